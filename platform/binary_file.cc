@@ -1,0 +1,143 @@
+#include "platform/binary_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+namespace vlm::platform {
+
+BinaryFile::~BinaryFile() { close(); }
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    path_ = std::move(other.path_);
+  }
+  return *this;
+}
+
+int BinaryFile::open(const std::string& hostPath, Mode mode) {
+  close();
+  int flags = O_CLOEXEC;
+  switch (mode) {
+    case Mode::kReadOnly: flags |= O_RDONLY; break;
+    case Mode::kReadWrite: flags |= O_RDWR; break;
+    case Mode::kCreate: flags |= O_RDWR | O_CREAT; break;
+    case Mode::kCreateTrunc: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
+  }
+  int fd = ::open(hostPath.c_str(), flags, 0644);
+  if (fd < 0) return errno;
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  fd_ = fd;
+  path_ = hostPath;
+  return 0;
+}
+
+int BinaryFile::readAt(int64_t offset, void* data, size_t n, size_t* got) {
+  *got = 0;
+  if (fd_ < 0) return EBADF;
+  if (offset < 0) return EINVAL;
+  auto* p = static_cast<char*>(data);
+  while (*got < n) {
+    ssize_t r = ::pread(fd_, p + *got, n - *got, offset + static_cast<int64_t>(*got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (r == 0) break;
+    *got += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+int BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
+  if (fd_ < 0) return EBADF;
+  if (offset < 0) return EINVAL;
+  const auto* p = static_cast<const char*>(data);
+  size_t done = 0;
+  while (done < n) {
+    ssize_t r = ::pwrite(fd_, p + done, n - done, offset + static_cast<int64_t>(done));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+int BinaryFile::size(int64_t* out) const {
+  *out = 0;
+  if (fd_ < 0) return EBADF;
+  struct stat st {};
+  if (fstat(fd_, &st) != 0) return errno;
+  *out = st.st_size;
+  return 0;
+}
+
+int BinaryFile::truncate(int64_t length) {
+  if (fd_ < 0) return EBADF;
+  return ::ftruncate(fd_, length) == 0 ? 0 : errno;
+}
+
+int BinaryFile::sync() {
+  if (fd_ < 0) return EBADF;
+  return ::fdatasync(fd_) == 0 ? 0 : errno;
+}
+
+int BinaryFile::close() {
+  if (fd_ < 0) return 0;
+  int r = ::close(fd_) == 0 ? 0 : errno;
+  fd_ = -1;
+  return r;
+}
+
+namespace {
+int syncDirectoryOf(const std::string& path) {
+  std::string dir = ".";
+  auto slash = path.rfind('/');
+  if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int r = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return r;
+}
+}  // namespace
+
+int commitReplacement(const std::string& tmpPath, const std::string& hostPath) {
+  int fd = ::open(tmpPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int r = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  if (r != 0) return r;
+  if (::rename(tmpPath.c_str(), hostPath.c_str()) != 0) return errno;
+  return syncDirectoryOf(hostPath);
+}
+
+int replaceFileAtomically(const std::string& hostPath, const void* data, size_t n) {
+  std::string tmp = hostPath + ".NEW";
+  BinaryFile f;
+  if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
+  if (int r = f.writeAt(0, data, n)) {
+    f.close();
+    ::unlink(tmp.c_str());
+    return r;
+  }
+  f.close();
+  return commitReplacement(tmp, hostPath);
+}
+
+}  // namespace vlm::platform

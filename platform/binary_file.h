@@ -1,0 +1,57 @@
+// A host file opened for random-access reading and writing of bytes. Every call reports
+// through its result (0 or a positive errno value); nothing here raises a Fault, so
+// callers that keep their own status codes (the dBase kit) can use it directly.
+#ifndef VLM_PLATFORM_BINARY_FILE_H_
+#define VLM_PLATFORM_BINARY_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vlm::platform {
+
+class BinaryFile {
+ public:
+  enum class Mode {
+    kReadOnly,      // must exist
+    kReadWrite,     // must exist
+    kCreate,        // read-write, created empty when missing
+    kCreateTrunc,   // read-write, always emptied
+  };
+
+  BinaryFile() = default;
+  ~BinaryFile();
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
+
+  // Opens a host path (already resolved from a DOS name). Returns 0 or errno.
+  int open(const std::string& hostPath, Mode mode);
+  bool isOpen() const { return fd_ >= 0; }
+  const std::string& path() const { return path_; }
+
+  // Reads up to n bytes at offset; *got receives the count (short at the end of the file).
+  int readAt(int64_t offset, void* data, size_t n, size_t* got);
+  // Writes n bytes at offset, extending the file when needed.
+  int writeAt(int64_t offset, const void* data, size_t n);
+  int size(int64_t* out) const;
+  int truncate(int64_t length);
+  int sync();
+  int close();
+
+ private:
+  int fd_ = -1;
+  std::string path_;
+};
+
+// Writes a whole file under a temporary name beside it and renames it over the target only
+// when every byte is on disk, so a crash leaves either the old file or the new one.
+int replaceFileAtomically(const std::string& hostPath, const void* data, size_t n);
+
+// Renames tmpPath over hostPath after flushing tmpPath; the directory entry is synced too.
+int commitReplacement(const std::string& tmpPath, const std::string& hostPath);
+
+}  // namespace vlm::platform
+
+#endif  // VLM_PLATFORM_BINARY_FILE_H_

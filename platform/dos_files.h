@@ -1,0 +1,64 @@
+// DOS file names over the host file system.
+//
+// Drive letters map to host folders: C: is the host root unless VLM_DRIVE_C names another
+// folder, and VLM_DRIVE_A, VLM_DRIVE_B ... map the others. "\" separates folders. A name
+// matches an existing file or folder whatever the letter case; a file or folder that does
+// not exist yet is made in upper case. Relative names are relative to the process's current
+// folder, which is the current directory of the current drive.
+#ifndef VLM_PLATFORM_DOS_FILES_H_
+#define VLM_PLATFORM_DOS_FILES_H_
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm::platform {
+
+class DosFiles {
+ public:
+  // Drive mappings from the VLM_DRIVE_<letter> environment variables.
+  static DosFiles fromEnvironment();
+
+  DosFiles();
+
+  void mapDrive(char letter, std::string hostFolder);
+  // The host folder of a drive letter ("" when the drive is not mapped; C: is "/" by default).
+  std::string driveRoot(char letter) const;
+
+  // Resolves a DOS file name to a host path. Never fails: a name that cannot exist still
+  // yields a path on which opening fails.
+  std::string hostPath(std::string_view dosName) const;
+
+  char currentDrive() const;                // 'A'..'Z'
+  std::string currentDirectory() const;     // "\" or "\DATA\VIDEO"
+  // 0 on success, else a DOS error code.
+  int changeDrive(char letter);
+  int changeDirectory(std::string_view dosPath);
+  int makeDirectory(std::string_view dosPath);
+  int removeDirectory(std::string_view dosPath);
+
+  // Names (without folder) of the files matching a pattern with DOS wildcards ("*", "?"),
+  // in directory order, upper-cased. Directories are listed only when asked.
+  std::vector<std::string> findFiles(std::string_view pattern, bool directories = false) const;
+
+  bool exists(std::string_view dosName) const;       // a regular file
+  bool folderExists(std::string_view dosName) const;  // a folder
+  int64_t size(std::string_view dosName) const;      // -1 when it does not exist
+  // 0 when deleted, -1 when not found, else a DOS error code.
+  int remove(std::string_view dosName) const;
+  // 0 on success, -1 on any failure (the new name must not exist).
+  int rename(std::string_view oldName, std::string_view newName) const;
+
+ private:
+  std::array<std::string, 26> roots_;
+  char drive_ = 'C';
+};
+
+// True when a name (no folder part) matches a DOS wildcard pattern, letter case ignored.
+bool matchesDosPattern(std::string_view name, std::string_view pattern);
+
+}  // namespace vlm::platform
+
+#endif  // VLM_PLATFORM_DOS_FILES_H_

@@ -1,0 +1,96 @@
+#include "platform/dos_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace vlm::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DosFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/vlm-dosfiles-XXXXXX";
+    dir_ = mkdtemp(tmpl);
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+  }
+  void touch(const std::string& rel, const std::string& content = "x") {
+    std::ofstream(dir_ / rel) << content;
+  }
+  fs::path dir_, old_;
+};
+
+TEST_F(DosFilesTest, ExistingNamesMatchWhateverTheCaseNewOnesAreUpperCase) {
+  DosFiles files;
+  fs::create_directory(dir_ / "Coll");
+  touch("Coll/videos.dat");
+  EXPECT_EQ(files.hostPath("COLL\\VIDEOS.DAT"), (dir_ / "Coll/videos.dat").string());
+  EXPECT_EQ(files.hostPath("coll\\new.set"), (dir_ / "Coll/NEW.SET").string());
+  EXPECT_EQ(files.hostPath("missing\\a.b"), (dir_ / "MISSING/A.B").string());
+}
+
+TEST_F(DosFilesTest, DriveLettersMapToFolders) {
+  DosFiles files;
+  fs::create_directory(dir_ / "floppy");
+  files.mapDrive('A', (dir_ / "floppy").string());
+  EXPECT_EQ(files.hostPath("A:\\COLL\\VIDEOS.SET"), (dir_ / "floppy/COLL/VIDEOS.SET").string());
+  EXPECT_EQ(files.hostPath("a:x.dat"), (dir_ / "floppy/X.DAT").string());
+  EXPECT_EQ(files.hostPath("C:\\ETC"), "/etc");
+}
+
+TEST_F(DosFilesTest, FindFilesUsesDosWildcards) {
+  DosFiles files;
+  touch("ONE.DAT");
+  touch("two.dat");
+  touch("THREE.DBF");
+  touch("NOEXT");
+  fs::create_directory(dir_ / "SUB.DAT");
+  auto dat = files.findFiles("*.DAT");
+  std::sort(dat.begin(), dat.end());
+  EXPECT_EQ(dat, (std::vector<std::string>{"ONE.DAT", "TWO.DAT"}));
+  EXPECT_EQ(files.findFiles("*.*").size(), 4u);
+  EXPECT_EQ(files.findFiles("T??.DAT"), (std::vector<std::string>{"TWO.DAT"}));
+  EXPECT_EQ(files.findFiles("NOEXT"), (std::vector<std::string>{"NOEXT"}));
+  EXPECT_EQ(files.findFiles("*.DAT", true).size(), 3u);
+}
+
+TEST_F(DosFilesTest, SizeDeleteRename) {
+  DosFiles files;
+  touch("A.TXT", "hello");
+  EXPECT_EQ(files.size("a.txt"), 5);
+  EXPECT_EQ(files.size("none.txt"), -1);
+  EXPECT_EQ(files.rename("A.TXT", "B.TXT"), 0);
+  touch("C.TXT");
+  EXPECT_EQ(files.rename("B.TXT", "C.TXT"), -1) << "the new name must not exist";
+  EXPECT_EQ(files.remove("b.txt"), 0);
+  EXPECT_EQ(files.remove("b.txt"), -1);
+}
+
+TEST(DosPattern, Cases) {
+  struct Case {
+    const char* name;
+    const char* pattern;
+    bool match;
+  } cases[] = {
+      {"CATALOG.DAT", "*.DAT", true},   {"CATALOG.DAT", "*.dat", true},
+      {"CATALOG.DBF", "*.DAT", false},  {"CATALOG", "*.*", true},
+      {"CATALOG", "CATALOG.*", true},   {"CATALO01.NDX", "CATALO??.NDX", true},
+      {"CATALO1.NDX", "CATALO??.NDX", false}, {"A.B", "A", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(matchesDosPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+  }
+}
+
+}  // namespace
+}  // namespace vlm::platform

@@ -1,0 +1,57 @@
+// A fixed-record random-access file with one record buffer, as the catalog files use.
+// Records are numbered from 1. A read replaces the whole buffer; a record that lies beyond
+// the end of the file (or is cut short by it) reads as zero bytes. A write writes the whole
+// buffer and extends the file when the record lies beyond its end. Host failures raise a
+// Fault with the DOS error code.
+#ifndef VLM_PLATFORM_RECORD_FILE_H_
+#define VLM_PLATFORM_RECORD_FILE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/binary_file.h"
+
+namespace vlm::platform {
+
+class RecordFile {
+ public:
+  RecordFile() = default;
+
+  // Opens (creating an empty file when missing) a host path with the given record length.
+  void open(const std::string& hostPath, int recordLength);
+  // As open, but reports failure as a DOS error code instead of raising it.
+  int tryOpen(const std::string& hostPath, int recordLength);
+  void close();
+  bool isOpen() const { return file_.isOpen(); }
+  const std::string& path() const { return file_.path(); }
+
+  int recordLength() const { return static_cast<int>(buffer_.size()); }
+  // Keeps the open file and changes the record length (the buffer is cleared).
+  void setRecordLength(int recordLength);
+
+  void read(int64_t record);
+  void write(int64_t record);
+  void flush();
+
+  // Number of whole or partial records in the file.
+  int64_t recordCount() const;
+  int64_t byteSize() const;
+
+  std::vector<uint8_t>& buffer() { return buffer_; }
+  const std::vector<uint8_t>& buffer() const { return buffer_; }
+
+ private:
+  BinaryFile file_;
+  std::vector<uint8_t> buffer_;
+};
+
+// Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).
+// Returns 0 or a DOS error code.
+int readTextLines(const std::string& hostPath, std::vector<std::string>* lines);
+int writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines);
+int appendTextLine(const std::string& hostPath, const std::string& line);
+
+}  // namespace vlm::platform
+
+#endif  // VLM_PLATFORM_RECORD_FILE_H_
