@@ -79,12 +79,17 @@ void HeadlessConsole::pump(int maxTicks) {
   Item it = script_.front();
   script_.pop_front();
   switch (it.kind) {
-    case Item::kKey: keyboard.push(it.text); break;
+    case Item::kKey:
+      keyboard.push(it.text);
+      break;
     case Item::kMouse:
       if (mouse.installed) mouse.report(it.x, it.y, it.buttons);
       break;
-    case Item::kFlags: keyboard.shiftFlags = static_cast<uint8_t>(it.x); break;
-    case Item::kPause: break;
+    case Item::kFlags:
+      keyboard.shiftFlags = static_cast<uint8_t>(it.x);
+      break;
+    case Item::kPause:
+      break;
   }
 }
 
