@@ -1,0 +1,39 @@
+// The running program: the machine, the toolbox and every piece of state the main module
+// owns for the whole run. Each module keeps its own state struct in its own header; the
+// App holds one of each and is handed to module operations by reference.
+#ifndef VLM_FRAME_STATE_APP_H_
+#define VLM_FRAME_STATE_APP_H_
+
+#include "frame/state/program_state.h"
+#include "frame/state/screen_config.h"
+#include "frame/toolbox/toolbox.h"
+#include "platform/platform.h"
+
+namespace vlm {
+
+// Where control goes after an action. The one key loop reads it; no screen calls the main
+// screen itself, so a long session keeps a flat stack.
+enum class Next {
+  kKeyLoop,       // straight back to the key loop
+  kRedrawKeyBar,  // redraw row 25 and reprogram the function keys, then the key loop
+  kMainScreen,    // full redraw of the main screen
+  kReload,        // start-up steps 6-14: reload the catalog, then the main screen
+  kRestart,       // start-up step 5 onwards (after a format change or a rename)
+  kQuit,          // end the program
+};
+
+struct App {
+  explicit App(platform::Platform& p) : platform(p), toolbox(p) {}
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  platform::Platform& platform;
+  Toolbox toolbox;
+  ProgramState state;
+  ScreenConfig screenConfig;
+  // Module state structs are added below as their modules land.
+};
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_STATE_APP_H_
