@@ -4,6 +4,7 @@
 #ifndef VLM_FRAME_STATE_APP_H_
 #define VLM_FRAME_STATE_APP_H_
 
+#include "editors/macro_file.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
@@ -32,6 +33,7 @@ struct App {
   ProgramState state;
   ScreenConfig screenConfig;
   // Module state structs are added below as their modules land.
+  MacroTable macros;
 };
 
 }  // namespace vlm

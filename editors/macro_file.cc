@@ -1,0 +1,40 @@
+#include "editors/macro_file.h"
+
+#include <cstdint>
+
+#include "frame/state/app.h"
+#include "platform/fault.h"
+#include "platform/record_file.h"
+
+namespace vlm {
+
+int macroIndexOfScan(int scanCode) {
+  for (int i = 0; i < kMacroCount; ++i) {
+    if (kMacroScanCodes[static_cast<size_t>(i)] == scanCode) return i;
+  }
+  return -1;
+}
+
+int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table) {
+  *table = MacroTable{};
+  platform::RecordFile file;
+  if (int code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength)) return code;
+  for (int n = 1; n <= kMacroCount; ++n) {
+    file.read(n);
+    const auto& b = file.buffer();
+    auto flag = static_cast<int16_t>(static_cast<uint16_t>(b[68] | (b[69] << 8)));
+    if (flag == kMacroDefined) {
+      table->text[static_cast<size_t>(n - 1)].assign(b.begin(), b.begin() + kMacroLength);
+    }
+  }
+  file.close();
+  return 0;
+}
+
+void loadMacros(App& app) {
+  if (int code = loadMacros(app.platform.files, app.state.macroFileName, &app.macros)) {
+    platform::raiseFault(code, "open " + app.state.macroFileName);
+  }
+}
+
+}  // namespace vlm

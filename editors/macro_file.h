@@ -1,0 +1,57 @@
+// The catalog's macro file <catalog>.MCR and the macro table the entry screen plays from.
+//
+// Layout: random access, record length 70, record n (1-30) holds macro n:
+//   offset 0, 68 bytes: the macro text, space-padded
+//   offset 68, int16 little-endian: 2 = the macro is defined; any other value = no macro
+// A record beyond the end of the file reads as zero bytes, i.e. an undefined macro.
+#ifndef VLM_EDITORS_MACRO_FILE_H_
+#define VLM_EDITORS_MACRO_FILE_H_
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/dos_files.h"
+
+namespace vlm {
+
+struct App;
+
+inline constexpr int kMacroCount = 30;
+inline constexpr int kMacroLength = 68;
+inline constexpr int kMacroRecordLength = 70;
+inline constexpr int kMacroDefined = 2;
+
+// The ALT keys of macros 1..30 by scan code: ALT-1 .. ALT-9, ALT-0, then ALT-A, B, C, D,
+// F, G, H, I, J, K, L, N, O, P, Q, T, V, W, Y, Z. (E, M, R, S, U and X open menus.)
+inline constexpr std::array<int, kMacroCount> kMacroScanCodes = {
+    120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 30, 48, 46, 32, 33,
+    34,  35,  23,  36,  37,  38,  49,  24,  25,  16,  20, 47, 17, 21, 44};
+
+// The names the macro editor shows, in the same order.
+inline constexpr std::array<std::string_view, kMacroCount> kMacroKeyNames = {
+    "ALT-1", "ALT-2", "ALT-3", "ALT-4", "ALT-5", "ALT-6", "ALT-7", "ALT-8", "ALT-9", "ALT-0",
+    "ALT-A", "ALT-B", "ALT-C", "ALT-D", "ALT-F", "ALT-G", "ALT-H", "ALT-I", "ALT-J", "ALT-K",
+    "ALT-L", "ALT-N", "ALT-O", "ALT-P", "ALT-Q", "ALT-T", "ALT-V", "ALT-W", "ALT-Y", "ALT-Z"};
+
+// 30 texts of exactly 68 characters; an undefined macro is 68 spaces.
+struct MacroTable {
+  MacroTable() { text.fill(std::string(kMacroLength, ' ')); }
+  std::array<std::string, kMacroCount> text;
+};
+
+// Index 0..29 of the macro bound to an ALT scan code, -1 when the key has none.
+int macroIndexOfScan(int scanCode);
+
+// Fills the table from a macro file (a DOS name), creating the file empty when it is
+// missing. Returns 0, or the DOS error code when the file cannot be opened (the table is
+// then all blank).
+int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table);
+
+// Loads the current catalog's macros into app.macros. A file that cannot be opened raises
+// the program-wide fault, as every catalog file does.
+void loadMacros(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_EDITORS_MACRO_FILE_H_
