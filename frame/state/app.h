@@ -5,6 +5,8 @@
 #define VLM_FRAME_STATE_APP_H_
 
 #include "editors/macro_file.h"
+#include "frame/actions.h"
+#include "frame/frame_state.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
@@ -34,6 +36,8 @@ struct App {
   ScreenConfig screenConfig;
   // Module state structs are added below as their modules land.
   MacroTable macros;
+  Actions actions;
+  FrameState frame;
 };
 
 }  // namespace vlm

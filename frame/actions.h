@@ -1,0 +1,118 @@
+// The operations the key loop and the menu tree hand work to. Each is a hook that the
+// program fills from the module that owns it (programs/vlm_main.cc); a hook left empty does
+// nothing and control goes back to the key loop, so the frame runs with whatever modules
+// exist. Every hook returns where control goes next.
+#ifndef VLM_FRAME_ACTIONS_H_
+#define VLM_FRAME_ACTIONS_H_
+
+#include <functional>
+#include <string>
+
+namespace vlm {
+
+struct App;
+enum class Next;
+
+// What the key bar and row 1 need to know about the open catalog.
+struct CatalogView {
+  int currentEntry = 1;
+  int entryCount = 0;
+  bool hasFormat = false;
+};
+
+// The menu texts that show current settings. Empty texts leave the loaded text in place.
+struct MenuSettings {
+  std::string caseFlag;        // "Case [ Sensitive ]" / "Case [Insensitive]"
+  std::string sortFlag;        // "Sort [ ON  ]" / "Sort [ OFF ]"
+  std::string destination;     // "Send To [ MONITOR  ]"
+  std::string pageLength;      // "Page Length [66]"
+  std::string dashedLine;      // "Dashed Line [ON]"
+  std::string columnHeadings;  // "Column Headings [ON]"
+  std::string lockTopLine;     // "Lock Top Line [OFF]"
+  std::string reportFormat;    // "Report Format [name]"
+};
+
+struct Actions {
+  using Action = std::function<Next(App&)>;
+  using CodedAction = std::function<Next(App&, int)>;
+  using KeyAction = std::function<Next(App&, const std::string&)>;
+
+  // --- The catalog and the program's life ---
+  std::function<CatalogView(App&)> catalogView;
+  std::function<MenuSettings(App&)> menuSettings;
+  // Start-up steps 6-14 (reload the catalog) and 5-14 (restart from the screen set-up).
+  std::function<void(App&)> reload;
+  std::function<void(App&)> restart;
+  // Closes every file and index before the program ends.
+  std::function<void(App&)> endProgram;
+  // The problem screen for a run-time error code; returns false when the user chose to end
+  // the program there.
+  std::function<bool(App&, int)> problemReport;
+
+  // --- The entry screen ---
+  std::function<void(App&)> drawForm;
+  std::function<void(App&)> drawInsertIndicator;
+  std::function<void(App&)> loadCurrentEntry;  // mode 1: the saved entry shown
+  std::function<void(App&)> repairEntryCount;
+  std::function<void(App&, int, int)> setEditPosition;  // row, column
+  std::function<void(App&)> placeCursor;                // cursor to the edit position
+  CodedAction extendedKey;  // scan code of an extended key the frame does not take
+  Action tab;
+  Action enter;
+  Action backspace;
+  KeyAction typeCharacter;
+  std::function<Next(App&, int, int)> clickForm;  // row, column
+  KeyAction entryModeKey;                         // keys of modes 0 and 1
+
+  Action saveEntry;
+  Action previousEntry;
+  Action nextEntry;
+  Action goToEntry;
+  Action copyPreviousEntry;
+  Action copyEntry;  // asks for the entry's number
+  Action toggleDeleted;
+  Action detachMemo;
+
+  // --- Searches and listings ---
+  Action listByNumbers;
+  Action alphaListing;
+  Action sequentialSearch;
+  Action indexSearch;
+  Action findDeleted;
+  Action globalSearch;
+  Action setStartingPoint;
+  Action searchBackStep;  // Edit, previous entry while a search runs (mode 5)
+  Action nextDeleted;
+  Action continueOutput;    // one step of a listing sent to a device
+  Action stopListing;       // F9 while listing: restart the sort chain walk
+  KeyAction searchModeKey;  // keys of modes 4-9 and 12
+  Action quickViewBrowser;
+  CodedAction quickViewPage;  // the key, 169 or 170
+
+  // --- Settings kept in the catalog format ---
+  Action toggleCaseFlag;
+  Action toggleDashedLine;
+  Action toggleColumnHeadings;
+
+  // --- Reports ---
+  Action printEntry;
+  Action totals;
+  Action chooseDestination;
+  Action setPageLength;
+  Action loadReportFormat;
+
+  // --- Modules entered with a request code ---
+  CodedAction catalogUtility;  // 0 choose, 1 import, 10 delete, 170 copy, 180 set-up, ...
+  CodedAction sortModule;      // 3 sort menu, 100 lock top line, 200 rename catalog
+  CodedAction reportModule;    // 150 floppy backup, 200 designer, ...
+  CodedAction colourModule;    // 10 colour settings
+  Action makeIndexes;
+  Action reserveSpace;
+  Action eliminateDeleted;
+  Action macroEditor;
+  Action calculator;
+};
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_ACTIONS_H_
