@@ -1,0 +1,171 @@
+#include "catalog/files/number_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace vlm {
+namespace {
+
+// Digits of |value| rounded to `decimals` decimals: integer part and fraction part.
+void roundedDigits(double value, int decimals, std::string* whole, std::string* fraction) {
+  double magnitude = std::fabs(value);
+  double scale = std::pow(10.0, decimals);
+  double scaled = std::round(magnitude * scale);
+  std::string digits;
+  if (scaled < 9.0e15) {
+    digits = std::to_string(static_cast<long long>(scaled));
+  } else {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, "%.0f", scaled);
+    digits = buf;
+  }
+  if (static_cast<int>(digits.size()) <= decimals) {
+    digits.insert(0, static_cast<size_t>(decimals + 1) - digits.size(), '0');
+  }
+  *whole = digits.substr(0, digits.size() - static_cast<size_t>(decimals));
+  *fraction = digits.substr(digits.size() - static_cast<size_t>(decimals));
+}
+
+std::string withCommas(const std::string& digits) {
+  std::string out;
+  size_t n = digits.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string formatNumber(double value, std::string_view pattern) {
+  // The number field: from the first "#" (or a "." right before a "#") over "#", "," and
+  // at most one ".".
+  size_t start = std::string_view::npos;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] == '#' ||
+        (pattern[i] == '.' && i + 1 < pattern.size() && pattern[i + 1] == '#')) {
+      start = i;
+      break;
+    }
+  }
+  if (start == std::string_view::npos) return std::string(pattern);
+  size_t end = start;
+  int wholePositions = 0;
+  int decimals = 0;
+  bool commas = false;
+  bool point = false;
+  for (; end < pattern.size(); ++end) {
+    char c = pattern[end];
+    if (c == '#') {
+      (point ? decimals : wholePositions)++;
+    } else if (c == ',' && !point) {
+      commas = true;
+      ++wholePositions;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (std::isnan(value)) value = 0;
+  std::string whole, fraction;
+  roundedDigits(value, decimals, &whole, &fraction);
+  bool negative =
+      value < 0 && (whole != "0" || fraction.find_first_not_of('0') != std::string::npos);
+  std::string body = commas ? withCommas(whole) : whole;
+  int width = wholePositions + (point ? 1 + decimals : 0);
+  std::string number;
+  if (body == "0" && point) {
+    // The leading 0 of a value below 1 only when a position is free for it.
+    int needed = (negative ? 1 : 0) + 1;
+    if (needed > wholePositions) body.clear();
+  }
+  number = (negative ? "-" : "") + body + (point ? "." + fraction : "");
+  if (static_cast<int>(number.size()) > width) {
+    number = "%" + number;
+  } else {
+    number.insert(0, static_cast<size_t>(width) - number.size(), ' ');
+  }
+  return std::string(pattern.substr(0, start)) + number + std::string(pattern.substr(end));
+}
+
+std::string formatText(std::string_view text, std::string_view pattern) {
+  std::string out(text.substr(0, pattern.size()));
+  out.resize(pattern.size(), ' ');
+  return out;
+}
+
+std::string plainNumber(double value) {
+  if (std::isnan(value)) value = 0;
+  auto f = static_cast<float>(value);
+  if (f == 0.0f) return " 0";
+  double magnitude = std::fabs(static_cast<double>(f));
+  // The fewest significant digits that give back the same single.
+  char buf[64];
+  int precision = 1;
+  for (; precision < 9; ++precision) {
+    std::snprintf(buf, sizeof buf, "%.*e", precision - 1, magnitude);
+    if (std::strtof(buf, nullptr) == std::fabs(f)) break;
+  }
+  std::snprintf(buf, sizeof buf, "%.*e", precision - 1, magnitude);
+  std::string s = buf;  // d.ddde+xx
+  size_t e = s.find('e');
+  std::string digits = s.substr(0, 1) + (e > 2 ? s.substr(2, e - 2) : "");
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  int exponent = std::atoi(s.c_str() + e + 1);
+  std::string body;
+  if (magnitude >= 1e16 || magnitude < 1e-7) {
+    body = digits.substr(0, 1);
+    if (digits.size() > 1) body += "." + digits.substr(1);
+    char ex[16];
+    std::snprintf(ex, sizeof ex, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    body += ex;
+  } else if (exponent >= 0) {
+    auto wholeCount = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= wholeCount) {
+      body = digits + std::string(wholeCount - digits.size(), '0');
+    } else {
+      body = digits.substr(0, wholeCount) + "." + digits.substr(wholeCount);
+    }
+  } else {
+    body = "." + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+  }
+  return (f < 0 ? "-" : " ") + body;
+}
+
+double readLeadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  size_t start = i;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  size_t digits = 0;
+  bool point = false;
+  for (; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return 0;
+  std::string_view part = text.substr(start, i - start);
+  bool negative = false;
+  if (part[0] == '+' || part[0] == '-') {
+    negative = part[0] == '-';
+    part.remove_prefix(1);
+  }
+  std::string number(part);
+  if (number.back() == '.') number.pop_back();
+  double value = 0;
+  std::from_chars(number.data(), number.data() + number.size(), value);
+  return negative ? -value : value;
+}
+
+}  // namespace vlm
