@@ -1,0 +1,105 @@
+// Turning the visible page of video memory into a picture, the way the card's display
+// circuit reads it: pixels from bit 7 down, CGA rows interleaved over two banks, Hercules
+// rows over four, planar pixels made of one bit from each plane.
+#include "platform/graphics/graphics_adapter.h"
+
+namespace vlm::platform {
+
+namespace {
+
+constexpr uint32_t kCgaStart = 0x8000;  // B800h within the B000h window
+constexpr uint8_t kCga4Colours[4][3] = {{0, 0, 0}, {85, 255, 255}, {255, 85, 255}, {255, 255, 255}};
+
+}  // namespace
+
+IndexImage GraphicsAdapter::scanIndices() const {
+  IndexImage img;
+  img.width = screenWidth();
+  img.height = screenHeight();
+  img.pixels.assign(static_cast<size_t>(img.width) * static_cast<size_t>(img.height), 0);
+  auto bit = [](uint8_t byte, int x) { return (byte >> (7 - (x & 7))) & 1; };
+  for (int y = 0; y < img.height; ++y) {
+    uint8_t* row = &img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width)];
+    switch (mode_) {
+      case kModeCga2: {
+        const uint8_t* src = &high_[kCgaStart + (y & 1) * 0x2000 + (y >> 1) * 80];
+        for (int x = 0; x < img.width; ++x) row[x] = static_cast<uint8_t>(bit(src[x >> 3], x));
+        break;
+      }
+      case kModeCga4: {
+        const uint8_t* src = &high_[kCgaStart + (y & 1) * 0x2000 + (y >> 1) * 80];
+        for (int x = 0; x < img.width; ++x) {
+          row[x] = static_cast<uint8_t>((src[x >> 2] >> (6 - 2 * (x & 3))) & 3);
+        }
+        break;
+      }
+      case kModeHercules: {
+        const uint8_t* src = &high_[(y & 3) * 0x2000 + (y >> 2) * 90];
+        for (int x = 0; x < img.width; ++x) row[x] = static_cast<uint8_t>(bit(src[x >> 3], x));
+        break;
+      }
+      case kModeVga256: {
+        const uint8_t* src = &linear_[static_cast<size_t>(y) * 320];
+        for (int x = 0; x < img.width; ++x) row[x] = src[x];
+        break;
+      }
+      case kModeEgaMono:
+      case kModeVgaMono: {
+        const size_t base = static_cast<size_t>(y) * 80;
+        for (int x = 0; x < img.width; ++x) {
+          row[x] = static_cast<uint8_t>(bit(planes_[0][base + static_cast<size_t>(x >> 3)], x));
+        }
+        break;
+      }
+      default: {
+        const size_t base = static_cast<size_t>(y) * 80;
+        for (int x = 0; x < img.width; ++x) {
+          const size_t at = base + static_cast<size_t>(x >> 3);
+          row[x] = static_cast<uint8_t>(bit(planes_[0][at], x) | bit(planes_[1][at], x) << 1 |
+                                        bit(planes_[2][at], x) << 2 | bit(planes_[3][at], x) << 3);
+        }
+        break;
+      }
+    }
+  }
+  return img;
+}
+
+std::array<uint8_t, 3> GraphicsAdapter::colourOf(uint8_t index) const {
+  switch (mode_) {
+    case kModeCga4:
+      return {kCga4Colours[index & 3][0], kCga4Colours[index & 3][1], kCga4Colours[index & 3][2]};
+    case kModeCga2:
+    case kModeHercules:
+    case kModeEgaMono:
+    case kModeVgaMono:
+      return index ? std::array<uint8_t, 3>{255, 255, 255} : std::array<uint8_t, 3>{0, 0, 0};
+    case kModeVga256: {
+      const auto& c = dac_[index];
+      return {expandDac(c[0]), expandDac(c[1]), expandDac(c[2])};
+    }
+    default: {
+      const auto& c = dac_[palette_[index & 15] & 63];
+      return {expandDac(c[0]), expandDac(c[1]), expandDac(c[2])};
+    }
+  }
+}
+
+RgbImage GraphicsAdapter::scanOut() const {
+  const IndexImage indices = scanIndices();
+  RgbImage img;
+  img.width = indices.width;
+  img.height = indices.height;
+  img.pixels.resize(indices.pixels.size() * 3);
+  std::array<std::array<uint8_t, 3>, 256> colours;
+  for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = colourOf(static_cast<uint8_t>(i));
+  for (size_t i = 0; i < indices.pixels.size(); ++i) {
+    const auto& c = colours[indices.pixels[i]];
+    img.pixels[i * 3] = c[0];
+    img.pixels[i * 3 + 1] = c[1];
+    img.pixels[i * 3 + 2] = c[2];
+  }
+  return img;
+}
+
+}  // namespace vlm::platform
