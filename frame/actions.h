@@ -20,16 +20,17 @@ struct CatalogView {
   bool hasFormat = false;
 };
 
-// The menu texts that show current settings. Empty texts leave the loaded text in place.
+// The current settings that some menu items show. Filled by the menuSettings hook; the
+// menu texts are built from it when a menu opens.
 struct MenuSettings {
-  std::string caseFlag;        // "Case [ Sensitive ]" / "Case [Insensitive]"
-  std::string sortFlag;        // "Sort [ ON  ]" / "Sort [ OFF ]"
-  std::string destination;     // "Send To [ MONITOR  ]"
-  std::string pageLength;      // "Page Length [66]"
-  std::string dashedLine;      // "Dashed Line [ON]"
-  std::string columnHeadings;  // "Column Headings [ON]"
-  std::string lockTopLine;     // "Lock Top Line [OFF]"
-  std::string reportFormat;    // "Report Format [name]"
+  bool caseSensitive = false;    // case flag of the searches
+  bool chainOn = false;          // the sort chain is kept
+  std::string destinationLabel;  // label of the report destination, e.g. " MONITOR  "
+  int pageLength = 66;
+  bool dashedLine = false;
+  bool columnHeadings = false;
+  int lockTopLine = 0;  // 0 off, 1 on, 2 no space for it
+  std::string reportFormatName;
 };
 
 struct Actions {
@@ -40,6 +41,8 @@ struct Actions {
   // --- The catalog and the program's life ---
   std::function<CatalogView(App&)> catalogView;
   std::function<MenuSettings(App&)> menuSettings;
+  // True while the quick view shows (the mode label is then left alone).
+  std::function<bool(App&)> quickViewActive;
   // Start-up steps 6-14 (reload the catalog) and 5-14 (restart from the screen set-up).
   std::function<void(App&)> reload;
   std::function<void(App&)> restart;

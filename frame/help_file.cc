@@ -1,0 +1,109 @@
+#include "frame/help_file.h"
+
+#include "catalog/files/number_format.h"
+#include "frame/input_wait.h"
+#include "frame/state/app.h"
+#include "platform/fault.h"
+#include "platform/record_file.h"
+
+namespace vlm {
+namespace {
+
+// Where help topic n starts; topic 4 comes first in the file.
+constexpr int kTopicStart[8] = {0, 15, 29, 43, 1, 57, 71, 85};
+
+constexpr Rect kHelpRect{3, 6, 18, 76};
+constexpr int kHelpRow = 4;
+constexpr int kHelpColumn = 8;
+constexpr int kHelpWidth = kHelpRect.right - kHelpColumn;
+
+std::string trimSpaces(std::string_view s) {
+  size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  size_t e = s.find_last_not_of(' ');
+  return std::string(s.substr(b, e - b + 1));
+}
+
+}  // namespace
+
+int helpTopicStart(int n) { return n >= 1 && n <= 7 ? kTopicStart[n] : 0; }
+
+std::vector<std::string> splitInputFields(std::string_view line) {
+  std::vector<std::string> fields;
+  size_t i = 0;
+  for (;;) {
+    while (i < line.size() && line[i] == ' ') ++i;
+    std::string field;
+    if (i < line.size() && line[i] == '"') {
+      size_t close = line.find('"', i + 1);
+      if (close == std::string_view::npos) close = line.size();
+      field = std::string(line.substr(i + 1, close - i - 1));
+      i = close + 1;
+      size_t comma = i < line.size() ? line.find(',', i) : std::string_view::npos;
+      i = comma == std::string_view::npos ? line.size() : comma;
+    } else {
+      size_t comma = line.find(',', i);
+      size_t end = comma == std::string_view::npos ? line.size() : comma;
+      field = trimSpaces(line.substr(i, end - i));
+      i = end;
+    }
+    fields.push_back(std::move(field));
+    if (i >= line.size()) break;
+    ++i;  // past the comma
+  }
+  return fields;
+}
+
+bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
+  if (static_cast<int>(lines.size()) < kHelpMarkerLine) return false;
+  const std::string& markerLine = lines[kHelpMarkerLine - 1];
+  std::string first = markerLine.substr(0, markerLine.find(','));
+  if (readLeadingNumber(first) != kHelpFileMarker) return false;
+
+  MenuTable loaded;
+  int field = 0;
+  const int wanted = kMenuRowsInFile * 8;
+  for (size_t l = kHelpMarkerLine; l < lines.size() && field < wanted; ++l) {
+    for (std::string& f : splitInputFields(lines[l])) {
+      if (field >= wanted) break;
+      loaded.text[static_cast<size_t>(field / 8)][static_cast<size_t>(field % 8)] = std::move(f);
+      ++field;
+    }
+  }
+  *table = std::move(loaded);
+  return true;
+}
+
+std::vector<std::string> readHelpFile(Toolbox& tb) {
+  std::vector<std::string> lines;
+  int err = platform::readTextLines(tb.files().hostPath(kHelpFileName), &lines);
+  if (err != 0) platform::raiseFault(err, std::string("reading ") + kHelpFileName);
+  return lines;
+}
+
+bool loadMenuTexts(App& app) {
+  std::vector<std::string> lines = readHelpFile(app.toolbox);
+  if (parseMenuTable(lines, &app.frame.menus)) return true;
+  app.toolbox.printAtPos(20, 30, " Can't find required support files. ", 7);
+  return false;
+}
+
+Next showHelpTopic(App& app, int n) {
+  int start = helpTopicStart(n);
+  if (start == 0) return Next::kRedrawKeyBar;
+  std::vector<std::string> lines = readHelpFile(app.toolbox);
+  Toolbox& tb = app.toolbox;
+  tb.window(0, 1, kHelpRect, 7);
+  for (int i = 0; i < kHelpTopicLines; ++i) {
+    size_t l = static_cast<size_t>(start - 1 + i);
+    if (l >= lines.size()) break;
+    tb.printAtPos(kHelpRow + i, kHelpColumn, lines[l].substr(0, kHelpWidth), 7);
+  }
+  tb.waitTicks(4);
+  forgetClicks(tb);
+  waitKeyOrClick(tb);
+  tb.window(0, 0, Rect{}, 0);
+  return Next::kRedrawKeyBar;
+}
+
+}  // namespace vlm

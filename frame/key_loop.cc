@@ -1,0 +1,228 @@
+#include "frame/key_loop.h"
+
+#include "frame/input_wait.h"
+#include "frame/main_screen.h"
+#include "frame/menu_engine.h"
+#include "frame/menu_tree.h"
+#include "frame/state/app.h"
+#include "platform/fault.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+// Function keys as the main screen programs them.
+constexpr int kF1 = 169, kF2 = 170, kF3 = 171, kF4 = 172, kF5 = 173, kF6 = 174, kF7 = 175,
+              kF8 = 176, kF9 = 177;
+constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlC = 3, kCtrlF = 6, kCtrlP = 16;
+
+// ALT-M, E, S, U, R, X, H open menus 0-6.
+constexpr int kMenuAltScans[7] = {50, 18, 31, 22, 19, 45, 35};
+
+Next call(App& app, const Actions::Action& a) { return a ? a(app) : Next::kKeyLoop; }
+
+bool entryMode(int mode) { return mode == 0 || mode == 1; }
+bool searchMode(int mode) { return (mode >= 4 && mode <= 9) || mode == 12; }
+
+std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
+
+Next dispatchExtended(App& app, int scan) {
+  for (int m = 0; m < 7; ++m) {
+    if (scan == kMenuAltScans[m]) {
+      forgetClicks(app.toolbox);
+      return openMenu(app, m);
+    }
+  }
+  return app.actions.extendedKey ? app.actions.extendedKey(app, scan) : Next::kKeyLoop;
+}
+
+void placeCursor(App& app) {
+  Toolbox& tb = app.toolbox;
+  if (app.actions.placeCursor) app.actions.placeCursor(app);
+  tb.setCursorLines(1, 5);
+  tb.showCursor(true);
+}
+
+}  // namespace
+
+bool outputRunning(int mode, int destination) {
+  switch (mode) {
+    case 5:
+    case 6:
+      return destination >= 2 && destination <= 6;
+    case 9:
+      return true;
+    case 7:
+      return destination > 1;
+    case 4:
+      return destination >= 2 && destination <= 7;
+    default:
+      return false;
+  }
+}
+
+Next dispatchKey(App& app, const std::string& key) {
+  if (key.empty()) return Next::kKeyLoop;
+  if (key::isExtended(key)) return dispatchExtended(app, key::scanOf(key));
+  Actions& a = app.actions;
+  ProgramState& s = app.state;
+  int k = static_cast<unsigned char>(key[0]);
+  int mode = s.screenMode;
+
+  if (k == kF2 && s.outputDestination == 7) return call(app, a.quickViewBrowser);
+  if (k == kF9 && mode >= 4 && mode <= 6) {
+    if (a.stopListing) a.stopListing(app);
+    s.screenMode = 0;
+    return Next::kReload;
+  }
+  if (k == key::kTab) return call(app, a.tab);
+  if (k == kCtrlB) k = kF1;
+  if (k == kCtrlF) k = kF2;
+  std::string mapped = keyText(k);
+  if (k == kF3 && mode == 13) {
+    if (!a.copyPreviousEntry) return Next::kKeyLoop;
+    s.screenMode = 0;
+    return a.copyPreviousEntry(app);
+  }
+  if (k == kF1 && mode == 13) {
+    if (!a.previousEntry) return Next::kKeyLoop;
+    s.screenMode = 1;
+    return a.previousEntry(app);
+  }
+  if (k == key::kEsc) {
+    forgetClicks(app.toolbox);
+    return openMenu(app, kExitMenu);
+  }
+  if (k == key::kEnter) return call(app, a.enter);
+  if (k == key::kBackspace) return call(app, a.backspace);
+  if (k == kF5) return call(app, a.saveEntry);
+  if (k == kCtrlP) return call(app, a.printEntry);
+  if ((k == kF1 || k == kF2) && mode == 11) {
+    return a.quickViewPage ? a.quickViewPage(app, k) : Next::kKeyLoop;
+  }
+  if (k == kF7) return Next::kReload;
+  if (k == kF6) return call(app, a.indexSearch);
+  if (k == kF8) return call(app, a.sequentialSearch);
+  if (k == key::kCtrlEnter) return call(app, a.totals);
+  if (k == kCtrlA) return a.colourModule ? a.colourModule(app, 10) : Next::kKeyLoop;
+  if (k == kCtrlC) return call(app, a.calculator);
+  if (entryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, mapped) : Next::kKeyLoop;
+  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, mapped) : Next::kKeyLoop;
+  return a.typeCharacter ? a.typeCharacter(app, mapped) : Next::kKeyLoop;
+}
+
+Next dispatchClick(App& app, int x, int y) {
+  int row = y / 8 + 1;
+  int column = x / 8 + 1;
+  if (row == 1) return openMenu(app, menuUnderBarPixel(x));
+  if (row == 25) {
+    constexpr int kEnds[] = {48, 112, 176, 240, 304, 368, 432, 496, 560};
+    constexpr int kKeys[] = {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kCtrlP};
+    for (int i = 0; i < 9; ++i) {
+      if (x < kEnds[i]) return dispatchKey(app, keyText(kKeys[i]));
+    }
+    if (x > 560 && x < 633) return openMenu(app, kExitMenu);
+    return Next::kKeyLoop;
+  }
+  return app.actions.clickForm ? app.actions.clickForm(app, row, column) : Next::kKeyLoop;
+}
+
+Next keyLoop(App& app) {
+  Toolbox& tb = app.toolbox;
+  platform::Console& console = tb.console();
+  for (;;) {
+    placeCursor(app);
+    if (tb.mousePresent() && !console.mouse.visible()) tb.showPointer();
+
+    if (tb.mousePresent()) {
+      platform::PressCount press = console.mouse.presses(0);
+      if (press.count > 0) {
+        tb.hidePointer();
+        return dispatchClick(app, press.x, press.y);
+      }
+      // Releases without a press in this pass belong to clicks already handled.
+      console.mouse.releases(0);
+    }
+
+    bool running = outputRunning(app.state.screenMode, app.state.outputDestination) &&
+                   app.actions.continueOutput;
+    if (running) {
+      Next n = app.actions.continueOutput(app);
+      if (n != Next::kKeyLoop) return n;
+    }
+
+    if (console.keyWaiting()) {
+      std::string k = console.readKey();
+      if (tb.mousePresent()) tb.hidePointer();
+      return dispatchKey(app, k);
+    }
+    if (!running) console.waitInput(-1);
+  }
+}
+
+bool reportFault(App& app, int code) {
+  Toolbox& tb = app.toolbox;
+  // Whatever the failing screen had open is given up; the main screen is drawn afresh.
+  while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
+  bool goOn = true;
+  tb.window(0, 1, kLargeRect, 7);
+  if (app.actions.problemReport) {
+    try {
+      goOn = app.actions.problemReport(app, code);
+    } catch (const platform::Fault&) {
+      // The report itself could not read what it needs (the help file, the settings):
+      // show the bare code.
+      tb.printAtPos(8, 6, "PROBLEM REPORT -", 7);
+      tb.printAtPos(12, 7, "Error code: " + std::to_string(code), 7);
+      tb.printAtPos(13, 7, "Push any key (or ESC to exit)... ", 7);
+      forgetClicks(tb);
+      goOn = waitKeyOrClick(tb) != std::string(1, key::kEsc);
+    }
+  }
+  while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
+  return goOn;
+}
+
+void runProgram(App& app, Next next) {
+  Actions& a = app.actions;
+  for (;;) {
+    try {
+      if (app.state.quitRequested) next = Next::kQuit;
+      switch (next) {
+        case Next::kQuit:
+          if (a.endProgram) a.endProgram(app);
+          return;
+        case Next::kRestart:
+          if (a.restart) {
+            a.restart(app);
+          } else if (a.reload) {
+            a.reload(app);
+          }
+          showMainScreen(app);
+          break;
+        case Next::kReload:
+          if (a.reload) a.reload(app);
+          showMainScreen(app);
+          break;
+        case Next::kMainScreen:
+          showMainScreen(app);
+          break;
+        case Next::kRedrawKeyBar:
+          redrawKeyBar(app);
+          break;
+        case Next::kKeyLoop:
+          break;
+      }
+      next = keyLoop(app);
+    } catch (const platform::Fault& f) {
+      if (!reportFault(app, f.code)) {
+        app.state.quitRequested = true;
+      }
+      next = Next::kReload;
+    }
+  }
+}
+
+void runProgram(App& app) { runProgram(app, Next::kMainScreen); }
+
+}  // namespace vlm

@@ -1,0 +1,28 @@
+#include "frame/main_screen.h"
+
+#include "frame/screen_rows.h"
+#include "frame/state/app.h"
+
+namespace vlm {
+
+void showMainScreen(App& app) {
+  Toolbox& tb = app.toolbox;
+  Actions& a = app.actions;
+  const ColourRoles& c = app.state.colours;
+  tb.clearRectangle(Rect{1, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
+  drawMenuBar(app);
+  drawDoubleRule(app);
+  if (a.drawForm) a.drawForm(app);
+  if (a.drawInsertIndicator) a.drawInsertIndicator(app);
+  if (app.state.screenMode == 1 && a.loadCurrentEntry) a.loadCurrentEntry(app);
+  if (a.repairEntryCount) a.repairEntryCount(app);
+  drawModeLabel(app);
+  drawEntryNumber(app);
+  CatalogView v = a.catalogView ? a.catalogView(app) : CatalogView{};
+  if (!v.hasFormat) showNoFormatNotice(app);
+  drawKeyBar(app);
+}
+
+void redrawKeyBar(App& app) { drawKeyBar(app); }
+
+}  // namespace vlm

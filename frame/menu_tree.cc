@@ -1,0 +1,259 @@
+#include "frame/menu_tree.h"
+
+#include "catalog/files/number_format.h"
+#include "frame/help_file.h"
+#include "frame/menu_engine.h"
+#include "frame/screen_rows.h"
+#include "frame/shell_commands.h"
+#include "frame/state/app.h"
+
+namespace vlm {
+namespace {
+
+MenuOutcome done(Next n) { return MenuOutcome{false, false, n}; }
+MenuOutcome reopenSame() { return MenuOutcome{true, false, Next::kKeyLoop}; }
+MenuOutcome reopenFirst() { return MenuOutcome{true, true, Next::kKeyLoop}; }
+
+// A module that is not there yet does nothing; the menu closes as with ESC.
+constexpr Next kNothing = Next::kRedrawKeyBar;
+
+MenuOutcome call(App& app, const Actions::Action& a) { return done(a ? a(app) : kNothing); }
+
+MenuOutcome callCoded(App& app, const Actions::CodedAction& a, int code) {
+  return done(a ? a(app, code) : kNothing);
+}
+
+// A setting item: after it the menu opens again on item 1, unless the action sends control
+// somewhere else (a reload, the end of the program).
+MenuOutcome setting(Next n) {
+  return n == Next::kKeyLoop || n == Next::kRedrawKeyBar ? reopenFirst() : done(n);
+}
+MenuOutcome callSetting(App& app, const Actions::Action& a) {
+  return a ? setting(a(app)) : done(kNothing);
+}
+
+// A module after which the catalog is read again (or the program restarts) whatever it did.
+MenuOutcome callThen(App& app, const Actions::CodedAction& a, int code, Next after) {
+  if (!a) return done(kNothing);
+  Next n = a(app, code);
+  return done(n == Next::kQuit ? n : after);
+}
+
+std::string onOff(bool on) { return on ? "ON" : "OFF"; }
+
+bool listingMode(int mode) { return mode >= 4 && mode <= 9; }
+
+MenuOutcome makeEntriesItem(App& app, int item) {
+  Actions& a = app.actions;
+  switch (item) {
+    case 1:
+      return call(app, a.saveEntry);
+    case 3:
+      return call(app, a.copyEntry);
+    case 4:
+      return call(app, a.copyPreviousEntry);
+    case 6:
+    case 8:
+      return done(Next::kReload);  // a blank form, as F7
+    default:
+      return reopenSame();
+  }
+}
+
+MenuOutcome editItem(App& app, int item) {
+  Actions& a = app.actions;
+  switch (item) {
+    case 1:
+      return call(app, a.goToEntry);
+    case 3:
+      if (app.state.screenMode == 5) return call(app, a.searchBackStep);
+      if (!a.previousEntry) return done(kNothing);
+      if (app.state.screenMode == 13) app.state.screenMode = 1;
+      return call(app, a.previousEntry);
+    case 4:
+      return call(app, a.nextEntry);
+    case 6:
+      return call(app, a.toggleDeleted);
+    case 7:
+    case 10:
+      return call(app, a.saveEntry);
+    case 8:
+      return call(app, a.detachMemo);
+    default:
+      return reopenSame();
+  }
+}
+
+MenuOutcome searchItem(App& app, int item) {
+  Actions& a = app.actions;
+  switch (item) {
+    case 1:
+      return call(app, a.listByNumbers);
+    case 2:
+      return call(app, a.alphaListing);
+    case 4:
+      return call(app, a.sequentialSearch);
+    case 5:
+      return call(app, a.indexSearch);
+    case 6:
+      return call(app, a.findDeleted);
+    case 7:
+      return call(app, a.globalSearch);
+    case 9:
+      return call(app, a.setStartingPoint);
+    case 10:
+      return callSetting(app, a.toggleCaseFlag);
+    case 13:
+      return call(app, a.saveEntry);
+    case 14:
+      if (app.state.screenMode == 8) return call(app, a.nextDeleted);
+      if (app.state.screenMode == 1) return call(app, a.nextEntry);
+      return reopenSame();
+    default:
+      return reopenSame();
+  }
+}
+
+MenuOutcome utilitiesItem(App& app, int item) {
+  Actions& a = app.actions;
+  switch (item) {
+    case 1:
+      return callCoded(app, a.catalogUtility, 170);
+    case 2:
+      return callCoded(app, a.catalogUtility, 1);
+    case 4:
+      return call(app, a.makeIndexes);
+    case 5:
+      return callCoded(app, a.sortModule, 3);
+    case 6:
+      return call(app, a.reserveSpace);
+    case 7:
+      return call(app, a.eliminateDeleted);
+    case 9:
+      return callThen(app, a.catalogUtility, 180, Next::kRestart);
+    case 10:
+      return call(app, a.macroEditor);
+    case 12:
+      return callCoded(app, a.colourModule, 10);
+    case 14:
+      return callThen(app, a.catalogUtility, 10, Next::kReload);
+    case 15:
+      return callThen(app, a.sortModule, 200, Next::kRestart);
+    case 16:
+      return callThen(app, a.catalogUtility, 0, Next::kReload);
+    default:
+      return reopenSame();
+  }
+}
+
+MenuOutcome reportsItem(App& app, int item) {
+  Actions& a = app.actions;
+  switch (item) {
+    case 1:
+      return callSetting(app, a.chooseDestination);
+    case 2:
+      return callSetting(app, a.setPageLength);
+    case 3:
+      return callSetting(app, a.toggleDashedLine);
+    case 4:
+      return callSetting(app, a.toggleColumnHeadings);
+    case 5:
+      return a.sortModule ? setting(a.sortModule(app, 100)) : done(kNothing);
+    case 7:
+      return callCoded(app, a.reportModule, 200);
+    case 8:
+      return callCoded(app, a.catalogUtility, 292);
+    case 9: {
+      if (!a.catalogUtility) return done(kNothing);
+      Next n = a.catalogUtility(app, 192);
+      if (n != Next::kKeyLoop && n != Next::kRedrawKeyBar) return done(n);
+      if (a.loadReportFormat) n = a.loadReportFormat(app);
+      return setting(n);
+    }
+    default:
+      return reopenSame();
+  }
+}
+
+MenuOutcome exitItem(App& app, int item) {
+  switch (item) {
+    case 1:
+      return done(exitProgram(app));
+    case 3:
+      return done(dosShell(app));
+    case 4:
+      return callCoded(app, app.actions.reportModule, 150);
+    case 6:
+      return done(runUserUtility(app));
+    default:
+      return reopenSame();
+  }
+}
+
+}  // namespace
+
+MenuTable currentMenuTexts(App& app) {
+  MenuTable t = app.frame.menus;
+  auto set = [&t](int row, int menu, std::string text) {
+    t.text[static_cast<size_t>(row)][static_cast<size_t>(menu)] = std::move(text);
+  };
+  if (app.actions.menuSettings) {
+    MenuSettings s = app.actions.menuSettings(app);
+    set(10, kSearchMenu, s.caseSensitive ? "Case [ Sensitive ]" : "Case [Insensitive]");
+    set(5, kUtilitiesMenu, s.chainOn ? "Sort [ ON  ]" : "Sort [ OFF ]");
+    set(1, kReportsMenu, "Send To [" + s.destinationLabel + "]");
+    set(2, kReportsMenu, "Page Length [" + plainNumber(s.pageLength) + "]");
+    set(3, kReportsMenu, "Dashed Line [" + onOff(s.dashedLine) + "]");
+    set(4, kReportsMenu, "Column Headings [" + onOff(s.columnHeadings) + "]");
+    const char* lock = s.lockTopLine == 1 ? "ON" : (s.lockTopLine == 2 ? "NO SPACE" : "OFF");
+    set(5, kReportsMenu, std::string("Lock Top Line [") + lock + "]");
+    set(9, kReportsMenu, "Report Format [" + s.reportFormatName + "]");
+  }
+  if (listingMode(app.state.screenMode)) {
+    set(3, kMakeEntriesMenu, "-");
+    set(4, kMakeEntriesMenu, "-");
+  }
+  return t;
+}
+
+MenuOutcome runMenuItem(App& app, int menu, int item) {
+  switch (menu) {
+    case kMakeEntriesMenu:
+      return makeEntriesItem(app, item);
+    case kEditMenu:
+      return editItem(app, item);
+    case kSearchMenu:
+      return searchItem(app, item);
+    case kUtilitiesMenu:
+      return utilitiesItem(app, item);
+    case kReportsMenu:
+      return reportsItem(app, item);
+    case kExitMenu:
+      return exitItem(app, item);
+    case kHelpMenu:
+      if (helpTopicStart(item) == 0) return reopenSame();
+      return done(showHelpTopic(app, item));
+    default:
+      return done(Next::kRedrawKeyBar);
+  }
+}
+
+Next openMenu(App& app, int m) {
+  Toolbox& tb = app.toolbox;
+  const ColourRoles& c = app.state.colours;
+  int item = 1;
+  for (;;) {
+    MenuTable shown = currentMenuTexts(app);
+    tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
+    tb.showPointer();
+    int chosen = pullDownMenu(tb, shown, m, item, app.screenConfig);
+    tb.hidePointer();
+    drawModeLabel(app);
+    if (chosen == kMenuEscaped) return Next::kRedrawKeyBar;
+    MenuOutcome o = runMenuItem(app, m, item);
+    if (!o.reopen) return o.next;
+    if (o.firstItem) item = 1;
+  }
+}
+
+}  // namespace vlm

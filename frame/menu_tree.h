@@ -1,0 +1,42 @@
+// The menu tree: what every item of every menu does. Opening a menu lays the current
+// settings over the loaded texts, runs the menu engine and carries out the chosen item;
+// items without an action, and the setting items after their change, open the menu again.
+#ifndef VLM_FRAME_MENU_TREE_H_
+#define VLM_FRAME_MENU_TREE_H_
+
+#include "frame/state/screen_config.h"
+
+namespace vlm {
+
+struct App;
+enum class Next;
+
+// Menus by number.
+enum MenuNumber : int {
+  kMakeEntriesMenu = 0,
+  kEditMenu = 1,
+  kSearchMenu = 2,
+  kUtilitiesMenu = 3,
+  kReportsMenu = 4,
+  kExitMenu = 5,
+  kHelpMenu = 6,
+};
+
+// The loaded menu texts with the setting texts and the mode's blanks laid over them.
+MenuTable currentMenuTexts(App& app);
+
+// Opens menu m with item 1 highlighted and acts on the choice; returns where control goes.
+Next openMenu(App& app, int m);
+
+// What happens after an item: go on with `next`, or open the menu again (with item 1
+// highlighted after a setting change).
+struct MenuOutcome {
+  bool reopen = false;
+  bool firstItem = false;
+  Next next{};
+};
+MenuOutcome runMenuItem(App& app, int menu, int item);
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_MENU_TREE_H_

@@ -1,0 +1,162 @@
+#include "frame/screen_rows.h"
+
+#include <string>
+
+#include "catalog/files/number_format.h"
+#include "frame/state/app.h"
+
+namespace vlm {
+namespace {
+
+constexpr char kRule = static_cast<char>(205);
+constexpr char kNameLeft = static_cast<char>(181);
+constexpr char kNameRight = static_cast<char>(198);
+constexpr const char* kDefaultTitles = "Make entries  Edit  Search  Utilities  Reports  eXit  Help";
+
+struct KeyLabel {
+  int column;
+  const char* text;
+};
+constexpr KeyLabel kKeyLabels[] = {
+    {1, "1 Back"},  {9, "2 Fwrd"},  {17, "3 Copy"}, {25, "4 Del "}, {33, "5 Save"},
+    {41, "6 Alph"}, {49, "7 Clr "}, {57, "8 Srch"}, {65, "^P PRT"}, {73, "10 Esc"},
+};
+
+CatalogView viewOf(App& app) {
+  return app.actions.catalogView ? app.actions.catalogView(app) : CatalogView{};
+}
+
+int barAttribute(App& app) { return Toolbox::makeAttribute(0, app.state.colours.barBack); }
+int ruleAttribute(App& app) { return Toolbox::makeAttribute(app.state.colours.frameFore, 0); }
+
+}  // namespace
+
+std::string modeLabel(int mode) {
+  switch (mode) {
+    case 13:
+      return "   Main Screen   ";
+    case 0:
+      return "    Make Entries ";
+    case 1:
+      return "    Edit         ";
+    case 2:
+      return "    Utility      ";
+    case 3:
+      return "    Indexing     ";
+    case 4:
+      return "  Alpha Listing  ";
+    case 5:
+    case 10:
+      return "    Search       ";
+    case 6:
+      return "  Alpha Search   ";
+    case 7:
+      return "    Listing      ";
+    case 8:
+      return "   Find Deleted  ";
+    case 9:
+      return "  Global Search  ";
+    case 11:
+      return "  Quick View On  ";
+    default:
+      return {};
+  }
+}
+
+int catalogNameColumn(int length) {
+  int twice = 72 - length;  // twice 36 - length / 2
+  if (twice % 2 == 0) return twice / 2;
+  int below = (twice - 1) / 2;
+  return below % 2 == 0 ? below : below + 1;
+}
+
+std::string shownCatalogName(std::string_view dataFileName) {
+  size_t dot = dataFileName.rfind('.');
+  size_t sep = dataFileName.find_last_of("\\:");
+  if (dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep)) {
+    dataFileName = dataFileName.substr(0, dot);
+  }
+  return std::string(dataFileName);
+}
+
+void drawMenuBar(App& app) {
+  Toolbox& tb = app.toolbox;
+  tb.clearRectangle(Rect{1, 1, 1, 80}, barAttribute(app));
+  std::string titles;
+  for (int c = 0; c < 8; ++c) {
+    const std::string& t = app.frame.menus.text[0][static_cast<size_t>(c)];
+    if (t.empty()) break;
+    if (!titles.empty()) titles += "  ";
+    titles += t;
+  }
+  if (titles.empty()) titles = kDefaultTitles;
+  tb.printAtPos(1, 2, titles.substr(0, 58), barAttribute(app));
+  drawEntryNumber(app);
+}
+
+void drawEntryNumber(App& app) {
+  std::string text = " ENTRY: " + formatNumber(viewOf(app).currentEntry, "########,");
+  app.toolbox.printAtPos(1, 61, text.substr(0, 20), barAttribute(app));
+}
+
+void drawDoubleRule(App& app) {
+  Toolbox& tb = app.toolbox;
+  int attr = ruleAttribute(app);
+  tb.printAtPos(2, 1, std::string(80, kRule), attr);
+  std::string name = shownCatalogName(app.state.dataFileName);
+  int column = catalogNameColumn(static_cast<int>(name.size()));
+  if (column < 1) column = 1;
+  std::string framed = std::string(1, kNameLeft) + " " + name + " " + kNameRight;
+  tb.printAtPos(2, column, framed.substr(0, static_cast<size_t>(81 - column)), attr);
+  tb.printAtPos(2, 50, std::string(30, kRule), attr);
+  drawModeLabel(app);
+}
+
+void drawModeLabel(App& app) {
+  if (app.actions.quickViewActive && app.actions.quickViewActive(app)) return;
+  std::string label = modeLabel(app.state.screenMode);
+  if (label.empty()) return;
+  app.toolbox.printAtPos(2, 61, label, ruleAttribute(app));
+}
+
+void programFunctionKeys(App& app) {
+  platform::FunctionKeyTable table;
+  for (int i = 0; i < 9; ++i)
+    table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(169 + i));
+  table[9] = std::string(1, '\x1b');
+  app.platform.console.keyboard.program(table);
+}
+
+void drawKeyBar(App& app) {
+  Toolbox& tb = app.toolbox;
+  const ColourRoles& c = app.state.colours;
+  tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
+  CatalogView v = viewOf(app);
+  bool editing = app.state.screenMode == 1;
+  bool shown[10] = {
+      v.currentEntry != 1,
+      v.currentEntry != v.entryCount,
+      v.hasFormat,
+      editing && v.hasFormat,
+      true,
+      v.hasFormat,
+      true,
+      v.hasFormat,
+      true,
+      true,
+  };
+  for (int i = 0; i < 10; ++i) {
+    if (shown[i]) tb.printAtPos(25, kKeyLabels[i].column, kKeyLabels[i].text, barAttribute(app));
+  }
+  programFunctionKeys(app);
+}
+
+void showNoFormatNotice(App& app) {
+  const ColourRoles& c = app.state.colours;
+  int attr = Toolbox::makeAttribute(c.textBack, c.textFore);
+  app.toolbox.printAtPos(12, 20, " No format set up for this catalog name.    ", attr);
+  app.toolbox.printAtPos(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", attr);
+  if (app.actions.setEditPosition) app.actions.setEditPosition(app, 13, 65);
+}
+
+}  // namespace vlm

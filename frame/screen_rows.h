@@ -1,0 +1,37 @@
+// The frame of the main screen: the menu bar (row 1), the double rule with the catalog name
+// and the mode label (row 2), and the function-key bar (row 25).
+#ifndef VLM_FRAME_SCREEN_ROWS_H_
+#define VLM_FRAME_SCREEN_ROWS_H_
+
+#include <string>
+#include <string_view>
+
+namespace vlm {
+
+struct App;
+
+// The 17-character label of a mode code; "" for a code that has none (12 keeps the label).
+std::string modeLabel(int mode);
+
+// Column where the framed catalog name starts on row 2 for a name of length chars:
+// 36 - length / 2, a half going to the even neighbour.
+int catalogNameColumn(int length);
+
+// The catalog name shown on row 2: the entries file name without its extension.
+std::string shownCatalogName(std::string_view dataFileName);
+
+void drawMenuBar(App& app);
+void drawEntryNumber(App& app);
+void drawDoubleRule(App& app);
+// Leaves the label alone in mode 12 and while the quick view is on.
+void drawModeLabel(App& app);
+// Programs F1-F9 to deliver 169-177 and F10 to deliver ESC.
+void programFunctionKeys(App& app);
+// Row 25 with the labels the current state allows; reprograms the function keys.
+void drawKeyBar(App& app);
+// The two-line notice of a catalog without a format; moves the edit position under it.
+void showNoFormatNotice(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_SCREEN_ROWS_H_
