@@ -1,0 +1,58 @@
+// The field editors every prompt of the program uses: one for texts, one for numbers.
+//
+// Both edit in place, starting at the cursor position, keep the CAP and NUM indicators of
+// row 25 up to date and end with an exit code that tells the caller how the user left:
+//
+//   0  done, go forward: ENTER, TAB, Down, or the field filled up / the cursor moved past
+//      its end
+//   1  go back: Up, Shift-TAB, or Left on the first position
+//   2  cancelled: ESC or the right mouse button
+//   5  the left mouse button was pressed (text editor only)
+//
+// The editors wait for input without spinning and hide the cursor when they return.
+#ifndef VLM_FRAME_FIELDS_FIELDS_H_
+#define VLM_FRAME_FIELDS_FIELDS_H_
+
+#include <string>
+
+#include "frame/fields/lock_indicators.h"
+
+namespace vlm {
+
+class Toolbox;
+
+enum FieldExit : int {
+  kFieldDone = 0,
+  kFieldBack = 1,
+  kFieldCancelled = 2,
+  kFieldMouse = 5,
+};
+
+// The tune played when a digits-only field refuses a character.
+inline constexpr const char* kRefusalTune = "L16O3EC";
+
+// Edits `text` in a field of maxLength characters drawn in `attribute` from the cursor on.
+// With upperCase, letters a-z are typed as A-Z; with digitsOnly non-zero, only 0-9 are
+// accepted. On exit code 5, digitsOnly receives the mouse x and attribute the mouse y (in
+// pixels). A text longer than maxLength comes back unchanged at once with exit code 0.
+//
+// Keys: Home, End, Left, Right, Ctrl-Left / Ctrl-Right (word moves), Ins (insert mode, not
+// possible past the end of the text or in a full field), Del, Backspace, Ctrl-End (erase to
+// the end), ALT-C (clear), ALT-R (the text as given, start over).
+//
+// `locks` is the indicator state the caller keeps; without one, the editor starts from
+// "both off" for this call.
+void editText(Toolbox& tb, std::string& text, int maxLength, bool upperCase, int& digitsOnly,
+              int& exitCode, int& attribute, LockIndicators* locks = nullptr);
+
+// Edits a number right-justified in a field of `width` characters at the cursor, with
+// `decimals` places after the point (0 = whole numbers). `value` holds a single's value and
+// comes back as one. Digits enter from the right, as on a calculator, until Left, Right or
+// "." leave that mode; then a digit replaces the character under the cursor. A field left
+// unchanged gives back the value exactly as it came.
+void editNumber(Toolbox& tb, double& value, int width, int decimals, int& exitCode, int attribute,
+                LockIndicators* locks = nullptr);
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_FIELDS_FIELDS_H_

@@ -1,0 +1,234 @@
+// The numeric field editor.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "catalog/files/number_format.h"
+#include "frame/fields/field_input.h"
+#include "frame/fields/fields.h"
+#include "frame/fields/number_text.h"
+#include "frame/toolbox/toolbox.h"
+#include "platform/keys.h"
+
+namespace vlm {
+
+// The largest magnitude a single stored on disk (MBF) can hold: 2^127 * (1 - 2^-24).
+constexpr double kLargestSingle = std::numeric_limits<float>::max() / 2;
+
+std::string numberFieldText(double value, int decimals) {
+  if (!std::isfinite(value)) value = 0;
+  auto single = static_cast<float>(value);
+  if (decimals <= 0) {
+    if (single == 0) return "";
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, single, std::chars_format::fixed);
+    return std::string(buf, r.ptr);
+  }
+  std::string t;
+  if (single != 0) {
+    char buf[80];
+    int n =
+        std::snprintf(buf, sizeof buf, "%.*f", std::min(decimals, 20), static_cast<double>(single));
+    t.assign(buf, static_cast<size_t>(std::clamp(n, 0, static_cast<int>(sizeof buf) - 1)));
+  } else {
+    t = "." + std::string(static_cast<size_t>(std::min(decimals, 20)), '0');
+  }
+  // Like the plain number form: no 0 before the point.
+  if (t.rfind("0.", 0) == 0) t.erase(0, 1);
+  if (t.rfind("-0.", 0) == 0) t.erase(1, 1);
+  return t;
+}
+
+double numberFromField(std::string_view text) {
+  double v = readLeadingNumber(text);
+  v = std::clamp(v, -kLargestSingle, kLargestSingle);
+  return static_cast<double>(static_cast<float>(v));
+}
+
+namespace {
+
+class NumberField {
+ public:
+  NumberField(Toolbox& tb, int width, int decimals, int attribute)
+      : tb_(tb), place_(tb), width_(width), decimals_(decimals), attribute_(attribute) {
+    pointPos_ = decimals_ > 0 ? width_ - decimals_ : width_ + 1;
+    entryPos_ = decimals_ > 0 ? pointPos_ - 1 : width_;
+  }
+
+  void start(double value) {
+    std::string t = numberFieldText(value, decimals_);
+    if (static_cast<int>(t.size()) > width_) t.resize(static_cast<size_t>(width_));
+    work_ = std::string(static_cast<size_t>(width_) - t.size(), ' ') + t;
+    entry_ = true;
+    cur_ = entryPos_;
+    redraw();
+  }
+
+  bool pastEnd() const { return cur_ > width_; }
+  void placeCursor() const { place_.locate(cur_); }
+  const std::string& text() const { return work_; }
+
+  void left() {
+    entry_ = false;
+    int q = cur_ - 1;
+    if (q >= 1 && at(q) == '.') --q;
+    if (q < 1 || leadingBlank(q)) return;
+    cur_ = q;
+  }
+
+  void right() {
+    entry_ = false;
+    stepRight();
+  }
+
+  void blank() { set(cur_, ' '); }
+
+  void point() {
+    if (decimals_ <= 0 || !entry_) return;
+    cur_ = pointPos_ + 1;
+    entry_ = false;
+  }
+
+  void space() {
+    if (cur_ == 1 || at(cur_ - 1) == ' ') set(cur_, ' ');
+  }
+
+  // A minus sign goes first or right after a blank, and only once.
+  void minus() {
+    if (work_.find('-') != std::string::npos) return;
+    // Entered from the right, what is under the cursor now ends up left of the sign.
+    int left = entry_ ? cur_ : cur_ - 1;
+    if (left >= 1 && at(left) != ' ') return;
+    digit('-');
+  }
+
+  void digit(char c) {
+    if (entry_) {
+      // Calculator entry: what stands left of the cursor moves one place left.
+      for (int i = 1; i < cur_; ++i) work_[static_cast<size_t>(i - 1)] = at(i + 1);
+      set(cur_, c);
+      return;
+    }
+    set(cur_, c);
+    stepRight();
+  }
+
+ private:
+  char at(int p) const { return work_[static_cast<size_t>(p - 1)]; }
+  void set(int p, char c) {
+    work_[static_cast<size_t>(p - 1)] = c;
+    redraw();
+  }
+  // A blank with nothing but blanks left of it.
+  bool leadingBlank(int p) const {
+    for (int i = 1; i <= p; ++i) {
+      if (at(i) != ' ') return false;
+    }
+    return true;
+  }
+  // The point is never a place to type on: moving right steps over it.
+  void stepRight() {
+    ++cur_;
+    if (cur_ <= width_ && at(cur_) == '.') ++cur_;
+  }
+  void redraw() { place_.draw(work_, attribute_); }
+
+  Toolbox& tb_;
+  FieldPlace place_;
+  const int width_;
+  const int decimals_;
+  const int attribute_;
+  int pointPos_;
+  int entryPos_;
+  std::string work_;
+  int cur_ = 1;
+  bool entry_ = true;
+};
+
+}  // namespace
+
+void editNumber(Toolbox& tb, double& value, int width, int decimals, int& exitCode, int attribute,
+                LockIndicators* locks) {
+  exitCode = kFieldDone;
+  if (width < 1) return;
+  // Room for at least one digit before the point.
+  if (decimals > width - 2) decimals = width - 2;
+  if (decimals < 0) decimals = 0;
+  LockIndicators fresh;
+  LockIndicators& shown = locks ? *locks : fresh;
+
+  NumberField field(tb, width, decimals, attribute);
+  field.start(value);
+  const std::string untouched = field.text();
+  bool cleared = false;
+  tb.showCursor(true);
+  tb.setCursorShape(false);
+  showPointerOnce(tb);
+  for (;;) {
+    gatherInput(tb);
+    showLockIndicators(tb, shown);
+    if (field.pastEnd()) {
+      exitCode = kFieldDone;
+      break;
+    }
+    field.placeCursor();
+    FieldEvent ev = pollField(tb);
+    if (ev.kind == FieldEvent::kNothing) {
+      waitForInput(tb);
+      continue;
+    }
+    if (ev.kind == FieldEvent::kLeftButton) continue;
+    if (ev.kind == FieldEvent::kRightButton) {
+      exitCode = kFieldCancelled;
+      break;
+    }
+    if (key::isExtended(ev.key)) {
+      int scan = key::scanOf(ev.key);
+      if (scan == key::kShiftTab || scan == key::kUp) {
+        exitCode = kFieldBack;
+        break;
+      }
+      if (scan == key::kDown) {
+        exitCode = kFieldDone;
+        break;
+      }
+      if (scan == key::kLeft) field.left();
+      if (scan == key::kRight) field.right();
+      if (scan == key::kDel) field.blank();
+      if (scan == key::altScan('C')) {
+        field.start(0);
+        cleared = true;
+      }
+      continue;
+    }
+    bool done = false;
+    for (char c : ev.key) {
+      if (c == key::kBackspace) {
+        field.left();
+      } else if (c == key::kTab || c == key::kEnter) {
+        exitCode = kFieldDone;
+        done = true;
+      } else if (c == key::kEsc) {
+        exitCode = kFieldCancelled;
+        done = true;
+      } else if (c >= '0' && c <= '9') {
+        field.digit(c);
+      } else if (c == '-') {
+        field.minus();
+      } else if (c == '.') {
+        field.point();
+      } else if (c == ' ') {
+        field.space();
+      }
+      if (done || field.pastEnd()) break;
+    }
+    if (done) break;
+  }
+  tb.showCursor(false);
+  if (cleared || field.text() != untouched) value = numberFromField(field.text());
+}
+
+}  // namespace vlm
