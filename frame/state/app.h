@@ -6,6 +6,7 @@
 
 #include "editors/macro_file.h"
 #include "frame/actions.h"
+#include "frame/fields/lock_indicators.h"
 #include "frame/frame_state.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
@@ -38,6 +39,7 @@ struct App {
   MacroTable macros;
   Actions actions;
   FrameState frame;
+  LockIndicators lockIndicators;  // what row 25 shows of Caps Lock and Num Lock
 };
 
 }  // namespace vlm
