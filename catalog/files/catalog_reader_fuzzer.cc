@@ -1,0 +1,67 @@
+// Reads arbitrary bytes as a catalog: the input is split into a format file and an entries
+// file (the first byte gives the share of the format file in 16-byte records), the catalog
+// is read and its entries decoded. Nothing may crash, hang or change either file.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "catalog/files/open_catalog.h"
+#include "platform/fault.h"
+
+namespace {
+
+std::string folder() {
+  static std::string dir = [] {
+    std::string d = std::filesystem::temp_directory_path().string() + "/vlm-catalog-fuzz-" +
+                    std::to_string(std::random_device{}());
+    std::filesystem::create_directories(d);
+    return d;
+  }();
+  return dir;
+}
+
+void writeFile(const std::string& path, const uint8_t* data, size_t n) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  size_t formatBytes = static_cast<size_t>(data[0]) * 16;
+  ++data;
+  --size;
+  if (formatBytes > size) formatBytes = size;
+  std::string set = folder() + "/CATALOG.SET";
+  std::string dat = folder() + "/CATALOG.DAT";
+  writeFile(set, data, formatBytes);
+  writeFile(dat, data + formatBytes, size - formatBytes);
+  vlm::OpenCatalog files;
+  vlm::CatalogDescription cat;
+  try {
+    files.readCatalog(set, dat, cat);
+    if (cat.recordLength < 1 || cat.recordLength > vlm::kMaxRecordLength) __builtin_trap();
+    if (cat.entryCount < 0 || cat.entryCount > vlm::kMaxEntryNumber) __builtin_trap();
+    for (int32_t n = 1; n <= cat.entryCount && n <= 8; ++n) {
+      vlm::Entry e = files.readEntry(n);
+      (void)e.statusCode();
+    }
+    files.readMemoCounter();
+  } catch (const vlm::platform::Fault&) {
+    // A host failure is reported, never a crash.
+  }
+  files.close();
+  if (readFile(set).size() != formatBytes) __builtin_trap();
+  if (readFile(dat).size() != size - formatBytes) __builtin_trap();
+  return 0;
+}
