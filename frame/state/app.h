@@ -4,6 +4,8 @@
 #ifndef VLM_FRAME_STATE_APP_H_
 #define VLM_FRAME_STATE_APP_H_
 
+#include "catalog/files/catalog_description.h"
+#include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
 #include "frame/actions.h"
 #include "frame/fields/lock_indicators.h"
@@ -35,6 +37,9 @@ struct App {
   Toolbox toolbox;
   ProgramState state;
   ScreenConfig screenConfig;
+  // The open catalog: its description and its format and entries files.
+  CatalogDescription catalog;
+  OpenCatalog catalogFiles;
   // Module state structs are added below as their modules land.
   MacroTable macros;
   Actions actions;
