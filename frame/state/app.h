@@ -4,6 +4,7 @@
 #ifndef VLM_FRAME_STATE_APP_H_
 #define VLM_FRAME_STATE_APP_H_
 
+#include "catalog/entry_state.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
@@ -42,6 +43,7 @@ struct App {
   OpenCatalog catalogFiles;
   // Module state structs are added below as their modules land.
   MacroTable macros;
+  EntryState entry;  // the entry screen: grid, edit position, insert flag, copy source
   Actions actions;
   FrameState frame;
   LockIndicators lockIndicators;  // what row 25 shows of Caps Lock and Num Lock
