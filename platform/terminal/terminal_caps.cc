@@ -1,0 +1,67 @@
+#include "platform/terminal/terminal_caps.h"
+
+#include <curses.h>
+#include <term.h>
+
+#include <cstdlib>
+
+namespace vlm::platform {
+
+namespace {
+
+std::string envText(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// A terminfo string capability, "" when absent or cancelled.
+std::string stringCap(const char* name) {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
+  return s;
+}
+
+}  // namespace
+
+TerminalCaps chooseCaps(const TerminalTraits& t) {
+  TerminalCaps caps;
+  bool dumb = t.term.empty() || t.term == "dumb";
+  caps.mouse = !dumb;
+  // Without terminfo, assume the xterm family, which nearly every emulator follows.
+  caps.cursorShapes = t.terminfoFound ? t.cursorShapes : !dumb;
+  caps.enterScreen = t.terminfoFound ? t.enterScreen : std::string();
+  caps.leaveScreen = t.terminfoFound ? t.leaveScreen : std::string();
+  if (caps.enterScreen.empty() && !dumb) caps.enterScreen = "\x1b[?1049h";
+  if (caps.leaveScreen.empty() && !dumb) caps.leaveScreen = "\x1b[?1049l";
+  int colours = t.terminfoFound ? t.colours : 8;
+  if (t.monoRequested || dumb || colours < 8) {
+    caps.colourMode = ColourMode::kMono;
+  } else if (t.colorTerm == "truecolor" || t.colorTerm == "24bit" || t.rgb) {
+    caps.colourMode = ColourMode::kTrueColour;
+  } else if (colours >= 16) {
+    caps.colourMode = ColourMode::kAnsi16;
+  } else {
+    caps.colourMode = ColourMode::kAnsi8;
+  }
+  return caps;
+}
+
+TerminalTraits readTraits(int fd) {
+  TerminalTraits t;
+  t.term = envText("TERM");
+  t.colorTerm = envText("COLORTERM");
+  t.monoRequested = envText("VLM_MONO") == "1";
+  if (t.term.empty()) return t;
+  int err = 0;
+  if (setupterm(t.term.c_str(), fd, &err) != OK) return t;
+  t.terminfoFound = true;
+  t.colours = tigetnum("colors");
+  t.rgb = tigetflag("RGB") > 0;
+  t.cursorShapes = !stringCap("Ss").empty();
+  t.enterScreen = stringCap("smcup");
+  t.leaveScreen = stringCap("rmcup");
+  del_curterm(cur_term);
+  return t;
+}
+
+}  // namespace vlm::platform

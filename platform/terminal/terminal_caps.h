@@ -1,0 +1,40 @@
+// What the terminal can do: colours, cursor shapes, mouse. Read once from the environment
+// and the terminfo entry of TERM.
+#ifndef VLM_PLATFORM_TERMINAL_TERMINAL_CAPS_H_
+#define VLM_PLATFORM_TERMINAL_TERMINAL_CAPS_H_
+
+#include <string>
+
+#include "platform/terminal/screen_writer.h"
+
+namespace vlm::platform {
+
+// The facts the choice is made from.
+struct TerminalTraits {
+  std::string term;            // TERM
+  std::string colorTerm;       // COLORTERM
+  bool monoRequested = false;  // VLM_MONO=1
+  bool terminfoFound = false;
+  int colours = -1;           // terminfo "colors"
+  bool rgb = false;           // terminfo "RGB" (direct colour)
+  bool cursorShapes = false;  // terminfo "Ss"
+  std::string enterScreen;    // terminfo "smcup"
+  std::string leaveScreen;    // terminfo "rmcup"
+};
+
+struct TerminalCaps {
+  ColourMode colourMode = ColourMode::kAnsi16;
+  bool mouse = false;
+  bool cursorShapes = false;
+  std::string enterScreen;
+  std::string leaveScreen;
+};
+
+TerminalCaps chooseCaps(const TerminalTraits& traits);
+
+// Reads the traits of the terminal on fd (environment and terminfo).
+TerminalTraits readTraits(int fd);
+
+}  // namespace vlm::platform
+
+#endif  // VLM_PLATFORM_TERMINAL_TERMINAL_CAPS_H_

@@ -1,0 +1,80 @@
+#include "platform/terminal/terminal_caps.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace vlm::platform {
+namespace {
+
+TEST(ChooseCaps, ColourModeMouseAndCursorFromTheTerminal) {
+  struct Case {
+    const char* name;
+    TerminalTraits traits;
+    ColourMode mode;
+    bool mouse;
+    bool shapes;
+  };
+  TerminalTraits xterm256;
+  xterm256.term = "xterm-256color";
+  xterm256.terminfoFound = true;
+  xterm256.colours = 256;
+  xterm256.cursorShapes = true;
+  TerminalTraits truecolour = xterm256;
+  truecolour.colorTerm = "truecolor";
+  TerminalTraits bits24 = xterm256;
+  bits24.colorTerm = "24bit";
+  TerminalTraits direct = xterm256;
+  direct.term = "xterm-direct";
+  direct.rgb = true;
+  TerminalTraits mono = truecolour;
+  mono.monoRequested = true;
+  TerminalTraits vt100;
+  vt100.term = "vt100";
+  vt100.terminfoFound = true;
+  vt100.colours = -1;
+  TerminalTraits linux8;
+  linux8.term = "linux";
+  linux8.terminfoFound = true;
+  linux8.colours = 8;
+  TerminalTraits dumb;
+  dumb.term = "dumb";
+  dumb.terminfoFound = true;
+  TerminalTraits unknown;
+  unknown.term = "no-such-terminal";
+  TerminalTraits unset;
+
+  const std::vector<Case> cases = {
+      {"xterm-256color", xterm256, ColourMode::kAnsi16, true, true},
+      {"COLORTERM=truecolor", truecolour, ColourMode::kTrueColour, true, true},
+      {"COLORTERM=24bit", bits24, ColourMode::kTrueColour, true, true},
+      {"RGB capability", direct, ColourMode::kTrueColour, true, true},
+      {"VLM_MONO wins", mono, ColourMode::kMono, true, true},
+      {"no colours", vt100, ColourMode::kMono, true, false},
+      {"8 colours", linux8, ColourMode::kAnsi8, true, false},
+      {"dumb", dumb, ColourMode::kMono, false, false},
+      {"no terminfo entry", unknown, ColourMode::kAnsi8, true, true},
+      {"no TERM", unset, ColourMode::kMono, false, false},
+  };
+  for (const Case& c : cases) {
+    TerminalCaps caps = chooseCaps(c.traits);
+    EXPECT_EQ(caps.colourMode, c.mode) << c.name;
+    EXPECT_EQ(caps.mouse, c.mouse) << c.name;
+    EXPECT_EQ(caps.cursorShapes, c.shapes) << c.name;
+  }
+}
+
+TEST(ChooseCaps, AlternateScreenFallsBackToXterm) {
+  TerminalTraits t;
+  t.term = "xterm";
+  t.terminfoFound = true;
+  t.colours = 8;
+  EXPECT_EQ(chooseCaps(t).enterScreen, "\x1b[?1049h");
+  t.enterScreen = "\x1b[?47h";
+  t.leaveScreen = "\x1b[?47l";
+  EXPECT_EQ(chooseCaps(t).enterScreen, "\x1b[?47h");
+  EXPECT_EQ(chooseCaps(t).leaveScreen, "\x1b[?47l");
+}
+
+}  // namespace
+}  // namespace vlm::platform
