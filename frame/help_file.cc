@@ -99,8 +99,8 @@ Next showHelpTopic(App& app, int n) {
     if (l >= lines.size()) break;
     tb.printAtPos(kHelpRow + i, kHelpColumn, lines[l].substr(0, kHelpWidth), 7);
   }
-  tb.waitTicks(4);
   forgetClicks(tb);
+  tb.waitTicks(4);
   waitKeyOrClick(tb);
   tb.window(0, 0, Rect{}, 0);
   return Next::kRedrawKeyBar;
