@@ -3,14 +3,12 @@
 //
 // The steps run in this order: the command-line tail is kept, the mouse probed, the title
 // screen shown (which repairs the stored colour code and loads the menu texts), then
-//   5   the screen configuration table            (setUpScreen)
-//   6   the main-screen state                     (resetMainScreenState)
-//   7   colours, pointer shape and beep           (applySettings)
-//   8   the command-line tail into the settings   \
-//   9   the catalog-name check and file names      |
-//   10  reading the catalog                        |  openCatalog
-//   12  report format and macros                   |
-//   13  settings file reopened, indexes opened     /
+//   5      the screen configuration table       setUpScreen
+//   6      the main-screen state                resetMainScreenState
+//   7      colours, pointer shape and beep      applySettings
+//   8-14   the command-line tail into the settings, the catalog-name check and file
+//          names, reading the catalog, report format and macros, the settings file
+//          reopened and the indexes opened      openCatalog
 // and the key loop takes over. After a run-time error, or when a utility changed the
 // catalog, steps 6-14 run again (reloadCatalog); after a format change or a rename steps
 // 5-14 (restartProgram). None of these calls the main screen: each returns to the caller's

@@ -11,6 +11,7 @@
 #include "frame/actions.h"
 #include "frame/fields/lock_indicators.h"
 #include "frame/frame_state.h"
+#include "frame/settings_file.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
@@ -41,6 +42,8 @@ struct App {
   // The open catalog: its description and its format and entries files.
   CatalogDescription catalog;
   OpenCatalog catalogFiles;
+  // PELLMONT.SET, kept open between uses.
+  SettingsFile settings;
   // Module state structs are added below as their modules land.
   MacroTable macros;
   EntryState entry;  // the entry screen: grid, edit position, insert flag, copy source
