@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -101,6 +102,21 @@ TEST_F(StartupTest, MissingOrEmptySettingsFileStartsCatalogWithColoursByAdapter)
     EXPECT_FALSE(console.wasShown(kNameError)) << "zero bytes are not a refused name";
     EXPECT_EQ(a.state.screenMode, 13);
     EXPECT_EQ(a.state.outputDestination, 1);
+  }
+}
+
+TEST_F(StartupTest, TruncatedOrGarbageSettingsFileStartsCatalog) {
+  const std::string cases[] = {std::string(10, '\xFF'), std::string(42 * 29, '\xFF'),
+                               std::string(43, '\x02')};
+  for (const auto& bytes : cases) {
+    rig.writeFile("PELLMONT.SET", bytes);
+    App a{platform};
+    EXPECT_EQ(startProgram(a, "", hooks), Next::kMainScreen);
+    EXPECT_EQ(a.state.catalogName, "CATALOG") << bytes.size();
+    EXPECT_EQ(a.state.beepOn, 0) << bytes.size();
+    EXPECT_EQ(a.state.colourScheme, 1) << "the bad colour code is repaired";
+    EXPECT_EQ(rig.readFile("PELLMONT.SET").size(), std::max<size_t>(bytes.size(), 42))
+        << "only record 1 is written";
   }
 }
 
