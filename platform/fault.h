@@ -10,7 +10,10 @@ namespace vlm::platform {
 
 // DOS run-time error codes used by the problem report.
 enum ErrorCode : int {
+  kOutOfMemory = 7,
   kDivisionByZero = 11,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
   kOutOfPaper = 27,
   kBadFileName = 52,
   kFileNotFound = 53,
@@ -26,6 +29,7 @@ enum ErrorCode : int {
   kDeviceUnavailable = 68,
   kPermissionDenied = 70,
   kDiskNotReady = 71,
+  kDiskMediaError = 72,
   kRenameAcrossDisks = 74,
   kPathFileAccessError = 75,
   kPathNotFound = 76,

@@ -1,0 +1,161 @@
+#include "desk/problem_report.h"
+
+#include <string>
+#include <vector>
+
+#include "catalog/files/number_format.h"
+#include "desk/default_catalog.h"
+#include "desk/error_table.h"
+#include "frame/help_file.h"
+#include "frame/state/app.h"
+#include "frame/toolbox/toolbox.h"
+#include "platform/keys.h"
+#include "platform/record_file.h"
+
+namespace vlm {
+
+namespace {
+
+constexpr int kReportAttribute = 7;
+// F1 delivers this character while the report waits.
+constexpr char kF1Character = static_cast<char>(171);
+// Explanations stop short of the frame of the window around them.
+constexpr int kExplanationColumn = 7;
+constexpr int kExplanationWidth = 70;
+// Lines of the help file the report reads: everything up to the last explanation.
+constexpr size_t kHelpLinesRead = 133;
+
+void put(Toolbox& tb, int row, int column, const std::string& text) {
+  tb.printAtPos(row, column, text, kReportAttribute);
+}
+
+// The two explanation lines of a code, or none when the help file cannot be read.
+std::vector<std::string> explanation(App& app, int code) {
+  int first = errorHelpLine(code);
+  if (first == 0) return {};
+  std::vector<std::string> lines;
+  if (platform::readTextLines(app.platform.files.hostPath(kHelpFileName), &lines) != 0) return {};
+  if (lines.size() > kHelpLinesRead) lines.resize(kHelpLinesRead);
+  std::vector<std::string> out;
+  for (int n = first; n <= first + 1; ++n) {
+    std::string line = n <= static_cast<int>(lines.size()) ? lines[static_cast<size_t>(n - 1)] : "";
+    if (line.size() > kExplanationWidth) line.resize(kExplanationWidth);
+    out.push_back(std::move(line));
+  }
+  return out;
+}
+
+void resetCatalogName(App& app) {
+  Toolbox& tb = app.toolbox;
+  const std::string notice = "Changing filename... ";
+  put(tb, 11, kExplanationColumn, notice);
+  int after = kExplanationColumn + static_cast<int>(notice.size());
+  if (writeDefaultCatalogName(app.platform.files)) {
+    put(tb, 11, after, "Filename set to default of CATALOG ");
+  } else {
+    put(tb, 11, after, "PELLMONT.SET could not be written. ");
+  }
+}
+
+// Throws away button presses made before the report was on screen.
+void forgetPresses(Toolbox& tb) {
+  if (!tb.mousePresent()) return;
+  tb.console().mouse.presses(0);
+  tb.console().mouse.presses(1);
+}
+
+enum class Answer { kGoOn, kResetName, kEnd };
+
+Answer waitForAnswer(Toolbox& tb) {
+  auto& con = tb.console();
+  for (;;) {
+    if (con.keyboard.empty()) con.pump(0);
+    if (!con.keyboard.empty()) {
+      std::string k = con.keyboard.pop();
+      if (k == std::string(1, key::kEsc) || k == key::extended(key::kF10)) return Answer::kEnd;
+      if (k == std::string(1, kF1Character)) return Answer::kResetName;
+      return Answer::kGoOn;
+    }
+    if (tb.mousePresent()) {
+      if (con.mouse.presses(0).count > 0) return Answer::kGoOn;
+      if (con.mouse.presses(1).count > 0) return Answer::kEnd;
+    }
+    con.waitInput(-1);
+  }
+}
+
+ProblemResult runTimeError(App& app, int code) {
+  Toolbox& tb = app.toolbox;
+  auto& keyboard = tb.console().keyboard;
+  const platform::FunctionKeyTable keysBefore = keyboard.programming();
+  platform::FunctionKeyTable keys = keysBefore;
+  keys[0] = std::string(1, kF1Character);
+  keyboard.program(keys);
+
+  if (offersNameReset(code)) {
+    const std::string blank(37, ' ');
+    put(tb, 19, 24, blank);
+    put(tb, 20, 24, " Push F1 to set filename to default. ");
+    put(tb, 21, 24, blank);
+  }
+  put(tb, 8, 6, "PROBLEM REPORT -");
+  std::vector<std::string> lines = explanation(app, code);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    put(tb, 10 + static_cast<int>(i), kExplanationColumn, lines[i]);
+  }
+  if (resetsNameAtOnce(code)) resetCatalogName(app);
+  put(tb, 12, kExplanationColumn, "Error code: " + plainNumber(code));
+  put(tb, 13, kExplanationColumn, "Push any key (or ESC to exit)... ");
+
+  forgetPresses(tb);
+  Answer answer = waitForAnswer(tb);
+  if (answer == Answer::kResetName) resetCatalogName(app);
+  // The screen the report interrupted keeps its own function keys.
+  keyboard.program(keysBefore);
+  return answer == Answer::kEnd ? ProblemResult::kEndProgram : ProblemResult::kContinue;
+}
+
+void indexProblem(Toolbox& tb, int status) {
+  auto second = [&](const std::string& text) { tb.printAtPos(11, 17, text, kKeepAttribute); };
+  if (status == 125) {
+    tb.printAt("No indexes.  Reindex to create an index.", kKeepAttribute);
+  } else if (status == 122 || status == 123) {
+    tb.printAt("End of index. ", kKeepAttribute);
+  } else if (status == 104) {
+    tb.printAt("Can't find the required index.", kKeepAttribute);
+    second("Try reindexing.");
+  } else {
+    tb.printAt("OLD SEARCH CRITERIA IN EFFECT -", kKeepAttribute);
+    second("RESETTING (" + plainNumber(status) + ")");
+  }
+}
+
+void noPictureLine(Toolbox& tb) {
+  tb.printAt("ERROR MESSAGE: Using filename: ", kKeepAttribute);
+  constexpr const char* kLines[] = {
+      "There is no line 21 or there is no filename on line 21.",
+      "Line #21 is used to identify the filename used to specify",
+      "the graphic file to be displayed.  Either the filename on",
+      "on line 21 does not specify a valid graphic file or this",
+      "this catalog format does not include a line 21.",
+  };
+  int row = 11;
+  for (const char* line : kLines) tb.printAtPos(row++, 10, line, kKeepAttribute);
+  tb.printAtPos(17, 10, "Push any key to continue... ", kKeepAttribute);
+}
+
+}  // namespace
+
+ProblemResult showProblemReport(App& app, int code, int indexStatus) {
+  if (code == kIndexProblem) {
+    indexProblem(app.toolbox, indexStatus);
+    return ProblemResult::kContinue;
+  }
+  if (code == kNoPictureLine) {
+    noPictureLine(app.toolbox);
+    return ProblemResult::kContinue;
+  }
+  return runTimeError(app, code);
+}
+
+}  // namespace vlm

@@ -1,0 +1,32 @@
+// The problem report: the explanation written into a window the caller has opened, for a
+// run-time error caught by the error trap, an index operation that failed, or a picture
+// asked of a catalog without a line 21.
+#ifndef VLM_DESK_PROBLEM_REPORT_H_
+#define VLM_DESK_PROBLEM_REPORT_H_
+
+namespace vlm {
+
+struct App;
+
+inline constexpr int kIndexProblem = 1000;
+inline constexpr int kNoPictureLine = 2000;
+
+enum class ProblemResult {
+  kContinue,    // back to the caller
+  kEndProgram,  // the user chose to end the program (ESC or the right button)
+};
+
+// code 1000: an index problem, `indexStatus` tells which; the first line goes at the cursor.
+// code 2000: the catalog has no picture line; the first line goes at the cursor and the
+//            caller waits for the key.
+// Any other code is a run-time error: its explanation from the help file, the catalog name
+// set back to CATALOG for file and disk errors (or on F1 where that is offered), then a wait
+// for a key or a click. Only this kind can end with kEndProgram.
+//
+// The report never raises: an unreadable help file leaves out the explanation, a settings
+// file that cannot be written is said so.
+ProblemResult showProblemReport(App& app, int code, int indexStatus = 0);
+
+}  // namespace vlm
+
+#endif  // VLM_DESK_PROBLEM_REPORT_H_
