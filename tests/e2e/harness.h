@@ -1,0 +1,194 @@
+// End-to-end test harness: runs a real program in a pseudo-terminal and reads its screen
+// through a real terminal emulator (libvterm), so tests press keys and click the mouse as
+// a user would and then look at the cells.
+//
+//   vlm::e2e::SessionOptions o;
+//   o.program = vlm::e2e::binary("VLM");   // VLM_BIN_DIR/VLM
+//   o.workDir = dir;                       // the program's current directory
+//   vlm::e2e::TerminalSession s(o);
+//   ASSERT_TRUE(s.started()) << s.error();
+//   ASSERT_TRUE(s.waitForText(1, 1, "File")) << s.screenDump();
+//   s.sendKeys(vlm::e2e::keys::kF1);
+//   s.sendSgrClick(3, 10);                 // left click on row 3, column 10
+//   EXPECT_EQ(s.textAt(25, 1, 5), " F1 H");
+//   EXPECT_EQ(s.waitForExit(2000), 0);
+//
+// Rows and columns count from 1. Texts are UTF-8 (code page 437 as the program shows it:
+// a double box corner reads "╔"). Every wait polls the pty with a timeout and never spins;
+// a wait that runs out returns false (or an empty optional), so the test can print
+// screenDump() and fail. The program is killed when the session ends.
+//
+// The child runs with TERM=xterm-256color, and COLORTERM and VLM_MONO removed, unless
+// the options set them; everything else of the test's environment is passed on.
+#ifndef VLM_TESTS_E2E_HARNESS_H_
+#define VLM_TESTS_E2E_HARNESS_H_
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vlm::e2e {
+
+// A program built by this project: VLM_BIN_DIR/name.
+std::string binary(const std::string& name);
+
+// Byte sequences of keys as an xterm sends them, for sendKeys().
+namespace keys {
+inline constexpr const char* kEsc = "\x1b";
+inline constexpr const char* kEnter = "\r";
+inline constexpr const char* kTab = "\t";
+inline constexpr const char* kShiftTab = "\x1b[Z";
+inline constexpr const char* kBackspace = "\x7f";
+inline constexpr const char* kUp = "\x1b[A";
+inline constexpr const char* kDown = "\x1b[B";
+inline constexpr const char* kRight = "\x1b[C";
+inline constexpr const char* kLeft = "\x1b[D";
+inline constexpr const char* kHome = "\x1b[H";
+inline constexpr const char* kEnd = "\x1b[F";
+inline constexpr const char* kPgUp = "\x1b[5~";
+inline constexpr const char* kPgDn = "\x1b[6~";
+inline constexpr const char* kIns = "\x1b[2~";
+inline constexpr const char* kDel = "\x1b[3~";
+inline constexpr const char* kCtrlLeft = "\x1b[1;5D";
+inline constexpr const char* kCtrlRight = "\x1b[1;5C";
+inline constexpr const char* kCtrlHome = "\x1b[1;5H";
+inline constexpr const char* kCtrlEnd = "\x1b[1;5F";
+inline constexpr const char* kCtrlPgUp = "\x1b[5;5~";
+inline constexpr const char* kCtrlPgDn = "\x1b[6;5~";
+inline constexpr const char* kF1 = "\x1bOP";
+inline constexpr const char* kF2 = "\x1bOQ";
+inline constexpr const char* kF3 = "\x1bOR";
+inline constexpr const char* kF4 = "\x1bOS";
+inline constexpr const char* kF5 = "\x1b[15~";
+inline constexpr const char* kF6 = "\x1b[17~";
+inline constexpr const char* kF7 = "\x1b[18~";
+inline constexpr const char* kF8 = "\x1b[19~";
+inline constexpr const char* kF9 = "\x1b[20~";
+inline constexpr const char* kF10 = "\x1b[21~";
+inline constexpr const char* kAltF3 = "\x1b[1;3R";
+// ALT + a letter or digit: ESC and the character.
+std::string alt(char c);
+// Ctrl + a letter: its control character.
+std::string ctrl(char c);
+}  // namespace keys
+
+struct SessionOptions {
+  std::string program;  // path of the executable
+  std::vector<std::string> args;
+  std::string workDir;  // "" keeps the test's current directory
+  // Added to (or replacing in) the environment; an empty value removes the variable.
+  std::map<std::string, std::string> env;
+  int rows = 25;
+  int columns = 80;
+};
+
+struct Colour {
+  enum Kind { kDefault, kIndexed, kRgb };
+  Kind kind = kDefault;
+  int index = -1;               // kIndexed: the palette index (0..15 for the ANSI colours)
+  uint8_t r = 0, g = 0, b = 0;  // kRgb
+  bool operator==(const Colour&) const = default;
+  static Colour indexed(int i) { return Colour{kIndexed, i, 0, 0, 0}; }
+  static Colour rgb(uint8_t r, uint8_t g, uint8_t b) { return Colour{kRgb, -1, r, g, b}; }
+};
+
+struct CellAttr {
+  Colour foreground;
+  Colour background;
+  bool blink = false;
+  bool bold = false;
+  bool underline = false;
+  bool reverse = false;
+};
+
+struct CursorState {
+  int row = 1;  // 1-based
+  int column = 1;
+  bool visible = true;
+  enum Shape { kBlock = 1, kUnderline = 2, kBar = 3 };
+  int shape = kBlock;
+};
+
+class TerminalSession {
+ public:
+  // Starts the program; check started().
+  explicit TerminalSession(const SessionOptions& options);
+  ~TerminalSession();  // kills the program if it still runs
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  const std::string& error() const { return error_; }
+  pid_t pid() const { return pid_; }
+
+  // --- Input ---
+  void sendKeys(std::string_view bytes);
+  // Mouse in SGR form; button 0 left, 1 middle, 2 right.
+  void sendSgrPress(int row, int column, int button = 0);
+  void sendSgrRelease(int row, int column, int button = 0);
+  void sendSgrClick(int row, int column, int button = 0);  // press and release
+  // Pointer motion; heldButton -1 when no button is down.
+  void sendSgrMove(int row, int column, int heldButton = -1);
+  // Changes the terminal size (the program gets SIGWINCH).
+  void resize(int rows, int columns);
+
+  // --- Waiting. Each reads the program's output while it waits. ---
+  // Reads output for up to ms milliseconds.
+  void pump(int ms);
+  // Until the text stands at (row, column).
+  bool waitForText(int row, int column, std::string_view text, int timeoutMs = 3000);
+  // Until the text stands anywhere on the screen.
+  bool waitForTextAnywhere(std::string_view text, int timeoutMs = 3000);
+  bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 3000);
+  // Until no output came for quietMs (true), or timeoutMs passed (false).
+  bool settle(int quietMs = 150, int timeoutMs = 3000);
+
+  // --- The screen ---
+  int rows() const { return rows_; }
+  int columns() const { return columns_; }
+  // n cells from (row, column) as UTF-8; cells beyond the screen are left out.
+  std::string textAt(int row, int column, int n) const;
+  std::string rowText(int row) const;  // the whole row, trailing spaces kept
+  CellAttr cellAttr(int row, int column) const;
+  CursorState cursor() const;
+  // All rows, trailing spaces cut, joined with "\n".
+  std::string screenDump() const;
+
+  // --- The end ---
+  bool running();
+  // The exit status (the exit code, or 128 + signal number), empty on timeout.
+  std::optional<int> waitForExit(int timeoutMs = 3000);
+  // SIGTERM, then SIGKILL when the program has not ended within timeoutMs; the status.
+  int terminate(int timeoutMs = 2000);
+  // Sends any signal.
+  void signal(int sig);
+
+  // Everything the program wrote, for debugging.
+  const std::string& rawOutput() const { return raw_; }
+
+ private:
+  struct Emulator;
+  bool readOnce(int timeoutMs);
+  void write(std::string_view bytes);
+  void reap(bool block);
+
+  std::unique_ptr<Emulator> vt_;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+  std::string error_;
+  std::string raw_;
+  int rows_;
+  int columns_;
+};
+
+}  // namespace vlm::e2e
+
+#endif  // VLM_TESTS_E2E_HARNESS_H_
