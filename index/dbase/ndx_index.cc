@@ -1,0 +1,625 @@
+#include "index/dbase/ndx_index.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "index/dbase/db_status.h"
+
+namespace vlm::dbase {
+// An interior page taken apart: n keys and n + 1 child pointers.
+struct InteriorNode {
+  std::vector<uint8_t> keys;  // n * key length bytes
+  std::vector<uint32_t> children;
+  int count() const { return static_cast<int>(children.size()) - 1; }
+};
+
+NdxIndex::~NdxIndex() { close(); }
+
+int NdxIndex::create(const std::string& hostPath, std::string_view expression, int keyLength,
+                     WriteMode mode) {
+  close();
+  if (keyLength < 1 || keyLength > kNdxMaxKeyLength) return kDbBadKeyLength;
+  hostPath_ = hostPath;
+  mode_ = mode;
+  tmpPath_ = mode == WriteMode::kAtClose ? hostPath + ".tmp" : std::string();
+  int err = file_.open(mode == WriteMode::kAtClose ? tmpPath_ : hostPath_,
+                       platform::BinaryFile::Mode::kCreateTrunc);
+  if (err != 0) return statusFromErrno(err);
+  header_ = NdxHeader{};
+  header_.rootPage = 1;
+  header_.pageCount = 2;
+  header_.keyLength = keyLength;
+  header_.keyRecordSize = ndxKeyRecordSize(keyLength);
+  header_.keysPerPage = ndxKeysPerPage(keyLength);
+  header_.expression = std::string(expression.substr(0, kNdxMaxExpression));
+  recordSize_ = header_.keyRecordSize;
+  leafCapacity_ = header_.keysPerPage;
+  interiorCapacity_ = header_.keysPerPage - 1;
+  readOnly_ = false;
+  changed_ = true;
+  cache_.attach(&file_);
+  cache_.fresh(1);
+  cache_.markDirty(1);
+  touchHeader();
+  ++generation_;
+  return finishChange(kDbOk);
+}
+
+int NdxIndex::open(const std::string& hostPath) {
+  close();
+  hostPath_ = hostPath;
+  mode_ = WriteMode::kAtOnce;
+  readOnly_ = false;
+  int err = file_.open(hostPath, platform::BinaryFile::Mode::kReadWrite);
+  if (err == EACCES || err == EPERM || err == EROFS) {
+    err = file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
+    readOnly_ = true;
+  }
+  if (err != 0) return statusFromErrno(err);
+  auto fail = [this](int status) {
+    file_.close();
+    return status;
+  };
+  uint8_t page[kNdxPageSize];
+  size_t got = 0;
+  if (file_.readAt(0, page, kNdxPageSize, &got) != 0) return fail(kDbIoError);
+  if (got != kNdxPageSize) return fail(kDbNotDbaseFile);
+  if (!decodeNdxHeader(page, &header_) || header_.keyType != 0) return fail(kDbNotDbaseFile);
+  int64_t size = 0;
+  if (file_.size(&size) != 0) return fail(kDbIoError);
+  int64_t pagesInFile = (size + kNdxPageSize - 1) / kNdxPageSize;
+  if (static_cast<int64_t>(header_.pageCount) > pagesInFile) return fail(kDbNotDbaseFile);
+  recordSize_ = header_.keyRecordSize;
+  leafCapacity_ = header_.keysPerPage;
+  interiorCapacity_ = header_.keysPerPage - 1;
+  cache_.attach(&file_);
+  uint8_t* root = nullptr;
+  int st = loadNode(header_.rootPage, &root);
+  if (st != kDbOk) {
+    cache_.clear();
+    return fail(st);
+  }
+  changed_ = false;
+  headerDirty_ = false;
+  ++generation_;
+  return kDbOk;
+}
+
+int NdxIndex::close() {
+  if (!file_.isOpen()) return kDbOk;
+  int st = kDbOk;
+  if (!readOnly_) {
+    if (headerDirty_) st = writeHeader();
+    int w = cache_.writeDirty();
+    if (st == kDbOk) st = w;
+    if (changed_ && st == kDbOk && file_.sync() != 0) st = kDbIoError;
+  }
+  file_.close();
+  if (mode_ == WriteMode::kAtClose && st == kDbOk) {
+    int err = platform::commitReplacement(tmpPath_, hostPath_);
+    if (err != 0) st = statusFromErrno(err);
+  }
+  cache_.clear();
+  freePages_.clear();
+  headerDirty_ = false;
+  changed_ = false;
+  ++generation_;
+  return st;
+}
+
+int NdxIndex::writeHeader() {
+  uint8_t page[kNdxPageSize];
+  encodeNdxHeader(header_, page);
+  int err = file_.writeAt(0, page, kNdxPageSize);
+  if (err != 0) return statusFromErrno(err);
+  headerDirty_ = false;
+  return kDbOk;
+}
+
+int NdxIndex::finishChange(int status) {
+  if (mode_ != WriteMode::kAtOnce) return status;
+  int st = kDbOk;
+  if (headerDirty_) st = writeHeader();
+  int w = cache_.writeDirty();
+  if (status != kDbOk) return status;
+  return st != kDbOk ? st : w;
+}
+
+bool NdxIndex::isLeaf(const uint8_t* p) const { return getLe32(p) == 0 || getLe32(p + 4) == 0; }
+
+int NdxIndex::loadNode(uint32_t page, uint8_t** data) {
+  if (page < 1 || page >= header_.pageCount) return kDbCorruptIndex;
+  int st = cache_.get(page, data);
+  if (st != kDbOk) return st;
+  const uint8_t* p = *data;
+  uint32_t n = getLe32(p);
+  if (n == 0) return kDbOk;
+  if (isLeaf(p)) {
+    if (4 + static_cast<int64_t>(n) * recordSize_ > kNdxPageSize) return kDbCorruptIndex;
+    return kDbOk;
+  }
+  if (8 + static_cast<int64_t>(n) * recordSize_ > kNdxPageSize) return kDbCorruptIndex;
+  for (uint32_t i = 0; i <= n; ++i) {
+    uint32_t child = getLe32(p + 4 + i * recordSize_);
+    if (child < 1 || child >= header_.pageCount || child == page) return kDbCorruptIndex;
+  }
+  return kDbOk;
+}
+
+int NdxIndex::compareKey(const uint8_t* p, int i, const uint8_t* key, size_t n) const {
+  return std::memcmp(entry(p, i) + 8, key, n);
+}
+
+int NdxIndex::descend(const uint8_t* key, size_t n, bool upper, Path* path) {
+  path->clear();
+  uint32_t page = header_.rootPage;
+  for (;;) {
+    if (path->size() >= static_cast<size_t>(kNdxMaxDepth)) return kDbCorruptIndex;
+    uint8_t* p = nullptr;
+    int st = loadNode(page, &p);
+    if (st != kDbOk) return st;
+    int lo = 0;
+    int hi = static_cast<int>(getLe32(p));
+    while (lo < hi) {
+      int mid = (lo + hi) / 2;
+      int c = compareKey(p, mid, key, n);
+      if (upper ? c <= 0 : c < 0) {
+        lo = mid + 1;
+      } else {
+        hi = mid;
+      }
+    }
+    path->push_back({page, lo});
+    if (isLeaf(p)) return kDbOk;
+    page = getLe32(entry(p, lo));
+  }
+}
+
+int NdxIndex::normalizeForward(Path* path) {
+  int64_t budget = 2 * static_cast<int64_t>(header_.pageCount) + 4 * kNdxMaxDepth;
+  for (;;) {
+    if (--budget < 0) return kDbCorruptIndex;
+    if (path->empty()) return kDbEndOfIndex;
+    NdxCursor::Step top = path->back();
+    uint8_t* p = nullptr;
+    int st = loadNode(top.page, &p);
+    if (st != kDbOk) return st;
+    int n = static_cast<int>(getLe32(p));
+    bool leaf = isLeaf(p);
+    if (top.index < 0) top.index = path->back().index = 0;
+    if ((leaf && top.index >= n) || (!leaf && top.index > n)) {
+      path->pop_back();
+      if (!path->empty()) ++path->back().index;
+      continue;
+    }
+    if (leaf) return kDbOk;
+    if (path->size() >= static_cast<size_t>(kNdxMaxDepth)) return kDbCorruptIndex;
+    path->push_back({getLe32(entry(p, top.index)), 0});
+  }
+}
+
+int NdxIndex::normalizeBackward(Path* path) {
+  int64_t budget = 2 * static_cast<int64_t>(header_.pageCount) + 4 * kNdxMaxDepth;
+  for (;;) {
+    if (--budget < 0) return kDbCorruptIndex;
+    if (path->empty()) return kDbEndOfIndex;
+    NdxCursor::Step& top = path->back();
+    uint8_t* p = nullptr;
+    int st = loadNode(top.page, &p);
+    if (st != kDbOk) return st;
+    int n = static_cast<int>(getLe32(p));
+    bool leaf = isLeaf(p);
+    if (top.index == kFromRight) top.index = leaf ? n - 1 : n;
+    if (top.index > (leaf ? n - 1 : n)) top.index = leaf ? n - 1 : n;
+    if (top.index < 0) {
+      path->pop_back();
+      if (!path->empty()) --path->back().index;
+      continue;
+    }
+    if (leaf) return kDbOk;
+    if (path->size() >= static_cast<size_t>(kNdxMaxDepth)) return kDbCorruptIndex;
+    uint32_t child = getLe32(entry(p, top.index));
+    path->push_back({child, kFromRight});
+  }
+}
+
+void NdxIndex::placeCursor(NdxCursor* cursor, int status, NdxCursor::State endState) {
+  cursor->generation = generation_;
+  if (status == kDbOk) {
+    cursor->state = NdxCursor::State::kAt;
+    return;
+  }
+  cursor->path.clear();
+  cursor->state = status == kDbEndOfIndex ? endState : NdxCursor::State::kReset;
+}
+
+int NdxIndex::first(NdxCursor* cursor) {
+  cursor->path.assign(1, {header_.rootPage, 0});
+  int st = normalizeForward(&cursor->path);
+  placeCursor(cursor, st, NdxCursor::State::kAfterLast);
+  return st;
+}
+
+int NdxIndex::last(NdxCursor* cursor) {
+  cursor->path.assign(1, {header_.rootPage, kFromRight});
+  int st = normalizeBackward(&cursor->path);
+  placeCursor(cursor, st, NdxCursor::State::kBeforeFirst);
+  return st;
+}
+
+int NdxIndex::next(NdxCursor* cursor) {
+  bool fresh = cursor->generation == generation_;
+  if (fresh && cursor->state == NdxCursor::State::kAfterLast) return kDbEndOfIndex;
+  if (!fresh || cursor->state != NdxCursor::State::kAt || cursor->path.empty()) {
+    return first(cursor);
+  }
+  ++cursor->path.back().index;
+  int st = normalizeForward(&cursor->path);
+  placeCursor(cursor, st, NdxCursor::State::kAfterLast);
+  return st;
+}
+
+int NdxIndex::previous(NdxCursor* cursor) {
+  bool fresh = cursor->generation == generation_;
+  if (fresh && cursor->state == NdxCursor::State::kBeforeFirst) return kDbEndOfIndex;
+  if (!fresh || cursor->state != NdxCursor::State::kAt || cursor->path.empty()) {
+    return last(cursor);
+  }
+  --cursor->path.back().index;
+  int st = normalizeBackward(&cursor->path);
+  placeCursor(cursor, st, NdxCursor::State::kBeforeFirst);
+  return st;
+}
+
+int NdxIndex::seek(std::string_view prefix, NdxCursor* cursor) {
+  size_t n = std::min(prefix.size(), static_cast<size_t>(header_.keyLength));
+  int st = descend(reinterpret_cast<const uint8_t*>(prefix.data()), n, false, &cursor->path);
+  if (st == kDbOk) st = normalizeForward(&cursor->path);
+  placeCursor(cursor, st, NdxCursor::State::kAfterLast);
+  return st;
+}
+
+int NdxIndex::current(const NdxCursor& cursor, std::string* key, uint32_t* recordNumber) {
+  if (cursor.state != NdxCursor::State::kAt || cursor.generation != generation_ ||
+      cursor.path.empty()) {
+    return kDbEndOfIndex;
+  }
+  uint8_t* p = nullptr;
+  int st = loadNode(cursor.path.back().page, &p);
+  if (st != kDbOk) return st;
+  const uint8_t* e = entry(p, cursor.path.back().index);
+  key->assign(reinterpret_cast<const char*>(e + 8), static_cast<size_t>(header_.keyLength));
+  *recordNumber = getLe32(e + 4);
+  return kDbOk;
+}
+
+int NdxIndex::newPage(uint32_t* page) {
+  if (!freePages_.empty()) {
+    *page = freePages_.back();
+    freePages_.pop_back();
+    return kDbOk;
+  }
+  if (header_.pageCount >= 0x7fffffffu) return kDbCorruptIndex;
+  *page = header_.pageCount++;
+  touchHeader();
+  return kDbOk;
+}
+
+void NdxIndex::freePage(uint32_t page) {
+  // The page stays in the file, unreachable, until it is reused by this session.
+  uint8_t* p = cache_.fresh(page);
+  (void)p;
+  cache_.markDirty(page);
+  freePages_.push_back(page);
+}
+
+namespace {
+
+InteriorNode decodeInterior(const uint8_t* p, int recordSize, int keyLength) {
+  InteriorNode node;
+  int n = static_cast<int>(getLe32(p));
+  node.keys.resize(static_cast<size_t>(n) * keyLength);
+  node.children.resize(static_cast<size_t>(n) + 1);
+  for (int i = 0; i <= n; ++i) {
+    const uint8_t* e = p + 4 + i * recordSize;
+    node.children[i] = getLe32(e);
+    if (i < n) std::memcpy(node.keys.data() + static_cast<size_t>(i) * keyLength, e + 8, keyLength);
+  }
+  return node;
+}
+
+void encodeInterior(const InteriorNode& node, int recordSize, int keyLength, uint8_t* p) {
+  std::memset(p, 0, kNdxPageSize);
+  int n = node.count();
+  putLe32(p, static_cast<uint32_t>(n));
+  for (int i = 0; i <= n; ++i) {
+    uint8_t* e = p + 4 + i * recordSize;
+    putLe32(e, node.children[i]);
+    if (i < n) std::memcpy(e + 8, node.keys.data() + static_cast<size_t>(i) * keyLength, keyLength);
+  }
+}
+
+}  // namespace
+
+int NdxIndex::insertInParent(Path& path, int level, const uint8_t* sep, uint32_t left,
+                             uint32_t right, bool append) {
+  const int kl = header_.keyLength;
+  if (level < 0) {
+    uint32_t rootPage = 0;
+    int st = newPage(&rootPage);
+    if (st != kDbOk) return st;
+    InteriorNode root;
+    root.keys.assign(sep, sep + kl);
+    root.children = {left, right};
+    encodeInterior(root, recordSize_, kl, cache_.fresh(rootPage));
+    cache_.markDirty(rootPage);
+    header_.rootPage = rootPage;
+    touchHeader();
+    return kDbOk;
+  }
+  NdxCursor::Step step = path[level];
+  uint8_t* p = nullptr;
+  int st = loadNode(step.page, &p);
+  if (st != kDbOk) return st;
+  InteriorNode node = decodeInterior(p, recordSize_, kl);
+  int i = std::clamp(step.index, 0, node.count());
+  node.keys.insert(node.keys.begin() + static_cast<std::ptrdiff_t>(i) * kl, sep, sep + kl);
+  node.children[i] = right;
+  node.children.insert(node.children.begin() + i, left);
+  if (node.count() <= interiorCapacity_) {
+    encodeInterior(node, recordSize_, kl, p);
+    cache_.markDirty(step.page);
+    return kDbOk;
+  }
+  // Split: the left part keeps the page; its highest key moves up.
+  int k = node.count();
+  int m = append ? k - 1 : (k + 1) / 2;  // children kept on the left
+  m = std::clamp(m, 2, k - 1);
+  InteriorNode low;
+  InteriorNode high;
+  low.keys.assign(node.keys.begin(), node.keys.begin() + static_cast<std::ptrdiff_t>(m - 1) * kl);
+  low.children.assign(node.children.begin(), node.children.begin() + m);
+  std::array<uint8_t, kNdxMaxKeyLength> up{};
+  std::memcpy(up.data(), node.keys.data() + static_cast<size_t>(m - 1) * kl, kl);
+  high.keys.assign(node.keys.begin() + static_cast<std::ptrdiff_t>(m) * kl, node.keys.end());
+  high.children.assign(node.children.begin() + m, node.children.end());
+  uint32_t highPage = 0;
+  st = newPage(&highPage);
+  if (st != kDbOk) return st;
+  encodeInterior(low, recordSize_, kl, p);
+  cache_.markDirty(step.page);
+  encodeInterior(high, recordSize_, kl, cache_.fresh(highPage));
+  cache_.markDirty(highPage);
+  return insertInParent(path, level - 1, up.data(), step.page, highPage, append);
+}
+
+int NdxIndex::addKey(std::string_view key, uint32_t recordNumber) {
+  if (readOnly_) return kDbReadOnly;
+  if (key.size() != static_cast<size_t>(header_.keyLength)) return kDbBadKeyLength;
+  if (recordNumber == 0) return kDbBadRecordNumber;
+  int st = cache_.trim();
+  if (st != kDbOk) return st;
+  const uint8_t* k = reinterpret_cast<const uint8_t*>(key.data());
+  Path path;
+  st = descend(k, key.size(), true, &path);
+  if (st != kDbOk) return st;
+  ++generation_;
+  changed_ = true;
+  NdxCursor::Step leaf = path.back();
+  uint8_t* p = nullptr;
+  loadNode(leaf.page, &p);
+  int n = static_cast<int>(getLe32(p));
+  int pos = leaf.index;
+  const int kl = header_.keyLength;
+  auto writeEntry = [&](uint8_t* e) {
+    std::memset(e, 0, recordSize_);
+    putLe32(e + 4, recordNumber);
+    std::memcpy(e + 8, k, kl);
+  };
+  if (n < leafCapacity_) {
+    std::memmove(entry(p, pos + 1), entry(p, pos), static_cast<size_t>(n - pos) * recordSize_);
+    writeEntry(entry(p, pos));
+    putLe32(p, static_cast<uint32_t>(n + 1));
+    cache_.markDirty(leaf.page);
+    return finishChange(kDbOk);
+  }
+  // Split the leaf. Adding at the right end of the index leaves the left page full.
+  bool append = pos == n;
+  for (size_t level = 0; append && level + 1 < path.size(); ++level) {
+    uint8_t* q = nullptr;
+    loadNode(path[level].page, &q);
+    append = path[level].index == static_cast<int>(getLe32(q));
+  }
+  scratch_.resize(static_cast<size_t>(n + 1) * recordSize_);
+  uint8_t* s = scratch_.data();
+  std::memcpy(s, entry(p, 0), static_cast<size_t>(pos) * recordSize_);
+  writeEntry(s + static_cast<size_t>(pos) * recordSize_);
+  std::memcpy(s + static_cast<size_t>(pos + 1) * recordSize_, entry(p, pos),
+              static_cast<size_t>(n - pos) * recordSize_);
+  int m = append ? n : (n + 1) / 2;
+  uint32_t right = 0;
+  st = newPage(&right);
+  if (st != kDbOk) return finishChange(st);
+  uint8_t* r = cache_.fresh(right);
+  std::memset(p, 0, kNdxPageSize);
+  putLe32(p, static_cast<uint32_t>(m));
+  std::memcpy(entry(p, 0), s, static_cast<size_t>(m) * recordSize_);
+  putLe32(r, static_cast<uint32_t>(n + 1 - m));
+  std::memcpy(entry(r, 0), s + static_cast<size_t>(m) * recordSize_,
+              static_cast<size_t>(n + 1 - m) * recordSize_);
+  cache_.markDirty(leaf.page);
+  cache_.markDirty(right);
+  std::array<uint8_t, kNdxMaxKeyLength> sep{};
+  std::memcpy(sep.data(), entry(p, m - 1) + 8, kl);
+  st =
+      insertInParent(path, static_cast<int>(path.size()) - 2, sep.data(), leaf.page, right, append);
+  return finishChange(st);
+}
+
+int NdxIndex::updateSeparator(Path& path, int level, const uint8_t* key) {
+  for (int lv = level; lv >= 0; --lv) {
+    uint8_t* p = nullptr;
+    int st = loadNode(path[lv].page, &p);
+    if (st != kDbOk) return st;
+    if (path[lv].index < static_cast<int>(getLe32(p))) {
+      std::memcpy(entry(p, path[lv].index) + 8, key, header_.keyLength);
+      cache_.markDirty(path[lv].page);
+      return kDbOk;
+    }
+  }
+  return kDbOk;
+}
+
+int NdxIndex::removeChild(Path& path, int level) {
+  const int kl = header_.keyLength;
+  NdxCursor::Step step = path[level];
+  uint8_t* p = nullptr;
+  int st = loadNode(step.page, &p);
+  if (st != kDbOk) return st;
+  InteriorNode node = decodeInterior(p, recordSize_, kl);
+  int n = node.count();
+  int i = std::clamp(step.index, 0, n);
+  if (i < n) {
+    node.keys.erase(node.keys.begin() + static_cast<std::ptrdiff_t>(i) * kl,
+                    node.keys.begin() + static_cast<std::ptrdiff_t>(i + 1) * kl);
+    node.children.erase(node.children.begin() + i);
+  } else {
+    // The last child goes: the one before it becomes the last, and its highest key is now
+    // this page's highest.
+    std::array<uint8_t, kNdxMaxKeyLength> newMax{};
+    std::memcpy(newMax.data(), node.keys.data() + static_cast<size_t>(n - 1) * kl, kl);
+    node.keys.resize(static_cast<size_t>(n - 1) * kl);
+    node.children.pop_back();
+    st = updateSeparator(path, level - 1, newMax.data());
+    if (st != kDbOk) return st;
+  }
+  if (node.count() > 0) {
+    encodeInterior(node, recordSize_, kl, p);
+    cache_.markDirty(step.page);
+    return kDbOk;
+  }
+  if (level == 0) {
+    // A root with one child left hands the root over to it; the tree gets one level lower.
+    header_.rootPage = node.children[0];
+    touchHeader();
+    freePage(step.page);
+    return kDbOk;
+  }
+  return fixUnderflow(path, level, node);
+}
+
+int NdxIndex::fixUnderflow(Path& path, int level, InteriorNode& node) {
+  // node has one child and no key. It takes a child from a neighbour that can spare one,
+  // or is merged with a neighbour that cannot, so that every leaf stays at one depth.
+  const int kl = header_.keyLength;
+  uint32_t nodePage = path[level].page;
+  NdxCursor::Step up = path[level - 1];
+  uint8_t* pp = nullptr;
+  int st = loadNode(up.page, &pp);
+  if (st != kDbOk) return st;
+  InteriorNode parent = decodeInterior(pp, recordSize_, kl);
+  int i = std::clamp(up.index, 0, parent.count());
+  bool right = i < parent.count();
+  uint32_t siblingPage = parent.children[right ? i + 1 : i - 1];
+  uint8_t* sp = nullptr;
+  st = loadNode(siblingPage, &sp);
+  if (st != kDbOk) return st;
+  if (isLeaf(sp)) return kDbCorruptIndex;
+  InteriorNode sibling = decodeInterior(sp, recordSize_, kl);
+  int k = sibling.count();
+  auto keyAt = [kl](InteriorNode& x, int j) {
+    return x.keys.begin() + static_cast<std::ptrdiff_t>(j) * kl;
+  };
+  // The separator between the two in the parent: the highest key of the left one.
+  int sepIndex = right ? i : i - 1;
+  std::vector<uint8_t> sep(keyAt(parent, sepIndex), keyAt(parent, sepIndex) + kl);
+  if (k >= 2) {
+    if (right) {
+      node.keys = sep;
+      node.children.push_back(sibling.children.front());
+      std::copy(keyAt(sibling, 0), keyAt(sibling, 1), keyAt(parent, sepIndex));
+      sibling.keys.erase(keyAt(sibling, 0), keyAt(sibling, 1));
+      sibling.children.erase(sibling.children.begin());
+    } else {
+      node.keys = sep;
+      node.children.insert(node.children.begin(), sibling.children.back());
+      std::copy(keyAt(sibling, k - 1), keyAt(sibling, k), keyAt(parent, sepIndex));
+      sibling.keys.resize(static_cast<size_t>(k - 1) * kl);
+      sibling.children.pop_back();
+    }
+    encodeInterior(node, recordSize_, kl, pageData(nodePage));
+    encodeInterior(sibling, recordSize_, kl, sp);
+    encodeInterior(parent, recordSize_, kl, pp);
+    cache_.markDirty(nodePage);
+    cache_.markDirty(siblingPage);
+    cache_.markDirty(up.page);
+    return kDbOk;
+  }
+  // Merge into one page of three children; the parent loses the left one's entry.
+  InteriorNode merged;
+  uint32_t keep = 0;
+  uint32_t drop = 0;
+  if (right) {
+    merged.children = {node.children[0], sibling.children[0], sibling.children[1]};
+    merged.keys = sep;
+    merged.keys.insert(merged.keys.end(), sibling.keys.begin(), sibling.keys.end());
+    keep = siblingPage;
+    drop = nodePage;
+  } else {
+    merged.children = {sibling.children[0], sibling.children[1], node.children[0]};
+    merged.keys = sibling.keys;
+    merged.keys.insert(merged.keys.end(), sep.begin(), sep.end());
+    keep = nodePage;
+    drop = siblingPage;
+  }
+  encodeInterior(merged, recordSize_, kl, keep == siblingPage ? sp : pageData(nodePage));
+  cache_.markDirty(keep);
+  freePage(drop);
+  path[level - 1].index = sepIndex;
+  return removeChild(path, level - 1);
+}
+
+int NdxIndex::deleteKey(std::string_view key, uint32_t recordNumber) {
+  if (readOnly_) return kDbReadOnly;
+  if (key.size() != static_cast<size_t>(header_.keyLength)) return kDbBadKeyLength;
+  int st = cache_.trim();
+  if (st != kDbOk) return st;
+  const uint8_t* k = reinterpret_cast<const uint8_t*>(key.data());
+  Path path;
+  st = descend(k, key.size(), false, &path);
+  if (st == kDbOk) st = normalizeForward(&path);
+  int64_t budget = static_cast<int64_t>(header_.pageCount) * leafCapacity_ + 16;
+  uint8_t* p = nullptr;
+  for (;;) {
+    if (st == kDbEndOfIndex) return kDbKeyNotFound;
+    if (st != kDbOk) return st;
+    if (--budget < 0) return kDbCorruptIndex;
+    loadNode(path.back().page, &p);
+    const uint8_t* e = entry(p, path.back().index);
+    if (std::memcmp(e + 8, k, key.size()) != 0) return kDbKeyNotFound;
+    if (getLe32(e + 4) == recordNumber) break;
+    ++path.back().index;
+    st = normalizeForward(&path);
+  }
+  ++generation_;
+  changed_ = true;
+  NdxCursor::Step leaf = path.back();
+  int n = static_cast<int>(getLe32(p));
+  int j = leaf.index;
+  std::memmove(entry(p, j), entry(p, j + 1), static_cast<size_t>(n - 1 - j) * recordSize_);
+  std::memset(entry(p, n - 1), 0, recordSize_);
+  putLe32(p, static_cast<uint32_t>(n - 1));
+  cache_.markDirty(leaf.page);
+  int level = static_cast<int>(path.size()) - 2;
+  if (n - 1 == 0 && level >= 0) {
+    freePage(leaf.page);
+    st = removeChild(path, level);
+  } else if (j == n - 1 && n - 1 > 0 && level >= 0) {
+    st = updateSeparator(path, level, entry(p, n - 2) + 8);
+  }
+  return finishChange(st);
+}
+
+}  // namespace vlm::dbase

@@ -1,0 +1,128 @@
+// One dBase III index file (.NDX): a B-tree of character keys with record numbers.
+// Equal keys keep the order in which they were added. Every call returns a kit status.
+#ifndef VLM_INDEX_DBASE_NDX_INDEX_H_
+#define VLM_INDEX_DBASE_NDX_INDEX_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "index/dbase/ndx_layout.h"
+#include "index/dbase/page_cache.h"
+#include "platform/binary_file.h"
+
+namespace vlm::dbase {
+
+struct InteriorNode;
+
+// A position in an index. A cursor that has not been placed, or whose index has changed
+// since it was placed, is "reset": the next move forwards gives the first key and the next
+// move backwards the last.
+struct NdxCursor {
+  enum class State { kReset, kAt, kBeforeFirst, kAfterLast };
+  struct Step {
+    uint32_t page;
+    int index;  // entry in a leaf, child in an interior page
+  };
+  State state = State::kReset;
+  uint64_t generation = 0;
+  std::vector<Step> path;
+};
+
+class NdxIndex {
+ public:
+  enum class WriteMode {
+    kAtOnce,   // every changed page is written before a call returns
+    kAtClose,  // pages are written at close; the file is built beside the old one and
+               // replaces it only when complete
+  };
+
+  NdxIndex() = default;
+  NdxIndex(const NdxIndex&) = delete;
+  NdxIndex& operator=(const NdxIndex&) = delete;
+  ~NdxIndex();
+
+  // Makes an empty index at hostPath (any file of that name is replaced).
+  int create(const std::string& hostPath, std::string_view expression, int keyLength,
+             WriteMode mode);
+  // Opens an existing index; changes are written at once. A file that cannot be written
+  // is opened for reading, and changes then give kDbReadOnly.
+  int open(const std::string& hostPath);
+  // Writes what is left and closes. The object can be reused afterwards.
+  int close();
+  bool isOpen() const { return file_.isOpen(); }
+
+  const NdxHeader& header() const { return header_; }
+  int keyLength() const { return header_.keyLength; }
+  const std::string& hostPath() const { return hostPath_; }
+  // Changes with every key added or deleted; cursors placed before a change are reset.
+  uint64_t generation() const { return generation_; }
+  void setCacheCapacity(size_t pages) { cache_.setCapacity(pages); }
+
+  // key must be exactly the key length; recordNumber >= 1.
+  int addKey(std::string_view key, uint32_t recordNumber);
+  int deleteKey(std::string_view key, uint32_t recordNumber);
+
+  int first(NdxCursor* cursor);
+  int last(NdxCursor* cursor);
+  int next(NdxCursor* cursor);
+  int previous(NdxCursor* cursor);
+  // The first key whose leading prefix.size() bytes are >= prefix (a prefix longer than
+  // the key length is cut to it).
+  int seek(std::string_view prefix, NdxCursor* cursor);
+  // The key and record number under a cursor that is placed on a key.
+  int current(const NdxCursor& cursor, std::string* key, uint32_t* recordNumber);
+
+ private:
+  using Path = std::vector<NdxCursor::Step>;
+  static constexpr int kFromRight = -0x7fffffff;
+
+  int loadNode(uint32_t page, uint8_t** data);
+  bool isLeaf(const uint8_t* p) const;
+  uint8_t* entry(uint8_t* p, int i) const { return p + 4 + i * recordSize_; }
+  const uint8_t* entry(const uint8_t* p, int i) const { return p + 4 + i * recordSize_; }
+  uint8_t* keyOf(uint8_t* p, int i) const { return entry(p, i) + 8; }
+  int compareKey(const uint8_t* p, int i, const uint8_t* key, size_t n) const;
+
+  int normalizeForward(Path* path);
+  int normalizeBackward(Path* path);
+  int descend(const uint8_t* key, size_t n, bool upper, Path* path);
+
+  int newPage(uint32_t* page);
+  void freePage(uint32_t page);
+  int insertInParent(Path& path, int level, const uint8_t* sep, uint32_t left, uint32_t right,
+                     bool append);
+  int removeChild(Path& path, int level);
+  int fixUnderflow(Path& path, int level, InteriorNode& node);
+  uint8_t* pageData(uint32_t page) {
+    uint8_t* p = nullptr;
+    cache_.get(page, &p);
+    return p;
+  }
+  int updateSeparator(Path& path, int level, const uint8_t* key);
+  void touchHeader() { headerDirty_ = true; }
+  int finishChange(int status);
+  int writeHeader();
+  void placeCursor(NdxCursor* cursor, int status, NdxCursor::State endState);
+
+  platform::BinaryFile file_;
+  PageCache cache_;
+  NdxHeader header_;
+  std::string hostPath_;
+  std::string tmpPath_;  // the file being built, for kAtClose
+  WriteMode mode_ = WriteMode::kAtOnce;
+  bool readOnly_ = false;
+  bool headerDirty_ = false;
+  bool changed_ = false;
+  int recordSize_ = 0;
+  int leafCapacity_ = 0;
+  int interiorCapacity_ = 0;  // keys; one pointer more than that
+  uint64_t generation_ = 1;
+  std::vector<uint32_t> freePages_;
+  std::vector<uint8_t> scratch_;
+};
+
+}  // namespace vlm::dbase
+
+#endif  // VLM_INDEX_DBASE_NDX_INDEX_H_

@@ -1,0 +1,56 @@
+// A cache of 512-byte index pages over one host file. Pages stay in memory once read; when
+// more than the capacity are held, the least recently used ones are dropped (changed ones
+// are written first) at the next trim(). Pointers from get() stay valid until trim() or
+// clear(), so one index operation can hold a whole path of pages.
+#ifndef VLM_INDEX_DBASE_PAGE_CACHE_H_
+#define VLM_INDEX_DBASE_PAGE_CACHE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "index/dbase/ndx_layout.h"
+#include "platform/binary_file.h"
+
+namespace vlm::dbase {
+
+class PageCache {
+ public:
+  static constexpr size_t kDefaultCapacity = 16384;  // 8 MB of pages
+
+  void attach(platform::BinaryFile* file, size_t capacity = kDefaultCapacity);
+  void setCapacity(size_t capacity) { capacity_ = capacity < 64 ? 64 : capacity; }
+
+  // The page, read from the file when not held. Returns a kit status: a page that lies
+  // wholly or partly beyond the end of the file is kDbCorruptIndex.
+  int get(uint32_t page, uint8_t** data);
+  // A page filled with zeros that is not read from the file (a new or reused page).
+  uint8_t* fresh(uint32_t page);
+  void markDirty(uint32_t page);
+  // Writes every changed page to the file.
+  int writeDirty();
+  // Drops pages down to the capacity. Returns a kit status from writing changed pages.
+  int trim();
+  void clear();
+  size_t held() const { return frames_.size(); }
+
+ private:
+  struct Frame {
+    uint8_t data[kNdxPageSize];
+    uint64_t lastUse = 0;
+    bool dirty = false;
+  };
+  int writeFrame(uint32_t page, Frame* frame);
+
+  platform::BinaryFile* file_ = nullptr;
+  size_t capacity_ = kDefaultCapacity;
+  uint64_t clock_ = 0;
+  std::unordered_map<uint32_t, std::unique_ptr<Frame>> frames_;
+  std::vector<uint32_t> dirty_;
+};
+
+}  // namespace vlm::dbase
+
+#endif  // VLM_INDEX_DBASE_PAGE_CACHE_H_
