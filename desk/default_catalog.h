@@ -9,10 +9,12 @@ class DosFiles;
 
 namespace vlm {
 
-// Writes record 2 of PELLMONT.SET (42-byte records): the name "CATALOG" padded to 40
-// characters, then the int16 flag 2 ("a name has been chosen"). The other records are left
-// as they are. Returns false, raising nothing, when the file cannot be opened or written.
-bool writeDefaultCatalogName(const platform::DosFiles& files);
+class SettingsFile;
+
+// Writes record 2 of PELLMONT.SET: the name "CATALOG" padded to 40 characters and the
+// flag 2 ("a name has been chosen"); the other records stay as they are. Opens the file
+// when it is not open. Returns false, raising nothing, when it cannot be opened or written.
+bool writeDefaultCatalogName(SettingsFile& settings, const platform::DosFiles& files);
 
 }  // namespace vlm
 

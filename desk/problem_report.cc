@@ -50,7 +50,7 @@ void resetCatalogName(App& app) {
   const std::string notice = "Changing filename... ";
   put(tb, 11, kExplanationColumn, notice);
   int after = kExplanationColumn + static_cast<int>(notice.size());
-  if (writeDefaultCatalogName(app.platform.files)) {
+  if (writeDefaultCatalogName(app.settings, app.platform.files)) {
     put(tb, 11, after, "Filename set to default of CATALOG ");
   } else {
     put(tb, 11, after, "PELLMONT.SET could not be written. ");

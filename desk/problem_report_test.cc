@@ -97,16 +97,24 @@ TEST_F(ProblemReportTest, RunTimeErrors) {
 }
 
 TEST_F(ProblemReportTest, FileErrorResetsTheNameBeforeAnyKey) {
-  std::string settings(84, '\0');
-  settings.replace(0, 5, "KEEP1");
-  settings.replace(42, 10, "VIDEOS    ");
-  rig.writeFile(kSettings, settings);
-  // Nothing scripted: the report waits, and the name is already set back.
-  EXPECT_THROW(report(53), platform::ScriptExhausted);
-  EXPECT_EQ(rowText(11, 7), "Changing filename... Filename set to default of CATALOG");
-  std::string now = rig.readFile(kSettings);
-  EXPECT_EQ(record2(now), defaultRecord());
-  EXPECT_EQ(now.substr(0, 5), "KEEP1") << "record 1 untouched";
+  for (bool alreadyOpen : {false, true}) {
+    SCOPED_TRACE(alreadyOpen ? "settings file kept open by the program" : "settings file closed");
+    app.settings.close();
+    std::string settings(84, '\0');
+    settings.replace(0, 5, "KEEP1");
+    settings.replace(42, 10, "VIDEOS    ");
+    rig.writeFile(kSettings, settings);
+    if (alreadyOpen) {
+      app.settings.open(rig.files);
+      app.settings.read(1);
+    }
+    // Nothing scripted: the report waits, and the name is already set back.
+    EXPECT_THROW(report(53), platform::ScriptExhausted);
+    EXPECT_EQ(rowText(11, 7), "Changing filename... Filename set to default of CATALOG");
+    std::string now = rig.readFile(kSettings);
+    EXPECT_EQ(record2(now), defaultRecord());
+    EXPECT_EQ(now.substr(0, 5), "KEEP1") << "record 1 untouched";
+  }
 }
 
 TEST_F(ProblemReportTest, Answers) {
@@ -130,6 +138,7 @@ TEST_F(ProblemReportTest, Answers) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    app.settings.close();
     rig.files.remove(kSettings);
     if (c.key.empty()) {
       rig.console.clickCell(5, 5, c.button);
