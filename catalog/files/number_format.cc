@@ -1,9 +1,9 @@
 #include "catalog/files/number_format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace vlm {
@@ -72,6 +72,7 @@ std::string formatNumber(double value, std::string_view pattern) {
     }
   }
   if (std::isnan(value)) value = 0;
+  if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
   std::string whole, fraction;
   roundedDigits(value, decimals, &whole, &fraction);
   bool negative =
@@ -101,6 +102,9 @@ std::string formatText(std::string_view text, std::string_view pattern) {
 
 std::string plainNumber(double value) {
   if (std::isnan(value)) value = 0;
+  // Beyond the range of a single: the largest single.
+  constexpr double kMaxFloat = std::numeric_limits<float>::max();
+  if (std::fabs(value) > kMaxFloat) value = std::copysign(kMaxFloat, value);
   auto f = static_cast<float>(value);
   if (f == 0.0f) return " 0";
   double magnitude = std::fabs(static_cast<double>(f));
@@ -163,8 +167,10 @@ double readLeadingNumber(std::string_view text) {
   }
   std::string number(part);
   if (number.back() == '.') number.pop_back();
-  double value = 0;
-  std::from_chars(number.data(), number.data() + number.size(), value);
+  // Only digits and one point are left, so strtod reads exactly them. Too many digits for
+  // a double give the largest double.
+  double value = std::strtod(number.c_str(), nullptr);
+  if (std::isinf(value)) value = std::numeric_limits<double>::max();
   return negative ? -value : value;
 }
 

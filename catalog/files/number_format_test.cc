@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <string>
+
 namespace vlm {
 namespace {
 
@@ -55,6 +59,15 @@ TEST(FormatNumber, PatternWithoutDigitPositionsIsCopied) {
   EXPECT_EQ(formatNumber(5, ""), "");
 }
 
+TEST(FormatNumber, InfinitiesAndNaNDoNotBreakIt) {
+  EXPECT_EQ(formatNumber(std::nan(""), "###"), "  0");
+  std::string huge = formatNumber(std::numeric_limits<double>::infinity(), "###");
+  EXPECT_EQ(huge[0], '%');
+  EXPECT_EQ(huge.size(), 310u);
+  EXPECT_EQ(plainNumber(std::numeric_limits<double>::infinity()), " 3.4028235E+38");
+  EXPECT_EQ(plainNumber(-1e300), "-3.4028235E+38");
+}
+
 TEST(FormatText, FirstCharactersPaddedToThePatternWidth) {
   EXPECT_EQ(formatText("ABCDEFGH", "\\    \\"), "ABCDEF");
   EXPECT_EQ(formatText("AB", "\\    \\"), "AB    ");
@@ -87,6 +100,8 @@ TEST(ReadLeadingNumber, LongestLeadingNumber) {
       {"3.", 3},         {"- 5", 0},      {"007", 7},   {"19.95         ", 19.95},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(readLeadingNumber(text), value) << text;
+  EXPECT_EQ(readLeadingNumber(std::string(400, '9')), std::numeric_limits<double>::max());
+  EXPECT_EQ(readLeadingNumber("." + std::string(400, '0') + "1"), 0);
 }
 
 }  // namespace
