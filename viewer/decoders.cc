@@ -85,18 +85,19 @@ void decodePlanar(const PcxHeader& header, RunLengthReader& data, GraphicsAdapte
                  const int plane = n % planes;
                  mapMask(plane < 8 ? static_cast<uint8_t>(1u << plane) : 0);
                  const long base = start + static_cast<long>(r) * kPlanarBytesPerScreenRow;
-                 for (size_t i = 0; i < count; ++i) {
-                   const long remaining = width - static_cast<long>(i) * 8;
-                   if (remaining <= 0) break;
-                   const uint16_t at = wrap(base + static_cast<long>(i));
-                   if (remaining >= 8) {
-                     card.write(segment, at, bytes[i]);
-                   } else {
-                     gc(kGcBitMask, static_cast<uint8_t>(0xFF << (8 - remaining)));
-                     card.read(segment, at);  // the latches keep the bits outside the mask
-                     card.write(segment, at, bytes[i]);
-                     gc(kGcBitMask, 0xFF);
-                   }
+                 // Whole bytes of the picture go as one block; then a byte that is partly
+                 // picture goes through the bit mask; the rest is past the width.
+                 const long whole = width > 0 ? width / 8 : 0;
+                 const size_t full =
+                     static_cast<size_t>(whole) < count ? static_cast<size_t>(whole) : count;
+                 card.writeBlock(segment, wrap(base), bytes, full);
+                 const long remaining = width - static_cast<long>(full) * 8;
+                 if (full < count && remaining > 0 && remaining < 8) {
+                   const uint16_t at = wrap(base + static_cast<long>(full));
+                   gc(kGcBitMask, static_cast<uint8_t>(0xFF << (8 - remaining)));
+                   card.read(segment, at);  // the latches keep the bits outside the mask
+                   card.write(segment, at, bytes[full]);
+                   gc(kGcBitMask, 0xFF);
                  }
                });
   }

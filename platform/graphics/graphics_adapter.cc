@@ -136,6 +136,28 @@ void GraphicsAdapter::write(uint16_t segment, uint16_t offset, uint8_t value) {
   }
 }
 
+void GraphicsAdapter::writeBlock(uint16_t segment, uint16_t offset, const uint8_t* data, size_t n) {
+  const uint32_t address = static_cast<uint32_t>(segment) * 16 + offset;
+  const bool noWrap = static_cast<size_t>(offset) + n <= 0x10000;
+  const bool plainPlanar = planarMode() && (gc_[kGcMode] & 3) == 0 && gc_[kGcBitMask] == 0xFF &&
+                           gc_[kGcRotateFunction] == 0 && gc_[kGcSetResetEnable] == 0;
+  if (noWrap && address >= kWindowA000 && address + n <= kWindowB000 &&
+      (plainPlanar || mode_ == kModeVga256)) {
+    const uint32_t at = address - kWindowA000;
+    if (mode_ == kModeVga256) {
+      std::copy(data, data + n, linear_.begin() + at);
+    } else {
+      for (size_t p = 0; p < 4; ++p) {
+        if (seq_[kSeqMapMask] & (1u << p)) std::copy(data, data + n, planes_[p].begin() + at);
+      }
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    write(segment, static_cast<uint16_t>(offset + i), data[i]);
+  }
+}
+
 uint8_t GraphicsAdapter::read(uint16_t segment, uint16_t offset) {
   const uint32_t address = static_cast<uint32_t>(segment) * 16 + offset;
   if (address >= kWindowA000 && address < kWindowB000) {

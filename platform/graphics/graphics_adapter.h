@@ -11,6 +11,7 @@
 #define VLM_PLATFORM_GRAPHICS_GRAPHICS_ADAPTER_H_
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -70,6 +71,9 @@ class GraphicsAdapter : public VideoBios {
   // maps are ignored on write and read as FFh.
   void write(uint16_t segment, uint16_t offset, uint8_t value);
   uint8_t read(uint16_t segment, uint16_t offset);
+  // n bytes to consecutive offsets (wrapping within the segment), as a string move does;
+  // the same as n single writes.
+  void writeBlock(uint16_t segment, uint16_t offset, const uint8_t* data, size_t n);
 
   void outByte(uint16_t port, uint8_t value);
   // A word out: the low byte to the port (an index), the high byte to port + 1.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace vlm::platform {
 namespace {
 
@@ -96,6 +98,41 @@ TEST(GraphicsAdapterMemory, ModeSetClearsMemoryAndPalette) {
   EXPECT_EQ(a.paletteRegister(6), 20);
   a.setMode(99);  // unknown: nothing changes
   EXPECT_EQ(a.mode(), kModeEga16);
+}
+
+TEST(GraphicsAdapterMemory, BlockWriteEqualsSingleWrites) {
+  struct Case {
+    const char* name;
+    int mode;
+    uint16_t segment, offset;
+    uint8_t mapMask, bitMask;
+  };
+  const Case cases[] = {
+      {"planar, two planes", kModeEga16, 0xA000, 100, 0x05, 0xFF},
+      {"planar, through the bit mask", kModeEga16, 0xA000, 100, 0x0F, 0x3C},
+      {"planar, wrapping the segment", kModeVga16, 0xA000, 0xFFF0, 0x0F, 0xFF},
+      {"256 colours, wrapping", kModeVga256, 0xA000, 0xFFF0, 0x0F, 0xFF},
+      {"CGA", kModeCga2, 0xB800, 0x3FF0, 0x0F, 0xFF},
+      {"CGA, running past the window", kModeCga2, 0xBFF0, 0xF0, 0x0F, 0xFF},
+  };
+  std::vector<uint8_t> data(64);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i * 37 + 1);
+  for (const Case& c : cases) {
+    GraphicsAdapter block, single;
+    for (GraphicsAdapter* a : {&block, &single}) {
+      a->setMode(c.mode);
+      setMapMask(*a, c.mapMask);
+      setGc(*a, kGcBitMask, c.bitMask);
+    }
+    block.writeBlock(c.segment, c.offset, data.data(), data.size());
+    for (size_t i = 0; i < data.size(); ++i) {
+      single.write(c.segment, static_cast<uint16_t>(c.offset + i), data[i]);
+    }
+    EXPECT_EQ(block.scanIndices().pixels, single.scanIndices().pixels) << c.name;
+    for (uint16_t off : {0, 5, 50, 0xFFF5}) {
+      EXPECT_EQ(block.read(c.segment, off), single.read(c.segment, off)) << c.name << " " << off;
+    }
+  }
 }
 
 TEST(GraphicsAdapterScanOut, InterleavedAndBankedRows) {

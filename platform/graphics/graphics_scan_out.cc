@@ -53,10 +53,16 @@ IndexImage GraphicsAdapter::scanIndices() const {
       }
       default: {
         const size_t base = static_cast<size_t>(y) * 80;
-        for (int x = 0; x < img.width; ++x) {
-          const size_t at = base + static_cast<size_t>(x >> 3);
-          row[x] = static_cast<uint8_t>(bit(planes_[0][at], x) | bit(planes_[1][at], x) << 1 |
-                                        bit(planes_[2][at], x) << 2 | bit(planes_[3][at], x) << 3);
+        for (int bx = 0; bx < img.width / 8; ++bx) {
+          const size_t at = base + static_cast<size_t>(bx);
+          const unsigned p0 = planes_[0][at], p1 = planes_[1][at], p2 = planes_[2][at],
+                         p3 = planes_[3][at];
+          uint8_t* out = row + bx * 8;
+          for (int b = 0; b < 8; ++b) {
+            const int s = 7 - b;
+            out[b] = static_cast<uint8_t>(((p0 >> s) & 1) | ((p1 >> s) & 1) << 1 |
+                                          ((p2 >> s) & 1) << 2 | ((p3 >> s) & 1) << 3);
+          }
         }
         break;
       }
