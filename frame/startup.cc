@@ -174,4 +174,10 @@ void endProgram(App& app, const StartupHooks& hooks) {
   if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes(app);
 }
 
+void installStartupActions(App& app, const StartupHooks& hooks) {
+  app.actions.reload = [hooks](App& a) { reloadCatalog(a, hooks); };
+  app.actions.restart = [hooks](App& a) { restartProgram(a, hooks); };
+  app.actions.endProgram = [hooks](App& a) { endProgram(a, hooks); };
+}
+
 }  // namespace vlm

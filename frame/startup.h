@@ -96,6 +96,9 @@ void restartProgram(App& app, const StartupHooks& hooks);  // steps 5-14
 // indexes.
 void endProgram(App& app, const StartupHooks& hooks);
 
+// Points the key loop's reload, restart and endProgram actions at the steps above.
+void installStartupActions(App& app, const StartupHooks& hooks);
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_STARTUP_H_

@@ -245,6 +245,19 @@ TEST_F(StartupTest, NameWithDriveAndDirectoryIsAcceptedThroughTheDriveMapping) {
   EXPECT_TRUE(std::filesystem::exists(floppy + "/COLL/VIDEOS.DAT"));
 }
 
+TEST_F(StartupTest, KeyLoopActionsReloadTheCatalog) {
+  installStartupActions(app, hooks);
+  writeSettings(2, "VIDEOS", 2);
+  app.actions.reload(app);
+  EXPECT_EQ(app.state.catalogName, "VIDEOS");
+  EXPECT_TRUE(app.catalogFiles.isOpen());
+  app.state.screenMode = 4;
+  app.actions.restart(app);
+  EXPECT_EQ(app.state.screenMode, 13);
+  app.actions.endProgram(app);
+  EXPECT_FALSE(app.catalogFiles.isOpen());
+}
+
 TEST(CatalogFileNames, SetAndDatAreCutAtTheFirstSpaceOrDot) {
   CatalogFileNames f = catalogFileNames("MY VIDEOS.X");
   EXPECT_EQ(f.formatFileName, "MY.SET");
