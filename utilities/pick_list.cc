@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/keys.h"
+#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 
@@ -208,9 +209,9 @@ int PickList::run(int& selection) {
       continue;
     }
 
-    if (tb_.buttonPresses(1) > 0) break;
+    if (takePresses(tb_, 1) > 0) break;
     int x = 0, y = 0;
-    if (int presses = tb_.buttonPresses(0, &x, &y); presses > 0) {
+    if (int presses = takePresses(tb_, 0, &x, &y); presses > 0) {
       int item = 0;
       switch (spotAt(x, y, &item)) {
         case Spot::kItem: {

@@ -1,0 +1,239 @@
+#include "utilities/catalog_utility.h"
+
+#include <algorithm>
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/number_format.h"
+#include "frame/fields/fields.h"
+#include "platform/keys.h"
+#include "utilities/catalog_names.h"
+#include "utilities/catalog_setting.h"
+#include "utilities/format_setup.h"
+#include "utilities/mouse_input.h"
+#include "utilities/pick_list.h"
+
+namespace vlm::utilities {
+
+namespace {
+
+constexpr int kFieldAttribute = 112;
+constexpr int kMaxBareName = 9;
+constexpr int kMaxCatalogName = 36;
+
+int textAttribute(App& app) {
+  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+}
+
+// Lines written one under the other from a starting row, the screen above row 25 moving
+// up a line when they reach its bottom.
+class LinePrinter {
+ public:
+  LinePrinter(Toolbox& tb, int row, int attribute) : tb_(tb), row_(row), attribute_(attribute) {}
+  void line(const std::string& text) {
+    if (row_ > 24) {
+      tb_.scrollUp({1, 1, 24, 80}, 1);
+      row_ = 24;
+    }
+    tb_.printAtPos(row_, 1, text, attribute_);
+    ++row_;
+  }
+
+ private:
+  Toolbox& tb_;
+  int row_;
+  int attribute_;
+};
+
+bool hasDigitOneToNine(const std::string& s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return c >= '1' && c <= '9'; });
+}
+
+// The typed entry: a drive, path and name of up to 32 characters. False on ESC.
+bool typedName(App& app, std::string* name) {
+  Toolbox& tb = app.toolbox;
+  int attr = textAttribute(app);
+  tb.clearRectangle({4, 1, 5, 80}, attr);
+  tb.printAtPos(20, 5, "Enter drive and filename (ESC to exit): ", attr);
+  std::string text;
+  int digitsOnly = 0, exitCode = 0, fieldAttr = kFieldAttribute;
+  tb.locate(20, 45);
+  editText(tb, text, 32, false, digitsOnly, exitCode, fieldAttr);
+  if (exitCode == kFieldCancelled) return false;
+  *name = trimRight(text);
+  if (name->empty()) *name = kDefaultCatalog;
+  return true;
+}
+
+// Waits for a key and throws it away.
+void anyKey(Toolbox& tb) { tb.console().waitKey(); }
+
+// Code 0, steps 9 to 12: true when the name was stored, false when the user is to start
+// again.
+bool storeChosenName(App& app, const std::string& name) {
+  Toolbox& tb = app.toolbox;
+  int attr = textAttribute(app);
+  LinePrinter out(tb, 23, attr);
+  out.line("SAVING NEW NAME... LENGTH " + plainNumber(static_cast<double>(name.size())) +
+           " VERIFY [" + name + "] ");
+  bool bare = name.find('\\') == std::string::npos && name.find(':') == std::string::npos;
+  std::string cut = name.substr(0, std::min(name.find('.'), name.size()));
+  bool tooLong = cut.size() > kMaxCatalogName;
+  if ((bare && name.size() > kMaxBareName) || tooLong) {
+    out.line("");
+    out.line("INVALID FILENAME. ENTER ANOTHER FILENAME.");
+    if (tooLong) out.line("Note: the maximum allowable path/filename length is 36 characters.");
+    out.line("");
+    out.line("Push any key... ");
+    anyKey(tb);
+    return false;
+  }
+  if (hasDigitOneToNine(cut)) {
+    tb.clearRectangle({1, 1, 25, 80}, attr);
+    LinePrinter msg(tb, 5, attr);
+    msg.line("You have entered " + cut);
+    msg.line("as the filename.  Numbers");
+    msg.line("may not be included in filenames.");
+    msg.line("");
+    msg.line("Push any key... ");
+    anyKey(tb);
+    return false;
+  }
+  writeCatalogSetting(app.platform.files, cut, kNameChosen);
+  return true;
+}
+
+// Code 10, steps 13 to 16.
+void deleteCatalog(App& app, const std::string& name) {
+  Toolbox& tb = app.toolbox;
+  platform::DosFiles& files = app.platform.files;
+  int attr = textAttribute(app);
+  auto refuse = [&] {
+    tb.printAtPos(23, 1, "    Be sure the software is not set to use the same catalog you are",
+                  attr);
+    tb.printAtPos(24, 1, "    deleting.  Push any key. ", attr);
+    anyKey(tb);
+  };
+  if (trimRight(name).empty()) {
+    refuse();
+    return;
+  }
+  tb.clearRectangle({19, 1, 23, 79}, attr);
+  int32_t count = readEntryCount(files, name + ".DAT");
+  tb.printAtPos(
+      20, 10, " THE " + name + " FILE CONTAINS" + formatNumber(count, " ########, ENTRIES"), attr);
+  tb.printAtPos(22, 10, "Are you sure you want to delete this file (Y/N)? ", attr);
+
+  platform::Console& con = tb.console();
+  bool yes = false;
+  for (;;) {
+    std::string k = con.readKey();
+    if (!k.empty()) {
+      yes = k == "Y" || k == "y";
+      break;
+    }
+    if (takePresses(tb, 1) > 0) break;
+    int x = 0, y = 0;
+    if (takePresses(tb, 0, &x, &y) > 0) {
+      // Only a click right on the "Y" of the question answers yes.
+      yes = y / 8 + 1 == 22 && x / 8 + 1 == 53;
+      break;
+    }
+    con.waitInput(-1);
+  }
+  if (!yes) return;
+
+  if (files.remove(name + ".DAT") != 0) {
+    refuse();
+    return;
+  }
+  if (files.remove(name + ".SET") != 0) {
+    refuse();
+    return;
+  }
+  files.remove(name + ".MCR");
+  files.remove(name + ".MEM");
+}
+
+Next chooseOrDelete(App& app, int code) {
+  Toolbox& tb = app.toolbox;
+  int attr = textAttribute(app);
+  for (;;) {
+    FileList list = buildFileList(app, code);
+    std::string name;
+    bool picked = false;
+    if (list.count() > 0) {
+      if (code == kDeleteCatalog) {
+        std::string bar(30, static_cast<char>(205));
+        tb.printAtPos(
+            1, 1,
+            bar + static_cast<char>(181) + " DELETE A CATALOG " + static_cast<char>(198) + bar,
+            attr);
+      }
+      tb.printAtPos(4, 5, "Use the cursor keys or mouse to select a catalog.", attr);
+      tb.printAtPos(5, 5,
+                    code == kChooseCatalog
+                        ? "To exit or to enter new drive, path or catalog name push ESC."
+                        : "Push ESC to exit without deleting a catalog.                 ",
+                    attr);
+      int selection = list.count();
+      tb.locate(7, 22);
+      if (pickList(tb, list.lines, selection, kPickWidth, kPickLowestRow, app.screenConfig) ==
+          kPickChosen) {
+        name = list.directory + list.names[static_cast<size_t>(selection)];
+        picked = true;
+      }
+    }
+    if (!picked && !typedName(app, &name)) return Next::kReload;
+    name = trimRight(name);
+
+    if (code == kDeleteCatalog) {
+      deleteCatalog(app, name);
+      return Next::kReload;
+    }
+    if (storeChosenName(app, name)) return Next::kReload;
+  }
+}
+
+}  // namespace
+
+FileList buildFileList(App& app, int code) {
+  Toolbox& tb = app.toolbox;
+  int attr = textAttribute(app);
+  FileList list;
+  std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
+  list.directory = catalogDirectory(current, static_cast<char>(tb.currentDrive()));
+  tb.clearRectangle({1, 1, 25, 80}, attr);
+  tb.printAtPos(2, 5, "The current drive and path is - " + list.directory, attr);
+  std::string pattern = list.directory + (code == kImportDbase ? "*.DBF" : "*.DAT");
+  std::vector<std::string> found = tb.listFiles(pattern);
+  if (found.empty()) {
+    tb.printAtPos(8, 5, "No catalog files found.", attr);
+    return list;
+  }
+  tb.printAtPos(3, 5,
+                plainNumber(static_cast<double>(found.size())) +
+                    (code == kImportDbase ? " dBase files found." : " catalog files found."),
+                attr);
+  for (const std::string& padded : found) {
+    std::string file = trimRight(padded);
+    std::string bare = file.substr(0, std::min(file.find('.'), file.size()));
+    list.names.push_back(bare);
+    list.lines.push_back(fitText(bare, 13) +
+                         plainNumber(static_cast<double>(tb.fileSize(list.directory + file))));
+  }
+  return list;
+}
+
+Next runCatalogUtility(App& app, int code) {
+  switch (code) {
+    case kChooseCatalog:
+    case kDeleteCatalog:
+      return chooseOrDelete(app, code);
+    case kFormatSetup:
+      return runFormatSetup(app);
+    default:
+      return Next::kKeyLoop;
+  }
+}
+
+}  // namespace vlm::utilities

@@ -1,0 +1,58 @@
+// The catalog utility entry: one operation, a utility code, the matching utility. Also the
+// catalog file list the choosing utilities share, and the catalog rename.
+//
+// Utility codes:
+//   0         choose another catalog
+//   1         dBase file import
+//   10        delete a catalog
+//   160, 170  catalog copy (target, source)
+//   180       catalog format set-up
+//   192, 292  choose / delete a report format
+#ifndef VLM_UTILITIES_CATALOG_UTILITY_H_
+#define VLM_UTILITIES_CATALOG_UTILITY_H_
+
+#include <string>
+#include <vector>
+
+#include "frame/state/app.h"
+
+namespace vlm::utilities {
+
+enum UtilityCode : int {
+  kChooseCatalog = 0,
+  kImportDbase = 1,
+  kDeleteCatalog = 10,
+  kCopyTarget = 160,
+  kCopySource = 170,
+  kFormatSetup = 180,
+  kChooseReportFormat = 192,
+  kDeleteReportFormat = 292,
+};
+
+// Runs the utility of a code and says where the program goes next: kReload after choosing
+// or deleting a catalog, kRestart after the format set-up. Codes whose utility this module
+// does not hold return kKeyLoop at once, having done nothing.
+Next runCatalogUtility(App& app, int code);
+
+// The files a catalog list is made of: the directory they are in, the bare names (without
+// extension, element 0 unused) and the display lines of the pick list (the name padded to
+// 13 characters, then the file size in the plain number form).
+struct FileList {
+  std::string directory;
+  std::vector<std::string> names{""};
+  std::vector<std::string> lines{""};
+  int count() const { return static_cast<int>(names.size()) - 1; }
+};
+
+// Clears the screen, shows the directory of the current catalog, counts the files there
+// ("*.DAT", or "*.DBF" for code 1) and shows the count (or "No catalog files found.").
+FileList buildFileList(App& app, int code);
+
+// Renames the current catalog: its .DAT, .SET, .MCR and .MEM files and the index file of
+// every indexed line, after asking for the new name. Returns kRestart when it renamed,
+// kMainScreen when it did not.
+Next renameCatalog(App& app);
+
+}  // namespace vlm::utilities
+
+#endif  // VLM_UTILITIES_CATALOG_UTILITY_H_
