@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -e
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
-  libncurses-dev libvterm-dev libchafa-dev \
+  libncurses-dev libvterm-dev libchafa-dev libglib2.0-dev \
   clang libclang-rt-14-dev clang-format \
   sqlite3 netpbm libdbd-xbase-perl python3 python3-dbfread gdal-bin"
 missing=""
