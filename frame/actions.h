@@ -86,9 +86,9 @@ struct Actions {
   Action setStartingPoint;
   Action searchBackStep;  // Edit, previous entry while a search runs (mode 5)
   Action nextDeleted;
-  Action continueOutput;    // one step of a listing sent to a device
-  Action stopListing;       // F9 while listing: restart the sort chain walk
-  KeyAction searchModeKey;  // keys of modes 4-9 and 12
+  Action continueOutput;                  // one step of a listing sent to a device
+  std::function<void(App&)> stopListing;  // F9 while listing: restart the sort chain walk
+  KeyAction searchModeKey;                // keys of modes 4-9 and 12
   Action quickViewBrowser;
   CodedAction quickViewPage;  // the key, 169 or 170
 

@@ -12,6 +12,14 @@ void forgetClicks(Toolbox& tb) {
   }
 }
 
+void waitForRelease(Toolbox& tb) {
+  if (tb.mousePresent()) {
+    auto& console = tb.console();
+    while (console.mouse.status().buttons & 1) console.waitInput(-1);
+  }
+  forgetClicks(tb);
+}
+
 std::string waitKeyOrClick(Toolbox& tb, int* button) {
   auto& console = tb.console();
   for (;;) {

@@ -76,9 +76,9 @@ Next dispatchKey(App& app, const std::string& key) {
     return Next::kReload;
   }
   if (k == key::kTab) return call(app, a.tab);
-  if (k == kCtrlB) k = kF1;
-  if (k == kCtrlF) k = kF2;
-  std::string mapped = keyText(k);
+  // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
+  if (k == kCtrlB) return dispatchKey(app, keyText(kF1));
+  if (k == kCtrlF) return dispatchKey(app, keyText(kF2));
   if (k == kF3 && mode == 13) {
     if (!a.copyPreviousEntry) return Next::kKeyLoop;
     s.screenMode = 0;
@@ -106,9 +106,9 @@ Next dispatchKey(App& app, const std::string& key) {
   if (k == key::kCtrlEnter) return call(app, a.totals);
   if (k == kCtrlA) return a.colourModule ? a.colourModule(app, 10) : Next::kKeyLoop;
   if (k == kCtrlC) return call(app, a.calculator);
-  if (entryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, mapped) : Next::kKeyLoop;
-  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, mapped) : Next::kKeyLoop;
-  return a.typeCharacter ? a.typeCharacter(app, mapped) : Next::kKeyLoop;
+  if (entryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
+  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, key) : Next::kKeyLoop;
+  return a.typeCharacter ? a.typeCharacter(app, key) : Next::kKeyLoop;
 }
 
 Next dispatchClick(App& app, int x, int y) {
@@ -116,6 +116,7 @@ Next dispatchClick(App& app, int x, int y) {
   int column = x / 8 + 1;
   if (row == 1) return openMenu(app, menuUnderBarPixel(x));
   if (row == 25) {
+    waitForRelease(app.toolbox);
     constexpr int kEnds[] = {48, 112, 176, 240, 304, 368, 432, 496, 560};
     constexpr int kKeys[] = {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kCtrlP};
     for (int i = 0; i < 9; ++i) {
