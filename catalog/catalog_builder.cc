@@ -1,0 +1,76 @@
+#include "catalog/catalog_builder.h"
+
+#include "catalog/files/entries_header.h"
+#include "catalog/files/format_record.h"
+#include "catalog/files/open_catalog.h"
+
+namespace vlm {
+
+int specRecordLength(const CatalogSpec& spec) {
+  std::array<int, kLineCount + 1> lengths{};
+  for (int n = 1; n <= kLineCount; ++n) {
+    lengths[static_cast<size_t>(n)] = spec.lines[static_cast<size_t>(n)].length;
+  }
+  return recordLengthFor(lengths);
+}
+
+void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogSpec& spec) {
+  std::string base(name);
+  std::string formatName = base + ".SET";
+  std::string dataName = base + ".DAT";
+  dos.remove(formatName);
+  dos.remove(dataName);
+
+  OpenCatalog files;
+  CatalogDescription layout;
+  readCatalog(files, dos, formatName, dataName, layout);  // both files now exist, empty
+
+  // Format file: the lines, then the settings records up to 44.
+  RecordBuffer& f = files.formatBuffer();
+  for (int n = 1; n <= 44; ++n) {
+    f.assign(kFormatRecordLength, 0);
+    if (n <= kLineCount) {
+      const LineSpec& line = spec.lines[static_cast<size_t>(n)];
+      setFormatTitle(f, line.title);
+      setFormatCode(f, line.code);
+    } else if (n == kReportFormatRecord) {
+      setFormatTitle(f, "");
+    } else if (n == kPageLengthRecord) {
+      setFormatCode(f, spec.pageLength);
+    } else if (n == kMemoCounterRecord) {
+      setFormatSingle(f, 0, spec.nextFreeMemo);
+      putText(f, 4, 10, "");
+    } else if (n == kChainRecord) {
+      setFormatSingle(f, 0, spec.chainOn ? 1 : 0);
+      setFormatSingle(f, 1, spec.chainLast);
+      setFormatSingle(f, 2, spec.chainFirst);
+    } else if (n == kLockTopRecord) {
+      setFormatTitle(f, "Lock Top");
+    } else if (n == kCaseRecord) {
+      setFormatTitle(f, "Case Set");
+    }
+    files.writeFormatRecord(n);
+  }
+
+  // Entries header, written with the provisional record length it is read with.
+  EntriesHeader header;
+  header.entryCount = static_cast<double>(spec.entries.size());
+  for (int n = 1; n <= kLineCount; ++n) {
+    header.lineLength[static_cast<size_t>(n)] = spec.lines[static_cast<size_t>(n)].length;
+  }
+  header.recordLength = specRecordLength(spec);
+  files.entryBuffer().assign(kProvisionalRecordLength, 0);
+  encodeHeader(header, files.entryBuffer());
+  files.writeEntry(0);
+
+  // Read back with the real layout, then the entries.
+  readCatalog(files, dos, formatName, dataName, layout);
+  for (size_t i = 0; i < spec.entries.size(); ++i) {
+    files.entryBuffer().assign(static_cast<size_t>(layout.recordLength), 0);
+    files.setEntry(spec.entries[i]);
+    files.writeEntry(static_cast<int32_t>(i + 1));
+  }
+  files.close();
+}
+
+}  // namespace vlm

@@ -1,0 +1,364 @@
+#include "catalog/entry_actions.h"
+
+#include <string>
+#include <vector>
+
+#include "catalog/entry_index_update.h"
+#include "catalog/entry_screen.h"
+#include "catalog/files/format_record.h"
+#include "catalog/files/mbf_single.h"
+#include "catalog/files/number_format.h"
+#include "desk/problem_report.h"
+#include "editors/macro_file.h"
+#include "frame/input_wait.h"
+#include "frame/screen_rows.h"
+#include "frame/state/app.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+constexpr char kRuleChar = static_cast<char>(205);
+constexpr int kF1 = 169, kF2 = 170, kF3 = 171, kF4 = 172, kF9 = 177;
+constexpr const char* kPictureViewer = "VLMOVL";
+
+int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
+int ruleAttr(const App& app) { return attr(app.state.colours.frameFore, 0); }
+int reverseAttr(const App& app) {
+  return attr(app.state.colours.textBack, app.state.colours.textFore);
+}
+
+int lengthOf(const App& app, int line) {
+  if (line < 1 || line > kLineCount) return 0;
+  int n = app.catalog.lineLength[static_cast<size_t>(line)];
+  return n >= 1 && n <= kMaxLineLength ? n : 0;
+}
+
+// The second record buffer: reads and writes of other entries go through it, so the entry
+// buffer keeps the entry being worked on.
+class SecondBuffer {
+ public:
+  explicit SecondBuffer(App& app) : files_(app.catalogFiles), kept_(files_.entryBuffer()) {}
+  ~SecondBuffer() { files_.entryBuffer() = kept_; }
+  SecondBuffer(const SecondBuffer&) = delete;
+  SecondBuffer& operator=(const SecondBuffer&) = delete;
+
+  Entry read(int32_t n) { return files_.readEntry(n); }
+  // Sets one number field (kNextField, kPreviousField, ...) of entry n as stored.
+  void setNumber(int32_t n, int field, int32_t value) {
+    files_.readEntry(n);
+    setEntryNumber(files_.entryBuffer(), files_.layout(), field, value);
+    files_.writeEntry(n);
+  }
+  void writeCount(int32_t count) { files_.writeEntryCount(count); }
+
+ private:
+  OpenCatalog& files_;
+  RecordBuffer kept_;
+};
+
+void writeChainRecord(App& app) {
+  OpenCatalog& files = app.catalogFiles;
+  files.readFormatRecord(kChainRecord);
+  setFormatSingle(files.formatBuffer(), 1, app.catalog.chainLast);
+  setFormatSingle(files.formatBuffer(), 2, app.catalog.chainFirst);
+  files.writeFormatRecord(kChainRecord);
+}
+
+// Makes entry e the last entry of the sort chain. `own` holds e's next and previous fields
+// and receives the new ones. Links that name no saved entry (0, or beyond the count) are
+// never followed, so a damaged chain cannot make the save write over the header.
+void relink(App& app, int32_t e, bool editing, Entry& own) {
+  CatalogDescription& c = app.catalog;
+  auto linkable = [&](int32_t n) { return n >= 1 && n <= c.entryCount && n != e; };
+  SecondBuffer other(app);
+  int32_t last = c.chainLast;
+  if (editing) {
+    if (e == c.chainLast) return;
+    int32_t p = own.previous;
+    int32_t n = own.next;
+    bool wasFirst = e == c.chainFirst;
+    if (linkable(p) && linkable(n)) other.setNumber(p, kNextField, n);
+    if (linkable(n)) other.setNumber(n, kPreviousField, wasFirst ? n : p);
+    c.chainLast = e;
+    if (wasFirst && linkable(n)) c.chainFirst = n;
+    writeChainRecord(app);
+  }
+  if (linkable(last)) other.setNumber(last, kNextField, e);
+  own.previous = linkable(last) ? last : e;
+  own.next = e;
+  c.chainLast = e;
+  if (!editing) {
+    if (!linkable(last) && c.entryCount == 0) c.chainFirst = e;
+    writeChainRecord(app);
+  }
+}
+
+// The text of a line as the grid holds it: its cells 1..length, empty cells left out.
+std::string gridText(const App& app, int line) {
+  std::string text;
+  int length = lengthOf(app, line);
+  for (int p = 1; p <= length; ++p) {
+    text += app.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(p)];
+  }
+  return fitText(text, static_cast<size_t>(length));
+}
+
+// Types a text into the field from the edit position in reverse colours, up to the line's
+// end, then moves to the start of the next line.
+void typeText(App& app, const std::string& text) {
+  Toolbox& tb = app.toolbox;
+  int line = app.entry.editRow - 2;
+  int end = 15 + lengthOf(app, line);
+  int reverse = reverseAttr(app);
+  for (char ch : text) {
+    if (app.entry.editColumn > end) break;
+    int pos = app.entry.editColumn - 15;
+    if (pos >= 1 && pos < kGridPositions) {
+      app.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(pos)] = std::string(1, ch);
+      tb.printAtPos(app.entry.editRow, app.entry.editColumn, std::string(1, ch), reverse);
+    }
+    app.entry.editColumn += 1;
+  }
+  app.entry.editColumn = kFieldColumn;
+  nextLine(app, true);
+}
+
+void pushAnyKey(App& app) {
+  forgetClicks(app.toolbox);
+  waitKeyOrClick(app.toolbox);
+}
+
+}  // namespace
+
+Next saveEntry(App& app) {
+  Toolbox& tb = app.toolbox;
+  CatalogDescription& c = app.catalog;
+  OpenCatalog& files = app.catalogFiles;
+  ProgramState& s = app.state;
+  if (s.screenMode == 13) s.screenMode = 0;
+  int mode = s.screenMode;
+  bool editing = mode != 0;
+  tb.printAtPos(2, 61, " SAVING ", ruleAttr(app));
+
+  int32_t e = c.currentEntry;
+  if (e < 1) e = 1;
+  // The entry as it is stored: its own sort links and memo link are the ones written back
+  // (the entry buffer may hold a copied entry's), and its texts are the ones its index keys
+  // were built from.
+  Entry stored;
+  {
+    SecondBuffer other(app);
+    stored = other.read(e);
+  }
+  Entry own = stored;
+  if (c.chainOn) relink(app, e, editing, own);
+
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (lengthOf(app, line) == 0) continue;
+    setEntryLine(files.entryBuffer(), files.layout(), line, gridText(app, line));
+  }
+  setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
+  setEntryNumber(files.entryBuffer(), files.layout(), kNextField, own.next);
+  setEntryNumber(files.entryBuffer(), files.layout(), kPreviousField, own.previous);
+  setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, own.memo);
+  files.writeEntry(e);
+  Entry saved = files.entry();
+
+  if (!editing || e > c.entryCount) {
+    int32_t count = e > c.entryCount ? e : c.entryCount;
+    SecondBuffer(app).writeCount(count);
+    c.entryCount = count;
+    if (!editing) c.currentEntry = count + 1;
+  }
+  if (mode == 1) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(app));
+
+  if (c.hasIndexedLine) {
+    Next problem = updateEntryIndexes(app, e, editing ? &stored : nullptr, saved);
+    if (problem != Next::kKeyLoop) return problem;
+  }
+
+  if (mode == 7 && app.actions.continueOutput) return app.actions.continueOutput(app);
+  drawModeLabel(app);
+  if (mode == 0) {
+    app.entry.clearGrid();
+    return Next::kMainScreen;
+  }
+  if (mode == 1) loadEntry(app, e);
+  return Next::kRedrawKeyBar;
+}
+
+Next copyEntry(App& app, bool askNumber) {
+  Toolbox& tb = app.toolbox;
+  ProgramState& s = app.state;
+  EntryState& st = app.entry;
+  if (s.screenMode == 13) s.screenMode = 0;
+  drawModeLabel(app);
+  int32_t current = app.catalog.currentEntry;
+  if (st.copySource == 0) st.copySource = current - 1;
+  st.copyTookPlace = true;
+  double source = current - 1;
+  bool previousOnly = true;
+
+  if (askNumber) {
+    tb.openPopup(kMessageRect);
+    std::string prompt = " ENTRY TO COPY: " + formatNumber(st.copySource, "########,") +
+                         "  TO CHANGE ENTER NEW NUMBER: ";
+    tb.printAtPos(10, 7, prompt, reverseAttr(app));
+    int echoColumn = 7 + static_cast<int>(prompt.size());
+    std::string typed;
+    forgetClicks(tb);
+    for (;;) {
+      int button = 0;
+      std::string k = waitKeyOrClick(tb, &button);
+      if (k.empty()) {
+        if (button == 0) break;  // a left click: the previous entry
+        continue;
+      }
+      if (k.size() != 1) continue;
+      char ch = k[0];
+      if (ch == key::kEsc) {
+        tb.closePopup();
+        return Next::kRedrawKeyBar;
+      }
+      if (ch >= '0' && ch <= '9') {
+        typed += ch;
+        tb.printAtPos(10, echoColumn, typed, reverseAttr(app));
+        if (readLeadingNumber(typed) >= current) break;  // not an earlier entry
+        continue;
+      }
+      if (ch != key::kEnter) continue;
+      if (typed.empty()) {
+        source = st.copySource;
+        previousOnly = false;
+        break;
+      }
+      double n = readLeadingNumber(typed);
+      if (n > current - 1 || n < 1) {
+        int frame = ruleAttr(app);
+        tb.printAtPos(12, 8, "THIS NUMBER IS GREATER THAN THE TOTAL ENTRIES.   ", frame);
+        tb.printAtPos(13, 8, " Push any key... ", frame);
+        pushAnyKey(app);
+        tb.closePopup();
+        return Next::kRedrawKeyBar;
+      }
+      source = n;
+      st.copySource = n;
+      previousOnly = false;
+      break;
+    }
+  }
+
+  if (previousOnly && current - 1 < 1) {
+    if (!askNumber) tb.openPopup(kMessageRect);
+    tb.clearRectangle({10, 4, 13, 76}, 7);
+    tb.printAtPos(10, 8, "There is no previous entry.", 7);
+    tb.printAtPos(12, 8, " Push any key... ", 7);
+    pushAnyKey(app);
+    tb.closePopup();
+    if (s.screenMode == 13 || s.screenMode == 0) return Next::kRedrawKeyBar;
+    drawModeLabel(app);
+    drawEntryNumber(app);
+    return Next::kKeyLoop;
+  }
+
+  if (askNumber) tb.closePopup();
+  loadEntry(app, wholeNumber(source));
+  app.catalog.currentEntry = current;
+  tb.printAtPos(1, 69, formatNumber(current, "########, "), attr(0, app.state.colours.barBack));
+  if (s.screenMode >= 2 && s.screenMode <= 12) return Next::kMainScreen;
+  return Next::kRedrawKeyBar;
+}
+
+Next copyLineFromPrevious(App& app) {
+  int32_t current = app.catalog.currentEntry;
+  if (current <= 1) return Next::kKeyLoop;
+  int line = app.entry.editRow - 2;
+  if (lengthOf(app, line) == 0) return Next::kKeyLoop;
+  Entry previous;
+  {
+    SecondBuffer other(app);
+    previous = other.read(current - 1);
+  }
+  typeText(app, previous.line[static_cast<size_t>(line)]);
+  return Next::kKeyLoop;
+}
+
+Next playMacro(App& app, int scanCode) {
+  int index = macroIndexOfScan(scanCode);
+  if (index < 0) return Next::kRedrawKeyBar;
+  if (lengthOf(app, app.entry.editRow - 2) == 0) return Next::kKeyLoop;
+  typeText(app, app.macros.text[static_cast<size_t>(index)]);
+  return Next::kKeyLoop;
+}
+
+Next toggleDeleted(App& app) {
+  int32_t current = app.catalog.currentEntry;
+  if (current >= 1 && current <= app.catalog.entryCount) {
+    // The stored record is changed, whatever a copy left in the entry buffer.
+    OpenCatalog& files = app.catalogFiles;
+    SecondBuffer other(app);
+    Entry e = other.read(current);
+    int status = e.statusCode() == kStatusDeleted ? kStatusActive : kStatusDeleted;
+    setEntryNumber(files.entryBuffer(), files.layout(), 0, status);
+    files.writeEntry(current);
+  }  // the entry buffer is given back here, before the entry is shown again
+  loadEntry(app, current);
+  return Next::kKeyLoop;
+}
+
+std::string pictureName(const std::string& line21) {
+  size_t dot = line21.find('.');
+  std::string name =
+      dot == std::string::npos || dot >= 8 ? line21.substr(0, 8) : line21.substr(0, dot);
+  size_t space = name.find(' ');
+  if (space != std::string::npos) name.resize(space);
+  return name;
+}
+
+Next showPicture(App& app) {
+  Toolbox& tb = app.toolbox;
+  MouseReading pointer = tb.mouseState();
+  tb.movePointer(632, 192);
+  tb.window(0, 1, kFullScreenRect, 0);
+  tb.printAtPos(11, 30, "Setting up graphics image... ", 7);
+  if (lengthOf(app, kPictureLine) == 0) {
+    tb.locate(10, 10);
+    showProblemReport(app, kNoPictureLine);
+    pushAnyKey(app);
+    tb.window(0, 0, Rect{}, 0);
+    tb.movePointer(pointer.x, pointer.y);
+    return Next::kRedrawKeyBar;
+  }
+  std::string name = pictureName(app.catalogFiles.entry().line[kPictureLine]);
+  // The name is handed over as the viewer's one argument, never through a shell: it is
+  // text the user typed.
+  std::vector<std::string> args;
+  if (!name.empty()) args.push_back(name);
+  app.platform.commands.run(kPictureViewer, args);
+  tb.window(0, 0, Rect{}, 0);
+  tb.movePointer(pointer.x, pointer.y);
+  return Next::kKeyLoop;
+}
+
+Next entryModeKey(App& app, const std::string& keyText) {
+  int k = keyText.size() == 1 ? static_cast<unsigned char>(keyText[0]) : -1;
+  ProgramState& s = app.state;
+  if (s.screenMode == 0) {
+    if (k == kF1) {
+      s.screenMode = 1;
+      return previousEntry(app);
+    }
+    if (k == kF3) return copyEntry(app, false);
+    if (k == kF2 || k == kF4) return Next::kKeyLoop;
+  } else if (s.screenMode == 1) {
+    if (k == kF1) return previousEntry(app);
+    if (k == kF2) return nextEntry(app);
+    if (k == kF3) return copyEntry(app, false);
+    if (k == kF4) return toggleDeleted(app);
+    if (k == kF9) return goToEntry(app);
+  }
+  return typeCharacter(app, keyText);
+}
+
+}  // namespace vlm

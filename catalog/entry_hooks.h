@@ -1,0 +1,16 @@
+// Fills the key loop's entry-screen hooks with the operations of this module.
+#ifndef VLM_CATALOG_ENTRY_HOOKS_H_
+#define VLM_CATALOG_ENTRY_HOOKS_H_
+
+namespace vlm {
+
+struct Actions;
+
+// The form, the entry shown, the editing keys, clicks in the form, the keys of modes 0 and 1,
+// saving, navigation, copies and delete / undelete; also catalogView (the entry numbers
+// and the format flag of the open catalog).
+void installEntryActions(Actions& actions);
+
+}  // namespace vlm
+
+#endif  // VLM_CATALOG_ENTRY_HOOKS_H_
