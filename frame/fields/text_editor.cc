@@ -233,9 +233,6 @@ void editText(Toolbox& tb, std::string& text, int maxLength, bool upperCase, int
         } else if (field.type(static_cast<char>(c))) {
           exitCode = kFieldDone;
           done = true;
-        } else if (field.pastEnd()) {
-          exitCode = kFieldDone;
-          done = true;
         }
       }
       if (done) break;
