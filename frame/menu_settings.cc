@@ -1,0 +1,73 @@
+#include "frame/menu_settings.h"
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/format_record.h"
+#include "frame/state/app.h"
+
+namespace vlm {
+namespace {
+
+// Record 23 is read first so that the other flag in it is written back as it was.
+void writeReportFlag(App& app, size_t offset, bool on) {
+  if (!app.catalogFiles.isOpen()) return;
+  app.catalogFiles.readFormatRecord(kReportFlagsRecord);
+  putInt16(app.catalogFiles.formatBuffer(), offset, on ? 1 : 0);
+  app.catalogFiles.writeFormatRecord(kReportFlagsRecord);
+}
+
+}  // namespace
+
+std::string destinationLabel(int destination) {
+  static const char* const kLabels[] = {" MONITOR  ", "PRINTER -C", "PRINTER -S", "ASCII File",
+                                        "dBase File", "QUICK VIEW", " LABELS   "};
+  return destination >= 1 && destination <= 7 ? kLabels[destination - 1] : "";
+}
+
+MenuSettings currentMenuSettings(App& app) {
+  const CatalogDescription& c = app.catalog;
+  MenuSettings s;
+  s.caseSensitive = c.caseFlag != 1;
+  s.chainOn = c.chainOn;
+  s.destinationLabel = destinationLabel(app.state.outputDestination);
+  s.pageLength = c.pageLength;
+  s.dashedLine = c.dashedLine == "ON";
+  s.columnHeadings = c.columnHeadings == "ON";
+  s.lockTopLine = c.lockTopLine == "ON" ? 1 : (c.lockTopLine == "NO SPACE" ? 2 : 0);
+  s.reportFormatName = c.reportFormatName;
+  return s;
+}
+
+Next toggleCaseFlag(App& app) {
+  int flag = app.catalog.caseFlag == 1 ? 0 : 1;
+  app.catalog.caseFlag = flag;
+  if (app.catalogFiles.isOpen()) {
+    RecordBuffer& r = app.catalogFiles.formatBuffer();
+    setFormatTitle(r, "Case Set");
+    setFormatCode(r, flag);
+    app.catalogFiles.writeFormatRecord(kCaseRecord);
+  }
+  return Next::kKeyLoop;
+}
+
+Next toggleDashedLine(App& app) {
+  bool on = app.catalog.dashedLine != "ON";
+  app.catalog.dashedLine = on ? "ON" : "OFF";
+  writeReportFlag(app, 14, on);
+  return Next::kKeyLoop;
+}
+
+Next toggleColumnHeadings(App& app) {
+  bool on = app.catalog.columnHeadings != "ON";
+  app.catalog.columnHeadings = on ? "ON" : "OFF";
+  writeReportFlag(app, 0, on);
+  return Next::kKeyLoop;
+}
+
+void installMenuSettingActions(Actions& actions) {
+  actions.menuSettings = currentMenuSettings;
+  actions.toggleCaseFlag = toggleCaseFlag;
+  actions.toggleDashedLine = toggleDashedLine;
+  actions.toggleColumnHeadings = toggleColumnHeadings;
+}
+
+}  // namespace vlm

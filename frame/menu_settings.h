@@ -1,0 +1,32 @@
+// The settings some menu items show and switch, kept in the catalog's format file:
+//   record 23   int16 at 0  column headings (1 on), int16 at 14 dashed line (1 on)
+//   record 43   text(14) "Case Set", int16 at 14: 1 = searches ignore letter case
+#ifndef VLM_FRAME_MENU_SETTINGS_H_
+#define VLM_FRAME_MENU_SETTINGS_H_
+
+#include <string>
+
+namespace vlm {
+
+struct App;
+struct Actions;
+struct MenuSettings;
+enum class Next;
+
+// The label of a report destination code (" MONITOR  " for 1); "" for an unknown code.
+std::string destinationLabel(int destination);
+
+// The settings as the open catalog and the program state hold them.
+MenuSettings currentMenuSettings(App& app);
+
+// Each flips its flag in the catalog description and writes its format record.
+Next toggleCaseFlag(App& app);
+Next toggleDashedLine(App& app);
+Next toggleColumnHeadings(App& app);
+
+// Points menuSettings and the three toggles at the operations above.
+void installMenuSettingActions(Actions& actions);
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_MENU_SETTINGS_H_
