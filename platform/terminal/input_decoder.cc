@@ -87,7 +87,7 @@ std::string characterKey(int code, int mods) {
   if (code > 0 && code < 128) {
     char c = static_cast<char>(code);
     if (alt && key::altScan(c) != 0) return key::alt(c);
-    if (ctrl && ((c >= 'a' && c <= 'z') || (c >= '@' && c <= '_'))) return ctrlChar(c);
+    if (ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= '_'))) return ctrlChar(c);
     if (code >= 32 && code < 127) return std::string(1, c);
     return {};
   }

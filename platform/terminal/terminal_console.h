@@ -35,6 +35,7 @@ class TerminalConsole : public Console {
   const std::string& error() const { return error_; }
 
   void present() override;
+  // Takes the terminal back first if it was given away with suspend().
   void pump(int maxTicks) override;
   uint32_t ticks() override;
   void beep() override;

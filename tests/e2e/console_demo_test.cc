@@ -272,5 +272,44 @@ TEST_F(ConsoleDemo, ClockCountsEighteenTicksASecond) {
   EXPECT_LE(ticks, 60);
 }
 
+TEST_F(ConsoleDemo, StopAndContinueGiveTheTerminalBackAndRepaint) {
+  startDrawn();
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.settle());
+  // Under a job-control shell SIGTSTP stops the program; here (no shell, an orphaned
+  // process group) the stop itself is dropped, but the terminal is still given back and
+  // taken again.
+  size_t mark = s.rawOutput().size();
+  s.signal(SIGTSTP);
+  ASSERT_TRUE(s.waitUntil([&] {
+    std::string after = s.rawOutput().substr(mark);
+    size_t left = after.find("\x1b[?1003l");
+    return left != std::string::npos && after.find("Console demo", left) != std::string::npos;
+  })) << s.screenDump();
+  EXPECT_TRUE(keyShows("a", "61"));
+  // Stopped by something else, the program repaints everything when continued.
+  ASSERT_TRUE(s.settle());
+  s.signal(SIGSTOP);
+  s.pump(100);
+  mark = s.rawOutput().size();
+  s.signal(SIGCONT);
+  ASSERT_TRUE(s.waitUntil([&] {
+    return s.rawOutput().find("Console demo", mark) != std::string::npos;
+  })) << "no repaint after SIGCONT";
+  EXPECT_TRUE(s.waitForText(25, 2, "q Quit"));
+  EXPECT_TRUE(keyShows("b", "62"));
+  s.sendKeys("q");
+  EXPECT_EQ(s.waitForExit(), 0);
+}
+
+TEST_F(ConsoleDemo, ClosedTerminalEndsTheProgram) {
+  startDrawn();
+  TerminalSession& s = *session;
+  s.hangUp();
+  std::optional<int> status = s.waitForExit(3000);
+  ASSERT_TRUE(status.has_value()) << "still running after its terminal went away";
+  EXPECT_EQ(*status, 128 + SIGHUP);
+}
+
 }  // namespace
 }  // namespace vlm::e2e

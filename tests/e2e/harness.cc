@@ -236,7 +236,10 @@ void TerminalSession::resize(int rows, int columns) {
 }
 
 bool TerminalSession::readOnce(int timeoutMs) {
-  if (master_ < 0) return false;
+  if (master_ < 0) {
+    if (timeoutMs > 0) ::poll(nullptr, 0, std::min(timeoutMs, 10));
+    return false;
+  }
   pollfd pfd{master_, POLLIN, 0};
   int r = ::poll(&pfd, 1, timeoutMs);
   if (r <= 0) return false;
@@ -401,6 +404,13 @@ int TerminalSession::terminate(int timeoutMs) {
   while (readOnce(0)) {
   }
   return status_.value_or(-1);
+}
+
+void TerminalSession::hangUp() {
+  if (master_ < 0) return;
+  vt_->master = -1;
+  ::close(master_);
+  master_ = -1;
 }
 
 void TerminalSession::signal(int sig) {

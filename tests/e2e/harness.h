@@ -169,6 +169,8 @@ class TerminalSession {
   int terminate(int timeoutMs = 2000);
   // Sends any signal.
   void signal(int sig);
+  // Closes the terminal under the program, as when its window is closed.
+  void hangUp();
 
   // Everything the program wrote, for debugging.
   const std::string& rawOutput() const { return raw_; }
