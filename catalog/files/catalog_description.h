@@ -19,7 +19,8 @@ inline constexpr int kPictureLine = 21;      // holds the entry's picture file n
 inline constexpr int kTitleWidth = 14;
 inline constexpr int kMaxLineLength = 64;
 inline constexpr int kMaxIndexedLines = 11;  // later code-3 lines are read as code 2
-inline constexpr int kMaxRecordLength = 1344;
+// 21 lines of 64 characters and the 17 bytes of status, chain and memo fields.
+inline constexpr int kMaxRecordLength = 21 * 64 + 17;
 inline constexpr int kProvisionalRecordLength = 54;  // the entries file while its header is read
 inline constexpr int kFormatRecordLength = 16;
 inline constexpr int kHeaderSize = 52;               // meaningful bytes of the entries header
@@ -65,7 +66,7 @@ struct CatalogDescription {
   // Field widths of the entry record: [0] status (4), [1..21] the lines (0 = absent),
   // [22] next, [23] previous, [24] memo (4 each).
   std::array<int, kLineCount + 4> lineLength{};
-  int recordLength = kProvisionalRecordLength;  // L, at most 1344
+  int recordLength = kProvisionalRecordLength;  // L, at most 1361
   int32_t entryCount = 0;                       // the highest entry number in use
   int32_t currentEntry = 1;                     // the entry shown on the entry screen
   bool hasFormat = false;                       // some line is longer than 1 character

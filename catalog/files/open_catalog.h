@@ -27,7 +27,7 @@ class OpenCatalog {
   // Every stored value is checked and out-of-range ones replaced:
   //   - line codes: the twelfth and later code-3 lines read as code 2; titles of lines with
   //     a code of 1 or less read "NOT SET       "; lineTitle[22] is "ENTRY NUMBER  ";
-  //   - entries header: L above 1344 reads 1344 (and L below 1 the provisional 54); line
+  //   - entries header: L above 1361 reads 1361 (and L below 1 the provisional 54); line
   //     lengths outside 1..64 read 0; a negative count reads 0, a count above 9,999,999
   //     reads 9,999,999; currentEntry = entryCount + 1;
   //   - report format name "STANDARD" unless record 22 is marked set and its first
