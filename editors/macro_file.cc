@@ -1,5 +1,6 @@
 #include "editors/macro_file.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "frame/state/app.h"
@@ -26,6 +27,23 @@ int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, 
     if (flag == kMacroDefined) {
       table->text[static_cast<size_t>(n - 1)].assign(b.begin(), b.begin() + kMacroLength);
     }
+  }
+  file.close();
+  return 0;
+}
+
+int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
+                const MacroTable& table) {
+  platform::RecordFile file;
+  if (int code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength)) return code;
+  for (int n = 1; n <= kMacroCount; ++n) {
+    auto& b = file.buffer();
+    std::string text = table.text[static_cast<size_t>(n - 1)];
+    text.resize(kMacroLength, ' ');
+    std::copy(text.begin(), text.end(), b.begin());
+    b[68] = kMacroDefined;
+    b[69] = 0;
+    file.write(n);
   }
   file.close();
   return 0;

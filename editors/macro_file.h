@@ -48,6 +48,12 @@ int macroIndexOfScan(int scanCode);
 // then all blank).
 int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table);
 
+// Writes all 30 macros to a macro file (a DOS name), each text padded or cut to 68
+// characters and marked defined. Returns 0 or the DOS error code of the open; write
+// failures raise the program-wide fault.
+int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
+                const MacroTable& table);
+
 // Loads the current catalog's macros into app.macros. A file that cannot be opened raises
 // the program-wide fault, as every catalog file does.
 void loadMacros(App& app);

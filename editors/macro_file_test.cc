@@ -58,6 +58,22 @@ TEST(LoadMacros, LastRecordIsAltZ) {
   EXPECT_EQ(macroIndexOfScan(44), 29);
 }
 
+TEST(WriteMacros, EveryRecordIsWrittenDefinedAndReadsBack) {
+  platform::HeadlessPlatform rig;
+  MacroTable table;
+  table.text[0] = "VHS";
+  table.text[29] = std::string(80, 'z');  // cut to 68
+  ASSERT_EQ(writeMacros(rig.files, "CATALOG.MCR", table), 0);
+  std::string bytes = rig.readFile("CATALOG.MCR");
+  ASSERT_EQ(bytes.size(), static_cast<size_t>(kMacroCount * kMacroRecordLength));
+  EXPECT_EQ(bytes.substr(0, 70), macroRecord("VHS", 2));
+  EXPECT_EQ(bytes.substr(70, 70), macroRecord("", 2)) << "blank macros are defined too";
+  MacroTable back;
+  ASSERT_EQ(loadMacros(rig.files, "CATALOG.MCR", &back), 0);
+  EXPECT_EQ(back.text[29], std::string(68, 'z'));
+  EXPECT_EQ(back.text[0], "VHS" + std::string(65, ' '));
+}
+
 TEST(MacroKeys, ScanCodesMatchTheKeyNames) {
   for (int i = 0; i < kMacroCount; ++i) {
     std::string_view name = kMacroKeyNames[static_cast<size_t>(i)];
