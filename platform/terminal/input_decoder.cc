@@ -505,7 +505,7 @@ InputDecoder::Seq InputDecoder::parseSs3(size_t start, size_t& used, std::string
       k = std::string(1, key::kEnter);
       return Seq::kDone;
     case 'X':
-      k = "=";
+      k = std::string(1, '=');
       return Seq::kDone;
     default:
       break;

@@ -50,15 +50,19 @@ void TerminalConsole::suspend() {
   if (!ok_ || !active_) return;
   tty_.leave();
   active_ = false;
+  suspended_ = true;
 }
 
 void TerminalConsole::resume() {
   if (!ok_ || active_) return;
   tty_.enter(enterBytes(), leaveBytes());
   active_ = true;
-  // Whatever the other program left behind is not ours to decode.
-  bool hungUp = false;
-  tty_.readAvailable(hungUp);
+  if (suspended_) {
+    // Whatever the other program left unread is not ours to decode. (Keys typed before
+    // the first start are kept: they are the user's typeahead.)
+    bool hungUp = false;
+    tty_.readAvailable(hungUp);
+  }
   repaintAll();
 }
 

@@ -65,6 +65,7 @@ class TerminalConsole : public Console {
   Clock::time_point start_;
   bool ok_ = false;
   bool active_ = false;
+  bool suspended_ = false;  // suspend() was called at least once
   std::string error_;
   int rows_ = 25;
   int columns_ = 80;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -300,6 +301,43 @@ TEST_F(ConsoleDemo, StopAndContinueGiveTheTerminalBackAndRepaint) {
   EXPECT_TRUE(keyShows("b", "62"));
   s.sendKeys("q");
   EXPECT_EQ(s.waitForExit(), 0);
+}
+
+TEST(TerminalSession, ReportsAProgramThatCannotStart) {
+  ScratchDir dir;
+  ASSERT_FALSE(dir.path().empty());
+  struct Case {
+    const char* name;
+    std::string program;
+    std::string workDir;
+  };
+  const std::vector<Case> cases = {
+      {"missing program", dir.pathOf("no-such-program"), ""},
+      {"missing folder", binary("console_demo"), dir.pathOf("no-such-folder")},
+  };
+  for (const Case& c : cases) {
+    SessionOptions o;
+    o.program = c.program;
+    o.workDir = c.workDir;
+    TerminalSession s(o);
+    EXPECT_FALSE(s.started()) << c.name;
+    EXPECT_FALSE(s.error().empty()) << c.name;
+  }
+}
+
+TEST(ScratchDir, HoldsFilesAndGoesAway) {
+  std::string path;
+  {
+    ScratchDir dir;
+    path = dir.path();
+    EXPECT_TRUE(dir.write("A.DAT", std::string("x\0y", 3)));
+    EXPECT_EQ(dir.read("A.DAT"), std::string("x\0y", 3));
+    EXPECT_TRUE(dir.exists("A.DAT"));
+    EXPECT_FALSE(dir.exists("B.DAT"));
+    EXPECT_TRUE(dir.copyIn(dir.pathOf("A.DAT"), "B.DAT"));
+    EXPECT_EQ(dir.read("B.DAT").size(), 3u);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST_F(ConsoleDemo, ClosedTerminalEndsTheProgram) {

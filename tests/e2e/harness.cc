@@ -14,6 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #ifndef VLM_BIN_DIR
 #define VLM_BIN_DIR "."
@@ -57,6 +60,42 @@ Colour colourOf(const VTermColor& c) {
 }  // namespace
 
 std::string binary(const std::string& name) { return std::string(VLM_BIN_DIR) + "/" + name; }
+
+ScratchDir::ScratchDir() {
+  const char* tmp = std::getenv("TMPDIR");
+  std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vlm-e2e-XXXXXX";
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  if (::mkdtemp(buf.data()) != nullptr) path_ = buf.data();
+}
+
+ScratchDir::~ScratchDir() {
+  if (path_.empty()) return;
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+bool ScratchDir::write(const std::string& name, std::string_view bytes) const {
+  std::ofstream out(pathOf(name), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+std::string ScratchDir::read(const std::string& name) const {
+  std::ifstream in(pathOf(name), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool ScratchDir::exists(const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::exists(pathOf(name), ec);
+}
+
+bool ScratchDir::copyIn(const std::string& from, const std::string& name) const {
+  std::error_code ec;
+  return std::filesystem::copy_file(from, pathOf(name),
+                                    std::filesystem::copy_options::overwrite_existing, ec);
+}
 
 namespace keys {
 std::string alt(char c) { return std::string("\x1b") + c; }

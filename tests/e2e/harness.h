@@ -2,9 +2,11 @@
 // through a real terminal emulator (libvterm), so tests press keys and click the mouse as
 // a user would and then look at the cells.
 //
+//   vlm::e2e::ScratchDir dir;              // a fresh working folder
+//   dir.write("PELLMONT.SET", bytes);
 //   vlm::e2e::SessionOptions o;
 //   o.program = vlm::e2e::binary("VLM");   // VLM_BIN_DIR/VLM
-//   o.workDir = dir;                       // the program's current directory
+//   o.workDir = dir.path();                // the program's current directory
 //   vlm::e2e::TerminalSession s(o);
 //   ASSERT_TRUE(s.started()) << s.error();
 //   ASSERT_TRUE(s.waitForText(1, 1, "File")) << s.screenDump();
@@ -12,6 +14,9 @@
 //   s.sendSgrClick(3, 10);                 // left click on row 3, column 10
 //   EXPECT_EQ(s.textAt(25, 1, 5), " F1 H");
 //   EXPECT_EQ(s.waitForExit(2000), 0);
+//
+// Wait for the program's first screen before sending keys: until it sets up the
+// terminal, the terminal is in its ordinary line mode (echo on, ENTER read as line feed).
 //
 // Rows and columns count from 1. Texts are UTF-8 (code page 437 as the program shows it:
 // a double box corner reads "╔"). Every wait polls the pty with a timeout and never spins;
@@ -116,6 +121,29 @@ struct CursorState {
   int shape = kBlock;
 };
 
+// A fresh folder for one test's files (the program's working folder), removed with
+// everything in it when the object goes.
+class ScratchDir {
+ public:
+  ScratchDir();  // a new folder under $TMPDIR (or /tmp)
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string pathOf(const std::string& name) const { return path_ + "/" + name; }
+  // Writes a file (bytes as given, no line-end conversion); false on failure.
+  bool write(const std::string& name, std::string_view bytes) const;
+  // A file's bytes, empty when it cannot be read.
+  std::string read(const std::string& name) const;
+  bool exists(const std::string& name) const;
+  // Copies a file into the folder under the given name.
+  bool copyIn(const std::string& from, const std::string& name) const;
+
+ private:
+  std::string path_;
+};
+
 class TerminalSession {
  public:
   // Starts the program; check started().
@@ -158,6 +186,7 @@ class TerminalSession {
   std::string rowText(int row) const;  // the whole row, trailing spaces kept
   CellAttr cellAttr(int row, int column) const;
   CursorState cursor() const;
+  CursorState cursorPosition() const { return cursor(); }
   // All rows, trailing spaces cut, joined with "\n".
   std::string screenDump() const;
 

@@ -1,0 +1,141 @@
+// The main screen of VLM in a pseudo-terminal, started in a folder that holds only the help
+// file: the no-format notice, every menu opened by its ALT key and by a click on its title,
+// walked with the arrow keys and closed with ESC, and the program left through eXit.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace vlm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+class VlmMainScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vlm-main-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    fs::copy_file(fs::path(VLM_SOURCE_ROOT) / "support" / "PELLMONT.HLP", dir / "PELLMONT.HLP");
+    SessionOptions o;
+    o.program = binary("VLM");
+    o.workDir = dir.string();
+    session = std::make_unique<TerminalSession>(o);
+    ASSERT_TRUE(session->started()) << session->error();
+    ASSERT_TRUE(session->waitForText(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", 8000))
+        << session->screenDump();
+  }
+  void TearDown() override {
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  bool keyBarShown() { return session->waitForText(25, 73, "10 Esc"); }
+
+  fs::path dir;
+  std::unique_ptr<TerminalSession> session;
+};
+
+struct MenuCase {
+  char letter;
+  int titleColumn;
+  const char* firstItem;
+  const char* lastItem;  // reached with Up from the first item
+};
+const MenuCase kMenus[] = {
+    {'m', 2, "Save entry (F5)", "Start a new entry"},
+    {'e', 16, "Go to entry number", "Save entry"},
+    {'s', 22, "List by entry numbers", "Continue"},
+    {'u', 30, "Copy a catalog", "Choose another catalog"},
+    {'r', 41, "Send To [ MONITOR  ]", "Report Format [STANDARD]"},
+    {'x', 50, "Exit VLM", "Run Utility"},
+    {'h', 56, "Making entries", "Keys and mouse"},
+};
+
+TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
+  TerminalSession& s = *session;
+  EXPECT_EQ(s.textAt(12, 20, 44), " No format set up for this catalog name.    ");
+  EXPECT_TRUE(s.waitForText(1, 2, "Make entries  Edit  Search  Utilities  Reports  eXit  Help"));
+  EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
+  EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
+  EXPECT_EQ(s.rowText(25),
+            "                                5 Save          7 Clr           ^P PRT  10 Esc  ");
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+}
+
+TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
+  TerminalSession& s = *session;
+  for (const MenuCase& m : kMenus) {
+    s.sendKeys(keys::alt(m.letter));
+    ASSERT_TRUE(s.waitForText(3, m.titleColumn + 1, std::string(" ") + m.firstItem))
+        << m.letter << "\n"
+        << s.screenDump();
+    EXPECT_TRUE(s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos)
+        << "row 25 is cleared while the menu is open";
+    s.sendKeys(keys::kUp);  // wraps to the last item
+    s.sendKeys(keys::kDown);
+    s.sendKeys(keys::kDown);  // item 1, then on to the next
+    s.sendKeys(keys::kUp);
+    ASSERT_TRUE(s.settle());
+    CellAttr first = s.cellAttr(3, m.titleColumn + 1);
+    CellAttr second = s.cellAttr(4, m.titleColumn + 1);
+    EXPECT_FALSE(first.background == second.background) << m.letter << ": item 1 highlighted";
+    s.sendKeys(keys::kEsc);
+    ASSERT_TRUE(keyBarShown()) << m.letter << "\n" << s.screenDump();
+    EXPECT_EQ(s.textAt(3, m.titleColumn + 2, 5), "     ") << "the box is gone";
+  }
+  s.sendKeys(keys::kF10);  // as ESC: the eXit menu
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+}
+
+TEST_F(VlmMainScreen, EveryMenuByClickThenNeighboursByArrows) {
+  TerminalSession& s = *session;
+  for (const MenuCase& m : kMenus) {
+    s.sendSgrClick(1, m.titleColumn + 1);
+    ASSERT_TRUE(s.waitForText(3, m.titleColumn + 1, std::string(" ") + m.firstItem))
+        << m.letter << "\n"
+        << s.screenDump();
+    ASSERT_TRUE(s.settle());
+    EXPECT_TRUE(s.waitForText(3, m.titleColumn + 1, std::string(" ") + m.firstItem))
+        << "the menu stays open after the click";
+    s.sendKeys(keys::kEsc);
+    ASSERT_TRUE(keyBarShown()) << m.letter << "\n" << s.screenDump();
+  }
+  s.sendKeys(keys::alt('m'));
+  ASSERT_TRUE(s.waitForText(3, 3, " Save entry (F5)")) << s.screenDump();
+  s.sendKeys(keys::kRight);
+  ASSERT_TRUE(s.waitForText(3, 17, " Go to entry number")) << s.screenDump();
+  s.sendKeys(keys::kLeft);
+  s.sendKeys(keys::kLeft);
+  ASSERT_TRUE(s.waitForText(3, 57, " Making entries")) << s.screenDump();
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+}
+
+TEST_F(VlmMainScreen, ClickOnAnItemChoosesIt) {
+  TerminalSession& s = *session;
+  s.sendSgrClick(1, 57);  // Help
+  ASSERT_TRUE(s.waitForText(3, 57, " Making entries")) << s.screenDump();
+  s.sendSgrClick(3, 60);
+  ASSERT_TRUE(s.waitForText(4, 8, "MAKING ENTRIES")) << s.screenDump();
+  s.sendKeys("x");
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  // The key bar's "10 Esc" opens eXit; its first item ends the program.
+  s.sendSgrClick(25, 76);
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendSgrClick(3, 52);
+  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+}
+
+}  // namespace
+}  // namespace vlm::e2e
