@@ -81,6 +81,9 @@ void reenterNow() {
 
 void onEndingSignal(int sig) {
   int saved = errno;
+  // While another program has the terminal, Ctrl-C and Ctrl-\ typed there are meant for
+  // it, not for us (the terminal delivers them to the whole foreground group).
+  if ((sig == SIGINT || sig == SIGQUIT) && !g.active && g.fd >= 0) return;
   restoreNow();
   struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;

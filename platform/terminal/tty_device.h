@@ -1,7 +1,8 @@
 // The terminal device: raw mode, reads and writes, its size, and the signals that concern
 // it. Raw mode is undone on every way out of the program: normal exit, SIGTERM, SIGHUP,
 // SIGINT, SIGQUIT and the crash signals (after which the signal takes its usual course).
-// SIGTSTP gives the terminal back before stopping; on SIGCONT raw mode returns.
+// SIGTSTP gives the terminal back before stopping; on SIGCONT raw mode returns. While the
+// terminal is given away (leave()), SIGINT and SIGQUIT are left to the program that has it.
 //
 // One device may be open at a time.
 #ifndef VLM_PLATFORM_TERMINAL_TTY_DEVICE_H_

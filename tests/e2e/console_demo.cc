@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         con.suspend();
         std::fputs("outside\r\n", stdout);
         std::fflush(stdout);
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         con.resume();
       }
     }

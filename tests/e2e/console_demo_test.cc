@@ -219,11 +219,24 @@ TEST_F(ConsoleDemo, SmallTerminalAsksToBeEnlarged) {
 TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
   startDrawn();
   TerminalSession& s = *session;
-  ASSERT_TRUE(keyShows("s", "73"));
-  ASSERT_TRUE(s.settle(400));
+  ASSERT_TRUE(s.settle());
+  size_t mark = s.rawOutput().size();
+  s.sendKeys("s");
+  // Given away: mouse reports off, cursor shown, normal screen; the demo writes there.
+  ASSERT_TRUE(
+      s.waitUntil([&] { return s.rawOutput().find("outside", mark) != std::string::npos; }));
+  std::string away = s.rawOutput().substr(mark);
+  EXPECT_NE(away.find("\x1b[?1003l"), std::string::npos);
+  EXPECT_NE(away.find("\x1b[?25h"), std::string::npos);
+  EXPECT_NE(s.screenDump().find("outside"), std::string::npos) << s.screenDump();
+  // Ctrl-C typed for the other program reaches us too, and must not end us.
+  s.signal(SIGINT);
+  ASSERT_TRUE(s.waitForText(11, 1, "Key 1: 73 ")) << s.screenDump();
   EXPECT_EQ(s.textAt(3, 2, 1), "┌");
-  EXPECT_NE(s.rawOutput().find("outside"), std::string::npos);
+  EXPECT_EQ(s.textAt(25, 2, 6), "q Quit");
+  keys = 1;
   EXPECT_TRUE(keyShows("a", "61"));
+  EXPECT_TRUE(s.running());
 }
 
 TEST_F(ConsoleDemo, ExitRestoresTheTerminal) {

@@ -64,7 +64,8 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
   EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
   EXPECT_EQ(s.rowText(25),
-            "                                5 Save          7 Clr           ^P PRT  10 Esc  ");
+            "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  ")
+      << "an empty catalog: entry 1 of 0";
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
@@ -75,9 +76,8 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
   TerminalSession& s = *session;
   for (const MenuCase& m : kMenus) {
     s.sendKeys(keys::alt(m.letter));
-    ASSERT_TRUE(s.waitForText(3, m.titleColumn + 1, std::string(" ") + m.firstItem))
-        << m.letter << "\n"
-        << s.screenDump();
+    ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
+                                                                                 << s.screenDump();
     EXPECT_TRUE(s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos)
         << "row 25 is cleared while the menu is open";
     s.sendKeys(keys::kUp);  // wraps to the last item
@@ -85,12 +85,12 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
     s.sendKeys(keys::kDown);  // item 1, then on to the next
     s.sendKeys(keys::kUp);
     ASSERT_TRUE(s.settle());
-    CellAttr first = s.cellAttr(3, m.titleColumn + 1);
-    CellAttr second = s.cellAttr(4, m.titleColumn + 1);
+    CellAttr first = s.cellAttr(3, m.titleColumn + 2);
+    CellAttr second = s.cellAttr(4, m.titleColumn + 2);
     EXPECT_FALSE(first.background == second.background) << m.letter << ": item 1 highlighted";
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(keyBarShown()) << m.letter << "\n" << s.screenDump();
-    EXPECT_EQ(s.textAt(3, m.titleColumn + 2, 5), "     ") << "the box is gone";
+    EXPECT_EQ(s.textAt(3, m.titleColumn + 1, 5), "     ") << "the box is gone";
   }
   s.sendKeys(keys::kF10);  // as ESC: the eXit menu
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
@@ -102,22 +102,21 @@ TEST_F(VlmMainScreen, EveryMenuByClickThenNeighboursByArrows) {
   TerminalSession& s = *session;
   for (const MenuCase& m : kMenus) {
     s.sendSgrClick(1, m.titleColumn + 1);
-    ASSERT_TRUE(s.waitForText(3, m.titleColumn + 1, std::string(" ") + m.firstItem))
-        << m.letter << "\n"
-        << s.screenDump();
+    ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
+                                                                                 << s.screenDump();
     ASSERT_TRUE(s.settle());
-    EXPECT_TRUE(s.waitForText(3, m.titleColumn + 1, std::string(" ") + m.firstItem))
+    EXPECT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem))
         << "the menu stays open after the click";
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(keyBarShown()) << m.letter << "\n" << s.screenDump();
   }
   s.sendKeys(keys::alt('m'));
-  ASSERT_TRUE(s.waitForText(3, 3, " Save entry (F5)")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 2, " Save entry (F5)")) << s.screenDump();
   s.sendKeys(keys::kRight);
-  ASSERT_TRUE(s.waitForText(3, 17, " Go to entry number")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 16, " Go to entry number")) << s.screenDump();
   s.sendKeys(keys::kLeft);
   s.sendKeys(keys::kLeft);
-  ASSERT_TRUE(s.waitForText(3, 57, " Making entries")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 56, " Making entries")) << s.screenDump();
   s.sendKeys(keys::kEsc);
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
 }
@@ -125,7 +124,7 @@ TEST_F(VlmMainScreen, EveryMenuByClickThenNeighboursByArrows) {
 TEST_F(VlmMainScreen, ClickOnAnItemChoosesIt) {
   TerminalSession& s = *session;
   s.sendSgrClick(1, 57);  // Help
-  ASSERT_TRUE(s.waitForText(3, 57, " Making entries")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 56, " Making entries")) << s.screenDump();
   s.sendSgrClick(3, 60);
   ASSERT_TRUE(s.waitForText(4, 8, "MAKING ENTRIES")) << s.screenDump();
   s.sendKeys("x");
