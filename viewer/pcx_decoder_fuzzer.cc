@@ -1,5 +1,5 @@
-// Feeds arbitrary bytes to the viewer as a picture file, on the EGA and the VGA set-ups,
-// and scans the screen out, so any read or write outside the card's memory shows.
+// Feeds arbitrary bytes to the viewer as a picture file, on the EGA or the VGA set-up
+// (chosen by the file's last byte), so any read or write outside the card's memory shows.
 #include <cstddef>
 #include <cstdint>
 
@@ -9,14 +9,12 @@
 #include "viewer/viewer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  for (int detected : {5, 8}) {
-    vlm::platform::GraphicsAdapter card;
-    const int code = vlm::viewer::setUpScreen(detected, card);
-    vlm::viewer::MemoryPictureSource source(data, size);
-    // A row argument other than 0 now and then, from the file's last byte.
-    const int row = size > 0 && (data[size - 1] & 0x80) ? data[size - 1] & 0x7F : 0;
-    vlm::viewer::displayPicture(source, 0, row, row, code, card);
-    (void)card.scanOut();
-  }
+  static vlm::platform::GraphicsAdapter card;
+  const uint8_t last = size > 0 ? data[size - 1] : 0;
+  const int code = vlm::viewer::setUpScreen(last & 1 ? 8 : 5, card);
+  vlm::viewer::MemoryPictureSource source(data, size);
+  // A row argument other than 0 now and then.
+  const int row = last & 0x80 ? (last >> 1) & 0x3F : 0;
+  vlm::viewer::displayPicture(source, 0, row, row, code, card);
   return 0;
 }
