@@ -31,6 +31,9 @@ std::string TerminalConsole::enterBytes() const {
   std::string s = caps_.enterScreen;
   s += "\x1b[?7l";   // no autowrap: the last column keeps the cursor
   s += "\x1b[?25l";  // cursor hidden until the screen says otherwise
+  // xterm: ALT sends ESC before the key rather than setting the eighth bit (which would
+  // come as an accented letter); the old setting is saved and put back on leaving.
+  if (caps_.mouse) s += "\x1b[?1036s\x1b[?1036h";
   if (caps_.mouse) s += kMouseOn;
   s += "\x1b[0m\x1b[2J";
   return s;
@@ -39,6 +42,7 @@ std::string TerminalConsole::enterBytes() const {
 std::string TerminalConsole::leaveBytes() const {
   std::string s;
   if (caps_.mouse) s += kMouseOff;
+  if (caps_.mouse) s += "\x1b[?1036r";
   s += "\x1b[0m";
   if (caps_.cursorShapes) s += "\x1b[0 q";
   s += "\x1b[?7h\x1b[?25h";

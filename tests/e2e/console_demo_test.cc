@@ -97,6 +97,16 @@ TEST_F(ConsoleDemo, MonochromeIsAdapterSixInGreyAttributes) {
   EXPECT_TRUE(s.cellAttr(9, 12).blink);
 }
 
+TEST_F(ConsoleDemo, DumbTerminalHasNoMouseAndNoColour) {
+  startDrawn({{"TERM", "dumb"}});
+  TerminalSession& s = *session;
+  EXPECT_EQ(s.textAt(10, 1, 9), "Adapter 6");
+  EXPECT_EQ(s.rawOutput().find("\x1b[?1003h"), std::string::npos);
+  s.sendSgrClick(5, 10);
+  EXPECT_TRUE(keyShows("a", "61"));
+  EXPECT_EQ(s.screenDump().find("Click"), std::string::npos) << s.screenDump();
+}
+
 TEST_F(ConsoleDemo, EchoesTheKeyTextOfEachKey) {
   startDrawn();
   struct Case {
