@@ -15,6 +15,7 @@
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
+#include "index/index_state.h"
 #include "platform/platform.h"
 
 namespace vlm {
@@ -42,6 +43,8 @@ struct App {
   // The open catalog: its description and its format and entries files.
   CatalogDescription catalog;
   OpenCatalog catalogFiles;
+  // The dBase kit and the index handle of every indexed line.
+  IndexState indexes{platform.files};
   // PELLMONT.SET, kept open between uses.
   SettingsFile settings;
   // Module state structs are added below as their modules land.
