@@ -1,0 +1,15 @@
+// Erasing the index file of one line, from the sort menu.
+#ifndef VLM_INDEX_SORT_ERASE_INDEX_H_
+#define VLM_INDEX_SORT_ERASE_INDEX_H_
+
+#include "frame/state/app.h"
+
+namespace vlm {
+
+// Asks for a line letter and deletes that line's index file. Returns false when an index
+// of the catalog could not be opened again, which ends the program.
+bool eraseIndex(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_INDEX_SORT_ERASE_INDEX_H_

@@ -1,0 +1,43 @@
+// The sort module: the multi-level sort of a catalog into its sort chain, the lock-top-line
+// setting and erasing an index.
+//
+// A sort never moves a record. It writes the order into the entries' next and previous
+// fields and records the chain's first and last entry in format record 26. It sorts by the
+// least significant level first: each pass builds a temporary index on that level's line
+// whose equal keys keep the order of adding, fed in the order of the previous pass, so every
+// pass keeps that order among its equal keys.
+#ifndef VLM_INDEX_SORT_SORT_MODULE_H_
+#define VLM_INDEX_SORT_SORT_MODULE_H_
+
+#include <vector>
+
+#include "frame/state/app.h"
+
+namespace vlm {
+
+inline constexpr int kLockTopCode = 100;
+inline constexpr int kRenameCode = 200;
+inline constexpr int kMaxSortLevels = 10;
+
+// Code 100 cycles the lock-top-line setting ON -> NO SPACE -> OFF -> ON and writes format
+// record 41; any other code opens the sort menu. (Code 200, the catalog rename, is wired by
+// the program to the catalog utilities.) The caller reloads the catalog afterwards.
+Next runSortModule(App& app, int code);
+
+enum class SortOutcome {
+  kDone,    // every level sorted; the chain is in force
+  kLeft,    // left before or between levels (ESC, a cancelled pause, no entries)
+  kFailed,  // an index error or a broken chain ended the sort
+};
+
+// Sorts the open catalog by the lines of `levels` (level 1, the most significant, first),
+// drawing its progress on the screen. Blank texts go to the front of the chain when
+// includeBlanks is false.
+SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks);
+
+// Clears the sort: chain flag 0, level records 29-38 code 0.
+void clearSort(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_INDEX_SORT_SORT_MODULE_H_

@@ -1,0 +1,65 @@
+// What the sort shows while it runs, and the keys it listens to between entries.
+#ifndef VLM_INDEX_SORT_SORT_SCREEN_H_
+#define VLM_INDEX_SORT_SORT_SCREEN_H_
+
+#include <cstdint>
+#include <string_view>
+
+#include "frame/state/app.h"
+
+namespace vlm {
+
+class SortScreen {
+ public:
+  explicit SortScreen(App& app);
+
+  enum class KeyCheck { kContinue, kLeave };
+
+  void showLevelHeader(int line, bool includeBlanks);
+  void showIndexing(int line);
+  void showEntryNumber(int32_t entry);
+  void markBlank();
+  void showSettingUp();
+  void showSortingBlanks();
+  void showSortingCatalog();
+  void showLinkNumber(int32_t entry);
+  void showProgress(int percent);
+
+  // While keys are added: ESC leaves; F9 asks whether to cancel.
+  KeyCheck checkIndexingKeys();
+  // On the chain route: F9 pressed since the last look.
+  bool f9Pressed();
+  // While links are written: F9 or ESC asks whether to cancel; true when the user said yes.
+  bool sortingPaused();
+
+  // Messages that end the sort; each waits for a key.
+  void showError(std::string_view message, int status);
+  void showChainError();
+  void showNoEntries();
+  void showRunaway();
+
+  // Key texts of the sort screens: F1..F9 are programmed as 171..179.
+  static constexpr unsigned char kF3 = 173;
+  static constexpr unsigned char kF6 = 176;
+  static constexpr unsigned char kF8 = 178;
+  static constexpr unsigned char kF9 = 179;
+
+ private:
+  // Looks at the keyboard only every so many entries, so a long sort does not spend its
+  // time asking the terminal.
+  bool timeToLook();
+  int textAttr() const;
+  int reverseAttr() const;
+
+  App& app_;
+  int calls_ = 0;
+  int entryColumn_ = 54;
+  int lastPercent_ = -1;
+};
+
+// Programs F1..F9 to deliver 171..179 and F10 ESC, as every sort screen reads them.
+void programSortKeys(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_INDEX_SORT_SORT_SCREEN_H_

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalog/files/entries_header.h"
+#include "catalog/files/entry_record.h"
+#include "catalog/files/format_record.h"
+#include "index/catalog_indexes.h"
+#include "index/dbase/db_kit.h"
+#include "index/sort/erase_index.h"
+#include "index/sort/sort_module.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+struct LineSpec {
+  std::string title;
+  int code;
+  int length;
+};
+
+// A catalog CATALOG with the given lines (line 1 first) and entries (texts per line).
+class SortFixture : public ::testing::Test {
+ protected:
+  platform::HeadlessPlatform rig;
+  App app{rig.platform};
+
+  void makeCatalog(const std::vector<LineSpec>& lines,
+                   const std::vector<std::vector<std::string>>& entries) {
+    CatalogDescription layout;
+    std::array<int, kLineCount + 1> lengths{};
+    {
+      platform::RecordFile format;
+      format.open(rig.path("CATALOG.SET"), kFormatRecordLength);
+      for (size_t i = 0; i < lines.size(); ++i) {
+        format.buffer().assign(kFormatRecordLength, 0);
+        setFormatTitle(format.buffer(), lines[i].title);
+        setFormatCode(format.buffer(), lines[i].code);
+        format.write(static_cast<int64_t>(i + 1));
+        lengths[i + 1] = lines[i].length;
+      }
+    }
+    EntriesHeader h;
+    h.entryCount = static_cast<double>(entries.size());
+    h.lineLength = lengths;
+    h.recordLength = recordLengthFor(lengths);
+    layout.recordLength = h.recordLength;
+    layout.lineLength[0] = 4;
+    for (int i = 1; i <= kLineCount; ++i)
+      layout.lineLength[static_cast<size_t>(i)] = lengths[static_cast<size_t>(i)];
+    for (int f = kNextField; f <= kMemoField; ++f) layout.lineLength[static_cast<size_t>(f)] = 4;
+    platform::RecordFile data;
+    data.open(rig.path("CATALOG.DAT"), h.recordLength);
+    data.buffer().assign(static_cast<size_t>(h.recordLength), 0);
+    encodeHeader(h, data.buffer());
+    data.write(1);
+    for (size_t n = 0; n < entries.size(); ++n) {
+      Entry e;
+      e.status = kStatusActive;
+      for (size_t l = 0; l < entries[n].size(); ++l) e.line[l + 1] = entries[n][l];
+      e.next = static_cast<int32_t>(n + 1);
+      e.previous = static_cast<int32_t>(n + 1);
+      data.buffer().assign(static_cast<size_t>(h.recordLength), 0);
+      encodeEntry(e, layout, data.buffer());
+      data.write(static_cast<int64_t>(n + 2));
+    }
+    data.close();
+    reload();
+  }
+
+  void reload() {
+    app.catalogFiles.close();
+    readCatalog(app.catalogFiles, rig.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+  }
+
+  // The chain as the entries hold it, from format record 26's first entry.
+  std::vector<int> chain() {
+    app.catalogFiles.readFormatRecord(kChainRecord);
+    auto first = static_cast<int32_t>(formatSingle(app.catalogFiles.formatBuffer(), 2));
+    std::vector<int> out;
+    int32_t e = first;
+    for (int guard = 0; e >= 1 && guard < 1000; ++guard) {
+      out.push_back(e);
+      int32_t next = app.catalogFiles.readEntry(e).next;
+      if (next == e) break;
+      e = next;
+    }
+    return out;
+  }
+
+  double chainSingle(int i) {
+    app.catalogFiles.readFormatRecord(kChainRecord);
+    return formatSingle(app.catalogFiles.formatBuffer(), i);
+  }
+
+  std::string levelTitle(int i) {
+    app.catalogFiles.readFormatRecord(kFirstSortLevelRecord + i);
+    return formatTitle(app.catalogFiles.formatBuffer());
+  }
+  int levelCode(int i) {
+    app.catalogFiles.readFormatRecord(kFirstSortLevelRecord + i);
+    return formatCode(app.catalogFiles.formatBuffer());
+  }
+};
+
+TEST_F(SortFixture, BlanksGoFirstThenKeyOrderAndTheEndsPointAtThemselves) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"Delta"}, {""}, {"Alpha"}, {"Charlie"}, {""}, {"Bravo"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  EXPECT_EQ(chain(), (std::vector<int>{2, 5, 3, 6, 4, 1}));
+  EXPECT_EQ(app.catalogFiles.readEntry(2).previous, 2) << "the first entry's previous is itself";
+  EXPECT_EQ(app.catalogFiles.readEntry(5).previous, 2);
+  EXPECT_EQ(app.catalogFiles.readEntry(1).next, 1) << "the last entry's next is itself";
+  EXPECT_EQ(app.catalogFiles.readEntry(1).previous, 4);
+  EXPECT_EQ(chainSingle(0), 1.0);
+  EXPECT_EQ(chainSingle(1), 1.0) << "last";
+  EXPECT_EQ(chainSingle(2), 2.0) << "first";
+  EXPECT_FALSE(rig.fileExists("SORT.TMP"));
+}
+
+TEST_F(SortFixture, BlanksIncludedSortAsSpaces) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {""}, {"a"}});
+  ASSERT_EQ(sortCatalog(app, {1}, true), SortOutcome::kDone);
+  EXPECT_EQ(chain(), (std::vector<int>{2, 3, 1}));
+}
+
+TEST_F(SortFixture, TwoLevelsOrderByTheFirstThenTheSecond) {
+  makeCatalog(
+      {{"GENRE", 2, 8}, {"TITLE", 3, 10}},
+      {{"Drama", "Zed"}, {"Comedy", "Mid"}, {"Drama", "Abe"}, {"Comedy", "Bob"}, {"Drama", "Kim"}});
+  ASSERT_EQ(sortCatalog(app, {1, 2}, false), SortOutcome::kDone);
+  EXPECT_EQ(chain(), (std::vector<int>{4, 2, 3, 5, 1}));
+  // Records 29 and 30 describe the passes, least significant first.
+  EXPECT_EQ(levelTitle(0), "TITLE         ");
+  EXPECT_EQ(levelCode(0), 2);
+  EXPECT_EQ(levelTitle(1), "GENRE         ");
+  EXPECT_EQ(levelCode(1), 2);
+  EXPECT_EQ(levelCode(2), 0);
+}
+
+TEST_F(SortFixture, KeysCompareByCharacterCode) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"apple"}, {"Zebra"}, {"Apple"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  EXPECT_EQ(chain(), (std::vector<int>{3, 2, 1}));
+}
+
+TEST_F(SortFixture, AStaleBlankListIsNeverRead) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {"a"}, {"c"}});
+  rig.writeFile("SORT.TMP", " 3\r\n 1\r\n0\r\n");
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  EXPECT_EQ(chain(), (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(SortFixture, AllBlankEntriesStillMakeAWholeChain) {
+  makeCatalog({{"TITLE", 3, 10}, {"NOTE", 2, 5}}, {{"", "x"}, {"", "y"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  EXPECT_EQ(chain(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(chainSingle(1), 2.0) << "the last blank ends the chain";
+}
+
+TEST_F(SortFixture, NoLevelsClearsTheLevelRecordsAndSortsNothing) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {"a"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  EXPECT_EQ(levelCode(0), 2);
+  EXPECT_EQ(sortCatalog(app, {}, false), SortOutcome::kLeft);
+  EXPECT_EQ(levelCode(0), 0);
+  EXPECT_EQ(chain(), (std::vector<int>{2, 1})) << "the chain itself stays";
+}
+
+TEST_F(SortFixture, AnEmptyCatalogShowsTheEntryNumberError) {
+  makeCatalog({{"TITLE", 3, 10}}, {});
+  rig.console.key("x");
+  EXPECT_EQ(sortCatalog(app, {1}, false), SortOutcome::kLeft);
+  EXPECT_EQ(rig.console.textAt(1, 1, 4), "8056");
+  EXPECT_EQ(rig.console.textAt(5, 1, 34), "THERE ARE NO ENTRIES IN THIS FILE.");
+}
+
+TEST_F(SortFixture, EscWhileIndexingLeavesWithoutAChange) {
+  std::vector<std::vector<std::string>> entries;
+  for (int i = 0; i < 200; ++i)
+    entries.push_back({std::string(1, static_cast<char>('z' - i % 26))});
+  makeCatalog({{"TITLE", 3, 10}}, entries);
+  rig.console.key("\x1b");
+  EXPECT_EQ(sortCatalog(app, {1}, false), SortOutcome::kLeft);
+  EXPECT_EQ(chainSingle(0), 0.0) << "no chain was switched on";
+}
+
+TEST_F(SortFixture, MenuShowsTheLinesAndTheLimitMessage) {
+  std::vector<LineSpec> lines;
+  for (int i = 0; i < 11; ++i) lines.push_back({"LINE " + std::to_string(i + 1), 2, 5});
+  makeCatalog(lines, {{"a"}});
+  rig.console.type("ABCDEFGHIJK");
+  try {
+    runSortModule(app, 3);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.console.textAt(3, 2, 9), "A  LINE 1");
+  EXPECT_EQ(rig.console.textAt(22, 40, 33), " SORTING IS LIMITED TO 10 LEVELS ");
+  EXPECT_EQ(rig.console.textAt(12, 57, 10), "\xC0\xC4 LINE 11") << "level 10 replaced";
+  EXPECT_EQ(rig.console.textAt(25, 1, 19), " F3 - CLEAR SCREEN ");
+}
+
+TEST_F(SortFixture, MenuStartByF6AndBlanksQuestion) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {""}, {"a"}});
+  rig.console.key("A").key("\xB0").key("n");
+  runSortModule(app, 3);
+  EXPECT_EQ(chain(), (std::vector<int>{2, 3, 1}));
+  reload();
+  EXPECT_TRUE(app.catalog.chainOn);
+}
+
+TEST_F(SortFixture, MenuClearSortTurnsTheChainOff) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {"a"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  rig.console.key("\xB2");  // F8
+  runSortModule(app, 3);
+  EXPECT_EQ(chainSingle(0), 0.0);
+  EXPECT_EQ(levelCode(0), 0);
+}
+
+TEST_F(SortFixture, LockTopLineCycles) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"a"}});
+  app.catalog.lockTopLine = "ON";
+  struct Step {
+    const char* text;
+    int code;
+  } steps[] = {{"NO SPACE", 2}, {"OFF", 0}, {"ON", 1}};
+  for (const auto& s : steps) {
+    runSortModule(app, kLockTopCode);
+    EXPECT_EQ(app.catalog.lockTopLine, s.text);
+    app.catalogFiles.readFormatRecord(kLockTopRecord);
+    EXPECT_EQ(formatTitle(app.catalogFiles.formatBuffer()), "Lock Top      ");
+    EXPECT_EQ(formatCode(app.catalogFiles.formatBuffer()), s.code);
+  }
+}
+
+TEST_F(SortFixture, EraseIndexRefusesUnknownLettersAndMissingFiles) {
+  makeCatalog({{"TITLE", 3, 10}, {"NOTE", 2, 5}}, {{"a", "b"}});
+  rig.console.key("V");
+  rig.console.key("B");
+  try {
+    eraseIndex(app);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.console.textAt(19, 40, 34), "There is no index for this field. ");
+  rig.console.key("7");
+  try {
+    eraseIndex(app);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_EQ(rig.console.textAt(19, 40, 20), "Not a valid letter. ");
+}
+
+TEST_F(SortFixture, EraseIndexDeletesTheLinesFile) {
+  makeCatalog({{"TITLE", 3, 10}}, {{"a"}, {"b"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  ASSERT_TRUE(rig.fileExists("CATALO01.NDX"));
+  rig.console.key("a");
+  EXPECT_TRUE(eraseIndex(app));
+  EXPECT_FALSE(rig.fileExists("CATALO01.NDX"));
+}
+
+}  // namespace
+}  // namespace vlm
