@@ -1,1 +1,173 @@
+// The kit's handle table, names and arguments.
+#include "index/dbase/db_kit.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "index/dbase/dbase_test_util.h"
+
+namespace vlm::dbase {
+namespace {
+
+using testing::ScratchDrive;
+
+TEST(DbKitNames, UpperCasesAndAddsTheExtensionWhenThereIsNoPeriod) {
+  struct Case {
+    const char* base;
+    const char* ext;
+    const char* want;
+  } cases[] = {
+      {"catalo01", "NDX", "CATALO01.NDX"},
+      {"C:\\data\\booksx12", "NDX", "C:\\DATA\\BOOKSX12.NDX"},
+      {"books.old", "DBF", "BOOKS.OLD"},
+      {"C:\\MY.DIR\\TAPES", "DBF", "C:\\MY.DIR\\TAPES.DBF"},  // a period in the folder part
+      {"A:names", "DBF", "A:NAMES.DBF"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DbKit::dosFileName(c.base, c.ext), c.want);
+}
+
+class KitTest : public ::testing::Test {
+ protected:
+  ScratchDrive drive;
+  DbKit kit{drive.files()};
+};
+
+TEST_F(KitTest, HandlesNotOpenGive104) {
+  int16_t st = 0;
+  std::string key, buffer, value, name, type;
+  double rec = 0;
+  int16_t n = 0, v = 0, m = 0, f = 0, l = 0;
+  for (int16_t h : {0, 1, 7, -3, 500}) {
+    kit.indexClose(h, st);
+    EXPECT_EQ(st, kDbHandleNotOpen);
+    kit.indexAddKey(h, st, "K", 1);
+    EXPECT_EQ(st, kDbHandleNotOpen);
+    kit.indexMove(h, st, key, rec, kMoveFirst);
+    EXPECT_EQ(st, kDbHandleNotOpen);
+    kit.tableReadRecord(h, st, 1, buffer);
+    EXPECT_EQ(st, kDbHandleNotOpen);
+    kit.tableInfo(h, st, v, m, rec, f, l, value);
+    EXPECT_EQ(st, kDbHandleNotOpen);
+    kit.tableDefineField(h, st, n, "A", "C", 1, 0);
+    EXPECT_EQ(st, kDbHandleNotOpen);
+  }
+  // A closed handle, and an index handle used as a table handle.
+  int16_t h = 0;
+  kit.indexOpen(h, st, "D:\\IX", 3, 0, "X", 4, 0, kIndexCreate);
+  ASSERT_EQ(st, 0);
+  kit.tableReadRecord(h, st, 1, buffer);
+  EXPECT_EQ(st, kDbHandleNotOpen);
+  kit.indexClose(h, st);
+  EXPECT_EQ(st, 0);
+  kit.indexMove(h, st, key, rec, kMoveNext);
+  EXPECT_EQ(st, kDbHandleNotOpen);
+  kit.indexClose(h, st);
+  EXPECT_EQ(st, kDbHandleNotOpen);
+}
+
+TEST_F(KitTest, OpeningAMissingFileGives2) {
+  int16_t h = 0, st = 0;
+  kit.indexOpen(h, st, "D:\\NOTHERE", 3, 0, "", 0, 0, kIndexOpenExisting);
+  EXPECT_EQ(st, kDbFileNotFound);
+  EXPECT_EQ(h, 0);
+  kit.tableOpen(h, st, "D:\\NOTHERE", 3, kTableOpenExisting);
+  EXPECT_EQ(st, kDbFileNotFound);
+}
+
+TEST_F(KitTest, ArgumentsOutsideWhatTheKitHandles) {
+  struct Case {
+    int version, unique, keyLength, decimals, mode;
+    int16_t status;
+  } cases[] = {
+      {4, 0, 10, 0, 2, kDbBadArgument}, {3, 1, 10, 0, 2, kDbBadArgument},
+      {3, 0, 10, 2, 2, kDbBadArgument}, {3, 0, 10, 0, 3, kDbBadArgument},
+      {3, 0, 0, 0, 2, kDbBadKeyLength}, {3, 0, 101, 0, 6, kDbBadKeyLength},
+      {3, 0, 100, 0, 2, kDbOk},         {3, 0, 1, 0, 6, kDbOk},
+  };
+  for (const Case& c : cases) {
+    int16_t h = 0, st = -1;
+    kit.indexOpen(h, st, "D:\\ARGS", c.version, c.unique, "E", c.keyLength, c.decimals, c.mode);
+    EXPECT_EQ(st, c.status) << c.version << c.unique << c.keyLength << c.decimals << c.mode;
+    if (st == 0) kit.indexClose(h, st);
+  }
+  int16_t h = 0, st = -1;
+  kit.indexOpen(h, st, "D:\\KEYS", 3, 0, "E", 4, 0, kIndexCreate);
+  for (const char* bad : {"", "abc", "abcde"}) {
+    kit.indexAddKey(h, st, bad, 1);
+    EXPECT_EQ(st, kDbBadKeyLength) << bad;
+  }
+  for (double bad : {0.0, -1.0, 2.5, 1e12}) {
+    kit.indexAddKey(h, st, "abcd", bad);
+    EXPECT_EQ(st, kDbBadRecordNumber) << bad;
+  }
+  std::string key;
+  double rec = 0;
+  kit.indexMove(h, st, key, rec, 7);
+  EXPECT_EQ(st, kDbBadArgument);
+  kit.indexClose(h, st);
+  // An existing index keeps its key length: keys of another length would not fit.
+  kit.indexOpen(h, st, "D:\\KEYS", 3, 0, "", 5, 0, kIndexOpenExisting);
+  EXPECT_EQ(st, kDbBadKeyLength);
+  kit.indexOpen(h, st, "D:\\KEYS", 3, 0, "", 4, 0, kIndexOpenExisting);
+  EXPECT_EQ(st, 0);
+  kit.indexClose(h, st);
+}
+
+TEST_F(KitTest, TheKeyExpressionIsStoredAsGiven) {
+  int16_t h = 0, st = -1;
+  kit.indexOpen(h, st, "D:\\EXPR", 3, 0, "TITLE OF TAPE ", 14, 0, kIndexCreate);
+  kit.indexClose(h, st);
+  std::vector<uint8_t> b = testing::readBytes(drive.host("EXPR.NDX"));
+  ASSERT_EQ(b.size(), 1024u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(&b[24]), 15), std::string("TITLE OF TAPE \0", 15));
+  EXPECT_EQ(getLe32(&b[0]), 1u);  // root page
+  EXPECT_EQ(getLe32(&b[4]), 2u);  // pages
+  EXPECT_EQ(getLe16(&b[12]), 14);
+  EXPECT_EQ(getLe16(&b[14]), 21);
+  EXPECT_EQ(getLe16(&b[16]), 0);
+  EXPECT_EQ(getLe16(&b[18]), 24);
+  EXPECT_EQ(b[23], 0);
+}
+
+TEST_F(KitTest, TwoHandlesOnOneIndexSeeTheSameKeys) {
+  int16_t a = 0, b = 0, st = -1;
+  kit.indexOpen(a, st, "D:\\TWICE", 3, 0, "E", 2, 0, kIndexCreate);
+  kit.indexAddKey(a, st, "BB", 2);
+  kit.indexOpen(b, st, "d:\\twice", 3, 0, "", 0, 0, kIndexOpenExisting);
+  ASSERT_EQ(st, 0);
+  EXPECT_NE(a, b);
+  kit.indexAddKey(b, st, "AA", 1);
+  std::string key;
+  double rec = 0;
+  kit.indexMove(a, st, key, rec, kMoveFirst);
+  EXPECT_EQ(key, "AA");
+  // Replacing the file while another handle has it open is refused.
+  int16_t c = 0;
+  kit.indexOpen(c, st, "D:\\TWICE", 3, 0, "E", 2, 0, kIndexCreate);
+  EXPECT_EQ(st, kDbAccessDenied);
+  kit.indexClose(a, st);
+  kit.indexMove(b, st, key, rec, kMoveLast);
+  EXPECT_EQ(key, "BB");
+  kit.indexClose(b, st);
+  EXPECT_EQ(st, 0);
+}
+
+TEST_F(KitTest, HandleTableFillsUpWithoutHarm) {
+  std::vector<int16_t> handles;
+  int16_t st = 0;
+  for (int i = 0; i < kMaxKitHandles; ++i) {
+    int16_t h = 0;
+    kit.indexOpen(h, st, "D:\\H" + std::to_string(i), 3, 0, "E", 4, 0, kIndexCreateDeferred);
+    ASSERT_EQ(st, 0);
+    handles.push_back(h);
+  }
+  int16_t h = 0;
+  kit.indexOpen(h, st, "D:\\ONEMORE", 3, 0, "E", 4, 0, kIndexCreate);
+  EXPECT_EQ(st, kDbTooManyOpenFiles);
+  kit.closeAll();
+  EXPECT_TRUE(std::filesystem::exists(drive.host("H63.NDX")));
+}
+
+}  // namespace
+}  // namespace vlm::dbase

@@ -1,0 +1,44 @@
+// Feeds arbitrary bytes to the table reader as a .DBF file and reads every field.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "index/dbase/dbf_table.h"
+
+namespace {
+
+std::string scratchPath() {
+  static const std::string path = [] {
+    std::random_device random;
+    return (std::filesystem::temp_directory_path() /
+            ("vlm_dbf_fuzz_" + std::to_string(random()) + ".DBF"))
+        .string();
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = scratchPath();
+  {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  }
+  vlm::dbase::DbfTable table;
+  if (table.open(path) != 0) return 0;
+  std::string buffer, value;
+  uint32_t records = table.recordCount() < 200 ? table.recordCount() : 200;
+  for (uint32_t r = 0; r <= records + 1; ++r) {
+    table.readRecord(r, &buffer);
+    for (size_t f = 0; f <= table.fields().size(); ++f) {
+      table.getField(static_cast<int>(f), table.fields()[f % table.fields().size()].name, buffer,
+                     &value);
+    }
+  }
+  table.close();
+  return 0;
+}

@@ -1,0 +1,29 @@
+// Which lines are indexed, how long their keys are, and the key of an entry's line.
+#ifndef VLM_INDEX_INDEX_KEYS_H_
+#define VLM_INDEX_INDEX_KEYS_H_
+
+#include <string>
+#include <string_view>
+
+#include "catalog/files/catalog_description.h"
+#include "catalog/files/entry_record.h"
+
+namespace vlm {
+
+// Key length for a line of length N: 1 gives 2, 2..25 give N, 26..50 give 25, 51..64 give
+// N/2 rounded up (26..32). Lengths outside 1..64 give 0.
+int indexKeyLength(int lineLength);
+
+// A line with an index: code 3, or code 5 (indexed value lines are indexed everywhere), and
+// a length of at least 1.
+bool isIndexedLine(const CatalogDescription& catalog, int line);
+
+// The key of a line's text: its first key-length characters, padded with spaces, letter
+// case kept. With the leading-symbol flag on (sortFlag), a first character below "0" is
+// dropped and a space appended.
+std::string buildIndexKey(const CatalogDescription& catalog, int line, std::string_view text);
+std::string buildIndexKey(const CatalogDescription& catalog, int line, const Entry& entry);
+
+}  // namespace vlm
+
+#endif  // VLM_INDEX_INDEX_KEYS_H_

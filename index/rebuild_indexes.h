@@ -1,0 +1,38 @@
+// "MAKE NEW INDEXES": every indexed line's index made anew from the catalog's entries.
+#ifndef VLM_INDEX_REBUILD_INDEXES_H_
+#define VLM_INDEX_REBUILD_INDEXES_H_
+
+#include <functional>
+#include <string_view>
+
+#include "catalog/files/catalog_description.h"
+#include "catalog/files/open_catalog.h"
+#include "frame/toolbox/toolbox.h"
+#include "index/index_state.h"
+
+namespace vlm {
+
+enum class RebuildResult {
+  kDone,        // every index made and all of them opened again
+  kDeclined,    // the user did not start
+  kStopped,     // ESC: the indexes are open but not complete
+  kOpenFailed,  // an index could not be made; the message was shown
+  kAddFailed,   // a key could not be added; the problem report was shown
+};
+
+// Writes the index problem report for a kit status into the open window, from the cursor
+// (the desk's problem report, code 1000).
+using IndexProblemReport = std::function<void(int status)>;
+
+// Asks "OK to start (Y/N)? ", then for each indexed line in line order makes its index
+// anew (mode 2) and adds the key of every entry 1..entryCount with its entry number,
+// deleted entries and blank texts included. Ends by closing and opening all indexes again
+// (the name is not checked again). Entries are read through `files`; the entry buffer is
+// left as it was. The caller returns to the main screen afterwards.
+RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDescription& catalog,
+                             OpenCatalog& files, std::string_view catalogName,
+                             std::string_view dataFileName, const IndexProblemReport& report);
+
+}  // namespace vlm
+
+#endif  // VLM_INDEX_REBUILD_INDEXES_H_

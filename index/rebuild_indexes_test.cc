@@ -1,0 +1,181 @@
+#include "index/rebuild_indexes.h"
+
+#include <gtest/gtest.h>
+
+#include "index/catalog_indexes.h"
+#include "index/dbase/db_status.h"
+#include "index/index_rig.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+const char* const kTitles[] = {"Zebra", "apple", "(Zoo", "Apple", "", "Zebra", " Moon"};
+
+TestCatalog shelf(bool leadingSymbol = false) {
+  TestCatalog c;
+  c.lines = {{"TITLE", 3, 40}, {"NOTE", 2, 10}, {"GRADE", 5, 1}};
+  c.entryCount = 7;
+  c.leadingSymbolFlag = leadingSymbol;
+  c.text = [](int32_t e, int line) -> std::string {
+    if (line == 1) return kTitles[e - 1];
+    if (line == 3) return e % 2 ? "A" : "B";
+    return "note";
+  };
+  c.status = [](int32_t e) { return e == 4 ? kStatusDeleted : kStatusActive; };
+  return c;
+}
+
+std::string pad(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
+
+class RebuildTest : public ::testing::Test {
+ protected:
+  RebuildResult rebuild() {
+    return rebuildIndexes(rig.tb, rig.indexes, rig.catalog, rig.files, rig.name, rig.dataFile(),
+                          [this](int status) { reported.push_back(status); });
+  }
+  IndexRig rig;
+  std::vector<int> reported;
+};
+
+TEST_F(RebuildTest, EveryEntryIsIndexedInKeyOrder) {
+  rig.make(shelf());
+  rig.machine.console.key("y");
+  ASSERT_EQ(rebuild(), RebuildResult::kDone);
+  using Keys = std::vector<std::pair<std::string, double>>;
+  // Deleted entries and blank texts are indexed too; apple follows Zebra.
+  Keys titles = {{pad("", 25), 5},      {pad(" Moon", 25), 7}, {pad("(Zoo", 25), 3},
+                 {pad("Apple", 25), 4}, {pad("Zebra", 25), 1}, {pad("Zebra", 25), 6},
+                 {pad("apple", 25), 2}};
+  EXPECT_EQ(rig.keys(1), titles);
+  Keys grades = {{"A ", 1}, {"A ", 3}, {"A ", 5}, {"A ", 7}, {"B ", 2}, {"B ", 4}, {"B ", 6}};
+  EXPECT_EQ(rig.keys(3), grades);  // an indexed value line
+  EXPECT_EQ(rig.indexes.handle[2], 0);
+  EXPECT_TRUE(reported.empty());
+}
+
+TEST_F(RebuildTest, LeadingSymbolsAreDroppedWhenTheFlagIsOn) {
+  rig.make(shelf(true));
+  rig.machine.console.key("Y");
+  ASSERT_EQ(rebuild(), RebuildResult::kDone);
+  auto keys = rig.keys(1);
+  ASSERT_EQ(keys.size(), 7u);
+  EXPECT_EQ(keys[0], std::make_pair(pad("", 25), 5.0));
+  EXPECT_EQ(keys[1], std::make_pair(pad("Apple", 25), 4.0));
+  EXPECT_EQ(keys[2], std::make_pair(pad("Moon", 25), 7.0));
+  EXPECT_EQ(keys[5], std::make_pair(pad("Zoo", 25), 3.0));
+}
+
+TEST_F(RebuildTest, ReplacesWhatTheIndexHeld) {
+  rig.make(shelf());
+  ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
+            IndexOpenResult::kOpened);
+  int16_t st = -1;
+  rig.indexes.kit.indexAddKey(rig.indexes.handle[1], st, pad("stale", 25), 99);
+  ASSERT_EQ(st, 0);
+  rig.machine.console.key("y");
+  ASSERT_EQ(rebuild(), RebuildResult::kDone);
+  EXPECT_EQ(rig.keys(1).size(), 7u);
+  EXPECT_EQ(rig.text(7, 29, 20), std::string(20, ' '));  // the window is closed again
+}
+
+TEST_F(RebuildTest, ScreenWhileIndexing) {
+  rig.make(shelf());
+  // ESC on the first entry leaves the window up with the warning; the key that ends it
+  // never comes, so the screen can be read.
+  rig.machine.console.key("y").key("\x1b");
+  EXPECT_THROW(rebuild(), platform::ScriptExhausted);
+  EXPECT_EQ(rig.text(7, 29, 20), "[ MAKE NEW INDEXES ]");
+  EXPECT_EQ(rig.text(9, 20, 44), " WARNING - Indexing has been stopped.  The  ");
+  EXPECT_EQ(rig.machine.console.attrAt(9, 20), 4 * 16 + 14);
+  EXPECT_EQ(rig.text(10, 20, 28), " indexes are not complete.  ");
+  EXPECT_EQ(rig.machine.console.attrAt(10, 20), 4 * 16 + 14);
+  EXPECT_EQ(rig.text(12, 20, 24), "Entry number:         1 ");
+  EXPECT_EQ(rig.text(13, 20, 17), " Push any key... ");
+}
+
+TEST_F(RebuildTest, EscapeStopsWithThePartialIndexOpen) {
+  rig.make(shelf());
+  rig.machine.console.key("y").key("\x1b").pause(1).key("x");
+  EXPECT_EQ(rebuild(), RebuildResult::kStopped);
+  // Nothing is closed or opened again: line 1 holds what was added before the stop.
+  EXPECT_EQ(rig.keys(1).size(), 1u);
+  EXPECT_EQ(rig.indexes.handle[3], 0);
+}
+
+TEST_F(RebuildTest, AnythingButYesLeavesTheIndexesAsTheyWere) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::HeadlessConsole&)> input;
+  } cases[] = {
+      {"n", [](auto& c) { c.key("n"); }},
+      {"ESC", [](auto& c) { c.key("\x1b"); }},
+      {"F1", [](auto& c) { c.extended(key::kF1); }},
+      {"click beside the Y", [](auto& c) { c.clickCell(9, 34); }},
+      {"right click on the Y", [](auto& c) { c.clickCell(9, 33, 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IndexRig local;
+    local.make(shelf());
+    local.tb.setMousePresent(true);
+    c.input(local.machine.console);
+    RebuildResult result = rebuildIndexes(local.tb, local.indexes, local.catalog, local.files,
+                                          local.name, local.dataFile(), nullptr);
+    EXPECT_EQ(result, RebuildResult::kDeclined);
+    // The indexes are opened again, still empty.
+    EXPECT_NE(local.indexes.handle[1], 0);
+    EXPECT_TRUE(local.keys(1).empty());
+  }
+}
+
+TEST_F(RebuildTest, ALeftClickOnTheYStarts) {
+  rig.make(shelf());
+  rig.tb.setMousePresent(true);
+  rig.machine.console.clickCell(9, 33);
+  EXPECT_EQ(rebuild(), RebuildResult::kDone);
+  EXPECT_EQ(rig.keys(1).size(), 7u);
+}
+
+TEST_F(RebuildTest, ACatalogWithoutIndexedLinesReturnsAtOnce) {
+  TestCatalog c = shelf();
+  for (auto& line : c.lines) line.code = 2;
+  rig.make(c);
+  rig.machine.console.key("y");
+  EXPECT_EQ(rebuild(), RebuildResult::kDone);
+  EXPECT_TRUE(rig.machine.files.findFiles("*.NDX").empty());
+}
+
+TEST_F(RebuildTest, AnEmptyCatalogGetsEveryIndexEmpty) {
+  TestCatalog c = shelf();
+  c.entryCount = 0;
+  rig.make(c);
+  rig.machine.console.key("y");
+  EXPECT_EQ(rebuild(), RebuildResult::kDone);
+  EXPECT_TRUE(rig.machine.fileExists("BOOKSX01.NDX"));
+  EXPECT_TRUE(rig.machine.fileExists("BOOKSX03.NDX"));
+  EXPECT_TRUE(rig.keys(1).empty());
+  EXPECT_TRUE(rig.keys(3).empty());
+}
+
+TEST_F(RebuildTest, AnIndexThatCannotBeMadeEndsTheRebuild) {
+  rig.make(shelf());
+  rig.machine.console.key("y");
+  // The catalog names its indexes in a folder that is not there.
+  RebuildResult result = rebuildIndexes(rig.tb, rig.indexes, rig.catalog, rig.files,
+                                        "NOFOLDER\\BOOKS", "BOOKS.DAT", nullptr);
+  EXPECT_EQ(result, RebuildResult::kOpenFailed);
+  EXPECT_EQ(rig.text(24, 1, 13), " NO INDEX... ");
+}
+
+TEST_F(RebuildTest, TheEntryBufferIsKept) {
+  rig.make(shelf());
+  rig.files.readEntry(2);
+  RecordBuffer before = rig.files.entryBuffer();
+  rig.machine.console.key("y");
+  ASSERT_EQ(rebuild(), RebuildResult::kDone);
+  EXPECT_EQ(rig.files.entryBuffer(), before);
+}
+
+}  // namespace
+}  // namespace vlm
