@@ -132,6 +132,8 @@ Next keyLoop(App& app) {
   Toolbox& tb = app.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
+    // Mouse news that comes in with the key check below is looked at before any wait.
+    uint64_t seen = console.mouse.changes();
     placeCursor(app);
     if (tb.mousePresent() && !console.mouse.visible()) tb.showPointer();
 
@@ -157,7 +159,7 @@ Next keyLoop(App& app) {
       if (tb.mousePresent()) tb.hidePointer();
       return dispatchKey(app, k);
     }
-    if (!running) console.waitInput(-1);
+    if (!running && console.mouse.changes() == seen) console.waitInput(-1);
   }
 }
 
@@ -213,6 +215,10 @@ void runProgram(App& app, Next next) {
           break;
         case Next::kKeyLoop:
           break;
+      }
+      if (app.state.quitRequested) {
+        next = Next::kQuit;
+        continue;
       }
       next = keyLoop(app);
     } catch (const platform::Fault& f) {

@@ -251,7 +251,8 @@ Next openMenu(App& app, int m) {
     drawModeLabel(app);
     if (chosen == kMenuEscaped) return Next::kRedrawKeyBar;
     MenuOutcome o = runMenuItem(app, m, item);
-    if (!o.reopen) return o.next;
+    // Row 25 was cleared for the menu: whatever the action did, it is drawn again.
+    if (!o.reopen) return o.next == Next::kKeyLoop ? Next::kRedrawKeyBar : o.next;
     if (o.firstItem) item = 1;
   }
 }

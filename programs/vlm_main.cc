@@ -1,6 +1,95 @@
+// VLM, the catalog program: the terminal console, the DOS file names, the printer and the
+// command processor of this machine, the modules wired into the key loop's actions, then
+// the start-up and the one key loop.
 #include <cstdio>
+#include <memory>
+#include <string>
 
-int main() {
-  std::fputs("VLM is not built yet.\n", stderr);
-  return 1;
+#include "catalog/entry_hooks.h"
+#include "catalog/files/repair_entry_count.h"
+#include "desk/problem_report.h"
+#include "editors/macro_file.h"
+#include "frame/help_file.h"
+#include "frame/key_loop.h"
+#include "frame/menu_settings.h"
+#include "frame/startup.h"
+#include "frame/state/app.h"
+#include "platform/fault.h"
+#include "platform/terminal/terminal_console.h"
+#include "utilities/catalog_utility.h"
+
+namespace vlm {
+namespace {
+
+void wireActions(App& app) {
+  Actions& a = app.actions;
+  installEntryActions(a);
+  installMenuSettingActions(a);
+  a.repairEntryCount = [](App& p) {
+    int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
+    if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
+      p.state.quitRequested = true;
+    }
+  };
+  a.problemReport = [](App& p, int code) {
+    return showProblemReport(p, code) == ProblemResult::kContinue;
+  };
+  a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
+  // The catalog rename is the sort module's code 200; the sort itself is not wired yet.
+  a.sortModule = [](App& p, int code) {
+    return code == 200 ? utilities::renameCatalog(p) : Next::kKeyLoop;
+  };
+}
+
+StartupHooks startupHooks() {
+  StartupHooks h;
+  h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
+  h.loadMacros = [](App& p) { loadMacros(p); };
+  return h;
+}
+
+int runVlm(const std::string& commandTail) {
+  platform::TerminalConsole console;
+  if (!console.ok()) {
+    std::fprintf(stderr, "VLM: %s\n", console.error().c_str());
+    return 1;
+  }
+  platform::DosFiles files = platform::DosFiles::fromEnvironment();
+  std::unique_ptr<platform::Printer> printer = platform::printerFromEnvironment();
+  platform::HostCommandProcessor commands(console);
+  platform::Platform machine{console, files, *printer, commands};
+
+  App app(machine);
+  wireActions(app);
+  StartupHooks hooks = startupHooks();
+  installStartupActions(app, hooks);
+
+  Next first;
+  try {
+    first = startProgram(app, commandTail, hooks);
+  } catch (const platform::Fault& f) {
+    // Even the start went wrong (a missing help file): the trap reports it and the start
+    // is tried again from the screen set-up.
+    if (!reportFault(app, f.code)) app.state.quitRequested = true;
+    first = Next::kRestart;
+  }
+  if (first == Next::kQuit) {
+    // The support files are not right: the message stays on the screen a moment.
+    app.toolbox.waitTicks(36);
+    return 1;
+  }
+  runProgram(app, first);
+  return 0;
+}
+
+}  // namespace
+}  // namespace vlm
+
+int main(int argc, char** argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return vlm::runVlm(tail);
 }
