@@ -3,6 +3,9 @@
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "catalog/files/open_catalog.h"
+#include "index/dbase/db_kit.h"
+#include "index/index_keys.h"
+#include "index/index_names.h"
 
 namespace vlm {
 
@@ -71,6 +74,33 @@ void writeCatalog(const platform::DosFiles& dos, std::string_view name, const Ca
     files.writeEntry(static_cast<int32_t>(i + 1));
   }
   files.close();
+}
+
+int writeCatalogIndexes(const platform::DosFiles& dos, std::string_view name) {
+  std::string base(name);
+  OpenCatalog files;
+  CatalogDescription catalog;
+  readCatalog(files, dos, base + ".SET", base + ".DAT", catalog);
+  dbase::DbKit kit(dos);
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (!isIndexedLine(catalog, line)) continue;
+    int16_t handle = 0;
+    int16_t status = 0;
+    kit.indexOpen(handle, status, indexFileName(base, line), 3, 0,
+                  catalog.lineTitle[static_cast<size_t>(line)],
+                  indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]), 0,
+                  dbase::kIndexCreate);
+    if (status != 0) return status;
+    for (int32_t n = 1; n <= catalog.entryCount; ++n) {
+      Entry e = files.readEntry(n);
+      kit.indexAddKey(handle, status, buildIndexKey(catalog, line, e), n);
+      if (status != 0) return status;
+    }
+    kit.indexClose(handle, status);
+    if (status != 0) return status;
+  }
+  files.close();
+  return 0;
 }
 
 }  // namespace vlm

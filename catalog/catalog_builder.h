@@ -38,6 +38,11 @@ struct CatalogSpec {
 // failures raise a Fault.
 void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogSpec& spec);
 
+// Creates the index file of every indexed line of a catalog written before (its .SET and
+// .DAT exist) and adds the key of every entry, as the index rebuild does. Returns 0 or the
+// first kit status that was not 0.
+int writeCatalogIndexes(const platform::DosFiles& dos, std::string_view name);
+
 // The record length a catalog with these lines has (the line lengths + 17, at least 54).
 int specRecordLength(const CatalogSpec& spec);
 

@@ -173,7 +173,7 @@ Next saveEntry(App& app) {
   }
   if (mode == 1) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(app));
 
-  if (c.hasIndexedLine) {
+  if (catalogHasIndexedLine(c)) {
     Next problem = updateEntryIndexes(app, e, editing ? &stored : nullptr, saved);
     if (problem != Next::kKeyLoop) return problem;
   }

@@ -416,5 +416,49 @@ TEST_F(EntryActionsTest, PictureWithoutALine21ShowsTheProblemScreen) {
   EXPECT_NE(r.rig.console.screenDump().find("There is no line 21"), std::string::npos);
 }
 
+using Keys = std::vector<std::pair<std::string, int>>;
+
+TEST_F(EntryActionsTest, ANewEntrysKeysAreAddedToEveryIndexedLine) {
+  open(films(2));
+  r.keys().type("Metropolis\r1927\r\r123").key(fkey(5));
+  r.run();
+  EXPECT_EQ(
+      r.indexKeys(1),
+      (Keys{{padded("Film 1", 20), 1}, {padded("Film 2", 20), 2}, {padded("Metropolis", 20), 3}}));
+  EXPECT_EQ(r.indexKeys(5), (Keys{{"123", 3}, {"95 ", 1}, {"95 ", 2}}))
+      << "indexed value lines are indexed too";
+}
+
+TEST_F(EntryActionsTest, AnEditedEntryTradesItsOldKeysForItsNewOnes) {
+  open(films(3));
+  edit(2);
+  r.keys().type("Zulu").key(fkey(5));
+  then();
+  EXPECT_EQ(
+      r.indexKeys(1),
+      (Keys{{padded("Film 1", 20), 1}, {padded("Film 3", 20), 3}, {padded("Zulu 2", 20), 2}}));
+  EXPECT_EQ(r.indexKeys(5).size(), 3u) << "an unchanged line keeps one key per entry";
+}
+
+TEST_F(EntryActionsTest, ACopySavedOverAnEntryRemovesThatEntrysOwnKey) {
+  open(films(3));
+  edit(3);
+  r.keys().key(fkey(3)).key(fkey(5));  // entry 2 copied into entry 3
+  then();
+  EXPECT_EQ(
+      r.indexKeys(1),
+      (Keys{{padded("Film 1", 20), 1}, {padded("Film 2", 20), 2}, {padded("Film 2", 20), 3}}));
+}
+
+TEST_F(EntryActionsTest, ASaveWithoutAnOpenIndexLeavesTheIndexFilesAlone) {
+  open(films(2));
+  closeCatalogIndexes(r.app.indexes);
+  std::string before = r.rig.readFile("CATALO01.NDX");
+  r.keys().type("Solaris").key(fkey(5));
+  r.run();
+  EXPECT_EQ(r.rig.readFile("CATALO01.NDX"), before);
+  EXPECT_EQ(r.stored(3).line[1], padded("Solaris", 20));
+}
+
 }  // namespace
 }  // namespace vlm

@@ -1,9 +1,53 @@
 #include "catalog/entry_index_update.h"
 
+#include <string>
+
+#include "desk/problem_report.h"
+#include "frame/input_wait.h"
 #include "frame/state/app.h"
+#include "index/dbase/db_status.h"
+#include "index/index_keys.h"
 
 namespace vlm {
+namespace {
 
-Next updateEntryIndexes(App&, int32_t, const Entry*, const Entry&) { return Next::kKeyLoop; }
+// A kit status the save cannot leave unsaid: the index problem report in a window.
+void reportIndexProblem(App& app, int status) {
+  Toolbox& tb = app.toolbox;
+  tb.openPopup(kMessageRect);
+  tb.locate(10, 17);
+  showProblemReport(app, kIndexProblem, status);
+  tb.printAtPos(13, 17, " Push any key... ", 7);
+  forgetClicks(tb);
+  waitKeyOrClick(tb);
+  tb.closePopup();
+}
+
+}  // namespace
+
+bool catalogHasIndexedLine(const CatalogDescription& catalog) {
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (isIndexedLine(catalog, line)) return true;
+  }
+  return false;
+}
+
+Next updateEntryIndexes(App& app, int32_t e, const Entry* before, const Entry& after) {
+  dbase::DbKit& kit = app.indexes.kit;
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (!isIndexedLine(app.catalog, line)) continue;
+    int16_t handle = app.indexes.handle[static_cast<size_t>(line)];
+    if (handle == 0) continue;  // the index is not open (a missing or failed index)
+    int16_t status = 0;
+    if (before != nullptr) {
+      kit.indexDeleteKey(handle, status, buildIndexKey(app.catalog, line, *before), e);
+      // An entry that never reached the index (made before it was built) has no key there.
+      if (status != 0 && status != dbase::kDbKeyNotFound) reportIndexProblem(app, status);
+    }
+    kit.indexAddKey(handle, status, buildIndexKey(app.catalog, line, after), e);
+    if (status != 0) reportIndexProblem(app, status);
+  }
+  return Next::kKeyLoop;
+}
 
 }  // namespace vlm

@@ -9,12 +9,17 @@
 namespace vlm {
 
 struct App;
+struct CatalogDescription;
 enum class Next;
 
-// For every indexed line: removes the key built from `before` (the entry as it was stored;
-// null for a new entry) and adds the key built from `after`, with entry number e. Returns
-// Next::kKeyLoop when every index took the change, else where control goes after the index
-// problem report.
+// True when some line has an index (text or value lines marked indexed).
+bool catalogHasIndexedLine(const CatalogDescription& catalog);
+
+// For every indexed line whose index is open: removes the key built from `before` (the
+// entry as it was stored; null for a new entry) and adds the key built from `after`, with
+// entry number e. A kit status other than "key not found" on the removal, or any on the
+// addition, is shown on the index problem report and the save goes on; the result is where
+// control goes afterwards.
 Next updateEntryIndexes(App& app, int32_t e, const Entry* before, const Entry& after);
 
 }  // namespace vlm

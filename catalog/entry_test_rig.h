@@ -5,6 +5,7 @@
 #define VLM_CATALOG_ENTRY_TEST_RIG_H_
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/catalog_builder.h"
@@ -14,6 +15,9 @@
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
 #include "frame/state/app.h"
+#include "index/catalog_indexes.h"
+#include "index/dbase/db_kit.h"
+#include "index/index_names.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 
@@ -61,13 +65,17 @@ class EntryRig {
   }
 
   // Writes the catalog and reads it in, as the program does at start-up.
+  // The index of every indexed line is built and opened too.
   void open(const CatalogSpec& s) {
+    closeCatalogIndexes(app.indexes);
     spec = s;
     writeCatalog(rig.files, "CATALOG", spec);
+    EXPECT_EQ(writeCatalogIndexes(rig.files, "CATALOG"), 0);
     reopen();
   }
   void reopen() {
     readCatalog(app.catalogFiles, rig.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+    openCatalogIndexes(app.toolbox, app.indexes, app.catalog, "CATALOG", "CATALOG.DAT", false);
     app.state.screenMode = 13;
   }
 
@@ -107,6 +115,27 @@ class EntryRig {
       r[k] = static_cast<uint8_t>(f[25 * 16 + k]);
     }
     return getSingle(r, static_cast<size_t>(4 * i));
+  }
+
+  // The keys of a line's index file in index order, with their entry numbers, read from
+  // the file by a kit of their own.
+  std::vector<std::pair<std::string, int>> indexKeys(int line) const {
+    std::vector<std::pair<std::string, int>> keys;
+    dbase::DbKit kit(rig.files);
+    int16_t handle = 0, status = 0;
+    kit.indexOpen(handle, status, indexFileName("CATALOG", line), 3, 0, "", 0, 0,
+                  dbase::kIndexOpenExisting);
+    EXPECT_EQ(status, 0) << "index of line " << line;
+    if (status != 0) return keys;
+    for (int op = dbase::kMoveFirst;; op = dbase::kMoveNext) {
+      std::string key;
+      double record = 0;
+      kit.indexMove(handle, status, key, record, op);
+      if (status != 0) break;
+      keys.emplace_back(key, static_cast<int>(record));
+    }
+    kit.indexClose(handle, status);
+    return keys;
   }
 
   platform::HeadlessPlatform rig;
