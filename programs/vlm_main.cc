@@ -14,6 +14,7 @@
 #include "frame/menu_settings.h"
 #include "frame/startup.h"
 #include "frame/state/app.h"
+#include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
 #include "utilities/catalog_utility.h"
@@ -35,9 +36,9 @@ void wireActions(App& app) {
     return showProblemReport(p, code) == ProblemResult::kContinue;
   };
   a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
-  // The catalog rename is the sort module's code 200; the sort itself is not wired yet.
+  // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
-    return code == 200 ? utilities::renameCatalog(p) : Next::kKeyLoop;
+    return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
   };
 }
 

@@ -266,7 +266,8 @@ Next runSortModule(App& app, int code) {
     setFormatTitle(files.formatBuffer(), "Lock Top");
     setFormatCode(files.formatBuffer(), stored);
     files.writeFormatRecord(kLockTopRecord);
-    return Next::kReload;
+    // Only a setting changed: the caller reopens its menu showing the new text.
+    return Next::kKeyLoop;
   }
   SortMenu(app).run();
   return Next::kReload;

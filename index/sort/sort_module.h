@@ -21,7 +21,8 @@ inline constexpr int kMaxSortLevels = 10;
 
 // Code 100 cycles the lock-top-line setting ON -> NO SPACE -> OFF -> ON and writes format
 // record 41; any other code opens the sort menu. (Code 200, the catalog rename, is wired by
-// the program to the catalog utilities.) The caller reloads the catalog afterwards.
+// the program to the catalog utilities.) After the menu the caller reloads the catalog
+// (kReload); after code 100 only the setting changed (kKeyLoop).
 Next runSortModule(App& app, int code);
 
 enum class SortOutcome {
