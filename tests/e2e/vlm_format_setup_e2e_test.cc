@@ -30,6 +30,8 @@ class VlmFormatSetup : public ::testing::Test {
     dir = tmpl;
     // The files that ship beside the program; no catalog at all.
     for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
+      // The sample catalog (CATALOG.* and its CATALO01.NDX) stays behind.
+      if (f.path().filename().string().rfind("CATALO", 0) == 0) continue;
       fs::copy_file(f.path(), dir / f.path().filename());
     }
   }
