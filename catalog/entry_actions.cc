@@ -198,7 +198,6 @@ Next copyEntry(App& app, bool askNumber) {
   if (st.copySource == 0) st.copySource = current - 1;
   st.copyTookPlace = true;
   double source = current - 1;
-  bool previousOnly = true;
 
   if (askNumber) {
     tb.openPopup(kMessageRect);
@@ -230,7 +229,6 @@ Next copyEntry(App& app, bool askNumber) {
       if (ch != key::kEnter) continue;
       if (typed.empty()) {
         source = st.copySource;
-        previousOnly = false;
         break;
       }
       double n = readLeadingNumber(typed);
@@ -244,12 +242,11 @@ Next copyEntry(App& app, bool askNumber) {
       }
       source = n;
       st.copySource = n;
-      previousOnly = false;
       break;
     }
   }
 
-  if (previousOnly && current - 1 < 1) {
+  if (source < 1) {  // entry 0 is never copied
     if (!askNumber) tb.openPopup(kMessageRect);
     tb.clearRectangle({10, 4, 13, 76}, 7);
     tb.printAtPos(10, 8, "There is no previous entry.", 7);

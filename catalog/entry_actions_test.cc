@@ -321,6 +321,17 @@ TEST_F(EntryActionsTest, CopyOnTheFirstEntryCopiesNothing) {
   EXPECT_EQ(r.text(25, 33, 6), "5 Save") << "the key bar is redrawn";
 }
 
+TEST_F(EntryActionsTest, CopyPromptOnAnEmptyCatalogCopiesNothing) {
+  open({});
+  r.run();
+  r.keys().key("\r");  // takes the copy source, which is entry 0
+  try {
+    copyEntry(r.app, true);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_EQ(r.text(10, 8, 27), "There is no previous entry.");
+}
+
 TEST_F(EntryActionsTest, CopyPromptRefusesZero) {
   open(films(7));
   edit(7);

@@ -1,0 +1,73 @@
+// The sample catalog in support/ is what the generator writes today, and it reads as a
+// video-tape catalog of 40 entries with an index on its title line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+
+#include "catalog/files/open_catalog.h"
+#include "platform/dos_files.h"
+
+namespace vlm {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const fs::path kSupport = fs::path(VLM_SOURCE_ROOT) / "support";
+
+TEST(SampleCatalog, SupportHoldsWhatTheGeneratorWrites) {
+  fs::path out =
+      fs::temp_directory_path() / ("vlm-sample-" + std::to_string(std::random_device{}()));
+  fs::remove_all(out);
+  std::string command =
+      std::string(VLM_BIN_DIR) + "/make_sample_catalog " + out.string() + " > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const char* name :
+       {"CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR", "CATALO01.NDX"}) {
+    std::string shipped = readFile(kSupport / name);
+    EXPECT_FALSE(shipped.empty()) << name;
+    EXPECT_EQ(shipped, readFile(out / name)) << name << " differs: regenerate support/";
+  }
+  fs::remove_all(out);
+}
+
+TEST(SampleCatalog, ReadsAsAVideoTapeCatalog) {
+  platform::DosFiles dos;
+  fs::path copy =
+      fs::temp_directory_path() / ("vlm-sample-read-" + std::to_string(std::random_device{}()));
+  fs::create_directories(copy);
+  for (const char* name : {"CATALOG.SET", "CATALOG.DAT"}) {
+    fs::copy_file(kSupport / name, copy / name, fs::copy_options::overwrite_existing);
+  }
+  OpenCatalog files;
+  CatalogDescription c;
+  files.readCatalog((copy / "CATALOG.SET").string(), (copy / "CATALOG.DAT").string(), c);
+  EXPECT_EQ(c.entryCount, 40);
+  EXPECT_TRUE(c.hasFormat);
+  EXPECT_TRUE(c.hasIndexedLine);
+  EXPECT_EQ(c.lineTitle[1], "TITLE         ");
+  EXPECT_EQ(c.lineCode[1], kCodeIndexedText);
+  EXPECT_EQ(c.lineCode[5], kCodeValue) << "running time in minutes";
+  EXPECT_EQ(c.lineTitle[21], "PICTURE FILE  ");
+  EXPECT_FALSE(c.chainOn);
+  for (int n = 1; n <= c.entryCount; ++n) {
+    Entry e = files.readEntry(n);
+    EXPECT_EQ(e.statusCode(), kStatusActive) << n;
+    EXPECT_NE(e.line[1].find_first_not_of(' '), std::string::npos) << n;
+  }
+  EXPECT_EQ(files.readEntry(1).memo, 1);
+  files.close();
+  fs::remove_all(copy);
+}
+
+}  // namespace
+}  // namespace vlm
