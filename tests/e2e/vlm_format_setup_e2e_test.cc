@@ -48,6 +48,22 @@ class VlmFormatSetup : public ::testing::Test {
     return 0;
   }
 
+  // The cell of a menu item's text: the text right after a box side and a space.
+  bool itemCell(const std::string& text, int* row, int* column) {
+    const std::string side = "\u2502 ";
+    for (int r = 2; r <= 24; ++r) {
+      for (int c = 1; c + 2 <= 80; ++c) {
+        if (session->textAt(r, c, 2) == side &&
+            session->textAt(r, c + 2, static_cast<int>(text.size())) == text) {
+          *row = r;
+          *column = c + 2;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
   fs::path dir;
   std::unique_ptr<TerminalSession> session;
 };
@@ -68,9 +84,10 @@ TEST_F(VlmFormatSetup, NewFormatSavedThenAFirstEntryTyped) {
   ASSERT_TRUE(s.waitForTextAnywhere("Push ALT-U and select SETUP NEW CAT. FORMAT", 8000))
       << s.screenDump();
   s.sendKeys(keys::alt('u'));
-  ASSERT_TRUE(s.waitUntil([&] { return rowWith("SETUP NEW CAT") != 0; })) << s.screenDump();
-  int row = rowWith("SETUP NEW CAT");
-  int column = static_cast<int>(s.rowText(row).find("SETUP NEW CAT")) + 1;
+  // The item inside the drop-down box (the no-format notice holds the same words).
+  int row = 0, column = 0;
+  ASSERT_TRUE(s.waitUntil([&] { return itemCell("SETUP NEW CAT", &row, &column); }))
+      << s.screenDump();
   s.sendSgrClick(row, column);
 
   ASSERT_TRUE(s.waitForTextAnywhere(" SETUP CATALOG FORMAT ")) << s.screenDump();
@@ -93,6 +110,7 @@ TEST_F(VlmFormatSetup, NewFormatSavedThenAFirstEntryTyped) {
   s.sendKeys(keys::kF5);
 
   // Back on the main screen, with the new format on the form.
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
   ASSERT_TRUE(s.waitForTextAnywhere("TITLE", 8000)) << s.screenDump();
   ASSERT_TRUE(s.waitUntil([&] { return rowWith("No format set up") == 0; })) << s.screenDump();
   std::string set = readFile(dir / "CATALOG.SET");
