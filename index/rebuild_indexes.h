@@ -24,14 +24,22 @@ enum class RebuildResult {
 // (the desk's problem report, code 1000).
 using IndexProblemReport = std::function<void(int status)>;
 
+struct RebuildOptions {
+  // Keys are gathered, sorted and added this many at a time: sorted adds keep the index
+  // pages in memory and write each page once, and equal keys still end up in entry order.
+  size_t runLength = size_t{1} << 20;
+};
+
 // Asks "OK to start (Y/N)? ", then for each indexed line in line order makes its index
 // anew (mode 2) and adds the key of every entry 1..entryCount with its entry number,
 // deleted entries and blank texts included. Ends by closing and opening all indexes again
-// (the name is not checked again). Entries are read through `files`; the entry buffer is
-// left as it was. The caller returns to the main screen afterwards.
+// (the name is not checked again). Entries are read from the entries file of `files` in
+// large blocks; its entry buffer is not touched. ESC stops with every entry up to the one
+// reached in the index. The caller returns to the main screen afterwards.
 RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDescription& catalog,
                              OpenCatalog& files, std::string_view catalogName,
-                             std::string_view dataFileName, const IndexProblemReport& report);
+                             std::string_view dataFileName, const IndexProblemReport& report,
+                             const RebuildOptions& options = {});
 
 }  // namespace vlm
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_status.h"
 #include "index/index_rig.h"
@@ -166,6 +168,28 @@ TEST_F(RebuildTest, AnIndexThatCannotBeMadeEndsTheRebuild) {
                                         "NOFOLDER\\BOOKS", "BOOKS.DAT", nullptr);
   EXPECT_EQ(result, RebuildResult::kOpenFailed);
   EXPECT_EQ(rig.text(24, 1, 13), " NO INDEX... ");
+}
+
+// Keys are sorted and added in runs; across runs, and with many equal keys, the index must
+// still list equal keys in entry order.
+TEST_F(RebuildTest, RunsOfSortedKeysGiveTheOrderOfAddingOneByOne) {
+  TestCatalog c;
+  c.lines = {{"NAME", 3, 3}};
+  c.entryCount = 2000;
+  c.text = [](int32_t e, int) { return std::string(1, static_cast<char>('A' + (e * 7919) % 5)); };
+  rig.make(c);
+  std::vector<std::pair<std::string, double>> model;
+  for (int32_t e = 1; e <= c.entryCount; ++e) model.emplace_back(pad(c.text(e, 1), 3), e);
+  std::stable_sort(model.begin(), model.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t runLength : {size_t{1}, size_t{7}, size_t{300}, size_t{5000}}) {
+    SCOPED_TRACE(runLength);
+    rig.machine.console.key("y");
+    ASSERT_EQ(rebuildIndexes(rig.tb, rig.indexes, rig.catalog, rig.files, rig.name, rig.dataFile(),
+                             nullptr, RebuildOptions{runLength}),
+              RebuildResult::kDone);
+    EXPECT_EQ(rig.keys(1), model);
+  }
 }
 
 TEST_F(RebuildTest, TheEntryBufferIsKept) {

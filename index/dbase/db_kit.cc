@@ -151,6 +151,18 @@ void DbKit::indexAddKey(int16_t handle, int16_t& status, std::string_view key,
   status = static_cast<int16_t>(n == 0 ? kDbBadRecordNumber : s->index->addKey(key, n));
 }
 
+void DbKit::indexAddKeys(int16_t handle, int16_t& status, std::string_view keys,
+                         const std::vector<uint32_t>& recordNumbers) {
+  Slot* s = indexSlot(handle);
+  if (!s) {
+    status = kDbHandleNotOpen;
+    return;
+  }
+  size_t added = 0;
+  status = static_cast<int16_t>(
+      s->index->addKeys(keys, recordNumbers.data(), recordNumbers.size(), &added));
+}
+
 void DbKit::indexDeleteKey(int16_t handle, int16_t& status, std::string_view key,
                            double recordNumber) {
   Slot* s = indexSlot(handle);

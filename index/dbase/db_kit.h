@@ -51,6 +51,11 @@ class DbKit {
   void indexClose(int16_t handle, int16_t& status);
   // The key must be exactly the key length. Equal keys keep the order of adding.
   void indexAddKey(int16_t handle, int16_t& status, std::string_view key, double recordNumber);
+  // Adds keys.size() / key length keys, laid end to end, with their record numbers: the
+  // same as that many indexAddKey calls, but in mode 2 the changed pages are written once,
+  // before the call returns. On a failure the keys before the failing one are added.
+  void indexAddKeys(int16_t handle, int16_t& status, std::string_view keys,
+                    const std::vector<uint32_t>& recordNumbers);
   // Removes the entry with this key and record number (122 when there is none).
   void indexDeleteKey(int16_t handle, int16_t& status, std::string_view key, double recordNumber);
   // op -2 first, -1 previous, 0 first key whose leading key.size() characters are >= key,

@@ -131,20 +131,23 @@ bool NdxIndex::isLeaf(const uint8_t* p) const { return getLe32(p) == 0 || getLe3
 
 int NdxIndex::loadNode(uint32_t page, uint8_t** data) {
   if (page < 1 || page >= header_.pageCount) return kDbCorruptIndex;
-  int st = cache_.get(page, data);
-  if (st != kDbOk) return st;
+  bool checked = false;
+  int st = cache_.get(page, data, &checked);
+  if (st != kDbOk || checked) return st;
   const uint8_t* p = *data;
   uint32_t n = getLe32(p);
-  if (n == 0) return kDbOk;
-  if (isLeaf(p)) {
-    if (4 + static_cast<int64_t>(n) * recordSize_ > kNdxPageSize) return kDbCorruptIndex;
-    return kDbOk;
+  if (n != 0) {
+    if (isLeaf(p)) {
+      if (4 + static_cast<int64_t>(n) * recordSize_ > kNdxPageSize) return kDbCorruptIndex;
+    } else {
+      if (8 + static_cast<int64_t>(n) * recordSize_ > kNdxPageSize) return kDbCorruptIndex;
+      for (uint32_t i = 0; i <= n; ++i) {
+        uint32_t child = getLe32(p + 4 + i * recordSize_);
+        if (child < 1 || child >= header_.pageCount || child == page) return kDbCorruptIndex;
+      }
+    }
   }
-  if (8 + static_cast<int64_t>(n) * recordSize_ > kNdxPageSize) return kDbCorruptIndex;
-  for (uint32_t i = 0; i <= n; ++i) {
-    uint32_t child = getLe32(p + 4 + i * recordSize_);
-    if (child < 1 || child >= header_.pageCount || child == page) return kDbCorruptIndex;
-  }
+  cache_.markChecked(page);
   return kDbOk;
 }
 
@@ -401,9 +404,33 @@ int NdxIndex::addKey(std::string_view key, uint32_t recordNumber) {
   if (recordNumber == 0) return kDbBadRecordNumber;
   int st = cache_.trim();
   if (st != kDbOk) return st;
-  const uint8_t* k = reinterpret_cast<const uint8_t*>(key.data());
-  Path path;
-  st = descend(k, key.size(), true, &path);
+  return finishChange(insertKey(reinterpret_cast<const uint8_t*>(key.data()), recordNumber));
+}
+
+int NdxIndex::addKeys(std::string_view keys, const uint32_t* recordNumbers, size_t count,
+                      size_t* added) {
+  *added = 0;
+  if (readOnly_) return kDbReadOnly;
+  const size_t kl = static_cast<size_t>(header_.keyLength);
+  if (keys.size() != count * kl) return kDbBadKeyLength;
+  int st = kDbOk;
+  for (size_t i = 0; i < count && st == kDbOk; ++i) {
+    if (recordNumbers[i] == 0) {
+      st = kDbBadRecordNumber;
+      break;
+    }
+    if (i % 1024 == 0) st = cache_.trim();
+    if (st == kDbOk) {
+      st = insertKey(reinterpret_cast<const uint8_t*>(keys.data()) + i * kl, recordNumbers[i]);
+    }
+    if (st == kDbOk) ++*added;
+  }
+  return finishChange(st);
+}
+
+int NdxIndex::insertKey(const uint8_t* k, uint32_t recordNumber) {
+  Path& path = path_;
+  int st = descend(k, static_cast<size_t>(header_.keyLength), true, &path);
   if (st != kDbOk) return st;
   ++generation_;
   changed_ = true;
@@ -423,7 +450,7 @@ int NdxIndex::addKey(std::string_view key, uint32_t recordNumber) {
     writeEntry(entry(p, pos));
     putLe32(p, static_cast<uint32_t>(n + 1));
     cache_.markDirty(leaf.page);
-    return finishChange(kDbOk);
+    return kDbOk;
   }
   // Split the leaf. Adding at the right end of the index leaves the left page full.
   bool append = pos == n;
@@ -441,7 +468,7 @@ int NdxIndex::addKey(std::string_view key, uint32_t recordNumber) {
   int m = append ? n : (n + 1) / 2;
   uint32_t right = 0;
   st = newPage(&right);
-  if (st != kDbOk) return finishChange(st);
+  if (st != kDbOk) return st;
   uint8_t* r = cache_.fresh(right);
   std::memset(p, 0, kNdxPageSize);
   putLe32(p, static_cast<uint32_t>(m));
@@ -455,7 +482,7 @@ int NdxIndex::addKey(std::string_view key, uint32_t recordNumber) {
   std::memcpy(sep.data(), entry(p, m - 1) + 8, kl);
   st =
       insertInParent(path, static_cast<int>(path.size()) - 2, sep.data(), leaf.page, right, append);
-  return finishChange(st);
+  return st;
 }
 
 int NdxIndex::updateSeparator(Path& path, int level, const uint8_t* key) {

@@ -63,6 +63,10 @@ class NdxIndex {
   // key must be exactly the key length; recordNumber >= 1.
   int addKey(std::string_view key, uint32_t recordNumber);
   int deleteKey(std::string_view key, uint32_t recordNumber);
+  // Adds count keys, laid end to end in keys, with their record numbers, as that many
+  // addKey calls would; changed pages are written once, at the end. *added receives how
+  // many were added before any failure.
+  int addKeys(std::string_view keys, const uint32_t* recordNumbers, size_t count, size_t* added);
 
   int first(NdxCursor* cursor);
   int last(NdxCursor* cursor);
@@ -79,6 +83,7 @@ class NdxIndex {
   static constexpr int kFromRight = -0x7fffffff;
 
   int loadNode(uint32_t page, uint8_t** data);
+  int insertKey(const uint8_t* key, uint32_t recordNumber);
   bool isLeaf(const uint8_t* p) const;
   uint8_t* entry(uint8_t* p, int i) const { return p + 4 + i * recordSize_; }
   const uint8_t* entry(const uint8_t* p, int i) const { return p + 4 + i * recordSize_; }
@@ -121,6 +126,7 @@ class NdxIndex {
   uint64_t generation_ = 1;
   std::vector<uint32_t> freePages_;
   std::vector<uint8_t> scratch_;
+  Path path_;  // reused by insertKey
 };
 
 }  // namespace vlm::dbase

@@ -376,6 +376,38 @@ TEST_F(IndexTest, DeferredModeReplacesTheFileOnlyAtClose) {
   EXPECT_FALSE(std::filesystem::exists(drive.host("LATE.NDX.tmp")));
 }
 
+// Many keys in one call: the same file as one call per key, and the keys before a bad one
+// are kept.
+TEST_F(IndexTest, AddingKeysInOneCallMatchesAddingThemOneByOne) {
+  std::mt19937 rng(11);
+  std::string all;
+  std::vector<uint32_t> records;
+  int16_t single = create("SINGLE", 6);
+  for (uint32_t r = 1; r <= 3000; ++r) {
+    std::string k = randomKey(rng, 6, 4);
+    all += k;
+    records.push_back(r);
+    add(single, k, r);
+  }
+  close(single);
+  int16_t batch = create("BATCH", 6);
+  int16_t st = -1;
+  kit.indexAddKeys(batch, st, all, records);
+  EXPECT_EQ(st, 0);
+  close(batch);
+  EXPECT_EQ(testing::readBytes(drive.host("BATCH.NDX")),
+            testing::readBytes(drive.host("SINGLE.NDX")));
+
+  int16_t h = create("PART", 2);
+  kit.indexAddKeys(h, st, "AABBCC", {1, 0, 3});
+  EXPECT_EQ(st, kDbBadRecordNumber);
+  EXPECT_EQ(walkForward(h), (KeyList{{"AA", 1}}));
+  kit.indexAddKeys(h, st, "AABBC", {1, 2, 3});
+  EXPECT_EQ(st, kDbBadKeyLength);
+  close(h);
+  EXPECT_EQ(checkNdxFile(drive.host("PART.NDX")).keys, (KeyList{{"AA", 1}}));
+}
+
 TEST_F(IndexTest, SmallCacheGivesTheSameIndex) {
   kit.setIndexCacheCapacity(64);
   int16_t h = create("SMALL", 10);

@@ -14,38 +14,59 @@ void PageCache::attach(platform::BinaryFile* file, size_t capacity) {
   setCapacity(capacity);
 }
 
-int PageCache::get(uint32_t page, uint8_t** data) {
-  auto it = frames_.find(page);
-  if (it != frames_.end()) {
-    it->second->lastUse = ++clock_;
-    *data = it->second->data;
-    return kDbOk;
+PageCache::Frame* PageCache::make(uint32_t page) {
+  if (page >= frames_.size()) frames_.resize(static_cast<size_t>(page) + 1 + frames_.size() / 2);
+  std::unique_ptr<Frame>& slot = frames_[page];
+  if (!slot) {
+    if (!spare_.empty()) {
+      slot = std::move(spare_.back());
+      spare_.pop_back();
+      slot->dirty = false;
+      slot->checked = false;
+    } else {
+      slot = std::make_unique<Frame>();
+    }
+    ++held_;
   }
-  auto frame = std::make_unique<Frame>();
-  size_t got = 0;
-  int err =
-      file_->readAt(static_cast<int64_t>(page) * kNdxPageSize, frame->data, kNdxPageSize, &got);
-  if (err != 0) return kDbIoError;
-  if (got != kNdxPageSize) return kDbCorruptIndex;
-  frame->lastUse = ++clock_;
-  *data = frame->data;
-  frames_.emplace(page, std::move(frame));
+  return slot.get();
+}
+
+int PageCache::get(uint32_t page, uint8_t** data, bool* checked) {
+  Frame* f = find(page);
+  if (!f) {
+    uint8_t buffer[kNdxPageSize];
+    size_t got = 0;
+    int err = file_->readAt(static_cast<int64_t>(page) * kNdxPageSize, buffer, kNdxPageSize, &got);
+    if (err != 0) return kDbIoError;
+    if (got != kNdxPageSize) return kDbCorruptIndex;
+    f = make(page);
+    std::memcpy(f->data, buffer, kNdxPageSize);
+    f->checked = false;
+  }
+  f->lastUse = ++clock_;
+  *data = f->data;
+  if (checked) *checked = f->checked;
   return kDbOk;
 }
 
 uint8_t* PageCache::fresh(uint32_t page) {
-  auto& slot = frames_[page];
-  if (!slot) slot = std::make_unique<Frame>();
-  std::memset(slot->data, 0, kNdxPageSize);
-  slot->lastUse = ++clock_;
-  return slot->data;
+  Frame* f = make(page);
+  std::memset(f->data, 0, kNdxPageSize);
+  f->lastUse = ++clock_;
+  f->checked = true;
+  return f->data;
 }
 
 void PageCache::markDirty(uint32_t page) {
-  auto it = frames_.find(page);
-  if (it == frames_.end() || it->second->dirty) return;
-  it->second->dirty = true;
+  Frame* f = find(page);
+  if (!f || f->dirty) return;
+  f->dirty = true;
+  f->checked = true;  // written by the index itself
   dirty_.push_back(page);
+}
+
+void PageCache::markChecked(uint32_t page) {
+  if (Frame* f = find(page)) f->checked = true;
 }
 
 int PageCache::writeFrame(uint32_t page, Frame* frame) {
@@ -63,23 +84,22 @@ int PageCache::writeDirty() {
   size_t i = 0;
   while (i < dirty_.size()) {
     size_t j = i + 1;
-    while (j < dirty_.size() && dirty_[j] == dirty_[j - 1] + 1) ++j;
+    while (j < dirty_.size() && dirty_[j] == dirty_[j - 1] + 1 && j - i < 256) ++j;
     if (j - i == 1) {
-      auto it = frames_.find(dirty_[i]);
-      if (it != frames_.end() && it->second->dirty) {
-        int st = writeFrame(dirty_[i], it->second.get());
+      Frame* f = find(dirty_[i]);
+      if (f && f->dirty) {
+        int st = writeFrame(dirty_[i], f);
         if (st != kDbOk) return st;
       }
     } else {
       run.resize((j - i) * kNdxPageSize);
       for (size_t k = i; k < j; ++k) {
-        auto it = frames_.find(dirty_[k]);
-        std::memcpy(run.data() + (k - i) * kNdxPageSize, it->second->data, kNdxPageSize);
+        std::memcpy(run.data() + (k - i) * kNdxPageSize, find(dirty_[k])->data, kNdxPageSize);
       }
       int err =
           file_->writeAt(static_cast<int64_t>(dirty_[i]) * kNdxPageSize, run.data(), run.size());
       if (err != 0) return statusFromErrno(err);
-      for (size_t k = i; k < j; ++k) frames_.find(dirty_[k])->second->dirty = false;
+      for (size_t k = i; k < j; ++k) find(dirty_[k])->dirty = false;
     }
     i = j;
   }
@@ -88,23 +108,32 @@ int PageCache::writeDirty() {
 }
 
 int PageCache::trim() {
-  if (frames_.size() <= capacity_ + capacity_ / 4) return kDbOk;
+  if (held_ <= capacity_ + capacity_ / 4) return kDbOk;
   std::vector<std::pair<uint64_t, uint32_t>> ages;
-  ages.reserve(frames_.size());
-  for (const auto& [page, frame] : frames_) ages.emplace_back(frame->lastUse, page);
-  size_t drop = frames_.size() - capacity_ * 3 / 4;
+  ages.reserve(held_);
+  for (size_t page = 0; page < frames_.size(); ++page) {
+    if (frames_[page]) ages.emplace_back(frames_[page]->lastUse, static_cast<uint32_t>(page));
+  }
+  size_t drop = held_ - capacity_ * 3 / 4;
   std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
-  for (size_t k = 0; k < drop; ++k) {
-    auto it = frames_.find(ages[k].second);
-    if (it->second->dirty) {
-      int st = writeFrame(it->first, it->second.get());
+  // Changed pages among those dropped are written first, in file order.
+  std::vector<uint32_t> dropped;
+  dropped.reserve(drop);
+  for (size_t k = 0; k < drop; ++k) dropped.push_back(ages[k].second);
+  std::sort(dropped.begin(), dropped.end());
+  for (uint32_t page : dropped) {
+    Frame* f = find(page);
+    if (f->dirty) {
+      int st = writeFrame(page, f);
       if (st != kDbOk) return st;
     }
-    frames_.erase(it);
+    spare_.push_back(std::move(frames_[page]));
+    --held_;
   }
+  if (spare_.size() > capacity_ / 4) spare_.resize(capacity_ / 4);
   std::erase_if(dirty_, [this](uint32_t page) {
-    auto it = frames_.find(page);
-    return it == frames_.end() || !it->second->dirty;
+    Frame* f = find(page);
+    return !f || !f->dirty;
   });
   return kDbOk;
 }
@@ -112,6 +141,8 @@ int PageCache::trim() {
 void PageCache::clear() {
   frames_.clear();
   dirty_.clear();
+  spare_.clear();
+  held_ = 0;
 }
 
 }  // namespace vlm::dbase

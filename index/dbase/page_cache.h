@@ -8,7 +8,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "index/dbase/ndx_layout.h"
@@ -24,31 +23,41 @@ class PageCache {
   void setCapacity(size_t capacity) { capacity_ = capacity < 64 ? 64 : capacity; }
 
   // The page, read from the file when not held. Returns a kit status: a page that lies
-  // wholly or partly beyond the end of the file is kDbCorruptIndex.
-  int get(uint32_t page, uint8_t** data);
+  // wholly or partly beyond the end of the file is kDbCorruptIndex. *checked tells whether
+  // the page was marked checked since it was read (see markChecked).
+  int get(uint32_t page, uint8_t** data, bool* checked = nullptr);
   // A page filled with zeros that is not read from the file (a new or reused page).
   uint8_t* fresh(uint32_t page);
   void markDirty(uint32_t page);
+  // Notes that the page's contents were found sound, so they need not be checked again
+  // while it stays in memory.
+  void markChecked(uint32_t page);
   // Writes every changed page to the file.
   int writeDirty();
   // Drops pages down to the capacity. Returns a kit status from writing changed pages.
   int trim();
   void clear();
-  size_t held() const { return frames_.size(); }
+  size_t held() const { return held_; }
 
  private:
   struct Frame {
     uint8_t data[kNdxPageSize];
     uint64_t lastUse = 0;
     bool dirty = false;
+    bool checked = false;
   };
+  Frame* find(uint32_t page) const { return page < frames_.size() ? frames_[page].get() : nullptr; }
+  Frame* make(uint32_t page);
   int writeFrame(uint32_t page, Frame* frame);
 
   platform::BinaryFile* file_ = nullptr;
   size_t capacity_ = kDefaultCapacity;
   uint64_t clock_ = 0;
-  std::unordered_map<uint32_t, std::unique_ptr<Frame>> frames_;
+  size_t held_ = 0;
+  // Indexed by page number; pages are numbered densely from 1.
+  std::vector<std::unique_ptr<Frame>> frames_;
   std::vector<uint32_t> dirty_;
+  std::vector<std::unique_ptr<Frame>> spare_;  // frames dropped by trim, for reuse
 };
 
 }  // namespace vlm::dbase
