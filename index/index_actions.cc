@@ -1,0 +1,23 @@
+#include "index/index_actions.h"
+
+#include "desk/problem_report.h"
+#include "frame/state/app.h"
+#include "index/rebuild_indexes.h"
+
+namespace vlm {
+
+Next makeNewIndexes(App& app) {
+  rebuildIndexes(app.toolbox, app.indexes, app.catalog, app.catalogFiles, app.state.catalogName,
+                 app.state.dataFileName,
+                 [&app](int status) { showProblemReport(app, kIndexProblem, status); });
+  return Next::kMainScreen;
+}
+
+IndexOpenResult openIndexesOfCatalog(App& app) {
+  return openCatalogIndexes(app.toolbox, app.indexes, app.catalog, app.state.catalogName,
+                            app.state.dataFileName);
+}
+
+void closeIndexesOfCatalog(App& app) { closeCatalogIndexes(app.indexes); }
+
+}  // namespace vlm

@@ -1,0 +1,48 @@
+#include "index/index_actions.h"
+
+#include <gtest/gtest.h>
+
+#include "frame/state/app.h"
+#include "index/test_catalog.h"
+#include "platform/headless/headless_platform.h"
+
+namespace vlm {
+namespace {
+
+TEST(IndexActions, MakeNewIndexesRebuildsTheLoadedCatalog) {
+  platform::HeadlessPlatform machine;
+  App app(machine.platform);
+  app.state.catalogName = "TAPES";
+  app.state.dataFileName = "TAPES.DAT";
+  TestCatalog shape;
+  shape.lines = {{"TITLE", 3, 20}};
+  shape.entryCount = 3;
+  shape.text = [](int32_t e, int) { return e == 2 ? "Alien" : "Zulu"; };
+  ASSERT_EQ(writeTestCatalog(machine.path("TAPES.SET"), machine.path("TAPES.DAT"), shape), 0);
+  readCatalog(app.catalogFiles, machine.files, "TAPES.SET", "TAPES.DAT", app.catalog);
+  ASSERT_EQ(openIndexesOfCatalog(app), IndexOpenResult::kOpened);
+
+  machine.console.key("y");
+  EXPECT_EQ(makeNewIndexes(app), Next::kMainScreen);
+  std::string key;
+  double record = 0;
+  int16_t status = -1;
+  app.indexes.kit.indexMove(app.indexes.handle[1], status, key, record, -2);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(key, "Alien               ");
+  EXPECT_EQ(record, 2);
+  closeIndexesOfCatalog(app);
+  EXPECT_EQ(app.indexes.handle[1], 0);
+}
+
+TEST(IndexActions, ADigitInTheLoadedCatalogsNameIsRefused) {
+  platform::HeadlessPlatform machine;
+  App app(machine.platform);
+  app.state.catalogName = "TAPES2";
+  app.state.dataFileName = "TAPES2.DAT";
+  machine.console.key("x");
+  EXPECT_EQ(openIndexesOfCatalog(app), IndexOpenResult::kNameRefused);
+}
+
+}  // namespace
+}  // namespace vlm
