@@ -20,19 +20,66 @@ void RecordFile::open(const std::string& hostPath, int recordLength) {
   if (int code = tryOpen(hostPath, recordLength)) raiseFault(code, "open " + hostPath);
 }
 
-void RecordFile::close() { file_.close(); }
+void RecordFile::close() {
+  file_.close();
+  setReadAhead(0);
+}
 
 void RecordFile::setRecordLength(int recordLength) {
   if (recordLength <= 0) raiseFault(kBadRecordNumber, "record length");
   buffer_.assign(static_cast<size_t>(recordLength), 0);
+  block_.clear();
+  lastEnd_ = -1;
+}
+
+void RecordFile::setReadAhead(size_t bytes) {
+  readAhead_ = bytes;
+  block_.clear();
+  block_.shrink_to_fit();
+  lastEnd_ = -1;
+}
+
+bool RecordFile::readFromBlock(int64_t offset) {
+  int64_t n = static_cast<int64_t>(buffer_.size());
+  int64_t blockEnd = blockStart_ + static_cast<int64_t>(block_.size());
+  if (block_.empty() || offset < blockStart_ || offset + n > blockEnd) {
+    // Only a read that follows the previous one starts a new block.
+    if (offset != lastEnd_ || readAhead_ < buffer_.size()) return false;
+    block_.resize(readAhead_);
+    size_t got = 0;
+    if (file_.readAt(offset, block_.data(), block_.size(), &got) != 0) {
+      block_.clear();
+      return false;
+    }
+    block_.resize(got);
+    blockStart_ = offset;
+    if (offset + n > blockStart_ + static_cast<int64_t>(block_.size())) return false;
+  }
+  std::memcpy(buffer_.data(), block_.data() + (offset - blockStart_), buffer_.size());
+  return true;
+}
+
+void RecordFile::updateBlock(int64_t offset, const uint8_t* data, size_t n) {
+  if (block_.empty()) return;
+  int64_t from = std::max(offset, blockStart_);
+  int64_t to =
+      std::min(offset + static_cast<int64_t>(n), blockStart_ + static_cast<int64_t>(block_.size()));
+  if (from >= to) return;
+  std::memcpy(block_.data() + (from - blockStart_), data + (from - offset),
+              static_cast<size_t>(to - from));
 }
 
 void RecordFile::read(int64_t record) {
   if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "read on a closed file");
   if (record < 1) raiseFault(kBadRecordNumber, "record " + std::to_string(record));
+  int64_t offset = (record - 1) * static_cast<int64_t>(buffer_.size());
+  if (readAhead_ > 0) {
+    bool hit = readFromBlock(offset);
+    lastEnd_ = offset + static_cast<int64_t>(buffer_.size());
+    if (hit) return;
+  }
   std::fill(buffer_.begin(), buffer_.end(), 0);
   size_t got = 0;
-  int64_t offset = (record - 1) * static_cast<int64_t>(buffer_.size());
   if (int r = file_.readAt(offset, buffer_.data(), buffer_.size(), &got)) {
     raiseFault(dosErrorFromErrno(r), "read " + file_.path());
   }
@@ -45,6 +92,17 @@ void RecordFile::write(int64_t record) {
   if (int r = file_.writeAt(offset, buffer_.data(), buffer_.size())) {
     raiseFault(dosErrorFromErrno(r), "write " + file_.path());
   }
+  updateBlock(offset, buffer_.data(), buffer_.size());
+}
+
+void RecordFile::writeBytes(int64_t record, int offset, const uint8_t* data, size_t n) {
+  if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "write on a closed file");
+  if (record < 1 || offset < 0 || offset + n > buffer_.size()) {
+    raiseFault(kBadRecordNumber, "record " + std::to_string(record));
+  }
+  int64_t at = (record - 1) * static_cast<int64_t>(buffer_.size()) + offset;
+  if (int r = file_.writeAt(at, data, n)) raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+  updateBlock(at, data, n);
 }
 
 void RecordFile::flush() {

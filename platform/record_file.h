@@ -32,7 +32,15 @@ class RecordFile {
 
   void read(int64_t record);
   void write(int64_t record);
+  // Writes n bytes at an offset within a record, straight to the file; the record buffer
+  // is left as it is.
+  void writeBytes(int64_t record, int offset, const uint8_t* data, size_t n);
   void flush();
+
+  // A pass over many records may let reads that follow each other come from blocks of
+  // this many bytes read at once (0 turns it off). Writes through this file keep the block
+  // up to date; use it only while no other open file writes the same records.
+  void setReadAhead(size_t bytes);
 
   // Number of whole or partial records in the file.
   int64_t recordCount() const;
@@ -42,8 +50,17 @@ class RecordFile {
   const std::vector<uint8_t>& buffer() const { return buffer_; }
 
  private:
+  // Fills buffer_ with record bytes at offset from the read-ahead block; false when the
+  // block does not hold them.
+  bool readFromBlock(int64_t offset);
+  void updateBlock(int64_t offset, const uint8_t* data, size_t n);
+
   BinaryFile file_;
   std::vector<uint8_t> buffer_;
+  size_t readAhead_ = 0;
+  std::vector<uint8_t> block_;
+  int64_t blockStart_ = 0;
+  int64_t lastEnd_ = -1;  // where the previous read ended
 };
 
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).

@@ -69,3 +69,35 @@ TEST(TextLines, CrLfRoundTripAndLoneLf) {
 
 }  // namespace
 }  // namespace vlm::platform
+
+namespace vlm::platform {
+namespace {
+
+TEST(RecordFile, ReadAheadSeesItsOwnWritesAndTheEndOfTheFile) {
+  std::string p = tempPath("R.DAT");
+  RecordFile f;
+  f.open(p, 3);
+  for (int r = 1; r <= 10; ++r) {
+    f.buffer() = {static_cast<uint8_t>('a' + r), 'x', 'y'};
+    f.write(r);
+  }
+  f.setReadAhead(8);  // blocks of two and a bit records
+  std::string seen;
+  for (int r = 1; r <= 11; ++r) {
+    f.read(r);
+    seen.push_back(static_cast<char>(f.buffer()[0] ? f.buffer()[0] : '0'));
+    if (r == 4) {
+      // Records already in the block change under it.
+      f.buffer() = {'Z', 'x', 'y'};
+      f.write(5);
+      const uint8_t q = 'Q';
+      f.writeBytes(6, 0, &q, 1);
+    }
+  }
+  EXPECT_EQ(seen, "bcdeZQhijk0") << "record 11 lies beyond the end and reads as zeros";
+  f.read(2);  // a jump back reads directly
+  EXPECT_EQ(f.buffer()[0], 'c');
+}
+
+}  // namespace
+}  // namespace vlm::platform

@@ -4,6 +4,7 @@
 
 #include "catalog/files/entry_record.h"
 #include "catalog/files/format_record.h"
+#include "catalog/files/mbf_single.h"
 #include "catalog/files/number_format.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
@@ -83,7 +84,8 @@ class LevelPass {
         includeBlanks_(includeBlanks),
         followChain_(followChain),
         kit_(app.platform.files),
-        plain_(app.catalog) {
+        plain_(app.catalog),
+        nextOffset_(entryFieldOffset(app.catalogFiles.layout(), kNextField)) {
     plain_.sortFlag = 0;
   }
 
@@ -107,6 +109,7 @@ class LevelPass {
   bool followChain_;
   dbase::DbKit kit_;
   CatalogDescription plain_;  // the catalog without the leading-symbol rule
+  int nextOffset_;
   int16_t handle_ = 0;
   std::vector<int32_t> blanks_;  // only while a level is written to SORT.TMP
   bool blankListStarted_ = false;
@@ -121,12 +124,13 @@ bool LevelPass::runaway() {
 }
 
 void LevelPass::link(int32_t entry, int32_t next, int32_t previous) {
+  // Next and previous lie side by side; only those 8 bytes of the entry are written.
   OpenCatalog& files = app_.catalogFiles;
-  files.readEntry(entry);
-  auto& b = files.entryBuffer();
-  setEntryNumber(b, files.layout(), kNextField, next);
-  setEntryNumber(b, files.layout(), kPreviousField, previous);
-  files.writeEntry(entry);
+  RecordBuffer fields(8, 0);
+  putSingle(fields, 0, next);
+  putSingle(fields, 4, previous);
+  files.entriesFile().writeBytes(static_cast<int64_t>(entry) + 1, nextOffset_, fields.data(),
+                                 fields.size());
 }
 
 SortOutcome LevelPass::run(int levelRecord) {
@@ -212,7 +216,7 @@ SortOutcome LevelPass::addKeys() {
     }
     if (screen_.f9Pressed()) return SortOutcome::kLeft;
     if (entry == chain.last) break;
-    int32_t next = files.entry().next;
+    auto next = static_cast<int32_t>(entryNumber(files.entryBuffer(), files.layout(), kNextField));
     // A chain that stops, or walks further than there are entries, is broken.
     if (next == entry || next < 1 || next > count || ++steps > count) {
       screen_.showChainError();
@@ -335,6 +339,12 @@ SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBl
   for (int i = 0; i < kSortLevels; ++i) setLevelRecord(app.catalogFiles, i, {}, 0);
   if (levels.empty()) return SortOutcome::kLeft;
   SortScreen screen(app);
+  // The passes read the entries file from end to end; blocks of reads save the calls.
+  struct ReadAhead {
+    platform::RecordFile& f;
+    ~ReadAhead() { f.setReadAhead(0); }
+  } readAhead{app.catalogFiles.entriesFile()};
+  readAhead.f.setReadAhead(256 * 1024);
   Progress progress(static_cast<int>(levels.size()), app.catalog.entryCount);
   int processed = 0;
   for (auto it = levels.rbegin(); it != levels.rend(); ++it, ++processed) {

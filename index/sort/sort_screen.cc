@@ -52,6 +52,8 @@ void SortScreen::showIndexing(int line) {
 }
 
 void SortScreen::showEntryNumber(int32_t entry) {
+  // The number changes faster than anyone reads it; every sixteenth is shown.
+  if ((entry & 15) != 0 && entry != app_.catalog.entryCount) return;
   app_.toolbox.printAtPos(15, entryColumn_, formatNumber(entry, "#########,") + "     ",
                           textAttr());
 }
@@ -79,6 +81,7 @@ void SortScreen::showSortingCatalog() {
 }
 
 void SortScreen::showLinkNumber(int32_t entry) {
+  if ((++links_ & 15) != 0) return;
   app_.toolbox.printAtPos(17, 39, formatNumber(entry, "########,"), textAttr());
 }
 

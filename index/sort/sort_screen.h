@@ -55,6 +55,7 @@ class SortScreen {
   int calls_ = 0;
   int entryColumn_ = 54;
   int lastPercent_ = -1;
+  uint32_t links_ = 0;
 };
 
 // Programs F1..F9 to deliver 171..179 and F10 ESC, as every sort screen reads them.
