@@ -60,19 +60,34 @@ class InteropTest : public ::testing::Test {
 
 TEST_F(InteropTest, PerlReaderListsOurIndexesInTheSameOrder) {
   if (!haveCommand("index_dump")) GTEST_SKIP() << "libdbd-xbase-perl is not installed";
-  for (int keyLength : {2, 8, 14, 25, 32}) {
-    SCOPED_TRACE(keyLength);
+  // Keys added in random order, and in rising order as the rebuild adds them, which fills
+  // pages to the brim.
+  for (auto [keyLength, sorted] : {std::pair{2, false},
+                                   {8, false},
+                                   {14, false},
+                                   {25, false},
+                                   {32, false},
+                                   {14, true},
+                                   {25, true},
+                                   {32, true}}) {
+    SCOPED_TRACE(std::to_string(keyLength) + (sorted ? " sorted" : " random"));
     std::mt19937 rng(static_cast<unsigned>(keyLength * 31));
-    std::string name = "INTER" + std::to_string(keyLength);
+    std::string name = "INTER" + std::to_string(keyLength) + (sorted ? "S" : "R");
     int16_t h = 0, st = -1;
     kit.indexOpen(h, st, "D:\\" + name, 3, 0, "TITLE         ", keyLength, 0, kIndexCreate);
     ASSERT_EQ(st, 0);
     KeyList model;
+    std::vector<std::string> keys;
     for (uint32_t r = 1; r <= 3000; ++r) {
       std::string k(static_cast<size_t>(keyLength), ' ');
       int used = 1 + static_cast<int>(rng() % static_cast<unsigned>(std::min(keyLength, 3)));
       const char alphabet[] = "Aab(0Zz";
       for (int i = 0; i < used; ++i) k[i] = alphabet[rng() % 7];
+      keys.push_back(k);
+    }
+    if (sorted) std::stable_sort(keys.begin(), keys.end());
+    for (uint32_t r = 1; r <= 3000; ++r) {
+      const std::string& k = keys[r - 1];
       kit.indexAddKey(h, st, k, r);
       ASSERT_EQ(st, 0);
       auto at = std::upper_bound(model.begin(), model.end(), k,
