@@ -94,7 +94,9 @@ int main(int argc, char** argv) {
     vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
     resetPeak();
     Clock::time_point start = Clock::now();
-    vlm::SortOutcome r = vlm::sortCatalog(app, {1, 2}, true);
+    std::vector<int> levels =
+        std::getenv("SORT_ONE_LEVEL") ? std::vector<int>{2} : std::vector<int>{1, 2};
+    vlm::SortOutcome r = vlm::sortCatalog(app, levels, true);
     double ours = seconds(start);
     long peak = peakKb();
     if (r != vlm::SortOutcome::kDone) {

@@ -28,56 +28,75 @@ void RecordFile::close() {
 void RecordFile::setRecordLength(int recordLength) {
   if (recordLength <= 0) raiseFault(kBadRecordNumber, "record length");
   buffer_.assign(static_cast<size_t>(recordLength), 0);
-  block_.clear();
-  lastEnd_ = -1;
+  blocks_.clear();
 }
 
 void RecordFile::setReadAhead(size_t bytes) {
   readAhead_ = bytes;
-  block_.clear();
-  block_.shrink_to_fit();
-  lastEnd_ = -1;
+  blocks_.clear();
 }
 
 bool RecordFile::readFromBlock(int64_t offset) {
-  int64_t n = static_cast<int64_t>(buffer_.size());
-  int64_t blockEnd = blockStart_ + static_cast<int64_t>(block_.size());
-  if (block_.empty() || offset < blockStart_ || offset + n > blockEnd) {
-    // Only a read that follows the previous one starts a new block.
-    if (offset != lastEnd_ || readAhead_ < buffer_.size()) return false;
-    block_.resize(readAhead_);
+  const auto n = static_cast<int64_t>(buffer_.size());
+  const int64_t number = offset / kBlockBytes;
+  // A record that straddles two blocks is read directly.
+  if ((offset + n - 1) / kBlockBytes != number) return false;
+  auto it = blocks_.find(number);
+  if (it == blocks_.end()) {
+    const size_t most = readAhead_ / static_cast<size_t>(kBlockBytes);
+    if (most == 0) return false;
+    if (blocks_.size() >= most) {
+      auto oldest = blocks_.begin();
+      for (auto i = blocks_.begin(); i != blocks_.end(); ++i) {
+        if (i->second.lastUse < oldest->second.lastUse) oldest = i;
+      }
+      blocks_.erase(oldest);
+    }
+    Block b;
+    b.bytes.resize(static_cast<size_t>(kBlockBytes));
     size_t got = 0;
-    if (file_.readAt(offset, block_.data(), block_.size(), &got) != 0) {
-      block_.clear();
+    if (file_.readAt(number * kBlockBytes, b.bytes.data(), b.bytes.size(), &got) != 0) {
       return false;
     }
-    block_.resize(got);
-    blockStart_ = offset;
-    if (offset + n > blockStart_ + static_cast<int64_t>(block_.size())) return false;
+    b.bytes.resize(got);
+    it = blocks_.emplace(number, std::move(b)).first;
   }
-  std::memcpy(buffer_.data(), block_.data() + (offset - blockStart_), buffer_.size());
+  Block& b = it->second;
+  b.lastUse = ++uses_;
+  const int64_t at = offset - number * kBlockBytes;
+  if (at + n > static_cast<int64_t>(b.bytes.size())) return false;  // past the end of the file
+  std::memcpy(buffer_.data(), b.bytes.data() + at, buffer_.size());
   return true;
 }
 
 void RecordFile::updateBlock(int64_t offset, const uint8_t* data, size_t n) {
-  if (block_.empty()) return;
-  int64_t from = std::max(offset, blockStart_);
-  int64_t to =
-      std::min(offset + static_cast<int64_t>(n), blockStart_ + static_cast<int64_t>(block_.size()));
-  if (from >= to) return;
-  std::memcpy(block_.data() + (from - blockStart_), data + (from - offset),
-              static_cast<size_t>(to - from));
+  if (blocks_.empty() || n == 0) return;
+  const int64_t end = offset + static_cast<int64_t>(n);
+  for (int64_t number = offset / kBlockBytes; number <= (end - 1) / kBlockBytes; ++number) {
+    auto it = blocks_.find(number);
+    if (it == blocks_.end()) continue;
+    std::vector<uint8_t>& bytes = it->second.bytes;
+    const int64_t start = number * kBlockBytes;
+    const int64_t from = std::max(offset, start);
+    const int64_t to = std::min(end, start + kBlockBytes);
+    // A block that ended at the end of the file grows with writes past it.
+    if (to - start > static_cast<int64_t>(bytes.size())) {
+      if (from - start > static_cast<int64_t>(bytes.size())) {
+        blocks_.erase(it);
+        continue;
+      }
+      bytes.resize(static_cast<size_t>(to - start), 0);
+    }
+    std::memcpy(bytes.data() + (from - start), data + (from - offset),
+                static_cast<size_t>(to - from));
+  }
 }
 
 void RecordFile::read(int64_t record) {
   if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "read on a closed file");
   if (record < 1) raiseFault(kBadRecordNumber, "record " + std::to_string(record));
   int64_t offset = (record - 1) * static_cast<int64_t>(buffer_.size());
-  if (readAhead_ > 0) {
-    bool hit = readFromBlock(offset);
-    lastEnd_ = offset + static_cast<int64_t>(buffer_.size());
-    if (hit) return;
-  }
+  if (readAhead_ > 0 && readFromBlock(offset)) return;
   std::fill(buffer_.begin(), buffer_.end(), 0);
   size_t got = 0;
   if (int r = file_.readAt(offset, buffer_.data(), buffer_.size(), &got)) {
@@ -119,6 +138,52 @@ int64_t RecordFile::recordCount() const {
   if (buffer_.empty()) return 0;
   int64_t len = static_cast<int64_t>(buffer_.size());
   return (byteSize() + len - 1) / len;
+}
+
+void RecordFile::writeFieldBatch(int offset, size_t width, std::vector<FieldWrite>& writes) {
+  if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "write on a closed file");
+  if (offset < 0 || width == 0 || width > 8 || offset + width > buffer_.size()) {
+    raiseFault(kBadRecordNumber, "field outside the record");
+  }
+  std::sort(writes.begin(), writes.end(),
+            [](const FieldWrite& a, const FieldWrite& b) { return a.record < b.record; });
+  const auto length = static_cast<int64_t>(buffer_.size());
+  constexpr int64_t kSpan = 256 * 1024;
+  std::vector<uint8_t> block;
+  size_t i = 0;
+  while (i < writes.size()) {
+    if (writes[i].record < 1) raiseFault(kBadRecordNumber, "record");
+    int64_t start = (writes[i].record - 1) * length + offset;
+    size_t j = i + 1;
+    while (j < writes.size() &&
+           (writes[j].record - 1) * length + offset + static_cast<int64_t>(width) - start <=
+               kSpan) {
+      ++j;
+    }
+    int64_t end = (writes[j - 1].record - 1) * length + offset + static_cast<int64_t>(width);
+    if (j - i == 1) {
+      if (int r = file_.writeAt(start, writes[i].bytes, width)) {
+        raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+      }
+      updateBlock(start, writes[i].bytes, width);
+    } else {
+      block.assign(static_cast<size_t>(end - start), 0);
+      size_t got = 0;
+      if (int r = file_.readAt(start, block.data(), block.size(), &got)) {
+        raiseFault(dosErrorFromErrno(r), "read " + file_.path());
+      }
+      for (size_t k = i; k < j; ++k) {
+        int64_t at = (writes[k].record - 1) * length + offset - start;
+        std::memcpy(block.data() + at, writes[k].bytes, width);
+      }
+      if (int r = file_.writeAt(start, block.data(), block.size())) {
+        raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+      }
+      updateBlock(start, block.data(), block.size());
+    }
+    i = j;
+  }
+  writes.clear();
 }
 
 int readTextLines(const std::string& hostPath, std::vector<std::string>* lines) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/binary_file.h"
@@ -35,11 +36,21 @@ class RecordFile {
   // Writes n bytes at an offset within a record, straight to the file; the record buffer
   // is left as it is.
   void writeBytes(int64_t record, int offset, const uint8_t* data, size_t n);
+
+  // Many writes of one small field (up to 8 bytes, at the same offset of each record),
+  // done in record order a block at a time: records close together are read, patched and
+  // written back together. The writes are sorted in place.
+  struct FieldWrite {
+    int64_t record;
+    uint8_t bytes[8];
+  };
+  void writeFieldBatch(int offset, size_t width, std::vector<FieldWrite>& writes);
   void flush();
 
-  // A pass over many records may let reads that follow each other come from blocks of
-  // this many bytes read at once (0 turns it off). Writes through this file keep the block
-  // up to date; use it only while no other open file writes the same records.
+  // A pass over many records may keep up to this many bytes of the file in memory, read
+  // in blocks of 64 KB, so that reads near each other need no call to the host (0 turns
+  // it off). Writes through this file keep the blocks up to date; use it only while no
+  // other open file writes the same records.
   void setReadAhead(size_t bytes);
 
   // Number of whole or partial records in the file.
@@ -57,10 +68,14 @@ class RecordFile {
 
   BinaryFile file_;
   std::vector<uint8_t> buffer_;
+  static constexpr int64_t kBlockBytes = 64 * 1024;
+  struct Block {
+    std::vector<uint8_t> bytes;  // shorter than a whole block at the end of the file
+    uint64_t lastUse = 0;
+  };
   size_t readAhead_ = 0;
-  std::vector<uint8_t> block_;
-  int64_t blockStart_ = 0;
-  int64_t lastEnd_ = -1;  // where the previous read ended
+  std::unordered_map<int64_t, Block> blocks_;  // by block number
+  uint64_t uses_ = 0;
 };
 
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).

@@ -81,7 +81,7 @@ TEST(RecordFile, ReadAheadSeesItsOwnWritesAndTheEndOfTheFile) {
     f.buffer() = {static_cast<uint8_t>('a' + r), 'x', 'y'};
     f.write(r);
   }
-  f.setReadAhead(8);  // blocks of two and a bit records
+  f.setReadAhead(64 * 1024);
   std::string seen;
   for (int r = 1; r <= 11; ++r) {
     f.read(r);
@@ -95,8 +95,40 @@ TEST(RecordFile, ReadAheadSeesItsOwnWritesAndTheEndOfTheFile) {
     }
   }
   EXPECT_EQ(seen, "bcdeZQhijk0") << "record 11 lies beyond the end and reads as zeros";
-  f.read(2);  // a jump back reads directly
+  f.read(2);
   EXPECT_EQ(f.buffer()[0], 'c');
+}
+
+}  // namespace
+}  // namespace vlm::platform
+
+namespace vlm::platform {
+namespace {
+
+TEST(RecordFile, FieldBatchWritesOnlyTheFieldsInAnyOrder) {
+  std::string p = tempPath("B.DAT");
+  RecordFile f;
+  f.open(p, 4);
+  for (int r = 1; r <= 6; ++r) {
+    f.buffer() = {'a', 'b', 'c', 'd'};
+    f.write(r);
+  }
+  std::vector<RecordFile::FieldWrite> w;
+  for (int r : {5, 2, 3, 9}) {
+    RecordFile::FieldWrite fw{r, {}};
+    fw.bytes[0] = static_cast<uint8_t>('0' + r);
+    fw.bytes[1] = 'X';
+    w.push_back(fw);
+  }
+  f.writeFieldBatch(1, 2, w);
+  EXPECT_TRUE(w.empty());
+  std::string all;
+  for (int r = 1; r <= 9; ++r) {
+    f.read(r);
+    for (uint8_t c : f.buffer()) all.push_back(c ? static_cast<char>(c) : '.');
+  }
+  EXPECT_EQ(all, "abcda2Xda3Xdabcda5Xdabcd.........9X.")
+      << "a record beyond the end is made, the others keep their other bytes";
 }
 
 }  // namespace

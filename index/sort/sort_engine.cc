@@ -1,4 +1,6 @@
 // The sort passes: one temporary index per level, then the chain written into the entries.
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,13 @@ namespace vlm {
 namespace {
 
 constexpr const char* kBlankListFile = "SORT.TMP";
+// Keys are added to the index in sorted runs of this many, and chain links written in
+// batches of this many: memory stays bounded whatever the size of the catalog.
+constexpr size_t kKeyRun = 262144;
+constexpr size_t kLinkBatch = 262144;
+// Pages of the temporary index the kit may hold (64 MB): a catalog of a million entries
+// sorts without the index going to and from the disk; a larger one still sorts, just slower.
+constexpr size_t kSortIndexPages = 131072;
 
 // Units of progress: one per key added and one per link written.
 class Progress {
@@ -85,8 +94,10 @@ class LevelPass {
         followChain_(followChain),
         kit_(app.platform.files),
         plain_(app.catalog),
-        nextOffset_(entryFieldOffset(app.catalogFiles.layout(), kNextField)) {
+        nextOffset_(entryFieldOffset(app.catalogFiles.layout(), kNextField)),
+        keyLength_(indexKeyLength(app.catalog.lineLength[static_cast<size_t>(line)])) {
     plain_.sortFlag = 0;
+    kit_.setIndexCacheCapacity(kSortIndexPages);
   }
 
   SortOutcome run(int levelRecord);
@@ -95,6 +106,8 @@ class LevelPass {
   SortOutcome addKeys();
   SortOutcome addOne(int32_t entry, bool* blank);
   SortOutcome buildChain();
+  SortOutcome flushKeys();
+  void flushLinks();
   bool runaway();
   // Writes next and previous into an entry, keeping its other fields.
   void link(int32_t entry, int32_t next, int32_t previous);
@@ -110,6 +123,10 @@ class LevelPass {
   dbase::DbKit kit_;
   CatalogDescription plain_;  // the catalog without the leading-symbol rule
   int nextOffset_;
+  int keyLength_;
+  std::string runKeys_;  // keys gathered for the next run, end to end
+  std::vector<uint32_t> runRecords_;
+  std::vector<platform::RecordFile::FieldWrite> links_;
   int16_t handle_ = 0;
   std::vector<int32_t> blanks_;  // only while a level is written to SORT.TMP
   bool blankListStarted_ = false;
@@ -124,13 +141,47 @@ bool LevelPass::runaway() {
 }
 
 void LevelPass::link(int32_t entry, int32_t next, int32_t previous) {
-  // Next and previous lie side by side; only those 8 bytes of the entry are written.
-  OpenCatalog& files = app_.catalogFiles;
+  // Next and previous lie side by side; only those 8 bytes of the entry are written, and
+  // they are gathered so that entries close together in the file are written together.
   RecordBuffer fields(8, 0);
   putSingle(fields, 0, next);
   putSingle(fields, 4, previous);
-  files.entriesFile().writeBytes(static_cast<int64_t>(entry) + 1, nextOffset_, fields.data(),
-                                 fields.size());
+  platform::RecordFile::FieldWrite w{static_cast<int64_t>(entry) + 1, {}};
+  std::memcpy(w.bytes, fields.data(), 8);
+  links_.push_back(w);
+  if (links_.size() >= kLinkBatch) flushLinks();
+}
+
+void LevelPass::flushLinks() {
+  if (!links_.empty()) app_.catalogFiles.entriesFile().writeFieldBatch(nextOffset_, 8, links_);
+}
+
+SortOutcome LevelPass::flushKeys() {
+  if (runRecords_.empty()) return SortOutcome::kDone;
+  // A run of keys goes into the index in key order; equal keys keep the order they came
+  // in, so the index ends up as if they had been added one by one.
+  const size_t n = runRecords_.size();
+  const size_t len = static_cast<size_t>(keyLength_);
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    return std::memcmp(runKeys_.data() + a * len, runKeys_.data() + b * len, len) < 0;
+  });
+  std::string keys(n * len, ' ');
+  std::vector<uint32_t> records(n);
+  for (size_t i = 0; i < n; ++i) {
+    std::memcpy(keys.data() + i * len, runKeys_.data() + order[i] * len, len);
+    records[i] = runRecords_[order[i]];
+  }
+  runKeys_.clear();
+  runRecords_.clear();
+  int16_t status = 0;
+  kit_.indexAddKeys(handle_, status, keys, records);
+  if (status != 0) {
+    screen_.showError("5230 - Error detected in adding to index.", status);
+    return SortOutcome::kFailed;
+  }
+  return SortOutcome::kDone;
 }
 
 SortOutcome LevelPass::run(int levelRecord) {
@@ -160,6 +211,7 @@ SortOutcome LevelPass::run(int levelRecord) {
     return r;
   }
   r = buildChain();
+  flushLinks();
   kit_.closeAll();
   app_.platform.files.remove(kBlankListFile);
   return r;
@@ -167,7 +219,7 @@ SortOutcome LevelPass::run(int levelRecord) {
 
 SortOutcome LevelPass::addOne(int32_t entry, bool* blank) {
   CatalogDescription& cat = app_.catalog;
-  app_.catalogFiles.readEntry(entry);
+  app_.catalogFiles.entriesFile().read(static_cast<int64_t>(entry) + 1);
   // The key as the line holds it; the leading-symbol rule comes after the blank test.
   std::string key = buildIndexKey(
       plain_, line_, entryLine(app_.catalogFiles.entryBuffer(), app_.catalogFiles.layout(), line_));
@@ -183,12 +235,9 @@ SortOutcome LevelPass::addOne(int32_t entry, bool* blank) {
     }
   }
   if (cat.sortFlag == 1) key = buildIndexKey(cat, line_, key);
-  int16_t status = 0;
-  kit_.indexAddKey(handle_, status, key, entry);
-  if (status != 0) {
-    screen_.showError("5230 - Error detected in adding to index.", status);
-    return SortOutcome::kFailed;
-  }
+  runKeys_ += key;
+  runRecords_.push_back(static_cast<uint32_t>(entry));
+  if (runRecords_.size() >= kKeyRun) return flushKeys();
   return SortOutcome::kDone;
 }
 
@@ -225,6 +274,7 @@ SortOutcome LevelPass::addKeys() {
     }
     entry = next;
   }
+  if (SortOutcome r = flushKeys(); r != SortOutcome::kDone) return r;
   // The blank list goes to SORT.TMP, one entry number per line, ended by "0".
   std::vector<std::string> lines;
   lines.reserve(blanks_.size() + 1);
@@ -317,11 +367,13 @@ SortOutcome LevelPass::buildChain() {
     beforePrevious = previous;
     previous = entry;
     if (screen_.sortingPaused()) {
+      flushLinks();
       writeChainRecord(files, ChainRecord{});
       return SortOutcome::kLeft;
     }
   }
   link(previous, previous, beforePrevious);
+  flushLinks();
   return SortOutcome::kDone;
 }
 
@@ -344,7 +396,7 @@ SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBl
     platform::RecordFile& f;
     ~ReadAhead() { f.setReadAhead(0); }
   } readAhead{app.catalogFiles.entriesFile()};
-  readAhead.f.setReadAhead(256 * 1024);
+  readAhead.f.setReadAhead(64u << 20);
   Progress progress(static_cast<int>(levels.size()), app.catalog.entryCount);
   int processed = 0;
   for (auto it = levels.rbegin(); it != levels.rend(); ++it, ++processed) {
