@@ -108,39 +108,47 @@ void applySettings(App& app) {
   app.state.beepOn = settings.word(1) == 1 ? 1 : 0;
 }
 
+namespace {
+constexpr int kCatalogChoiceRounds = 4;
+}  // namespace
+
 void openCatalog(App& app, const StartupHooks& hooks) {
   SettingsFile& settings = app.settings;
   Toolbox& tb = app.toolbox;
   if (!settings.isOpen()) settings.open(app.platform.files);
 
-  // The command-line tail becomes the stored name, once.
-  settings.read(kCatalogNameRecord);
-  if (!app.state.commandTail.empty()) {
-    settings.setCatalogNameField(app.state.commandTail);
-    settings.write(kCatalogNameRecord);
-    app.state.commandTail.clear();
+  // A catalog whose name its indexes refuse is replaced by the one the user chooses then;
+  // a few rounds at most, so a choice that keeps being refused cannot hold the start.
+  for (int round = 0; round < kCatalogChoiceRounds; ++round) {
+    // The command-line tail becomes the stored name, once.
+    settings.read(kCatalogNameRecord);
+    if (!app.state.commandTail.empty()) {
+      settings.setCatalogNameField(app.state.commandTail);
+      settings.write(kCatalogNameRecord);
+      app.state.commandTail.clear();
+    }
+
+    CatalogNameCheck check =
+        checkCatalogName(settings.catalogNameField(), settings.catalogNameFlag());
+    if (check.error) {
+      int attr = textAttribute(app);
+      tb.openPopup(kMessageRect);
+      tb.printAtPos(9, 14, " Catalog name is set to: " + check.shown, attr);
+      tb.printAtPos(11, 14, " Error in catalog name - setting to default of CATALOG ", attr);
+      tb.waitTicks(kNameErrorTicks);
+      tb.closePopup();
+    }
+    setCatalogFileNames(app.state, check.name);
+
+    readCatalog(app.catalogFiles, app.platform.files, app.state.formatFileName,
+                app.state.dataFileName, app.catalog);
+
+    if (hooks.loadReportFormat) hooks.loadReportFormat(app);
+    if (hooks.loadMacros) hooks.loadMacros(app);
+
+    settings.open(app.platform.files);
+    if (!hooks.openCatalogIndexes || !hooks.openCatalogIndexes(app)) break;
   }
-
-  CatalogNameCheck check =
-      checkCatalogName(settings.catalogNameField(), settings.catalogNameFlag());
-  if (check.error) {
-    int attr = textAttribute(app);
-    tb.openPopup(kMessageRect);
-    tb.printAtPos(9, 14, " Catalog name is set to: " + check.shown, attr);
-    tb.printAtPos(11, 14, " Error in catalog name - setting to default of CATALOG ", attr);
-    tb.waitTicks(kNameErrorTicks);
-    tb.closePopup();
-  }
-  setCatalogFileNames(app.state, check.name);
-
-  readCatalog(app.catalogFiles, app.platform.files, app.state.formatFileName,
-              app.state.dataFileName, app.catalog);
-
-  if (hooks.loadReportFormat) hooks.loadReportFormat(app);
-  if (hooks.loadMacros) hooks.loadMacros(app);
-
-  settings.open(app.platform.files);
-  if (hooks.openCatalogIndexes) hooks.openCatalogIndexes(app);
 }
 
 void reloadCatalog(App& app, const StartupHooks& hooks) {

@@ -40,7 +40,9 @@ struct StartupHooks {
   // Loads the macros of the catalog's .MCR file.
   std::function<void(App&)> loadMacros;
   // Opens / closes the index files of the catalog's indexed lines.
-  std::function<void(App&)> openCatalogIndexes;
+  // Opens the catalog's indexes; true when the catalog name was refused and another
+  // catalog has been chosen instead, which is then opened in its place.
+  std::function<bool(App&)> openCatalogIndexes;
   std::function<void(App&)> closeCatalogIndexes;
 };
 

@@ -46,7 +46,10 @@ class StartupTest : public ::testing::Test {
     hooks.clearSearchState = [this](App&) { calls.push_back("clear"); };
     hooks.loadReportFormat = [this](App&) { calls.push_back("format"); };
     hooks.loadMacros = [this](App&) { calls.push_back("macros"); };
-    hooks.openCatalogIndexes = [this](App&) { calls.push_back("indexes"); };
+    hooks.openCatalogIndexes = [this](App&) {
+      calls.push_back("indexes");
+      return false;
+    };
     hooks.closeCatalogIndexes = [this](App&) { calls.push_back("close indexes"); };
   }
 

@@ -14,6 +14,7 @@
 #include "frame/menu_settings.h"
 #include "frame/startup.h"
 #include "frame/state/app.h"
+#include "index/index_actions.h"
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
@@ -36,6 +37,7 @@ void wireActions(App& app) {
     return showProblemReport(p, code) == ProblemResult::kContinue;
   };
   a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
+  a.makeIndexes = [](App& p) { return makeNewIndexes(p); };
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
@@ -46,6 +48,17 @@ StartupHooks startupHooks() {
   StartupHooks h;
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
+  h.openCatalogIndexes = [](App& p) {
+    if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
+    // A digit in the name: the user chooses another catalog, which is opened instead.
+    std::string before = p.state.catalogName;
+    utilities::runCatalogUtility(p, 0);
+    p.settings.read(kCatalogNameRecord);
+    std::string chosen = p.settings.catalogNameField();
+    chosen.erase(chosen.find_last_not_of(' ') + 1);
+    return p.settings.catalogNameFlag() == 2 && chosen != before;
+  };
+  h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };
   return h;
 }
 
