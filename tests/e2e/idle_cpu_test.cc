@@ -48,5 +48,28 @@ TEST(IdleCpu, WaitingForAKeyUsesAlmostNoCpu) {
   EXPECT_EQ(s.waitForExit(), 0);
 }
 
+// VLM itself on its main screen, over the sample catalog, waiting for the user.
+TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
+  ScratchDir dir;
+  for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
+                        "CATALO01.NDX"}) {
+    ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/" + f, f)) << f;
+  }
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.path();
+  TerminalSession s(o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
+  s.settle();
+  long before = cpuTicks(s.pid());
+  ASSERT_GE(before, 0);
+  s.pump(5000);
+  long after = cpuTicks(s.pid());
+  double seconds = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  EXPECT_LT(seconds, 0.05 * 5.0) << "CPU seconds used while idle for 5 s";
+  EXPECT_TRUE(s.running());
+}
+
 }  // namespace
 }  // namespace vlm::e2e
