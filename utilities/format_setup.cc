@@ -48,7 +48,7 @@ int storedLength(int v) { return (v < 1 || v > kMaxLineLength) ? 0 : v; }
 
 class FormatSetup {
  public:
-  explicit FormatSetup(App& app) : app_(app), tb_(app.toolbox), files_(app.platform.files) {}
+  explicit FormatSetup(App& app) : tb_(app.toolbox), files_(app.platform.files) {}
 
   Next run();
 
@@ -87,7 +87,6 @@ class FormatSetup {
   bool handle(char c);
   void message(const std::string& name, const std::string& first, const std::string& second);
 
-  App& app_;
   Toolbox& tb_;
   platform::DosFiles& files_;
 

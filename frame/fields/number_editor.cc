@@ -53,7 +53,7 @@ namespace {
 class NumberField {
  public:
   NumberField(Toolbox& tb, int width, int decimals, int attribute)
-      : tb_(tb), place_(tb), width_(width), decimals_(decimals), attribute_(attribute) {
+      : place_(tb), width_(width), decimals_(decimals), attribute_(attribute) {
     pointPos_ = decimals_ > 0 ? width_ - decimals_ : width_ + 1;
     entryPos_ = decimals_ > 0 ? pointPos_ - 1 : width_;
   }
@@ -136,7 +136,6 @@ class NumberField {
   }
   void redraw() { place_.draw(work_, attribute_); }
 
-  Toolbox& tb_;
   FieldPlace place_;
   const int width_;
   const int decimals_;

@@ -17,7 +17,7 @@ struct ScreenConfig {
 // Rows 0..16 by columns 0..7: column c is menu c, row 0 holds the titles, rows 1.. the
 // items. An empty text ends a menu; "-" is a separator.
 struct MenuTable {
-  std::array<std::array<std::string, 8>, 17> text{};
+  std::array<std::array<std::string, 8>, 17> text;
 };
 
 }  // namespace vlm

@@ -129,7 +129,6 @@ class LevelPass {
   std::vector<platform::RecordFile::FieldWrite> links_;
   int16_t handle_ = 0;
   std::vector<int32_t> blanks_;  // only while a level is written to SORT.TMP
-  bool blankListStarted_ = false;
 };
 
 bool LevelPass::runaway() {
