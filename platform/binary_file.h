@@ -13,10 +13,10 @@ namespace vlm::platform {
 class BinaryFile {
  public:
   enum class Mode {
-    kReadOnly,      // must exist
-    kReadWrite,     // must exist
-    kCreate,        // read-write, created empty when missing
-    kCreateTrunc,   // read-write, always emptied
+    kReadOnly,     // must exist
+    kReadWrite,    // must exist
+    kCreate,       // read-write, created empty when missing
+    kCreateTrunc,  // read-write, always emptied
   };
 
   BinaryFile() = default;

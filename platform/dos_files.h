@@ -31,8 +31,8 @@ class DosFiles {
   // yields a path on which opening fails.
   std::string hostPath(std::string_view dosName) const;
 
-  char currentDrive() const;                // 'A'..'Z'
-  std::string currentDirectory() const;     // "\" or "\DATA\VIDEO"
+  char currentDrive() const;             // 'A'..'Z'
+  std::string currentDirectory() const;  // "\" or "\DATA\VIDEO"
   // 0 on success, else a DOS error code.
   int changeDrive(char letter);
   int changeDirectory(std::string_view dosPath);
@@ -43,9 +43,9 @@ class DosFiles {
   // in directory order, upper-cased. Directories are listed only when asked.
   std::vector<std::string> findFiles(std::string_view pattern, bool directories = false) const;
 
-  bool exists(std::string_view dosName) const;       // a regular file
+  bool exists(std::string_view dosName) const;        // a regular file
   bool folderExists(std::string_view dosName) const;  // a folder
-  int64_t size(std::string_view dosName) const;      // -1 when it does not exist
+  int64_t size(std::string_view dosName) const;       // -1 when it does not exist
   // 0 when deleted, -1 when not found, else a DOS error code.
   int remove(std::string_view dosName) const;
   // 0 on success, -1 on any failure (the new name must not exist).

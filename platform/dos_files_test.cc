@@ -82,9 +82,9 @@ TEST(DosPattern, Cases) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"CATALOG.DAT", "*.DAT", true},   {"CATALOG.DAT", "*.dat", true},
-      {"CATALOG.DBF", "*.DAT", false},  {"CATALOG", "*.*", true},
-      {"CATALOG", "CATALOG.*", true},   {"CATALO01.NDX", "CATALO??.NDX", true},
+      {"CATALOG.DAT", "*.DAT", true},         {"CATALOG.DAT", "*.dat", true},
+      {"CATALOG.DBF", "*.DAT", false},        {"CATALOG", "*.*", true},
+      {"CATALOG", "CATALOG.*", true},         {"CATALO01.NDX", "CATALO??.NDX", true},
       {"CATALO1.NDX", "CATALO??.NDX", false}, {"A.B", "A", false},
   };
   for (const auto& c : cases) {

@@ -26,7 +26,7 @@ TEST(Keys, AltScanCodesFollowTheKeyboardRows) {
   struct Case {
     char c;
     int scan;
-  } cases[] = {{'Q', 16}, {'p', 25}, {'A', 30}, {'L', 38}, {'Z', 44}, {'M', 50},
+  } cases[] = {{'Q', 16},  {'p', 25},  {'A', 30}, {'L', 38}, {'Z', 44}, {'M', 50},
                {'1', 120}, {'0', 129}, {'E', 18}, {'X', 45}, {'H', 35}, {'U', 22}};
   for (const auto& c : cases) {
     EXPECT_EQ(key::altScan(c.c), c.scan) << c.c;

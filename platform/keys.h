@@ -11,20 +11,41 @@ namespace vlm::key {
 // Scan codes of the extended keys.
 enum Scan : int {
   kShiftTab = 15,
-  kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63,
-  kF6 = 64, kF7 = 65, kF8 = 66, kF9 = 67, kF10 = 68,
-  kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77,
-  kEnd = 79, kDown = 80, kPgDn = 81, kIns = 82, kDel = 83,
-  kShiftF1 = 84,   // .. kShiftF1 + 9
-  kCtrlF1 = 94,    // .. kCtrlF1 + 9
-  kAltF1 = 104,    // .. kAltF1 + 9
+  kF1 = 59,
+  kF2 = 60,
+  kF3 = 61,
+  kF4 = 62,
+  kF5 = 63,
+  kF6 = 64,
+  kF7 = 65,
+  kF8 = 66,
+  kF9 = 67,
+  kF10 = 68,
+  kHome = 71,
+  kUp = 72,
+  kPgUp = 73,
+  kLeft = 75,
+  kRight = 77,
+  kEnd = 79,
+  kDown = 80,
+  kPgDn = 81,
+  kIns = 82,
+  kDel = 83,
+  kShiftF1 = 84,  // .. kShiftF1 + 9
+  kCtrlF1 = 94,   // .. kCtrlF1 + 9
+  kAltF1 = 104,   // .. kAltF1 + 9
   kAltF3 = 106,
   kCtrlPrtSc = 114,
-  kCtrlLeft = 115, kCtrlRight = 116, kCtrlEnd = 117, kCtrlPgDn = 118, kCtrlHome = 119,
-  kAlt1 = 120,     // .. kAlt0 = 129
+  kCtrlLeft = 115,
+  kCtrlRight = 116,
+  kCtrlEnd = 117,
+  kCtrlPgDn = 118,
+  kCtrlHome = 119,
+  kAlt1 = 120,  // .. kAlt0 = 129
   kAlt0 = 129,
   kCtrlPgUp = 132,
-  kF11 = 133, kF12 = 134,
+  kF11 = 133,
+  kF12 = 134,
 };
 
 // Control characters.

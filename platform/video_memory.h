@@ -20,7 +20,7 @@ struct Cell {
 };
 
 struct Cursor {
-  int row = 1;  // 1..25
+  int row = 1;     // 1..25
   int column = 1;  // 1..80
   bool visible = false;
   // Scan lines of the cursor block (0..7 on a colour screen): 6-7 thin, 0-7 block.
