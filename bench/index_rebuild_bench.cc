@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
@@ -23,23 +24,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::time_point from) {
-  return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-// Peak resident memory in kB since the last reset (Linux /proc), or -1.
-long peakKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-  }
-  return -1;
-}
-
-void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using vlm::bench::Clock;
+using vlm::bench::peakKb;
+using vlm::bench::resetPeak;
+using vlm::bench::seconds;
 
 std::vector<std::string> randomTexts(int32_t n, unsigned seed) {
   std::mt19937_64 rng(seed);
