@@ -8,10 +8,9 @@
 
 namespace vlm::dbase {
 
-void PageCache::attach(platform::BinaryFile* file, size_t capacity) {
+void PageCache::attach(platform::BinaryFile* file) {
   clear();
   file_ = file;
-  setCapacity(capacity);
 }
 
 PageCache::Frame* PageCache::make(uint32_t page) {

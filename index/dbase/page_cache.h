@@ -19,7 +19,8 @@ class PageCache {
  public:
   static constexpr size_t kDefaultCapacity = 16384;  // 8 MB of pages
 
-  void attach(platform::BinaryFile* file, size_t capacity = kDefaultCapacity);
+  // Starts over on a file; the capacity set before stays.
+  void attach(platform::BinaryFile* file);
   void setCapacity(size_t capacity) { capacity_ = capacity < 64 ? 64 : capacity; }
 
   // The page, read from the file when not held. Returns a kit status: a page that lies

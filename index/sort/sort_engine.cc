@@ -161,11 +161,27 @@ SortOutcome LevelPass::flushKeys() {
   // in, so the index ends up as if they had been added one by one.
   const size_t n = runRecords_.size();
   const size_t len = static_cast<size_t>(keyLength_);
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = static_cast<uint32_t>(i);
-  std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
-    return std::memcmp(runKeys_.data() + a * len, runKeys_.data() + b * len, len) < 0;
+  // Sorted on the first 8 bytes taken as one big-endian number, then on the rest.
+  struct Item {
+    uint64_t prefix;
+    uint32_t index;
+  };
+  std::vector<Item> items(n);
+  const size_t head = std::min<size_t>(len, 8);
+  for (size_t i = 0; i < n; ++i) {
+    uint64_t p = 0;
+    const auto* k = reinterpret_cast<const unsigned char*>(runKeys_.data() + i * len);
+    for (size_t b = 0; b < 8; ++b) p = (p << 8) | (b < head ? k[b] : 0);
+    items[i] = Item{p, static_cast<uint32_t>(i)};
+  }
+  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (len <= 8) return false;
+    return std::memcmp(runKeys_.data() + a.index * len + 8, runKeys_.data() + b.index * len + 8,
+                       len - 8) < 0;
   });
+  std::vector<uint32_t> order(n);
+  for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
   std::string keys(n * len, ' ');
   std::vector<uint32_t> records(n);
   for (size_t i = 0; i < n; ++i) {
