@@ -225,7 +225,9 @@ void runProgram(App& app, Next next) {
       if (!reportFault(app, f.code)) {
         app.state.quitRequested = true;
       }
-      next = Next::kReload;
+      // Out of paper leaves nothing to reload: printing repeats its own output through
+      // printThroughTrap, and a print that still ends here only needs the screen back.
+      next = f.code == platform::kOutOfPaper ? Next::kMainScreen : Next::kReload;
     }
   }
 }

@@ -393,6 +393,21 @@ TEST_F(KeyLoopTest, FaultGoesToTheProblemScreenThenReloads) {
   EXPECT_EQ(keyBar(), "5 Save") << "the main screen is drawn again";
 }
 
+TEST_F(KeyLoopTest, OutOfPaperReportsAndKeepsTheCatalogLoaded) {
+  std::vector<int> reported;
+  fr().app.actions.problemReport = [&](App&, int code) {
+    reported.push_back(code);
+    return true;
+  };
+  fr().app.actions.saveEntry = [](App&) -> Next { platform::raiseFault(platform::kOutOfPaper); };
+  run();
+  script().key(kF5);
+  run(Next::kKeyLoop);
+  EXPECT_EQ(reported, std::vector<int>{platform::kOutOfPaper});
+  EXPECT_EQ(log, Log{}) << "no reload for a printer that ran out of paper";
+  EXPECT_EQ(keyBar(), "5 Save");
+}
+
 TEST_F(KeyLoopTest, FaultWhileAWindowIsOpenClosesIt) {
   fr().app.actions.problemReport = [](App&, int) { return true; };
   fr().app.actions.saveEntry = [](App& app) -> Next {
