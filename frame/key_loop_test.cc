@@ -479,3 +479,48 @@ TEST_F(KeyLoopTest, RunningOutputAdvancesEachPassWithoutWaiting) {
 
 }  // namespace
 }  // namespace vlm
+
+namespace vlm {
+namespace {
+
+// Thousands of actions that each send control back through the main screen, a reload or
+// a menu: every one returns to the one loop, so the stack stays where it was.
+TEST(LongSession, ThousandsOfActionsKeepAFlatStack) {
+  testing::FrameRig fr;
+  Actions& a = fr.app.actions;
+  const char* deepest = nullptr;
+  const char* shallowest = nullptr;
+  auto note = [&] {
+    char here = 0;
+    const char* p = &here;
+    if (!deepest || p < deepest) deepest = p;
+    if (!shallowest || p > shallowest) shallowest = p;
+  };
+  int reloads = 0;
+  a.reload = [&](App&) {
+    ++reloads;
+    note();
+  };
+  a.saveEntry = [&](App&) {
+    note();
+    return Next::kMainScreen;
+  };
+  a.previousEntry = [&](App&) {
+    note();
+    return Next::kRedrawKeyBar;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    fr.rig.console.key(kF5).key(kF7).key(kF1).key(key::alt('X')).key("\x1b");
+  }
+  try {
+    runProgram(fr.app, Next::kMainScreen);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_EQ(reloads, 3000);
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_LT(shallowest - deepest, 16 * 1024) << "the stack grew over the session";
+  EXPECT_EQ(fr.app.toolbox.windowLevel(), 0);
+}
+
+}  // namespace
+}  // namespace vlm
