@@ -9,15 +9,15 @@
 
 namespace vlm {
 
-int specRecordLength(const CatalogSpec& spec) {
+int shapeRecordLength(const CatalogShape& shape) {
   std::array<int, kLineCount + 1> lengths{};
   for (int n = 1; n <= kLineCount; ++n) {
-    lengths[static_cast<size_t>(n)] = spec.lines[static_cast<size_t>(n)].length;
+    lengths[static_cast<size_t>(n)] = shape.lines[static_cast<size_t>(n)].length;
   }
   return recordLengthFor(lengths);
 }
 
-void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogSpec& spec) {
+void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogShape& shape) {
   std::string base(name);
   std::string formatName = base + ".SET";
   std::string dataName = base + ".DAT";
@@ -33,20 +33,20 @@ void writeCatalog(const platform::DosFiles& dos, std::string_view name, const Ca
   for (int n = 1; n <= 44; ++n) {
     f.assign(kFormatRecordLength, 0);
     if (n <= kLineCount) {
-      const LineSpec& line = spec.lines[static_cast<size_t>(n)];
+      const LineShape& line = shape.lines[static_cast<size_t>(n)];
       setFormatTitle(f, line.title);
       setFormatCode(f, line.code);
     } else if (n == kReportFormatRecord) {
       setFormatTitle(f, "");
     } else if (n == kPageLengthRecord) {
-      setFormatCode(f, spec.pageLength);
+      setFormatCode(f, shape.pageLength);
     } else if (n == kMemoCounterRecord) {
-      setFormatSingle(f, 0, spec.nextFreeMemo);
+      setFormatSingle(f, 0, shape.nextFreeMemo);
       putText(f, 4, 10, "");
     } else if (n == kChainRecord) {
-      setFormatSingle(f, 0, spec.chainOn ? 1 : 0);
-      setFormatSingle(f, 1, spec.chainLast);
-      setFormatSingle(f, 2, spec.chainFirst);
+      setFormatSingle(f, 0, shape.chainOn ? 1 : 0);
+      setFormatSingle(f, 1, shape.chainLast);
+      setFormatSingle(f, 2, shape.chainFirst);
     } else if (n == kLockTopRecord) {
       setFormatTitle(f, "Lock Top");
     } else if (n == kCaseRecord) {
@@ -57,20 +57,20 @@ void writeCatalog(const platform::DosFiles& dos, std::string_view name, const Ca
 
   // Entries header, written with the provisional record length it is read with.
   EntriesHeader header;
-  header.entryCount = static_cast<double>(spec.entries.size());
+  header.entryCount = static_cast<double>(shape.entries.size());
   for (int n = 1; n <= kLineCount; ++n) {
-    header.lineLength[static_cast<size_t>(n)] = spec.lines[static_cast<size_t>(n)].length;
+    header.lineLength[static_cast<size_t>(n)] = shape.lines[static_cast<size_t>(n)].length;
   }
-  header.recordLength = specRecordLength(spec);
+  header.recordLength = shapeRecordLength(shape);
   files.entryBuffer().assign(kProvisionalRecordLength, 0);
   encodeHeader(header, files.entryBuffer());
   files.writeEntry(0);
 
   // Read back with the real layout, then the entries.
   readCatalog(files, dos, formatName, dataName, layout);
-  for (size_t i = 0; i < spec.entries.size(); ++i) {
+  for (size_t i = 0; i < shape.entries.size(); ++i) {
     files.entryBuffer().assign(static_cast<size_t>(layout.recordLength), 0);
-    files.setEntry(spec.entries[i]);
+    files.setEntry(shape.entries[i]);
     files.writeEntry(static_cast<int32_t>(i + 1));
   }
   files.close();

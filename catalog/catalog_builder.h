@@ -16,15 +16,15 @@
 
 namespace vlm {
 
-struct LineSpec {
+struct LineShape {
   std::string title;  // up to 14 characters
   int code = 0;       // 0 not set, 2 text, 3 indexed text, 4 value, 5 indexed value
   int length = 0;     // 0..64
 };
 
-struct CatalogSpec {
-  std::array<LineSpec, kLineCount + 1> lines{};  // [1..21]
-  std::vector<Entry> entries;                    // entry n is entries[n - 1]
+struct CatalogShape {
+  std::array<LineShape, kLineCount + 1> lines{};  // [1..21]
+  std::vector<Entry> entries;                     // entry n is entries[n - 1]
   // The sort chain of format record 26: the entries' next and previous fields are written
   // as given.
   bool chainOn = false;
@@ -36,7 +36,7 @@ struct CatalogSpec {
 
 // Replaces <name>.SET and <name>.DAT (DOS names without extension) with the catalog. Host
 // failures raise a Fault.
-void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogSpec& spec);
+void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogShape& shape);
 
 // Creates the index file of every indexed line of a catalog written before (its .SET and
 // .DAT exist) and adds the key of every entry, as the index rebuild does. Returns 0 or the
@@ -44,7 +44,7 @@ void writeCatalog(const platform::DosFiles& dos, std::string_view name, const Ca
 int writeCatalogIndexes(const platform::DosFiles& dos, std::string_view name);
 
 // The record length a catalog with these lines has (the line lengths + 17, at least 54).
-int specRecordLength(const CatalogSpec& spec);
+int shapeRecordLength(const CatalogShape& shape);
 
 }  // namespace vlm
 

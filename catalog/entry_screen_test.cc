@@ -32,7 +32,7 @@ class EntryScreenTest : public ::testing::Test {
     c.barBack = 11;
   }
   void open(std::vector<Entry> entries) {
-    CatalogSpec s = testCatalogSpec();
+    CatalogShape s = testCatalogSpec();
     s.entries = std::move(entries);
     r.open(s);
   }
@@ -75,12 +75,12 @@ TEST_F(EntryScreenTest, FormShowsTitlesMarkersAndEmptyFields) {
 }
 
 TEST_F(EntryScreenTest, EditPositionStartsOnTheFirstLineThatHasALength) {
-  CatalogSpec s;
+  CatalogShape s;
   s.lines[6] = {"ONLY", 2, 5};
   r.open(s);
   r.run();
   EXPECT_EQ(row(), 8);
-  CatalogSpec none;
+  CatalogShape none;
   r.open(none);
   drawForm(r.app);
   EXPECT_EQ(row(), 3);
@@ -231,7 +231,7 @@ TEST_F(EntryScreenTest, LineMoves) {
 }
 
 TEST_F(EntryScreenTest, NoLineMovesWhenNoLineHasALength) {
-  r.open(CatalogSpec{});
+  r.open(CatalogShape{});
   r.run();
   int startRow = row(), startColumn = column();
   nextLine(r.app, true);

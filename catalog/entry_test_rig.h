@@ -25,8 +25,8 @@ namespace vlm::testing {
 
 // Lines of the test catalog: 1 TITLE (indexed, 20), 2 YEAR (value, 4), 3 absent,
 // 4 GENRE (10), 5 MINUTES (indexed value, 3), 6-20 absent, 21 PICTURE (12).
-inline CatalogSpec testCatalogSpec() {
-  CatalogSpec s;
+inline CatalogShape testCatalogSpec() {
+  CatalogShape s;
   s.lines[1] = {"TITLE", 3, 20};
   s.lines[2] = {"YEAR", 4, 4};
   s.lines[4] = {"GENRE", 2, 10};
@@ -66,10 +66,10 @@ class EntryRig {
 
   // Writes the catalog and reads it in, as the program does at start-up.
   // The index of every indexed line is built and opened too.
-  void open(const CatalogSpec& s) {
+  void open(const CatalogShape& s) {
     closeCatalogIndexes(app.indexes);
-    spec = s;
-    writeCatalog(rig.files, "CATALOG", spec);
+    shape = s;
+    writeCatalog(rig.files, "CATALOG", shape);
     EXPECT_EQ(writeCatalogIndexes(rig.files, "CATALOG"), 0);
     reopen();
   }
@@ -94,7 +94,7 @@ class EntryRig {
 
   // --- The entries file as it is on disk ---
   std::string dat() const { return rig.readFile("CATALOG.DAT"); }
-  int recordLength() const { return specRecordLength(spec); }
+  int recordLength() const { return shapeRecordLength(shape); }
   RecordBuffer record(int n) const {  // record n (1 = header)
     std::string d = dat();
     size_t L = static_cast<size_t>(recordLength());
@@ -140,7 +140,7 @@ class EntryRig {
 
   platform::HeadlessPlatform rig;
   App app{rig.platform};
-  CatalogSpec spec;
+  CatalogShape shape;
 };
 
 }  // namespace vlm::testing

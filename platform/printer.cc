@@ -125,10 +125,10 @@ std::unique_ptr<Printer> makePipePrinter(std::string command) {
 
 std::unique_ptr<Printer> printerFromEnvironment() {
   const char* v = std::getenv("VLM_PRINTER");
-  std::string spec = v != nullptr ? v : "";
-  if (spec.empty()) return makeFilePrinter("PRINTER.TXT");
-  if (spec[0] == '|') return makePipePrinter(spec.substr(1));
-  return makeFilePrinter(spec);
+  std::string setting = v != nullptr ? v : "";
+  if (setting.empty()) return makeFilePrinter("PRINTER.TXT");
+  if (setting[0] == '|') return makePipePrinter(setting.substr(1));
+  return makeFilePrinter(setting);
 }
 
 void printOrFault(Printer& printer, std::string_view bytes) {

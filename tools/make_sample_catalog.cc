@@ -112,8 +112,8 @@ const Tape kTapes[] = {
      "Ora Quill", ""},
 };
 
-CatalogSpec sampleSpec() {
-  CatalogSpec s;
+CatalogShape sampleSpec() {
+  CatalogShape s;
   s.lines[1] = {"TITLE", kCodeIndexedText, 30};
   s.lines[2] = {"YEAR", kCodeText, 4};
   s.lines[3] = {"GENRE", kCodeText, 15};
@@ -200,8 +200,8 @@ int run(const std::string& folder) {
     return 1;
   }
   platform::DosFiles dos;
-  CatalogSpec spec = sampleSpec();
-  writeCatalog(dos, "CATALOG", spec);
+  CatalogShape shape = sampleSpec();
+  writeCatalog(dos, "CATALOG", shape);
   writeSampleMemo(dos);
   dos.remove("CATALOG.MCR");
   if (writeMacros(dos, "CATALOG.MCR", sampleMacros()) != 0) {
@@ -212,7 +212,7 @@ int run(const std::string& folder) {
     std::fprintf(stderr, "make_sample_catalog: index status %d\n", status);
     return 1;
   }
-  std::printf("sample catalog: %zu entries in %s\n", spec.entries.size(), folder.c_str());
+  std::printf("sample catalog: %zu entries in %s\n", shape.entries.size(), folder.c_str());
   return 0;
 }
 

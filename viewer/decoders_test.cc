@@ -95,7 +95,7 @@ TEST(PlanarDecoder, RowArgumentMovesTheStart) {
 TEST(Decoders, StopAfterRowYmaxAndWriteExactlyBytesPerLine) {
   struct Case {
     const char* name;
-    PcxSpec spec;
+    PcxSpec shape;
     int mode;  // the mode the layout switches to
     int adapterCode;
   };
@@ -125,10 +125,10 @@ TEST(Decoders, StopAfterRowYmaxAndWriteExactlyBytesPerLine) {
     GraphicsAdapter card;
     card.setMode(platform::kModeEga16);
     // Two rows of 0xFF, then a third that must not be drawn.
-    const size_t bpl = static_cast<size_t>(c.spec.bytesPerLine);
+    const size_t bpl = static_cast<size_t>(c.shape.bytesPerLine);
     std::vector<uint8_t> rows(bpl * 3, 0xFF);
-    std::vector<uint8_t> file = pcxFile(c.spec, rows);
-    if (c.spec.bitsPerPixel == 8) file.insert(file.end(), 769, 0);
+    std::vector<uint8_t> file = pcxFile(c.shape, rows);
+    if (c.shape.bitsPerPixel == 8) file.insert(file.end(), 769, 0);
     ASSERT_EQ(show(file, card, c.adapterCode), PictureResult::kShown) << c.name;
     ASSERT_EQ(card.mode(), c.mode) << c.name;
     const platform::IndexImage img = card.scanIndices();

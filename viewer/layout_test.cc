@@ -82,7 +82,7 @@ TEST(EgaPaletteValue, TopTwoBitsOfEachPrimary) {
 class PaletteLoad : public ::testing::Test {
  protected:
   void SetUp() override {
-    bytes_ = pcxHeader(spec);
+    bytes_ = pcxHeader(shape);
     for (int c = 0; c < 16; ++c) {
       bytes_[16 + 3 * c] = static_cast<uint8_t>(c * 16);       // red
       bytes_[16 + 3 * c + 1] = static_cast<uint8_t>(255 - c);  // green
@@ -96,7 +96,7 @@ class PaletteLoad : public ::testing::Test {
     readPcxHeader(src, &h);
     return h;
   }
-  PcxSpec spec;
+  PcxSpec shape;
   std::vector<uint8_t> bytes_;
   platform::GraphicsAdapter card;
 };

@@ -22,7 +22,7 @@ inline void putWord(std::vector<uint8_t>& b, size_t at, int v) {
   b[at + 1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-// A 128-byte header for the spec; the 16-colour palette is left zero.
+// A 128-byte header for the shape; the 16-colour palette is left zero.
 inline std::vector<uint8_t> pcxHeader(const PcxSpec& s) {
   std::vector<uint8_t> b(128, 0);
   b[0] = 10;

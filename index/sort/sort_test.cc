@@ -16,7 +16,7 @@
 namespace vlm {
 namespace {
 
-struct LineSpec {
+struct LineShape {
   std::string title;
   int code;
   int length;
@@ -28,7 +28,7 @@ class SortFixture : public ::testing::Test {
   platform::HeadlessPlatform rig;
   App app{rig.platform};
 
-  void makeCatalog(const std::vector<LineSpec>& lines,
+  void makeCatalog(const std::vector<LineShape>& lines,
                    const std::vector<std::vector<std::string>>& entries) {
     CatalogDescription layout;
     std::array<int, kLineCount + 1> lengths{};
@@ -188,7 +188,7 @@ TEST_F(SortFixture, EscWhileIndexingLeavesWithoutAChange) {
 }
 
 TEST_F(SortFixture, MenuShowsTheLinesAndTheLimitMessage) {
-  std::vector<LineSpec> lines;
+  std::vector<LineShape> lines;
   for (int i = 0; i < 11; ++i) lines.push_back({"LINE " + std::to_string(i + 1), 2, 5});
   makeCatalog(lines, {{"a"}});
   rig.console.type("ABCDEFGHIJK");
