@@ -1,33 +1,13 @@
 // Feeds arbitrary bytes to the table reader as a .DBF file and reads every field.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "index/dbase/dbf_table.h"
-
-namespace {
-
-std::string scratchPath() {
-  static const std::string path = [] {
-    std::random_device random;
-    return (std::filesystem::temp_directory_path() /
-            ("vlm_dbf_fuzz_" + std::to_string(random()) + ".DBF"))
-        .string();
-  }();
-  return path;
-}
-
-}  // namespace
+#include "index/dbase/fuzz_scratch_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = scratchPath();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = vlm::dbase::writeFuzzScratchFile(data, size, ".DBF");
   vlm::dbase::DbfTable table;
   if (table.open(path) != 0) return 0;
   std::string buffer, value;

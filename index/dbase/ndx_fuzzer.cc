@@ -1,33 +1,13 @@
 // Feeds arbitrary bytes to the index reader as an .NDX file and uses the index every way.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
+#include "index/dbase/fuzz_scratch_file.h"
 #include "index/dbase/ndx_index.h"
 
-namespace {
-
-std::string scratchPath() {
-  static const std::string path = [] {
-    std::random_device random;
-    return (std::filesystem::temp_directory_path() /
-            ("vlm_ndx_fuzz_" + std::to_string(random()) + ".NDX"))
-        .string();
-  }();
-  return path;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = scratchPath();
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  }
+  const std::string path = vlm::dbase::writeFuzzScratchFile(data, size, ".NDX");
   vlm::dbase::NdxIndex index;
   index.setCacheCapacity(64);
   if (index.open(path) != 0) return 0;
