@@ -252,11 +252,8 @@ std::vector<std::string> DosFiles::findFiles(std::string_view pattern, bool dire
     dirPart = pat.substr(0, cut + 1);
     namePart = pat.substr(cut + 1);
   }
-  std::string dirHost = dirPart.empty() ? hostCwd()
-                                        : hostPath(dirPart.back() == '/' && dirPart.size() > 1 &&
-                                                           dirPart[dirPart.size() - 2] != ':'
-                                                       ? dirPart.substr(0, dirPart.size() - 1)
-                                                       : dirPart);
+  // A trailing separator names the same folder as none.
+  std::string dirHost = dirPart.empty() ? hostCwd() : hostPath(dirPart);
   std::vector<std::string> out;
   if (namePart.empty()) return out;
   DIR* d = ::opendir(dirHost.c_str());

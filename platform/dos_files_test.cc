@@ -94,3 +94,19 @@ TEST(DosPattern, Cases) {
 
 }  // namespace
 }  // namespace vlm::platform
+
+namespace vlm::platform {
+namespace {
+
+TEST_F(DosFilesTest, FindFilesInAFolderAndOnADrive) {
+  DosFiles files;
+  fs::create_directory(dir_ / "Coll");
+  touch("Coll/one.dat");
+  files.mapDrive('A', (dir_ / "Coll").string());
+  EXPECT_EQ(files.findFiles("COLL\\*.DAT"), (std::vector<std::string>{"ONE.DAT"}));
+  EXPECT_EQ(files.findFiles("A:\\*.DAT"), (std::vector<std::string>{"ONE.DAT"}));
+  EXPECT_EQ(files.findFiles("A:*.DAT"), (std::vector<std::string>{"ONE.DAT"}));
+}
+
+}  // namespace
+}  // namespace vlm::platform
