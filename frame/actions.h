@@ -13,6 +13,13 @@ namespace vlm {
 struct App;
 enum class Next;
 
+// The walk a report belongs to: it decides what the report asks for and prints first.
+enum class ReportWalk {
+  kSearch,        // sequential, index and global search
+  kEntryRange,    // listing by entry numbers
+  kAlphabetical,  // alphabetical listing
+};
+
 // What the key bar and row 1 need to know about the open catalog.
 struct CatalogView {
   int currentEntry = 1;
@@ -96,6 +103,19 @@ struct Actions {
   Action toggleCaseFlag;
   Action toggleDashedLine;
   Action toggleColumnHeadings;
+
+  // --- Report output, filled by the report module and called by the walks ---
+  // The report's start for the current destination; false when the user cancelled it
+  // (ESC at the title prompt), and then nothing was output.
+  std::function<bool(App&, ReportWalk)> startReport;
+  // One block for the entry last loaded, to the printer (2, 3, 7) or the report file (4).
+  std::function<void(App&)> outputEntry;
+  // The totals and the end of the report.
+  std::function<void(App&)> finishReport;
+  // The running totals: an entry loaded and shown adds to them; the column beside the form.
+  std::function<void(App&)> accumulateEntry;
+  std::function<void(App&)> showTotals;
+  std::function<void(App&)> clearTotals;
 
   // --- Reports ---
   Action printEntry;

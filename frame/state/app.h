@@ -17,6 +17,9 @@
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
 #include "platform/platform.h"
+#include "report/report_layout.h"
+#include "report/running_totals.h"
+#include "search/search_criteria.h"
 
 namespace vlm {
 
@@ -53,6 +56,9 @@ struct App {
   Actions actions;
   FrameState frame;
   LockIndicators lockIndicators;  // what row 25 shows of Caps Lock and Num Lock
+  ReportLayout reportLayout;      // the current report format
+  RunningTotals totals;           // value-line totals of the entries shown by walks
+  SearchCriteria criteria;        // what the last search gathered from the form
 };
 
 }  // namespace vlm
