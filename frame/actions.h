@@ -117,6 +117,19 @@ struct Actions {
   std::function<void(App&)> showTotals;
   std::function<void(App&)> clearTotals;
 
+  // The dBase table destination (5): started with a walk, a record per entry output,
+  // closed on every way out of the walk. startDbaseOutput is false when the table could not
+  // be made (its status was shown).
+  std::function<bool(App&)> startDbaseOutput;
+  std::function<void(App&)> writeDbaseEntry;
+  std::function<void(App&)> finishDbaseOutput;
+  // The quick view destination (6): collecting starts with the walk, every match or listed
+  // entry is added (false when the capacity is reached: the walk is abandoned and the list
+  // shown), and the list is browsed when the walk ends.
+  std::function<void(App&)> openQuickView;
+  std::function<bool(App&, int)> addToQuickView;  // the entry number
+  Action showQuickViewList;
+
   // --- Reports ---
   Action printEntry;
   Action totals;
