@@ -18,6 +18,7 @@
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "search/search_hooks.h"
 #include "utilities/catalog_utility.h"
 
 namespace vlm {
@@ -27,6 +28,7 @@ void wireActions(App& app) {
   Actions& a = app.actions;
   installEntryActions(a);
   installMenuSettingActions(a);
+  installSearchActions(a);
   a.repairEntryCount = [](App& p) {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
@@ -47,6 +49,7 @@ void wireActions(App& app) {
 StartupHooks startupHooks() {
   StartupHooks h;
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
+  h.clearSearchState = [](App& p) { clearSearchState(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;

@@ -20,6 +20,7 @@
 #include "report/report_layout.h"
 #include "report/running_totals.h"
 #include "search/search_criteria.h"
+#include "search/search_state.h"
 
 namespace vlm {
 
@@ -59,6 +60,7 @@ struct App {
   ReportLayout reportLayout;      // the current report format
   RunningTotals totals;           // value-line totals of the entries shown by walks
   SearchCriteria criteria;        // what the last search gathered from the form
+  SearchState search;             // the running search or listing
 };
 
 }  // namespace vlm

@@ -1,0 +1,191 @@
+#include "search/walk_output.h"
+
+#include "catalog/entry_screen.h"
+#include "frame/input_wait.h"
+#include "frame/state/app.h"
+#include "frame/toolbox/toolbox.h"
+#include "platform/keys.h"
+
+namespace vlm {
+
+int frameAttribute(const App& app) {
+  return Toolbox::makeAttribute(app.state.colours.frameFore, 0);
+}
+int reverseAttribute(const App& app) {
+  return Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore);
+}
+int normalAttribute(const App& app) {
+  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+}
+
+bool startWalkOutput(App& app, ReportWalk walk) {
+  Actions& a = app.actions;
+  app.search.quickViewAdded = 0;
+  switch (app.state.outputDestination) {
+    case kToPrinterContinuous:
+    case kToPrinterSheets:
+    case kToFile:
+    case kToLabels:
+      return !a.startReport || a.startReport(app, walk);
+    case kToDbase:
+      return !a.startDbaseOutput || a.startDbaseOutput(app);
+    case kToQuickView:
+      if (a.openQuickView) a.openQuickView(app);
+      return true;
+    default:
+      return true;
+  }
+}
+
+bool outputWalkEntry(App& app, int32_t r) {
+  Actions& a = app.actions;
+  switch (app.state.outputDestination) {
+    case kToPrinterContinuous:
+    case kToPrinterSheets:
+    case kToFile:
+    case kToLabels:
+      if (a.outputEntry) a.outputEntry(app);
+      return true;
+    case kToDbase:
+      if (a.writeDbaseEntry) a.writeDbaseEntry(app);
+      return true;
+    case kToQuickView:
+      if (a.addToQuickView && !a.addToQuickView(app, r)) return false;
+      ++app.search.quickViewAdded;
+      return true;
+    default:
+      return true;
+  }
+}
+
+void finishWalkOutput(App& app) {
+  Actions& a = app.actions;
+  switch (app.state.outputDestination) {
+    case kToPrinterContinuous:
+    case kToPrinterSheets:
+    case kToFile:
+      if (a.finishReport) a.finishReport(app);
+      break;
+    case kToDbase:
+      if (a.finishDbaseOutput) a.finishDbaseOutput(app);
+      break;
+    default:
+      break;
+  }
+}
+
+void abandonWalkOutput(App& app) {
+  if (app.state.outputDestination == kToDbase && app.actions.finishDbaseOutput) {
+    app.actions.finishDbaseOutput(app);
+  }
+}
+
+void showFoundEntry(App& app, int32_t r) {
+  loadEntry(app, r);
+  if (app.actions.accumulateEntry) app.actions.accumulateEntry(app);
+  app.entry.editRow = kFirstFormRow;
+  app.entry.editColumn = kFieldColumn;
+}
+
+void showTotals(App& app) {
+  if (app.actions.showTotals) app.actions.showTotals(app);
+}
+
+void clearTotals(App& app) {
+  if (app.actions.clearTotals) {
+    app.actions.clearTotals(app);
+  } else {
+    app.totals = RunningTotals{};
+  }
+}
+
+void waitKeyOrLeftClick(App& app) {
+  Toolbox& tb = app.toolbox;
+  forgetClicks(tb);
+  for (;;) {
+    int button = -1;
+    std::string k = waitKeyOrClick(tb, &button);
+    if (!k.empty() || button == 0) return;
+  }
+}
+
+void pushAnyKey(App& app, int row, int column) {
+  app.toolbox.printAtPos(row, column, " Push any key... ", frameAttribute(app));
+  waitKeyOrLeftClick(app);
+}
+
+WalkPoll pollWalkKeys(App& app) {
+  platform::Console& console = app.toolbox.console();
+  while (console.keyWaiting()) {
+    std::string k = console.readKey();
+    if (k.size() != 1) continue;
+    int code = static_cast<unsigned char>(k[0]);
+    if (code == kKeyF9) return WalkPoll::kStop;
+    if (code == key::kEsc) return WalkPoll::kAbandon;
+    if (code == kKeyF1) app.search.backwards = true;
+    if (code == kKeyF2) app.search.backwards = false;
+    if (code == kKeyF8) {
+      app.toolbox.printAtPos(24, 25, " Push any key... ", frameAttribute(app));
+      waitKeyOrLeftClick(app);
+      app.toolbox.printAtPos(24, 25, std::string(17, ' '), normalAttribute(app));
+    }
+  }
+  return WalkPoll::kGoOn;
+}
+
+Next passMatch(App& app, int32_t r) {
+  WalkPoll poll = pollWalkKeys(app);
+  if (poll == WalkPoll::kAbandon) return abandonWalk(app);
+  if (poll == WalkPoll::kStop) return stopWalk(app);
+  app.catalog.currentEntry = r;
+  app.search.shownEntry = r;
+  if (app.state.outputDestination == kToQuickView) {
+    if (!outputWalkEntry(app, r)) return showQuickViewList(app);
+    return Next::kKeyLoop;
+  }
+  showFoundEntry(app, r);
+  if (app.state.outputDestination == kToMonitor) return Next::kRedrawKeyBar;
+  outputWalkEntry(app, r);
+  return Next::kKeyLoop;
+}
+
+Next showQuickViewList(App& app) {
+  app.search.walk = Walk::kNone;
+  if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
+  app.state.screenMode = 13;
+  return Next::kReload;
+}
+
+Next abandonWalk(App& app) {
+  abandonWalkOutput(app);
+  app.search.walk = Walk::kNone;
+  app.state.screenMode = 13;
+  return Next::kReload;
+}
+
+Next endScreen(App& app, bool noEntries) {
+  if (noEntries) {
+    app.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(app));
+  }
+  if (app.state.outputDestination == kToQuickView) return showQuickViewList(app);
+  finishWalkOutput(app);
+  showTotals(app);
+  waitKeyOrLeftClick(app);
+  clearTotals(app);
+  app.search.walk = Walk::kNone;
+  app.state.screenMode = 13;
+  return Next::kReload;
+}
+
+Next stopWalk(App& app) {
+  app.catalog.chainFirst = app.catalog.chainRestart;
+  if (app.state.outputDestination == kToQuickView) return showQuickViewList(app);
+  finishWalkOutput(app);
+  clearTotals(app);
+  app.entry.clearGrid();
+  app.search.walk = Walk::kNone;
+  app.state.screenMode = 13;
+  return Next::kReload;
+}
+
+}  // namespace vlm
