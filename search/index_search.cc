@@ -264,6 +264,12 @@ Next runIndexWalk(App& app, bool slice) {
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
   platform::Console& console = app.toolbox.console();
   uint32_t tick = app.toolbox.ticks();
+  if (slice) {
+    // The keys typed since the last slice: ESC, F9, F8 and the direction.
+    WalkPoll poll = pollWalkKeys(app);
+    if (poll == WalkPoll::kAbandon) return abandonWalk(app);
+    if (poll == WalkPoll::kStop) return stopWalk(app);
+  }
   for (int count = 1;; ++count) {
     bool rangeTest = true;
     if (st.firstCandidate) {

@@ -79,7 +79,6 @@ Next runGlobalSearch(App& app, bool slice) {
   openScanner(app);
   const CatalogDescription& layout = app.catalogFiles.layout();
   auto length = static_cast<size_t>(layout.recordLength);
-  platform::Console& console = app.toolbox.console();
   uint32_t tick = app.toolbox.ticks();
   auto showPosition = [&](int32_t r) {
     app.toolbox.printAtPos(1, 68, formatNumber(r, "#########, "), normalAttribute(app));
@@ -90,10 +89,9 @@ Next runGlobalSearch(App& app, bool slice) {
       if (slice && count > 0) return Next::kKeyLoop;
       tick = app.toolbox.ticks();
       count = 0;
-      if (console.keyWaiting()) {
-        std::string k = console.readKey();
-        if (k == std::string(1, key::kEsc)) return abandonWalk(app);
-      }
+      WalkPoll poll = pollWalkKeys(app);
+      if (poll == WalkPoll::kAbandon) return abandonWalk(app);
+      if (poll == WalkPoll::kStop) return stopWalk(app);
     }
     int32_t r = st.nextEntry;
     if (r > app.catalog.entryCount) return endOfGlobalSearch(app);
