@@ -12,11 +12,13 @@ int EntryScanner::open(const std::string& hostPath, int recordLength) {
   recordsPerBlock_ = std::max<size_t>(1, kBlockBytes / recordLength_);
   block_.assign(recordsPerBlock_ * recordLength_, 0);
   zeros_.assign(recordLength_, 0);
+  path_ = hostPath;
   return file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
 }
 
 void EntryScanner::close() {
   if (file_.isOpen()) file_.close();
+  path_.clear();
   blockFirst_ = -1;
 }
 

@@ -21,6 +21,7 @@ class EntryScanner {
   // Returns 0 or an errno value.
   int open(const std::string& hostPath, int recordLength);
   bool isOpen() const { return file_.isOpen(); }
+  const std::string& path() const { return path_; }
   void close();
 
   // The bytes of entry n (record n + 1), recordLength() of them; a record beyond the end
@@ -34,6 +35,7 @@ class EntryScanner {
 
  private:
   platform::BinaryFile file_;
+  std::string path_;
   size_t recordLength_ = 0;
   size_t recordsPerBlock_ = 1;
   int64_t blockFirst_ = -1;  // the first record index (from 0) held in block_

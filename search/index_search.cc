@@ -80,9 +80,7 @@ Candidate testCandidate(App& app, bool rangeTest) {
 // ENTER at the end of an index search: the typed texts become the start of a new entry.
 Next becomeNewEntry(App& app) {
   ProgramState& s = app.state;
-  if (s.outputDestination == kToDbase && app.actions.finishDbaseOutput) {
-    app.actions.finishDbaseOutput(app);
-  }
+  closeDbaseOutput(app);
   app.catalog.currentEntry = app.catalog.entryCount + 1;
   app.search.walk = Walk::kNone;
   s.screenMode = 0;

@@ -193,6 +193,53 @@ TEST_F(DestinationTest, CancelledStartOutputsNothing) {
   EXPECT_EQ(s.mode(), 13);
 }
 
+TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
+  Actions& a = s.r.app.actions;
+  a.startDbaseOutput = [this](App&) {
+    log.push_back("open");
+    return true;
+  };
+  a.writeDbaseEntry = [this](App& app) { log.push_back(std::to_string(app.catalog.currentEntry)); };
+  a.finishDbaseOutput = [this](App&) { log.push_back("close"); };
+  struct Case {
+    const char* what;
+    bool escape;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"to the end", false, {"open", "1", "3", "5", "close"}},
+      {"ESC at once", true, {"open", "close"}},
+  };
+  for (const Case& c : cases) {
+    SearchRig t;
+    t.r.app.actions = a;
+    t.open(people());
+    t.r.app.state.outputDestination = kToDbase;
+    t.form({{kGenre, "Drama"}});
+    log.clear();
+    t.f(8);
+    if (c.escape) t.r.keys().key("\x1b");
+    t.press("x").go();
+    EXPECT_EQ(log, c.log) << c.what;
+  }
+}
+
+TEST_F(DestinationTest, QuickViewCollectsTheMatchesAndShowsTheList) {
+  Actions& a = s.r.app.actions;
+  a.openQuickView = [this](App&) { log.push_back("open"); };
+  a.addToQuickView = [this](App&, int entry) {
+    log.push_back(std::to_string(entry));
+    return true;
+  };
+  a.showQuickViewList = [this](App&) {
+    log.push_back("list");
+    return Next::kKeyLoop;
+  };
+  s.r.app.state.outputDestination = kToQuickView;
+  s.form({{kGenre, "Drama"}});
+  s.f(8).press("x").go();
+  EXPECT_EQ(log, (std::vector<std::string>{"open", "1", "3", "5", "list"}));
+}
+
 // Index of TITLE: JONES, SMITH, SMITHERS, SMITHY (deleted), SMITHZ (never written), SNOW.
 std::vector<Entry> names() {
   return {testEntry("SNOW"),

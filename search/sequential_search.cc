@@ -9,7 +9,6 @@
 #include "frame/menu_settings.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
-#include "platform/fault.h"
 #include "search/criteria.h"
 #include "search/walk_output.h"
 
@@ -26,18 +25,6 @@ int32_t chainField(const App& app, const uint8_t* record, int field) {
   auto offset = static_cast<size_t>(entryFieldOffset(layout, field));
   if (offset + 4 > static_cast<size_t>(layout.recordLength)) return 0;
   return wholeNumber(mbfToDouble(record + offset));
-}
-
-void openScanner(App& app) {
-  SearchState& st = app.search;
-  const auto& layout = app.catalogFiles.layout();
-  if (st.scanner.isOpen() &&
-      st.scanner.recordLength() == static_cast<size_t>(layout.recordLength)) {
-    st.scanner.forget();
-    return;
-  }
-  int rc = st.scanner.open(app.catalogFiles.entriesFile().path(), layout.recordLength);
-  if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file");
 }
 
 void showScanPosition(App& app, int32_t r) {
@@ -201,7 +188,7 @@ Next beginScan(App& app) {
   st.chainSteps = 0;
   st.shownEntry = 0;
   st.lastExamined = 0;
-  openScanner(app);
+  openEntryScanner(app);
   if (outputRunning(app.state.screenMode, app.state.outputDestination)) return Next::kKeyLoop;
   return runSequentialScan(app, false);
 }
@@ -257,13 +244,13 @@ Next continueSearch(App& app, bool backwards) {
   st.backwards = backwards;
   st.chainSteps = 0;
   if (st.shownEntry > 0) st.nextEntry = backwards ? st.shownEntry - 1 : st.shownEntry + 1;
-  openScanner(app);
+  openEntryScanner(app);
   return runSequentialScan(app, false);
 }
 
 Next runSequentialScan(App& app, bool slice) {
   if (app.search.walk != Walk::kSequential) return Next::kKeyLoop;
-  if (slice) openScanner(app);
+  if (slice) openEntryScanner(app);
   return app.catalog.chainOn ? scanChainOrder(app, slice) : scanEntryOrder(app, slice);
 }
 

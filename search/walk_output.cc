@@ -4,6 +4,7 @@
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
 #include "frame/toolbox/toolbox.h"
+#include "platform/fault.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -18,6 +19,19 @@ int normalAttribute(const App& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
+void openEntryScanner(App& app) {
+  EntryScanner& scanner = app.search.scanner;
+  const CatalogDescription& layout = app.catalogFiles.layout();
+  const std::string& path = app.catalogFiles.entriesFile().path();
+  if (scanner.isOpen() && scanner.path() == path &&
+      scanner.recordLength() == static_cast<size_t>(layout.recordLength)) {
+    scanner.forget();
+    return;
+  }
+  int rc = scanner.open(path, layout.recordLength);
+  if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file");
+}
+
 bool startWalkOutput(App& app, ReportWalk walk) {
   Actions& a = app.actions;
   app.search.quickViewAdded = 0;
@@ -28,7 +42,9 @@ bool startWalkOutput(App& app, ReportWalk walk) {
     case kToLabels:
       return !a.startReport || a.startReport(app, walk);
     case kToDbase:
-      return !a.startDbaseOutput || a.startDbaseOutput(app);
+      if (a.startDbaseOutput && !a.startDbaseOutput(app)) return false;
+      app.search.dbaseOpen = true;
+      return true;
     case kToQuickView:
       if (a.openQuickView) a.openQuickView(app);
       return true;
@@ -67,18 +83,20 @@ void finishWalkOutput(App& app) {
       if (a.finishReport) a.finishReport(app);
       break;
     case kToDbase:
-      if (a.finishDbaseOutput) a.finishDbaseOutput(app);
+      closeDbaseOutput(app);
       break;
     default:
       break;
   }
 }
 
-void abandonWalkOutput(App& app) {
-  if (app.state.outputDestination == kToDbase && app.actions.finishDbaseOutput) {
-    app.actions.finishDbaseOutput(app);
-  }
+void closeDbaseOutput(App& app) {
+  if (!app.search.dbaseOpen) return;
+  app.search.dbaseOpen = false;
+  if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput(app);
 }
+
+void abandonWalkOutput(App& app) { closeDbaseOutput(app); }
 
 void showFoundEntry(App& app, int32_t r) {
   loadEntry(app, r);

@@ -31,6 +31,10 @@ int frameAttribute(const App& app);    // frameFore on black
 int reverseAttribute(const App& app);  // textBack on textFore
 int normalAttribute(const App& app);   // textFore on textBack
 
+// The entries file of the open catalog, ready to be read a block at a time from the disk
+// as it is now.
+void openEntryScanner(App& app);
+
 // Starts the destination's output for a walk; false when the user cancelled it (nothing
 // was output) or the dBase table could not be made. Destination 1 needs nothing.
 bool startWalkOutput(App& app, ReportWalk walk);
@@ -41,6 +45,9 @@ bool outputWalkEntry(App& app, int32_t r);
 // The end of the output: the report's totals and page end (2, 3), the totals to the file
 // (4), the dBase table closed (5). Destination 6 is the caller's (the list is shown).
 void finishWalkOutput(App& app);
+// Closes the dBase table a walk writes, when one is open (every way out of a walk closes
+// it, so that the table on the disk is whole).
+void closeDbaseOutput(App& app);
 // A walk given up at once (ESC): nothing is finished, except that a dBase table is closed
 // so that what was written reads as a whole table.
 void abandonWalkOutput(App& app);

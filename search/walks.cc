@@ -10,7 +10,6 @@
 #include "frame/key_loop.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
-#include "platform/fault.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
 #include "search/index_search.h"
@@ -22,18 +21,6 @@ namespace {
 
 constexpr int kWindowText = 7;
 constexpr int kGlobalTextLength = 20;
-
-void openScanner(App& app) {
-  SearchState& st = app.search;
-  const auto& layout = app.catalogFiles.layout();
-  if (st.scanner.isOpen() &&
-      st.scanner.recordLength() == static_cast<size_t>(layout.recordLength)) {
-    st.scanner.forget();
-    return;
-  }
-  int rc = st.scanner.open(app.catalogFiles.entriesFile().path(), layout.recordLength);
-  if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file");
-}
 
 bool deletedStatus(const uint8_t* record, size_t length) {
   return length >= 4 && wholeNumber(mbfToDouble(record)) == kStatusDeleted;
@@ -76,7 +63,7 @@ std::string countMessage(const App& app) {
 Next runGlobalSearch(App& app, bool slice) {
   SearchState& st = app.search;
   if (st.walk != Walk::kGlobal) return Next::kKeyLoop;
-  openScanner(app);
+  openEntryScanner(app);
   const CatalogDescription& layout = app.catalogFiles.layout();
   auto length = static_cast<size_t>(layout.recordLength);
   uint32_t tick = app.toolbox.ticks();
@@ -227,7 +214,7 @@ Next continueFindDeleted(App& app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
   if (st.walk != Walk::kDeleted) return Next::kKeyLoop;
-  openScanner(app);
+  openEntryScanner(app);
   auto length = static_cast<size_t>(app.catalogFiles.layout().recordLength);
   platform::Console& console = app.toolbox.console();
   uint32_t tick = tb.ticks();
