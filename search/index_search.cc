@@ -215,9 +215,12 @@ Seek seekRemembered(App& app) {
   std::string wantKey = st.indexKey;
   double wantRecord = st.indexRecord;
   int16_t status = moveIndex(app, dbase::kMoveSeek, wantKey);
-  platform::Console& console = app.toolbox.console();
+  Toolbox& tb = app.toolbox;
   while (status == 0 && st.indexKey == wantKey && st.indexRecord != wantRecord) {
-    if (console.keyWaiting() && console.readKey() == std::string(1, key::kEsc)) break;
+    if (tb.peekKey() == key::kEsc) {
+      tb.console().readKey();
+      break;
+    }
     status = moveIndex(app, dbase::kMoveNext);
   }
   if (status == 0 && st.indexRecord == wantRecord && st.indexKey == wantKey) return Seek::kFound;
@@ -260,7 +263,6 @@ void showDestinationLabel(App& app) {
 Next runIndexWalk(App& app, bool slice) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
-  platform::Console& console = app.toolbox.console();
   uint32_t tick = app.toolbox.ticks();
   if (slice) {
     // The keys typed since the last slice: ESC, F9, F8 and the direction.
@@ -293,11 +295,9 @@ Next runIndexWalk(App& app, bool slice) {
         if (slice) return Next::kKeyLoop;
         tick = now;
         count = 0;
-        // Moving on through the index, ESC leaves at once.
-        if (!st.backwards && console.keyWaiting()) {
-          std::string k = console.readKey();
-          if (k == std::string(1, key::kEsc)) return abandonWalk(app);
-        }
+        WalkPoll poll = pollWalkKeys(app);
+        if (poll == WalkPoll::kAbandon) return abandonWalk(app);
+        if (poll == WalkPoll::kStop) return stopWalk(app);
       }
     }
   }

@@ -132,27 +132,30 @@ void pushAnyKey(App& app, int row, int column) {
   waitKeyOrLeftClick(app);
 }
 
-WalkPoll pollWalkKeys(App& app) {
-  platform::Console& console = app.toolbox.console();
-  while (console.keyWaiting()) {
-    std::string k = console.readKey();
-    if (k.size() != 1) continue;
-    int code = static_cast<unsigned char>(k[0]);
+WalkPoll pollWalkKeys(App& app, bool takeDirection) {
+  Toolbox& tb = app.toolbox;
+  platform::Console& console = tb.console();
+  for (;;) {
+    int code = tb.peekKey();
+    bool direction = code == kKeyF1 || code == kKeyF2;
+    if (code != kKeyF9 && code != key::kEsc && code != kKeyF8 && !(takeDirection && direction)) {
+      return WalkPoll::kGoOn;
+    }
+    console.readKey();
     if (code == kKeyF9) return WalkPoll::kStop;
     if (code == key::kEsc) return WalkPoll::kAbandon;
-    if (code == kKeyF1) app.search.backwards = true;
-    if (code == kKeyF2) app.search.backwards = false;
     if (code == kKeyF8) {
-      app.toolbox.printAtPos(24, 25, " Push any key... ", frameAttribute(app));
+      tb.printAtPos(24, 25, " Push any key... ", frameAttribute(app));
       waitKeyOrLeftClick(app);
-      app.toolbox.printAtPos(24, 25, std::string(17, ' '), normalAttribute(app));
+      tb.printAtPos(24, 25, std::string(17, ' '), normalAttribute(app));
+    } else {
+      app.search.backwards = code == kKeyF1;
     }
   }
-  return WalkPoll::kGoOn;
 }
 
 Next passMatch(App& app, int32_t r) {
-  WalkPoll poll = pollWalkKeys(app);
+  WalkPoll poll = pollWalkKeys(app, false);
   if (poll == WalkPoll::kAbandon) return abandonWalk(app);
   if (poll == WalkPoll::kStop) return stopWalk(app);
   app.catalog.currentEntry = r;

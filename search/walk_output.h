@@ -71,9 +71,11 @@ enum class WalkPoll {
   kStop,     // F9
   kAbandon,  // ESC
 };
-// Takes the waiting keys: F8 pauses (" Push any key... " at row 24, column 25 and a wait),
-// F1 and F2 set the direction, F9 stops, ESC abandons; other keys are dropped.
-WalkPoll pollWalkKeys(App& app);
+// Takes the keys a running walk acts on from the front of the keyboard buffer: F8 pauses
+// (" Push any key... " at row 24, column 25 and a wait), F9 stops, ESC abandons and, with
+// takeDirection, F1 and F2 set the direction. Any other key stays where it is, for the key
+// loop once the walk pauses or ends.
+WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
 
 // A match of a search or a listed entry: ESC abandons and F8 pauses; then the entry
 // becomes the current one and goes to the quick view, or is shown and, unless the

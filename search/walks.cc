@@ -216,7 +216,6 @@ Next continueFindDeleted(App& app) {
   if (st.walk != Walk::kDeleted) return Next::kKeyLoop;
   openEntryScanner(app);
   auto length = static_cast<size_t>(app.catalogFiles.layout().recordLength);
-  platform::Console& console = app.toolbox.console();
   uint32_t tick = tb.ticks();
   for (int count = 0;; ++count) {
     int32_t r = st.nextEntry;
@@ -226,9 +225,9 @@ Next continueFindDeleted(App& app) {
       tick = tb.ticks();
       count = 0;
       tb.printAtPos(1, 61, formatNumber(r, " ENTRY: ########,"), normalAttribute(app));
-      if (console.keyWaiting() && console.readKey() == std::string(1, key::kEsc)) {
-        return abandonWalk(app);
-      }
+      WalkPoll poll = pollWalkKeys(app, false);
+      if (poll == WalkPoll::kAbandon) return abandonWalk(app);
+      if (poll == WalkPoll::kStop) return stopWalk(app);
     }
     if (!deletedStatus(st.scanner.entry(r), length)) continue;
     tb.printAtPos(1, 61, formatNumber(r, " ENTRY: ########,"), normalAttribute(app));
