@@ -258,11 +258,51 @@ void showDestinationLabel(App& app) {
                          frameAttribute(app));
 }
 
+// While an index walk runs to a device, the entries it reads in index order (from all over
+// the entries file) come from a bounded cache of the file's blocks; the cache goes when the
+// walk ends.
+class ListingReadAhead {
+ public:
+  explicit ListingReadAhead(App& app) : app_(app) {
+    SearchState& st = app.search;
+    if (!st.readAheadOn && app.state.outputDestination != kToMonitor) {
+      app.catalogFiles.entriesFile().setReadAhead(kListingReadAheadBytes);
+      st.readAheadOn = true;
+    }
+  }
+  ~ListingReadAhead() {
+    SearchState& st = app_.search;
+    bool walking = st.walk == Walk::kIndex || st.walk == Walk::kAlphabetical;
+    if (st.readAheadOn && !walking) stopListingReadAhead(app_);
+  }
+  ListingReadAhead(const ListingReadAhead&) = delete;
+  ListingReadAhead& operator=(const ListingReadAhead&) = delete;
+
+ private:
+  App& app_;
+};
+
+Next runIndexWalkSteps(App& app, bool slice);
+
 }  // namespace
+
+void stopListingReadAhead(App& app) {
+  if (!app.search.readAheadOn) return;
+  app.search.readAheadOn = false;
+  app.catalogFiles.entriesFile().setReadAhead(0);
+}
 
 Next runIndexWalk(App& app, bool slice) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
+  ListingReadAhead readAhead(app);
+  return runIndexWalkSteps(app, slice);
+}
+
+namespace {
+
+Next runIndexWalkSteps(App& app, bool slice) {
+  SearchState& st = app.search;
   uint32_t tick = app.toolbox.ticks();
   if (slice) {
     // The keys typed since the last slice: ESC, F9, F8 and the direction.
@@ -287,7 +327,7 @@ Next runIndexWalk(App& app, bool slice) {
     if (c == Candidate::kMatch) {
       Next next = indexMatch(app);
       bool walking = st.walk == Walk::kIndex || st.walk == Walk::kAlphabetical;
-      if (slice || !walking || app.state.outputDestination == kToMonitor) return next;
+      if (!walking || app.state.outputDestination == kToMonitor) return next;
     }
     if (count % 256 == 0) {
       uint32_t now = app.toolbox.ticks();
@@ -302,6 +342,8 @@ Next runIndexWalk(App& app, bool slice) {
     }
   }
 }
+
+}  // namespace
 
 Next stepIndexWalk(App& app, bool backwards) {
   SearchState& st = app.search;

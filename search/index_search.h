@@ -4,6 +4,8 @@
 #ifndef VLM_SEARCH_INDEX_SEARCH_H_
 #define VLM_SEARCH_INDEX_SEARCH_H_
 
+#include <cstddef>
+
 namespace vlm {
 
 struct App;
@@ -24,6 +26,11 @@ Next setStartingPoint(App& app);
 Next runIndexWalk(App& app, bool slice);
 // F2 (forwards) and F1 (backwards) on an entry shown by an index walk.
 Next stepIndexWalk(App& app, bool backwards);
+
+// The most of the entries file an index walk to a device keeps in memory.
+inline constexpr size_t kListingReadAheadBytes = size_t{64} << 20;
+// Ends the walk's cache of the entries file (when a walk ends or the state is cleared).
+void stopListingReadAhead(App& app);
 
 // After an entry was saved while an index walk shows it: the index is put back on the key
 // the walk stood on, since the save changed the index under it.

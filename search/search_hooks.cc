@@ -83,6 +83,7 @@ void clearSearchState(App& app) {
   SearchState& st = app.search;
   // A walk that a run-time error or another command cut short leaves no table half open.
   closeDbaseOutput(app);
+  stopListingReadAhead(app);
   st.walk = Walk::kNone;
   st.startPointRequested = false;
   st.startPointSet = false;

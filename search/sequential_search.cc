@@ -110,7 +110,7 @@ Next scanEntryOrder(App& app, bool slice) {
     if (matcher.matches(st.scanner.entry(r), length)) {
       showScanPosition(app, r);
       Next next = passMatch(app, r);
-      if (slice || st.walk != Walk::kSequential || app.state.outputDestination == kToMonitor) {
+      if (st.walk != Walk::kSequential || app.state.outputDestination == kToMonitor) {
         return next;
       }
     }
@@ -157,7 +157,7 @@ Next scanChainOrder(App& app, bool slice) {
     if (matcher.matches(record, length)) {
       showScanPosition(app, r);
       Next next = passMatch(app, r);
-      if (slice || st.walk != Walk::kSequential || app.state.outputDestination == kToMonitor) {
+      if (st.walk != Walk::kSequential || app.state.outputDestination == kToMonitor) {
         return next;
       }
     }

@@ -155,9 +155,13 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection) {
 }
 
 Next passMatch(App& app, int32_t r) {
-  WalkPoll poll = pollWalkKeys(app, false);
-  if (poll == WalkPoll::kAbandon) return abandonWalk(app);
-  if (poll == WalkPoll::kStop) return stopWalk(app);
+  // On the monitor the keys are looked at once more before the entry is shown; a walk to
+  // another destination looks at them between its slices.
+  if (app.state.outputDestination == kToMonitor) {
+    WalkPoll poll = pollWalkKeys(app, false);
+    if (poll == WalkPoll::kAbandon) return abandonWalk(app);
+    if (poll == WalkPoll::kStop) return stopWalk(app);
+  }
   app.catalog.currentEntry = r;
   app.search.shownEntry = r;
   if (app.state.outputDestination == kToQuickView) {

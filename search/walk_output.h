@@ -77,9 +77,9 @@ enum class WalkPoll {
 // loop once the walk pauses or ends.
 WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
 
-// A match of a search or a listed entry: ESC abandons and F8 pauses; then the entry
-// becomes the current one and goes to the quick view, or is shown and, unless the
-// destination is the monitor (where the walk now waits), passed to the destination.
+// A match of a search or a listed entry: the entry becomes the current one and goes to the
+// quick view, or is shown and, unless the destination is the monitor (where the walk now
+// waits, after a last look for ESC and F8), passed to the destination.
 Next passMatch(App& app, int32_t r);
 
 // The quick view list, when a walk to destination 6 is over.

@@ -88,7 +88,7 @@ Next runGlobalSearch(App& app, bool slice) {
     if (!anyLineContains(record, length, layout, st.globalText)) continue;
     showPosition(r);
     Next next = passMatch(app, r);
-    if (slice || st.walk != Walk::kGlobal || app.state.outputDestination == kToMonitor) {
+    if (st.walk != Walk::kGlobal || app.state.outputDestination == kToMonitor) {
       return next;
     }
   }
