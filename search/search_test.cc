@@ -342,6 +342,37 @@ TEST_F(IndexSearchTest, StartingPointBeginsTheListingThere) {
   EXPECT_EQ(s.current(), 1);
 }
 
+TEST_F(IndexSearchTest, F4OnAFoundEntryListsItsLineAlphabetically) {
+  s.form({{kGenre, "Comedy"}});
+  s.f(8).go();
+  ASSERT_EQ(s.current(), 2);
+  s.f(4).go();
+  EXPECT_EQ(s.mode(), 4);
+  EXPECT_EQ(s.current(), 4) << "JONES, the first key of the title's index";
+
+  SearchRig plain;
+  CatalogShape shape = testing::testCatalogSpec();
+  shape.lines[1].code = 2;
+  shape.lines[5].code = 4;
+  plain.open(names(), shape);
+  plain.form({{kGenre, "Comedy"}});
+  plain.f(8).f(4).go();
+  EXPECT_EQ(plain.text(7, 10, 37), "INDEXING IS NEEDED FOR THIS FUNCTION.");
+}
+
+TEST_F(IndexSearchTest, SearchMenuContinueTakesTheNextStep) {
+  s.form({{kGenre, "Comedy"}});
+  s.f(8).go();
+  ASSERT_EQ(s.current(), 2);
+  s.call([](App& app) { app.actions.continueWalk(app); });
+  EXPECT_EQ(s.current(), 4);
+  s.form({{kTitle, "SMI"}});
+  s.f(6).go();
+  ASSERT_EQ(s.current(), 3);
+  s.call([](App& app) { app.actions.continueWalk(app); });
+  EXPECT_EQ(s.current(), 2);
+}
+
 TEST_F(IndexSearchTest, SavingTheShownEntryKeepsTheWalksPlace) {
   s.form({{kTitle, "SM"}});
   s.f(6).go();
