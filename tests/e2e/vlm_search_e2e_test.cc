@@ -66,5 +66,32 @@ TEST_F(VlmSearch, TitleFoundThroughItsIndexWithF6) {
   EXPECT_TRUE(s.waitForText(3, 16, "The Copper Kettle Affair")) << s.screenDump();
 }
 
+TEST_F(VlmSearch, AlphabeticalListingAndGlobalSearchFromTheSearchMenu) {
+  TerminalSession& s = *session;
+  s.sendKeys(keys::alt('s'));
+  ASSERT_TRUE(s.waitForTextAnywhere("List by entry numbers")) << s.screenDump();
+  s.sendKeys("A");
+  s.sendKeys(keys::kEnter);
+  EXPECT_TRUE(s.waitForText(3, 16, "A Garden in November")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(2, 61, "  Alpha Listing  "));
+  s.sendKeys(keys::kF2);
+  EXPECT_TRUE(s.waitForText(3, 16, "A Week at Aunt Hedda's")) << s.screenDump();
+  s.sendKeys(keys::kF9);
+  EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
+
+  s.sendKeys(keys::alt('s'));
+  ASSERT_TRUE(s.waitForTextAnywhere("List by entry numbers")) << s.screenDump();
+  s.sendKeys("G");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 10, "Enter search criteria: ")) << s.screenDump();
+  s.sendKeys("Harbour");
+  s.sendKeys(keys::kEnter);
+  EXPECT_TRUE(s.waitForText(3, 16, "Harbour Lights at Midnight")) << s.screenDump();
+  s.sendKeys(keys::kF2);
+  EXPECT_TRUE(s.waitForText(3, 16, "Blue Harbour Blues")) << s.screenDump();
+  s.sendKeys(keys::kF2);
+  EXPECT_TRUE(s.waitForText(24, 2, " END OF SEARCH ")) << s.screenDump();
+}
+
 }  // namespace
 }  // namespace vlm::e2e
