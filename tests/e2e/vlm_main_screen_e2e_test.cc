@@ -78,6 +78,7 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
     s.sendKeys(keys::alt(m.letter));
     ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
                                                                                  << s.screenDump();
+    ASSERT_TRUE(s.settle());  // the whole menu drawn, not only its first item
     EXPECT_TRUE(s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos)
         << "row 25 is cleared while the menu is open";
     s.sendKeys(keys::kUp);  // wraps to the last item
