@@ -18,15 +18,48 @@
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "report/dbase_output.h"
+#include "search/quick_view.h"
 #include "utilities/catalog_utility.h"
 
 namespace vlm {
 namespace {
 
+DbaseOutputContext dbaseContext(App& p) {
+  return DbaseOutputContext{p.indexes.kit,
+                            p.toolbox,
+                            p.catalog,
+                            p.state.catalogName,
+                            Toolbox::makeAttribute(p.state.colours.frameFore, 0),
+                            p.dbaseOutput};
+}
+
+// The destinations a walk hands its entries to besides the monitor and the printed reports.
+void wireDestinations(Actions& a) {
+  a.startDbaseOutput = [](App& p) {
+    DbaseOutputContext c = dbaseContext(p);
+    return startDbaseOutput(c);
+  };
+  a.writeDbaseEntry = [](App& p) {
+    DbaseOutputContext c = dbaseContext(p);
+    writeDbaseEntry(c, p.entry.displayText);
+  };
+  a.finishDbaseOutput = [](App& p) {
+    DbaseOutputContext c = dbaseContext(p);
+    finishDbaseOutput(c);
+  };
+  a.openQuickView = [](App& p) { openQuickView(p); };
+  a.addToQuickView = [](App& p, int entry) { return addToQuickView(p, entry); };
+  a.showQuickViewList = [](App& p) { return showQuickViewList(p); };
+  a.quickViewPage = [](App& p, int) { return returnToList(p); };
+  a.quickViewActive = [](App& p) { return quickViewCollecting(p); };
+}
+
 void wireActions(App& app) {
   Actions& a = app.actions;
   installEntryActions(a);
   installMenuSettingActions(a);
+  wireDestinations(a);
   a.repairEntryCount = [](App& p) {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
