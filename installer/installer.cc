@@ -87,8 +87,7 @@ class Installer {
                    {"This utility will setup a directory and copy the VLM files",
                     "(including documentation) to that directory.  You will be",
                     "able to specify the drive and directory you want to use.",
-                    "All you need to do is answer the questions as they appear",
-                    "on the screen.",
+                    "All you need to do is answer the questions as they appear", "on the screen.",
                     "This installation utility will not make any changes to your",
                     "AUTOEXEC.BAT or CONFIG.SYS files without your permission."});
     tb_.printAtPos(14, kInfoColumn, " Push any key (or ESC to exit)... ", colours_.text);
@@ -217,7 +216,8 @@ class Installer {
   // The distribution's script unpacks the archives into the current folder, the target.
   bool unpack() {
     std::string script = tb_.files().hostPath(source_ + kUnpackScript);
-    int status = tb_.platform().commands.run("/bin/sh", {script, source_, std::string(1, drive_) + ":"});
+    int status =
+        tb_.platform().commands.run("/bin/sh", {script, source_, std::string(1, drive_) + ":"});
     if (status == 0) return true;
     std::string d(1, sourceDrive_);
     clearBox();
@@ -237,7 +237,7 @@ class Installer {
     int r = platform::copyHostFile(tb_.files().hostPath(source_ + kSupportFile),
                                    tb_.files().hostPath(kSupportFile));
     if (r == 0) return true;
-    std::string reason = r < 6    ? "Can't find source file."
+    std::string reason = r < 6     ? "Can't find source file."
                          : r <= 12 ? "Can't save in target directory."
                                    : "Possible physical problem with disk.";
     say(std::string("Error in copying ") + kSupportFile + ". " + reason);

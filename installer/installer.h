@@ -12,11 +12,11 @@ namespace vlm {
 class Toolbox;
 
 enum class InstallOutcome {
-  kEscaped,         // ESC at one of the prompts
-  kDirectoryFailed, // the target directory could not be made or entered
-  kUnpackFailed,    // the unpacking script could not be run or failed
-  kComplete,        // everything installed
-  kCopyFailed,      // installed, but the help file could not be copied
+  kEscaped,          // ESC at one of the prompts
+  kDirectoryFailed,  // the target directory could not be made or entered
+  kUnpackFailed,     // the unpacking script could not be run or failed
+  kComplete,         // everything installed
+  kCopyFailed,       // installed, but the help file could not be copied
 };
 
 inline constexpr const char* kUnpackScript = "QZT01XP.BAT";

@@ -20,8 +20,8 @@ TEST(InstallerDirectory, AnswersAreNormalisedAndDriveLettersRefused) {
     const char* typed;
     const char* directory;
   } cases[] = {
-      {"\\VLM", "\\VLM"}, {"", "\\"},         {"\\", "\\"},        {"\\ X", "\\"},
-      {"GAMES", "\\GAMES"}, {"\\A\\B", "\\A\\B"}, {"C:\\X", ""},      {"\\C:", ""},
+      {"\\VLM", "\\VLM"},   {"", "\\"},           {"\\", "\\"},  {"\\ X", "\\"},
+      {"GAMES", "\\GAMES"}, {"\\A\\B", "\\A\\B"}, {"C:\\X", ""}, {"\\C:", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(normaliseTargetDirectory(c.typed), c.directory) << c.typed;
 }
@@ -125,7 +125,7 @@ TEST_F(InstallerRun, ConfigSysIsCheckedOnlyWhenAskedAndNeverForAOrB) {
     const char* name;
     const char* before;  // nullptr: no CONFIG.SYS
     std::vector<std::string> answers;
-    const char* after;   // nullptr: still none
+    const char* after;  // nullptr: still none
   } cases[] = {
       {"FILES=30 is left alone", "FILES=30\r\n", {"y"}, "FILES=30\r\n"},
       {"FILES=15 gets FILES=20", "FILES=15\r\n", {"y"}, "FILES=15\r\nFILES=20\r\n"},
@@ -189,9 +189,11 @@ TEST_F(InstallerRun, FailuresAreReported) {
 }
 
 TEST_F(InstallerRun, EscEndsAtEveryPrompt) {
-  std::vector<std::vector<std::string>> scripts = {
-      {"\x1b"}, {" ", "\x1b"}, {" ", "e", "\x1b"}, {" ", "e", "\r", "\x1b"},
-      {" ", "e", "\r", "n", "\x1b"}};
+  std::vector<std::vector<std::string>> scripts = {{"\x1b"},
+                                                   {" ", "\x1b"},
+                                                   {" ", "e", "\x1b"},
+                                                   {" ", "e", "\r", "\x1b"},
+                                                   {" ", "e", "\r", "n", "\x1b"}};
   for (const auto& keys : scripts) {
     for (const std::string& k : keys) rig.console.key(k);
     EXPECT_EQ(run(), InstallOutcome::kEscaped) << keys.size();

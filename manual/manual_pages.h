@@ -8,10 +8,10 @@
 namespace vlm {
 
 struct ManualBatch {
-  int lines;                               // at most this many lines of the manual
+  int lines;                                // at most this many lines of the manual
   std::vector<std::pair<int, int>> pauses;  // (line counter, ticks to wait before it)
-  std::string title;                       // "" for no title
-  std::string notice;                      // shown alone for a moment before the page
+  std::string title;                        // "" for no title
+  std::string notice;                       // shown alone for a moment before the page
   std::vector<std::string> page;
 };
 

@@ -57,9 +57,9 @@ TEST_F(ManualPrinterTest, PrintsTheFormAFormFeedAndTheWholeManual) {
   struct Case {
     int formLines, manualLines, formPrinted;
   } cases[] = {
-      {3, 100, 3},    // a short manual ends with its last line
-      {80, 3600, 80}, // longer than all the batches' counters but the last
-      {95, 10, 80},   // the form is cut after 80 lines
+      {3, 100, 3},     // a short manual ends with its last line
+      {80, 3600, 80},  // longer than all the batches' counters but the last
+      {95, 10, 80},    // the form is cut after 80 lines
   };
   for (const Case& c : cases) {
     rig.printer.output.clear();

@@ -11,15 +11,14 @@
 namespace vlm::platform {
 namespace {
 
-int targetFailure(int error) {
-  return error == EIO ? kCopyDeviceFault : kCopyTargetRefused;
-}
+int targetFailure(int error) { return error == EIO ? kCopyDeviceFault : kCopyTargetRefused; }
 
 }  // namespace
 
 int copyHostFile(const std::string& from, const std::string& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0) return errno == ENOENT || errno == ENOTDIR ? kCopySourceMissing : kCopySourceUnreadable;
+  if (in < 0)
+    return errno == ENOENT || errno == ENOTDIR ? kCopySourceMissing : kCopySourceUnreadable;
   struct stat st {};
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);

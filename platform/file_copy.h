@@ -9,10 +9,10 @@ namespace vlm::platform {
 
 enum CopyResult : int {
   kCopied = 0,
-  kCopySourceMissing = 2,     // below 6: the source
+  kCopySourceMissing = 2,  // below 6: the source
   kCopySourceUnreadable = 5,
-  kCopyTargetRefused = 8,     // 6 to 12: the target could not take the file
-  kCopyDeviceFault = 29,      // above 12: the disk itself
+  kCopyTargetRefused = 8,  // 6 to 12: the target could not take the file
+  kCopyDeviceFault = 29,   // above 12: the disk itself
 };
 
 // The new file is written beside the target and renamed over it when complete.
