@@ -19,6 +19,7 @@
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/rename_journal.h"
 
 namespace vlm {
 namespace {
@@ -46,6 +47,7 @@ void wireActions(App& app) {
 
 StartupHooks startupHooks() {
   StartupHooks h;
+  h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
