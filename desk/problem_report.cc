@@ -51,6 +51,9 @@ std::vector<std::string> explanation(App& app, int code) {
 void resetCatalogName(App& app) {
   Toolbox& tb = app.toolbox;
   const std::string notice = "Changing filename... ";
+  // The notice takes the place of the second explanation line: none of it may show past
+  // the notice's end.
+  put(tb, 11, kExplanationColumn, std::string(kExplanationWidth, ' '));
   put(tb, 11, kExplanationColumn, notice);
   int after = kExplanationColumn + static_cast<int>(notice.size());
   if (writeDefaultCatalogName(app.settings, app.platform.files)) {

@@ -71,6 +71,7 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
       ++field;
     }
   }
+  if (field < wanted) return false;
   *table = std::move(loaded);
   return true;
 }

@@ -21,6 +21,7 @@
 #include "report/dbase_output.h"
 #include "search/quick_view.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/rename_journal.h"
 
 namespace vlm {
 namespace {
@@ -79,6 +80,7 @@ void wireActions(App& app) {
 
 StartupHooks startupHooks() {
   StartupHooks h;
+  h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
