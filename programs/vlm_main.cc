@@ -18,6 +18,7 @@
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "report/report_format_file.h"
 #include "utilities/catalog_utility.h"
 
 namespace vlm {
@@ -42,11 +43,16 @@ void wireActions(App& app) {
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
   };
+  a.loadReportFormat = [](App& p) {
+    loadReportFormat(p);
+    return Next::kKeyLoop;
+  };
 }
 
 StartupHooks startupHooks() {
   StartupHooks h;
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
+  h.loadReportFormat = [](App& p) { loadReportFormat(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
