@@ -19,6 +19,7 @@
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
 #include "report/dbase_output.h"
+#include "report/report_format_file.h"
 #include "search/quick_view.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/rename_journal.h"
@@ -76,12 +77,17 @@ void wireActions(App& app) {
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
   };
+  a.loadReportFormat = [](App& p) {
+    loadReportFormat(p);
+    return Next::kKeyLoop;
+  };
 }
 
 StartupHooks startupHooks() {
   StartupHooks h;
   h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
+  h.loadReportFormat = [](App& p) { loadReportFormat(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
