@@ -18,10 +18,29 @@
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "report/destination.h"
+#include "report/report_output.h"
+#include "report/totals.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/colour_settings.h"
 
 namespace vlm {
 namespace {
+
+// The report settings, the report output and the totals; the colour module.
+void installReportActions(Actions& a) {
+  a.chooseDestination = chooseDestination;
+  a.setPageLength = setPageLength;
+  a.startReport = startReport;
+  a.outputEntry = outputEntry;
+  a.finishReport = finishReport;
+  a.accumulateEntry = accumulateEntry;
+  a.showTotals = showTotals;
+  a.clearTotals = clearTotals;
+  a.totals = calculateTotals;
+  a.printEntry = printShownEntry;
+  a.colourModule = runColourModule;
+}
 
 void wireActions(App& app) {
   Actions& a = app.actions;
@@ -42,6 +61,7 @@ void wireActions(App& app) {
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
   };
+  installReportActions(a);
 }
 
 StartupHooks startupHooks() {
@@ -59,6 +79,10 @@ StartupHooks startupHooks() {
     return p.settings.catalogNameFlag() == 2 && chosen != before;
   };
   h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };
+  h.endOpenReport = [](App& p) {
+    endOpenReport(p);
+    p.totals.listedCount = 0;
+  };
   return h;
 }
 

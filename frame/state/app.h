@@ -18,6 +18,7 @@
 #include "index/index_state.h"
 #include "platform/platform.h"
 #include "report/report_layout.h"
+#include "report/report_state.h"
 #include "report/running_totals.h"
 #include "search/search_criteria.h"
 
@@ -59,6 +60,7 @@ struct App {
   ReportLayout reportLayout;      // the current report format
   RunningTotals totals;           // value-line totals of the entries shown by walks
   SearchCriteria criteria;        // what the last search gathered from the form
+  ReportState report;             // the report being output
 };
 
 }  // namespace vlm
