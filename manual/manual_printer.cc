@@ -54,10 +54,13 @@ class ManualRun {
       printForm();
       printManual();
       tb_.printAtPos(25, 1, "Manual printing is complete.", 7);
-      endJob();
+      guarded([&] {
+        if (!printer_.flush()) throw platform::Fault{platform::kOutOfPaper, "print job"};
+      });
       return ManualOutcome::kComplete;
     } catch (const Stop&) {
-      endJob();
+      // What was printed so far still goes out.
+      printer_.flush();
       return ManualOutcome::kStopped;
     }
   }
@@ -93,7 +96,7 @@ class ManualRun {
       if (source_.atEnd()) break;
       printLine(source_.readLine(), 0);
     }
-    guarded([&] { platform::printOrFault(printer_, "\f\r\n"); });
+    print("\f\r\n");
     tb_.waitTicks(kAfterFormTicks);
     source_.close();
     guarded([&] { source_.open(tb_, kManualFile); });
@@ -133,7 +136,7 @@ class ManualRun {
   void printLine(const std::string& line, int pauseTicks) {
     tb_.printAtPos(25, 60, "Printing... ", 7);
     if (pauseTicks > 0) tb_.waitTicks(pauseTicks);
-    guarded([&] { platform::printOrFault(printer_, line + "\r\n"); });
+    print(line + "\r\n");
     tb_.printAtPos(25, 60, std::string(11, ' '), 7);
   }
 
@@ -190,8 +193,12 @@ class ManualRun {
     tb_.restoreRectangle(Rect{1, 1, 25, 80}, saved);
   }
 
-  // Everything printed so far is one job: it goes to the printer now.
-  void endJob() { printer_.flush(); }
+  // Bytes into the one job of the run; a printer that does not take them is a fault.
+  void print(const std::string& bytes) {
+    guarded([&] {
+      if (!printer_.write(bytes)) throw platform::Fault{platform::kOutOfPaper, "printer"};
+    });
+  }
 
   Toolbox& tb_;
   platform::Printer& printer_;

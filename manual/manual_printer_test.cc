@@ -63,6 +63,7 @@ TEST_F(ManualPrinterTest, PrintsTheFormAFormFeedAndTheWholeManual) {
   };
   for (const Case& c : cases) {
     rig.printer.output.clear();
+    rig.printer.jobStart = 0;
     rig.writeFile("ORDER.FRM", numberedLines("form", c.formLines));
     rig.writeFile("VLM.DOC", numberedLines("manual", c.manualLines));
     console.key(" ");

@@ -19,9 +19,13 @@
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
 #include "report/dbase_output.h"
+#include "report/destination.h"
 #include "report/report_format_file.h"
+#include "report/report_output.h"
+#include "report/totals.h"
 #include "search/quick_view.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/colour_settings.h"
 #include "utilities/rename_journal.h"
 
 namespace vlm {
@@ -57,6 +61,21 @@ void wireDestinations(Actions& a) {
   a.quickViewActive = [](App& p) { return quickViewCollecting(p); };
 }
 
+// The report settings, the report output and the totals; the colour module.
+void installReportActions(Actions& a) {
+  a.chooseDestination = chooseDestination;
+  a.setPageLength = setPageLength;
+  a.startReport = startReport;
+  a.outputEntry = outputEntry;
+  a.finishReport = finishReport;
+  a.accumulateEntry = accumulateEntry;
+  a.showTotals = showTotals;
+  a.clearTotals = clearTotals;
+  a.totals = calculateTotals;
+  a.printEntry = printShownEntry;
+  a.colourModule = runColourModule;
+}
+
 void wireActions(App& app) {
   Actions& a = app.actions;
   installEntryActions(a);
@@ -81,6 +100,7 @@ void wireActions(App& app) {
     loadReportFormat(p);
     return Next::kKeyLoop;
   };
+  installReportActions(a);
 }
 
 StartupHooks startupHooks() {
@@ -100,6 +120,10 @@ StartupHooks startupHooks() {
     return p.settings.catalogNameFlag() == 2 && chosen != before;
   };
   h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };
+  h.endOpenReport = [](App& p) {
+    endOpenReport(p);
+    p.totals.listedCount = 0;
+  };
   return h;
 }
 

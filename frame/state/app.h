@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "report/dbase_output.h"
 #include "report/report_layout.h"
+#include "report/report_state.h"
 #include "report/running_totals.h"
 #include "search/quick_view.h"
 #include "search/search_criteria.h"
@@ -63,6 +64,7 @@ struct App {
   SearchCriteria criteria;        // what the last search gathered from the form
   QuickViewState quickView;       // the quick view list while one is collected or browsed
   DbaseOutput dbaseOutput;        // the dBase table a walk writes
+  ReportState report;             // the report being output
 };
 
 }  // namespace vlm
