@@ -8,6 +8,7 @@
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
 #include "desk/problem_report.h"
+#include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
 #include "frame/help_file.h"
 #include "frame/key_loop.h"
@@ -81,6 +82,7 @@ void wireActions(App& app) {
   installEntryActions(a);
   installMenuSettingActions(a);
   wireDestinations(a);
+  installEditorActions(a);
   a.repairEntryCount = [](App& p) {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
