@@ -19,6 +19,8 @@
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/eliminate_deleted.h"
+#include "utilities/reserve_space.h"
 
 namespace vlm {
 namespace {
@@ -38,6 +40,8 @@ void wireActions(App& app) {
   };
   a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
   a.makeIndexes = [](App& p) { return makeNewIndexes(p); };
+  a.reserveSpace = [](App& p) { return utilities::runReserveSpace(p); };
+  a.eliminateDeleted = [](App& p) { return utilities::runEliminateDeleted(p); };
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
