@@ -140,10 +140,9 @@ bool CopyScreen::progress(int32_t count) {
     con.present();
     shownAt_ = now;
   }
+  // Keys typed meanwhile are dropped up to an ESC; what follows it answers the question.
   bool escape = false;
-  while (con.keyWaiting()) {
-    if (con.readKey() == std::string(1, key::kEsc)) escape = true;
-  }
+  while (!escape && con.keyWaiting()) escape = con.readKey() == std::string(1, key::kEsc);
   if (!escape) return true;
   const std::string question = "Do you want to quit (Y/N)? ";
   tb_.printAtPos(25, 1, question, attr_);
