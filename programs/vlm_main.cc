@@ -27,7 +27,9 @@
 #include "search/quick_view.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
+#include "utilities/eliminate_deleted.h"
 #include "utilities/rename_journal.h"
+#include "utilities/reserve_space.h"
 
 namespace vlm {
 namespace {
@@ -94,6 +96,8 @@ void wireActions(App& app) {
   };
   a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
   a.makeIndexes = [](App& p) { return makeNewIndexes(p); };
+  a.reserveSpace = [](App& p) { return utilities::runReserveSpace(p); };
+  a.eliminateDeleted = [](App& p) { return utilities::runEliminateDeleted(p); };
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
