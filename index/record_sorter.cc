@@ -34,8 +34,10 @@ void RecordSorter::add(const uint8_t* record) {
   if (held_ == capacity_) spillHeld();
   size_t at = held_ * recordSize_;
   if (memory_.size() < at + recordSize_) {
-    // Grown in steps, so a small catalog takes only what it needs.
-    size_t want = std::max(memory_.size() * 2, at + recordSize_);
+    // The whole memory is reserved at once, so growing never copies; only the part in use
+    // is ever touched, so a small catalog takes only what it needs.
+    if (memory_.capacity() < capacity_ * recordSize_) memory_.reserve(capacity_ * recordSize_);
+    size_t want = std::max<size_t>(memory_.size() * 2, at + recordSize_ * 1024);
     memory_.resize(std::min(want, capacity_ * recordSize_));
   }
   std::memcpy(memory_.data() + at, record, recordSize_);
@@ -43,26 +45,54 @@ void RecordSorter::add(const uint8_t* record) {
   ++total_;
 }
 
+namespace {
+
+// The 8 bytes of a key from depth on as one big-endian number; zeros past its end.
+inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
+  uint64_t p = 0;
+  if (depth + 8 <= len) {
+    for (size_t b = 0; b < 8; ++b) p = p << 8 | key[depth + b];
+    return p;
+  }
+  for (size_t b = 0; b < 8; ++b) p = p << 8 | (depth + b < len ? key[depth + b] : 0u);
+  return p;
+}
+
+}  // namespace
+
+void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
+  // Items are ordered 8 bytes at a time: by the 8 bytes at depth, and each group that
+  // shares them by the next 8, so keys with long common beginnings cost no long compares.
+  std::sort(first, last, [](const Item& a, const Item& b) { return a.prefix < b.prefix; });
+  const uint8_t* base = memory_.data() + from_;
+  const size_t len = recordSize_ - from_;
+  for (Item* i = first; i != last;) {
+    Item* j = i + 1;
+    while (j != last && j->prefix == i->prefix) ++j;
+    if (j - i > 1) {
+      if (depth + 8 >= len) {
+        // Wholly equal keys keep the order they were added in.
+        std::sort(i, j, [](const Item& a, const Item& b) { return a.index < b.index; });
+      } else {
+        for (Item* k = i; k != j; ++k) {
+          k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
+        }
+        sortRange(i, j, depth + 8);
+      }
+    }
+    i = j;
+  }
+}
+
 void RecordSorter::sortHeld(size_t from) {
+  from_ = from;
   const size_t len = recordSize_ - std::min(from, recordSize_);
-  const size_t head = std::min<size_t>(len, 8);
   const uint8_t* base = memory_.data() + from;
-  const size_t rs = recordSize_;
   items_.resize(held_);
   for (size_t i = 0; i < held_; ++i) {
-    const uint8_t* k = base + i * rs;
-    uint64_t p = 0;
-    for (size_t b = 0; b < 8; ++b) p = p << 8 | (b < head ? k[b] : 0u);
-    items_[i] = Item{p, static_cast<uint32_t>(i)};
+    items_[i] = Item{prefixAt(base + i * recordSize_, len, 0), static_cast<uint32_t>(i)};
   }
-  std::sort(items_.begin(), items_.end(), [base, rs, len](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (len > 8) {
-      int c = std::memcmp(base + a.index * rs + 8, base + b.index * rs + 8, len - 8);
-      if (c != 0) return c < 0;
-    }
-    return a.index < b.index;
-  });
+  if (!items_.empty()) sortRange(items_.data(), items_.data() + items_.size(), 0);
 }
 
 void RecordSorter::startPass(size_t from) {
@@ -97,10 +127,9 @@ void RecordSorter::startPass(size_t from) {
   }
   held_ = 0;
   std::vector<Item>().swap(items_);
-  // The merge shares the memory out among the runs.
-  size_t share = std::max<size_t>(1, memoryBytes_ / bounds.size() / recordSize_);
-  memory_.assign(share * recordSize_ * bounds.size(), 0);
-  memory_.shrink_to_fit();
+  // The merge shares the memory the records took out among the runs.
+  size_t share = std::max<size_t>(1, capacity_ / bounds.size());
+  memory_.resize(share * recordSize_ * bounds.size());
   shareBytes_ = share * recordSize_;
   for (size_t i = 0; i < bounds.size(); ++i) {
     Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0};

@@ -49,6 +49,7 @@ class RecordSorter {
   };
 
   void sortHeld(size_t from);
+  void sortRange(Item* first, Item* last, size_t depth);
   void openScratch(platform::ScratchFile& f);
   void spillHeld();
   bool less(size_t a, size_t b) const;  // heap entries
