@@ -43,22 +43,22 @@ class CatalogTexts {
       return a < b ? a : b;
     };
     static const char* const words[] = {
-        "The",    "Night",  "of",      "the",    "Return",  "Day",      "A",      "Man",
-        "Last",   "Love",   "Story",   "City",   "Dark",    "King",     "House",  "War",
-        "Little", "Secret", "Journey", "Lost",   "Blue",    "Time",     "Women",  "Island",
-        "Road",   "Home",   "Summer",  "Winter", "Murder",  "Mystery",  "Heart",  "Stranger",
-        "Moon",   "Empire", "Ghost",   "River",  "Brother", "Daughter", "Dream",  "Fire"};
-    static const char* const first[] = {"John", "Alfred", "Billy", "Howard", "Frank", "George",
-                                        "Fritz", "Akira",  "Jean",  "Orson",  "Ingmar", "Sidney",
+        "The",    "Night",  "of",      "the",    "Return",  "Day",      "A",     "Man",
+        "Last",   "Love",   "Story",   "City",   "Dark",    "King",     "House", "War",
+        "Little", "Secret", "Journey", "Lost",   "Blue",    "Time",     "Women", "Island",
+        "Road",   "Home",   "Summer",  "Winter", "Murder",  "Mystery",  "Heart", "Stranger",
+        "Moon",   "Empire", "Ghost",   "River",  "Brother", "Daughter", "Dream", "Fire"};
+    static const char* const first[] = {"John",  "Alfred", "Billy", "Howard", "Frank",   "George",
+                                        "Fritz", "Akira",  "Jean",  "Orson",  "Ingmar",  "Sidney",
                                         "David", "Robert", "Peter", "Martin", "Michael", "James"};
     static const char* const last[] = {
-        "Ford",     "Hitchcock", "Wilder",  "Hawks",    "Capra",  "Cukor",   "Lang",    "Kurosawa",
-        "Renoir",   "Welles",    "Bergman", "Lumet",    "Lean",   "Altman",  "Wyler",   "Curtiz",
-        "Scorsese", "Mann",      "Walsh",   "Sturges",  "Huston", "Kazan",   "Ray",     "Stevens",
-        "Zinnemann", "Preminger", "Minnelli", "Donen",  "Sirk",   "Fuller",  "Siegel",  "Aldrich"};
-    static const char* const genres[] = {"Drama",   "Comedy",  "Western", "Musical",
+        "Ford",      "Hitchcock", "Wilder",   "Hawks",   "Capra",  "Cukor",  "Lang",   "Kurosawa",
+        "Renoir",    "Welles",    "Bergman",  "Lumet",   "Lean",   "Altman", "Wyler",  "Curtiz",
+        "Scorsese",  "Mann",      "Walsh",    "Sturges", "Huston", "Kazan",  "Ray",    "Stevens",
+        "Zinnemann", "Preminger", "Minnelli", "Donen",   "Sirk",   "Fuller", "Siegel", "Aldrich"};
+    static const char* const genres[] = {"Drama",    "Comedy", "Western", "Musical",
                                          "Thriller", "Horror", "War",     "Crime",
-                                         "Romance", "Sci-Fi",  "Family",  "Documentary"};
+                                         "Romance",  "Sci-Fi", "Family",  "Documentary"};
     switch (line) {
       case 1: {
         std::string t = words[pick(40)];

@@ -27,8 +27,8 @@ using vlm::bench::CatalogTexts;
 using vlm::bench::Clock;
 using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
-using vlm::bench::residentKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 // The keys of the levels, most significant first, as sort(1) reads them.
@@ -72,13 +72,14 @@ int main(int argc, char** argv) {
       // SORT_BENCH_OURS=1 leaves sort(1) out, for profiling the sort alone.
       const bool oursOnly = std::getenv("SORT_BENCH_OURS") != nullptr;
       double threaded = oursOnly ? 0 : commandSeconds(cmd);
-      double single = oursOnly ? 0 : commandSeconds("LC_ALL=C sort --parallel=1 -s -t '\t' " + fields + " '" +
-                                     keys + "' > '" + machine.path("sorted.txt") + "'");
+      double single =
+          oursOnly ? 0
+                   : commandSeconds("LC_ALL=C sort --parallel=1 -s -t '\t' " + fields + " '" +
+                                    keys + "' > '" + machine.path("sorted.txt") + "'");
       std::remove(keys.c_str());
 
       vlm::App app(machine.platform);
-      vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT",
-                       app.catalog);
+      vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
       resetPeak();
       Clock::time_point start = Clock::now();
       vlm::SortOutcome r = vlm::sortCatalog(app, levels, true);

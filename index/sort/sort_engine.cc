@@ -430,8 +430,19 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
     return SortOutcome::kLeft;
   }
-  // The old chain is switched off before the new links take its place, so that no moment
-  // pairs the new links with the old first and last entry.
+  // The copy is on disk before anything else changes. The old chain is then switched off
+  // before the new links take its place, so that no moment pairs the new links with the
+  // old first and last entry; the moments while it is off are those of a rename.
+  {
+    platform::BinaryFile f;
+    int err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
+    if (err == 0) err = f.sync();
+    if (err != 0) {
+      std::error_code ec;
+      std::filesystem::remove(copy, ec);
+      platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    }
+  }
   ChainRecord off = readChainRecord(files);
   off.flag = 0;
   writeChainRecord(files, off);
