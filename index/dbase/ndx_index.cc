@@ -239,6 +239,7 @@ void NdxIndex::placeCursor(NdxCursor* cursor, int status, NdxCursor::State endSt
 }
 
 int NdxIndex::first(NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   cursor->path.assign(1, {header_.rootPage, 0});
   int st = normalizeForward(&cursor->path);
   placeCursor(cursor, st, NdxCursor::State::kAfterLast);
@@ -246,6 +247,7 @@ int NdxIndex::first(NdxCursor* cursor) {
 }
 
 int NdxIndex::last(NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   cursor->path.assign(1, {header_.rootPage, kFromRight});
   int st = normalizeBackward(&cursor->path);
   placeCursor(cursor, st, NdxCursor::State::kBeforeFirst);
@@ -253,6 +255,8 @@ int NdxIndex::last(NdxCursor* cursor) {
 }
 
 int NdxIndex::next(NdxCursor* cursor) {
+  // Walks hold no page pointers between moves, so the cache is kept to its size here too.
+  if (int st = cache_.trim(); st != kDbOk) return st;
   bool fresh = cursor->generation == generation_;
   if (fresh && cursor->state == NdxCursor::State::kAfterLast) return kDbEndOfIndex;
   if (!fresh || cursor->state != NdxCursor::State::kAt || cursor->path.empty()) {
@@ -265,6 +269,7 @@ int NdxIndex::next(NdxCursor* cursor) {
 }
 
 int NdxIndex::previous(NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   bool fresh = cursor->generation == generation_;
   if (fresh && cursor->state == NdxCursor::State::kBeforeFirst) return kDbEndOfIndex;
   if (!fresh || cursor->state != NdxCursor::State::kAt || cursor->path.empty()) {
@@ -277,6 +282,7 @@ int NdxIndex::previous(NdxCursor* cursor) {
 }
 
 int NdxIndex::seek(std::string_view prefix, NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   size_t n = std::min(prefix.size(), static_cast<size_t>(header_.keyLength));
   int st = descend(reinterpret_cast<const uint8_t*>(prefix.data()), n, false, &cursor->path);
   if (st == kDbOk) st = normalizeForward(&cursor->path);

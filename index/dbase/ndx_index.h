@@ -59,6 +59,8 @@ class NdxIndex {
   // Changes with every key added or deleted; cursors placed before a change are reset.
   uint64_t generation() const { return generation_; }
   void setCacheCapacity(size_t pages) { cache_.setCapacity(pages); }
+  // Pages held in memory now.
+  size_t cachedPages() const { return cache_.held(); }
 
   // key must be exactly the key length; recordNumber >= 1.
   int addKey(std::string_view key, uint32_t recordNumber);
