@@ -103,9 +103,10 @@ class KeyRun {
   KeyRun(size_t keyLength, size_t keysInMemory, const std::string& scratchFolder)
       : keyLength_(keyLength),
         record_(keyLength + 4, 0),
-        sorter_(keyLength + 4, keysInMemory * (keyLength + 4 + 16), scratchFolder) {}
-  void add(const std::string& key, int32_t r) {
-    std::memcpy(record_.data(), key.data(), keyLength_);
+        sorter_(keyLength + 4, keysInMemory * (keyLength + 4 + 32), scratchFolder) {}
+  // Room for the key of the next entry; add() then takes it.
+  char* keyRoom() { return reinterpret_cast<char*>(record_.data()); }
+  void add(int32_t r) {
     auto n = static_cast<uint32_t>(r);
     uint8_t* p = record_.data() + keyLength_;
     p[0] = static_cast<uint8_t>(n >> 24);
@@ -203,7 +204,8 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
                scratchFolder);
     for (int32_t r = 1; r <= catalog.entryCount; ++r) {
-      run.add(buildIndexKey(catalog, line, reader.text(r)), r);
+      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
+      run.add(r);
       // The progress and the keyboard are looked at on the first entry, at most every
       // 50 ms and on the last: a look at the keyboard costs the device a poll and a repaint.
       if (r != 1 && r != catalog.entryCount && !poll.due()) continue;

@@ -16,7 +16,7 @@ void check(int err) {
 
 RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder)
     : recordSize_(std::max<size_t>(recordSize, 1)),
-      capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + sizeof(Item)))),
+      capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + 2 * sizeof(Item)))),
       memoryBytes_(memoryBytes),
       folder_(std::move(scratchFolder)) {}
 
@@ -60,10 +60,40 @@ inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
 
 }  // namespace
 
+void RecordSorter::sortByPrefix(Item* first, Item* last) {
+  const auto n = static_cast<size_t>(last - first);
+  if (n < 4096) {
+    std::sort(first, last, [](const Item& a, const Item& b) { return a.prefix < b.prefix; });
+    return;
+  }
+  // Many items: a byte at a time from the lowest, each pass keeping the order of the last;
+  // bytes that are the same in every item are passed over.
+  uint64_t differ = 0;
+  for (Item* i = first + 1; i != last; ++i) differ |= i->prefix ^ first->prefix;
+  spare_.resize(n);
+  Item* from = first;
+  Item* to = spare_.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xff) == 0) continue;
+    size_t counts[256] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[(from[i].prefix >> shift) & 0xff];
+    size_t at = 0;
+    for (size_t& c : counts) {
+      size_t k = c;
+      c = at;
+      at += k;
+    }
+    for (size_t i = 0; i < n; ++i) to[counts[(from[i].prefix >> shift) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
 void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
   // Items are ordered 8 bytes at a time: by the 8 bytes at depth, and each group that
   // shares them by the next 8, so keys with long common beginnings cost no long compares.
-  std::sort(first, last, [](const Item& a, const Item& b) { return a.prefix < b.prefix; });
+  // Sorting by the prefix keeps equal prefixes in the order of their items.
+  sortByPrefix(first, last);
   const uint8_t* base = memory_.data() + from_;
   const size_t len = recordSize_ - from_;
   for (Item* i = first; i != last;) {
@@ -127,6 +157,7 @@ void RecordSorter::startPass(size_t from) {
   }
   held_ = 0;
   std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(spare_);
   // The merge shares the memory the records took out among the runs.
   size_t share = std::max<size_t>(1, capacity_ / bounds.size());
   memory_.resize(share * recordSize_ * bounds.size());
@@ -194,6 +225,7 @@ const uint8_t* RecordSorter::next() {
 void RecordSorter::release() {
   std::vector<uint8_t>().swap(memory_);
   std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(spare_);
   merge_.clear();
   heap_.clear();
   held_ = 0;

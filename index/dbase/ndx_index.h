@@ -129,6 +129,8 @@ class NdxIndex {
   std::vector<uint32_t> freePages_;
   std::vector<uint8_t> scratch_;
   Path path_;  // reused by insertKey
+  // The generation at which path_ led to the end of the rightmost leaf (0: it does not).
+  uint64_t rightEdgeGeneration_ = 0;
 };
 
 }  // namespace vlm::dbase
