@@ -16,7 +16,7 @@ void check(int err) {
 
 RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder)
     : recordSize_(std::max<size_t>(recordSize, 1)),
-      capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + sizeof(Item)))),
+      capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + 2 * sizeof(Item)))),
       memoryBytes_(memoryBytes),
       folder_(std::move(scratchFolder)) {}
 
@@ -34,8 +34,10 @@ void RecordSorter::add(const uint8_t* record) {
   if (held_ == capacity_) spillHeld();
   size_t at = held_ * recordSize_;
   if (memory_.size() < at + recordSize_) {
-    // Grown in steps, so a small catalog takes only what it needs.
-    size_t want = std::max(memory_.size() * 2, at + recordSize_);
+    // The whole memory is reserved at once, so growing never copies; only the part in use
+    // is ever touched, so a small catalog takes only what it needs.
+    if (memory_.capacity() < capacity_ * recordSize_) memory_.reserve(capacity_ * recordSize_);
+    size_t want = std::max<size_t>(memory_.size() * 2, at + recordSize_ * 1024);
     memory_.resize(std::min(want, capacity_ * recordSize_));
   }
   std::memcpy(memory_.data() + at, record, recordSize_);
@@ -43,26 +45,84 @@ void RecordSorter::add(const uint8_t* record) {
   ++total_;
 }
 
+namespace {
+
+// The 8 bytes of a key from depth on as one big-endian number; zeros past its end.
+inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
+  uint64_t p = 0;
+  if (depth + 8 <= len) {
+    for (size_t b = 0; b < 8; ++b) p = p << 8 | key[depth + b];
+    return p;
+  }
+  for (size_t b = 0; b < 8; ++b) p = p << 8 | (depth + b < len ? key[depth + b] : 0u);
+  return p;
+}
+
+}  // namespace
+
+void RecordSorter::sortByPrefix(Item* first, Item* last) {
+  const auto n = static_cast<size_t>(last - first);
+  if (n < 4096) {
+    std::sort(first, last, [](const Item& a, const Item& b) { return a.prefix < b.prefix; });
+    return;
+  }
+  // Many items: a byte at a time from the lowest, each pass keeping the order of the last;
+  // bytes that are the same in every item are passed over.
+  uint64_t differ = 0;
+  for (Item* i = first + 1; i != last; ++i) differ |= i->prefix ^ first->prefix;
+  spare_.resize(n);
+  Item* from = first;
+  Item* to = spare_.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xff) == 0) continue;
+    size_t counts[256] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[(from[i].prefix >> shift) & 0xff];
+    size_t at = 0;
+    for (size_t& c : counts) {
+      size_t k = c;
+      c = at;
+      at += k;
+    }
+    for (size_t i = 0; i < n; ++i) to[counts[(from[i].prefix >> shift) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
+void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
+  // Items are ordered 8 bytes at a time: by the 8 bytes at depth, and each group that
+  // shares them by the next 8, so keys with long common beginnings cost no long compares.
+  // Sorting by the prefix keeps equal prefixes in the order of their items.
+  sortByPrefix(first, last);
+  const uint8_t* base = memory_.data() + from_;
+  const size_t len = recordSize_ - from_;
+  for (Item* i = first; i != last;) {
+    Item* j = i + 1;
+    while (j != last && j->prefix == i->prefix) ++j;
+    if (j - i > 1) {
+      if (depth + 8 >= len) {
+        // Wholly equal keys keep the order they were added in.
+        std::sort(i, j, [](const Item& a, const Item& b) { return a.index < b.index; });
+      } else {
+        for (Item* k = i; k != j; ++k) {
+          k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
+        }
+        sortRange(i, j, depth + 8);
+      }
+    }
+    i = j;
+  }
+}
+
 void RecordSorter::sortHeld(size_t from) {
+  from_ = from;
   const size_t len = recordSize_ - std::min(from, recordSize_);
-  const size_t head = std::min<size_t>(len, 8);
   const uint8_t* base = memory_.data() + from;
-  const size_t rs = recordSize_;
   items_.resize(held_);
   for (size_t i = 0; i < held_; ++i) {
-    const uint8_t* k = base + i * rs;
-    uint64_t p = 0;
-    for (size_t b = 0; b < 8; ++b) p = p << 8 | (b < head ? k[b] : 0u);
-    items_[i] = Item{p, static_cast<uint32_t>(i)};
+    items_[i] = Item{prefixAt(base + i * recordSize_, len, 0), static_cast<uint32_t>(i)};
   }
-  std::sort(items_.begin(), items_.end(), [base, rs, len](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (len > 8) {
-      int c = std::memcmp(base + a.index * rs + 8, base + b.index * rs + 8, len - 8);
-      if (c != 0) return c < 0;
-    }
-    return a.index < b.index;
-  });
+  if (!items_.empty()) sortRange(items_.data(), items_.data() + items_.size(), 0);
 }
 
 void RecordSorter::startPass(size_t from) {
@@ -97,10 +157,10 @@ void RecordSorter::startPass(size_t from) {
   }
   held_ = 0;
   std::vector<Item>().swap(items_);
-  // The merge shares the memory out among the runs.
-  size_t share = std::max<size_t>(1, memoryBytes_ / bounds.size() / recordSize_);
-  memory_.assign(share * recordSize_ * bounds.size(), 0);
-  memory_.shrink_to_fit();
+  std::vector<Item>().swap(spare_);
+  // The merge shares the memory the records took out among the runs.
+  size_t share = std::max<size_t>(1, capacity_ / bounds.size());
+  memory_.resize(share * recordSize_ * bounds.size());
   shareBytes_ = share * recordSize_;
   for (size_t i = 0; i < bounds.size(); ++i) {
     Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0};
@@ -165,6 +225,7 @@ const uint8_t* RecordSorter::next() {
 void RecordSorter::release() {
   std::vector<uint8_t>().swap(memory_);
   std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(spare_);
   merge_.clear();
   heap_.clear();
   held_ = 0;

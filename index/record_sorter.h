@@ -49,6 +49,8 @@ class RecordSorter {
   };
 
   void sortHeld(size_t from);
+  void sortRange(Item* first, Item* last, size_t depth);
+  void sortByPrefix(Item* first, Item* last);
   void openScratch(platform::ScratchFile& f);
   void spillHeld();
   bool less(size_t a, size_t b) const;  // heap entries
@@ -63,6 +65,7 @@ class RecordSorter {
   size_t held_ = 0;
   uint64_t total_ = 0;
   std::vector<Item> items_;
+  std::vector<Item> spare_;  // room for a radix pass
   size_t from_ = 0;
   size_t cursor_ = 0;
   // Once spilled: every record in the order added, and the sorted runs of the pass.

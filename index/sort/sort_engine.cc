@@ -283,7 +283,6 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       std::max<size_t>(1, memory_.readBytes / std::max<size_t>(recordLength, 1));
   std::vector<uint8_t> block;
   std::vector<uint8_t> record(recordSize_, 0);
-  std::string text;
   for (int32_t first = 1; first <= count; first += static_cast<int32_t>(perBlock)) {
     const int32_t end =
         std::min<int64_t>(static_cast<int64_t>(count) + 1, static_cast<int64_t>(first) + perBlock);
@@ -300,25 +299,28 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       for (size_t i = 0; i < levels_.size(); ++i) {
         const Level& l = levels_[i];
         const Field& f = fields[i];
-        text.assign(f.width, ' ');
-        for (size_t b = 0; b < f.width && f.offset + b < recordLength; ++b) {
-          text[b] = static_cast<char>(rec[f.offset + b]);
-        }
         // The key as the line holds it; the leading-symbol rule comes after the blank test.
-        std::string key = buildIndexKey(plain_, l.line, text);
-        bool blank =
-            !includeBlanks_ && !key.empty() && key.find_first_not_of(' ') == std::string::npos;
-        if (&l == &shown && !includeBlanks_ && !key.empty() && (key[0] == ' ' || key[0] == '\0')) {
-          screen_.markBlank();
+        // What lies past the end of the record reads as spaces.
+        std::string_view text;
+        if (f.offset < recordLength) {
+          text = std::string_view(reinterpret_cast<const char*>(rec) + f.offset,
+                                  std::min(f.width, recordLength - f.offset));
         }
         uint8_t* out = record.data() + l.offset;
+        char* key = reinterpret_cast<char*>(out + 1);
+        buildIndexKeyInto(plain_, l.line, text, key);
+        const size_t kl = l.keyLength;
+        if (&l == &shown && !includeBlanks_ && kl > 0 && (key[0] == ' ' || key[0] == '\0')) {
+          screen_.markBlank();
+        }
+        bool blank = !includeBlanks_ && kl > 0 &&
+                     std::all_of(key, key + kl, [](char c) { return c == ' '; });
         if (blank) {
-          std::memset(out, 0, 1 + l.keyLength);
+          std::memset(out, 0, 1 + kl);
           continue;
         }
-        if (app_.catalog.sortFlag == 1) key = buildIndexKey(app_.catalog, l.line, key);
+        if (app_.catalog.sortFlag == 1) dropLeadingSymbol(key, kl);
         out[0] = 1;
-        std::memcpy(out + 1, key.data(), std::min(key.size(), l.keyLength));
       }
       uint8_t* number = record.data() + recordSize_ - 4;
       number[0] = static_cast<uint8_t>(entry >> 24);
@@ -428,8 +430,19 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
     return SortOutcome::kLeft;
   }
-  // The old chain is switched off before the new links take its place, so that no moment
-  // pairs the new links with the old first and last entry.
+  // The copy is on disk before anything else changes. The old chain is then switched off
+  // before the new links take its place, so that no moment pairs the new links with the
+  // old first and last entry; the moments while it is off are those of a rename.
+  {
+    platform::BinaryFile f;
+    int err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
+    if (err == 0) err = f.sync();
+    if (err != 0) {
+      std::error_code ec;
+      std::filesystem::remove(copy, ec);
+      platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    }
+  }
   ChainRecord off = readChainRecord(files);
   off.flag = 0;
   writeChainRecord(files, off);
