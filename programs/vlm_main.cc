@@ -18,6 +18,7 @@
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "report/report_designer.h"
 #include "report/report_format_file.h"
 #include "utilities/catalog_utility.h"
 
@@ -46,6 +47,16 @@ void wireActions(App& app) {
   a.loadReportFormat = [](App& p) {
     loadReportFormat(p);
     return Next::kKeyLoop;
+  };
+  // The designer and the format loading are codes of the report module; its other codes
+  // go on to whatever answered them before.
+  a.reportModule = [others = a.reportModule](App& p, int code) {
+    if (code == kReportDesignerCode) return reportFormatDesigner(p);
+    if (code == kLoadReportFormatCode) {
+      loadReportFormat(p);
+      return Next::kKeyLoop;
+    }
+    return others ? others(p, code) : Next::kRedrawKeyBar;
   };
 }
 
