@@ -194,6 +194,49 @@ TEST_F(DesignerTest, AtOffset230TheLastColumnIsShownButNothingFitsThere) {
   EXPECT_EQ(app.reportLayout.itemRow[2], 0);
 }
 
+TEST_F(DesignerTest, CursorMovesAndPages) {
+  const std::string right = ext(key::kRight), left = ext(key::kLeft);
+  const std::string pageRight = ext(key::kCtrlRight), pageLeft = ext(key::kCtrlLeft);
+  struct Press {
+    std::string key;
+    int times;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Press> keys;
+    const char* row;     // " ROW ## "
+    const char* column;  // " COL ### "
+  } cases[] = {
+      {"left stops at column 1", {{left, 1}}, " ROW  1 ", " COL   1 "},
+      {"right past 79 turns the page", {{right, 79}}, " ROW  1 ", " COL  80 "},
+      {"left before 1 turns it back", {{right, 79}, {left, 40}}, " ROW  1 ", " COL  40 "},
+      {"ctrl-left at the start", {{pageLeft, 1}}, " ROW  1 ", " COL  40 "},
+      {"ctrl-right stops at 230", {{pageRight, 7}}, " ROW  1 ", " COL 270 "},
+      {"right stops at 309", {{pageRight, 6}, {right, 45}}, " ROW  1 ", " COL 309 "},
+      {"from 230 back to 190", {{pageRight, 6}, {pageLeft, 1}}, " ROW  1 ", " COL 230 "},
+      {"up wraps to the last row", {{ext(key::kUp), 1}}, " ROW  3 ", " COL   1 "},
+      {"down wraps to the first", {{ext(key::kDown), 3}}, " ROW  1 ", " COL   1 "},
+      {"enter: next row, column 1", {{right, 2}, {kEnter, 1}}, " ROW  2 ", " COL   1 "},
+  };
+  for (const Case& c : cases) {
+    platform::HeadlessPlatform r;
+    App a{r.platform};
+    writeCatalog(r.files, "CATALOG", shape());
+    readCatalog(a.catalogFiles, r.files, "CATALOG.SET", "CATALOG.DAT", a.catalog);
+    a.catalog.reportFormatName = "LIST";
+    saveReportFormat(r.files, a.catalog, layoutWith(3, {}));
+    for (const Press& p : c.keys) {
+      for (int i = 0; i < p.times; ++i) r.console.key(p.key);
+    }
+    try {
+      reportFormatDesigner(a);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    EXPECT_EQ(r.console.textAt(1, 60, 8), c.row) << c.what;
+    EXPECT_EQ(r.console.textAt(1, 71, 9), c.column) << c.what;
+  }
+}
+
 TEST_F(DesignerTest, ItemsAreDrawnAsFarAsTheyLieOnTheScreen) {
   // TITLE (30) at column 30, GENRE (10) at 60 on row 2, the entry number at 250 - 7.
   writeFormat("LIST", layoutWith(2, {{1, {30, 1, 30}}, {4, {10, 2, 60}}, {22, {7, 2, 243}}}));

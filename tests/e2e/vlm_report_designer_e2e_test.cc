@@ -1,6 +1,7 @@
 // The report format designer, end to end: VLM in a pseudo-terminal on the sample catalog
 // opens the designer from the Reports menu, places two items with the keyboard and the
-// mouse, saves, and the format file is read back from the disk.
+// mouse, saves, and the format file is read back from the disk; then a new format is named
+// through the Reports menu.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,7 +74,7 @@ class VlmReportDesigner : public ::testing::Test {
   std::unique_ptr<TerminalSession> session;
 };
 
-TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedFromTheReportsMenu) {
+TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
   SessionOptions o;
   o.program = binary("VLM");
   o.workDir = dir.string();
@@ -133,6 +134,29 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedFromTheReportsMenu) {
   s.sendKeys(keys::kF10);
   ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 5000)) << s.screenDump();
   EXPECT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+
+  // The Reports menu's format choice names a new format: it is stored in the catalog,
+  // loaded (its file made empty), and the menu opens again showing it.
+  s.sendKeys(keys::alt('r'));
+  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Report Format [STANDARD]", &row, &column); }))
+      << s.screenDump();
+  s.sendSgrClick(row, column);
+  ASSERT_TRUE(s.waitForTextAnywhere("Push ESC to exit or to enter new format name."))
+      << s.screenDump();
+  s.pump(400);  // the list settles for 4 ticks
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitForText(20, 7, "Enter new report format name (ESC to exit): "))
+      << s.screenDump();
+  s.sendKeys("WIDE");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Report Format [WIDE]", &row, &column); }))
+      << s.screenDump();
+  EXPECT_TRUE(fs::exists(dir / "WIDE.FMT"));
+  EXPECT_EQ(readFile(dir / "WIDE.FMT"), "");
+  std::string set = readFile(dir / "CATALOG.SET");
+  ASSERT_GE(set.size(), 22u * 16);
+  EXPECT_EQ(set.substr(21 * 16, 14), "WIDE          ");
+  EXPECT_EQ(set[21 * 16 + 14], 2);
   s.terminate();
 }
 
