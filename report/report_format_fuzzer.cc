@@ -33,7 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string file(reinterpret_cast<const char*>(data + kCatalogBytes), size - kCatalogBytes);
   rig.writeFile("STANDARD.FMT", file);
 
-  vlm::App app(rig.platform);
+  static vlm::App app(rig.platform);
+  app.catalog = vlm::CatalogDescription{};
+  app.reportLayout = vlm::ReportLayout{};
   vlm::CatalogDescription& c = app.catalog;
   for (int i = 1; i <= vlm::kLineCount; ++i) {
     c.lineLength[static_cast<size_t>(i)] = data[i - 1] % (vlm::kMaxLineLength + 1);
