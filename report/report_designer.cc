@@ -9,9 +9,12 @@
 #include "catalog/files/number_format.h"
 #include "platform/keys.h"
 #include "report/report_format_file.h"
+#include "utilities/mouse_input.h"
 
 namespace vlm {
 namespace {
+
+using utilities::takePresses;
 
 // What F1-F9 deliver while the designer runs: the characters 169-177.
 constexpr int kFirstFunctionChar = 169;
@@ -48,15 +51,6 @@ class FunctionKeys {
   platform::KeyboardBuffer& keyboard_;
   platform::FunctionKeyTable saved_;
 };
-
-// Presses of a button since the last look, and where the last one was.
-int presses(Toolbox& tb, int button, int* x = nullptr, int* y = nullptr) {
-  if (!tb.mousePresent()) return 0;
-  platform::PressCount p = tb.console().mouse.presses(button);
-  if (x) *x = p.x;
-  if (y) *y = p.y;
-  return p.count;
-}
 
 class Designer {
  public:
@@ -170,16 +164,16 @@ Next Designer::run() {
       outcome = key(k);
       continue;
     }
-    if (presses(tb_, 1) > 0) {
+    if (takePresses(tb_, 1) > 0) {
       outcome = Outcome::kLeave;
       continue;
     }
     int x = 0, y = 0;
-    if (presses(tb_, 0, &x, &y) > 0) {
+    if (takePresses(tb_, 0, &x, &y) > 0) {
       outcome = click(x, y);
       tb_.waitTicks(kClickSettleTicks);
-      presses(tb_, 0);
-      presses(tb_, 1);
+      takePresses(tb_, 0);
+      takePresses(tb_, 1);
       continue;
     }
     con.waitInput(-1);
