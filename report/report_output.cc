@@ -312,7 +312,8 @@ void endPage(App& app) {
   tb.printAtPos(10, 14, "Put a new sheet of paper in the printer.", 7);
   tb.printAtPos(12, 14, " Push any key... ", 7);
   forgetClicks(tb);
-  waitKeyOrClick(tb);
+  for (int button = -1; waitKeyOrClick(tb, &button).empty() && button != 0;) {
+  }
   tb.waitTicks(kNewSheetTicks);
   r.lineCounter = 0;
   if (headingsOn(app)) printColumnHeadings(app);
