@@ -81,6 +81,7 @@ TEST(ReportOutput, DashedLineWithoutHeadingsCarriesTheEntryNumber) {
   t.destination(2);
   ASSERT_TRUE(t.report(ReportWalk::kEntryRange, {1, 3}));
   CHECK_OUTPUT(t.printed(), "dashed.prn");
+  EXPECT_EQ(t.text(2, 50, 11), std::string(11, '\xCD')) << "the status gone, the rule back";
 }
 
 TEST(ReportOutput, HeadingsTitlesAndTheEntryNumberItem) {
@@ -108,6 +109,7 @@ TEST(ReportOutput, FileReportWithoutTitleListsTheCriteriaGathered) {
   ASSERT_TRUE(t.report(ReportWalk::kSearch, {1, 2}));
   CHECK_OUTPUT(t.r.rig.readFile("SALES.DOC"), "criteria.doc");
   EXPECT_EQ(t.printed(), "");
+  EXPECT_EQ(t.text(2, 50, 11), std::string(11, '\xCD')) << "the status gone, the rule back";
 }
 
 TEST(ReportOutput, PrinterCriteriaHeaderAndTotals) {

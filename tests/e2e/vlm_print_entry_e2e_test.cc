@@ -1,5 +1,6 @@
 // Ctrl-P end to end: VLM in a pseudo-terminal prints the entry shown on the sample catalog
-// into the file VLM_PRINTER names, and the block is read back from the disk.
+// into the file VLM_PRINTER names, and the block is read back from the disk; then
+// Ctrl-ENTER totals the catalog's value line.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +10,7 @@
 namespace vlm::e2e {
 namespace {
 
-TEST(VlmPrintEntry, CtrlPPrintsTheEntryShownAsOneBlock) {
+TEST(VlmPrintEntry, CtrlPPrintsTheEntryShownAndCtrlEnterTotalsTheCatalog) {
   ScratchDir dir;
   for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
                         "CATALO01.NDX"}) {
@@ -41,6 +42,11 @@ TEST(VlmPrintEntry, CtrlPPrintsTheEntryShownAsOneBlock) {
   s.sendKeys(keys::ctrl('p'));
   EXPECT_TRUE(s.waitUntil([&] { return dir.read("printed.prn") == block + block; }, 5000))
       << dir.read("printed.prn");
+
+  // Ctrl-ENTER adds up the MINUTES line (row 7) over the 40 entries.
+  s.sendKeys(keys::ctrl('j'));
+  EXPECT_TRUE(s.waitForText(24, 30, "  TOTALS COMPLETE   ", 5000)) << s.screenDump();
+  EXPECT_EQ(s.textAt(7, 69, 11), "  4,110.00 ");
   s.terminate();
 }
 
