@@ -289,6 +289,8 @@ Next handleEntryKey(App& app, int scanCode) {
       return Next::kKeyLoop;
     case kCtrlPgDn:
       return showPicture(app);
+    case kPgDn:
+      return app.actions.openMemo ? app.actions.openMemo(app) : Next::kKeyLoop;
     case kAltF3:
       return copyLineFromPrevious(app);
     default:

@@ -165,6 +165,7 @@ void restartProgram(App& app, const StartupHooks& hooks) {
 
 Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks) {
   app.state.commandTail = trimmed(commandTail);
+  if (hooks.finishInterruptedRename) hooks.finishInterruptedRename(app);
   Toolbox& tb = app.toolbox;
   app.state.mousePresent = tb.probeMouse() != 0;
   if (app.state.mousePresent) tb.setSpeed(10);

@@ -30,6 +30,9 @@ enum class Next;
 
 // Work that other modules do during start-up. An empty hook is skipped.
 struct StartupHooks {
+  // Finishes (or undoes) a catalog rename that a crash or a kill cut short, before the
+  // settings are read.
+  std::function<void(App&)> finishInterruptedRename;
   // Loads the menu texts from the help file; false when its marker is wrong (the loader
   // shows " Can't find required support files. ") and the program must end.
   std::function<bool(App&)> loadMenuTexts;
