@@ -81,6 +81,10 @@ TEST_F(MemoEditorTest, TypingShowsAndEscGivesTheLinesBackAndRestoresTheScreen) {
   EXPECT_EQ(text(2, 3, 10), "##########");
   EXPECT_EQ(text(3, 4, 10), "##########");
   EXPECT_EQ(text(23, 33, 5), "#####");
+
+  rig.console.type("!").key(key::extended(key::kF10));
+  ASSERT_TRUE(edit(lines)) << "F10 leaves as ESC does";
+  EXPECT_EQ(lines[1], "!> Hi there");
 }
 
 TEST_F(MemoEditorTest, HelpBoxEscStaysInTheEditorOtherKeysAreHandled) {

@@ -48,6 +48,8 @@ Next openMemo(App& app) {
   Toolbox& tb = app.toolbox;
   OpenCatalog& files = app.catalogFiles;
   const CatalogDescription& c = app.catalog;
+  // A catalog without a format has no entries to write a memo for.
+  if (!c.hasFormat) return Next::kKeyLoop;
   int32_t n = std::max(c.currentEntry, 1);
 
   bool beyondFile = files.entriesFile().recordCount() < static_cast<int64_t>(n) + 1;
