@@ -10,14 +10,6 @@ int indexKeyLength(int lineLength) {
   return (lineLength + 1) / 2;
 }
 
-bool isIndexedLine(const CatalogDescription& catalog, int line) {
-  if (line < 1 || line > kLineCount) return false;
-  int code = catalog.lineCode[static_cast<size_t>(line)];
-  int length = catalog.lineLength[static_cast<size_t>(line)];
-  return (code == kCodeIndexedText || code == kCodeIndexedValue) && length >= 1 &&
-         length <= kMaxLineLength;
-}
-
 std::string buildIndexKey(const CatalogDescription& catalog, int line, std::string_view text) {
   int length = line >= 1 && line <= kLineCount ? catalog.lineLength[static_cast<size_t>(line)] : 0;
   size_t keyLength = static_cast<size_t>(indexKeyLength(length));
