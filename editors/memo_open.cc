@@ -60,10 +60,10 @@ Next openMemo(App& app) {
     return Next::kRedrawKeyBar;
   }
 
-  tb.window(0, 1, kWholeScreen, 0);
   int32_t next = files.readMemoCounter();
   MemoFile memo;
   memo.open(app.platform.files.hostPath(app.state.memoFileName));
+  tb.window(0, 1, kWholeScreen, 0);
   int64_t records = memo.recordCount();
   auto handedOut = [&](int32_t r) { return r >= 1 && (r < next || r <= records); };
 
