@@ -138,6 +138,14 @@ TEST_F(MemoEditorTest, ARefusedKeyBeepsAndCtrlYTakesTheLineOut) {
   ASSERT_TRUE(edit(lines, false));
   EXPECT_EQ(rig.console.beeps, 1);
   EXPECT_EQ(lines[20], "L20" + ch(255));
+
+  // ALT-L and ALT-I do what Ctrl-Y and Ctrl-N do.
+  rig.console.key(key::extended(key::kDown)).key(key::alt('l'));
+  rig.console.key(key::alt('i')).type("new").key(kEsc);
+  ASSERT_TRUE(edit(lines));
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "new");
+  EXPECT_EQ(lines[3], "L3" + ch(255));
 }
 
 }  // namespace
