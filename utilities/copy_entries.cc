@@ -79,6 +79,12 @@ CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view na
   return side;
 }
 
+int32_t entriesPresent(const platform::DosFiles& files, const CatalogSide& side) {
+  int64_t size = std::max<int64_t>(files.size(side.name + ".DAT"), 0);
+  auto L = static_cast<int64_t>(side.recordLength);
+  return static_cast<int32_t>(std::clamp<int64_t>((size + L - 1) / L - 1, 0, side.count));
+}
+
 bool hasValidHeader(const CatalogSide& target) {
   return target.storedRecordLength >= kProvisionalRecordLength &&
          target.storedRecordLength <= kMaxRecordLength;

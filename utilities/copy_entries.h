@@ -40,6 +40,10 @@ struct CatalogSide {
 // entries header. Files that do not exist read as empty; nothing is created or written.
 CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view name);
 
+// The entries of a side that its entries file holds, whole or cut short: the count, or
+// less when the count runs past the end of the file.
+int32_t entriesPresent(const platform::DosFiles& files, const CatalogSide& side);
+
 // A target whose stored record length lies outside 54..1361 has no valid header: it is made
 // anew with the source's format.
 bool hasValidHeader(const CatalogSide& target);

@@ -183,6 +183,12 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   std::memcpy(countBytes, header.data(), std::min<size_t>(4, L));
   double stored = mbfToDouble(countBytes);
   int32_t count = wholeNumber(std::clamp(stored, 0.0, static_cast<double>(kMaxEntryNumber)));
+  // A count past the end of the file counts only the records the file holds: those behind
+  // it would read as empty records with no information.
+  int64_t size = 0;
+  check(old.size(&size), "size " + job.dataPath);
+  auto present = static_cast<int64_t>((std::max<int64_t>(size, 0) + L - 1) / L) - 1;
+  count = static_cast<int32_t>(std::clamp<int64_t>(present, 0, count));
   result.count = count;
 
   size_t offset[kLineCount + 4] = {};
