@@ -144,7 +144,10 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
     if (gone[i]) continue;
     int32_t to = next[i] == k ? k : followOver(next[i], next, gone, memoNext);
     int32_t back = previous[i] == k ? k : followOver(previous[i], previous, gone, memoPrevious);
-    if (to < 0 || back < 0) plan.exact = false;
+    if (to < 0 || back < 0) {
+      plan.exact = false;
+      break;
+    }
     // A chain ending on deleted entries now ends (or starts) here.
     plan.next[i] = renumbered[static_cast<size_t>(to == 0 ? k : to)];
     plan.previous[i] = renumbered[static_cast<size_t>(back == 0 ? k : back)];
