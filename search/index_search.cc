@@ -102,9 +102,9 @@ Next entryScreenStep(App& app, int code) {
 
 // The search is over and the user did not choose to go on: the output is finished.
 Next finishSearch(App& app) {
-  if (app.state.outputDestination == kToQuickView) return showQuickViewList(app);
+  if (app.state.outputDestination == kToQuickView) return endWithQuickViewList(app);
   finishWalkOutput(app);
-  clearTotals(app);
+  clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
   app.state.screenMode = 13;
@@ -137,12 +137,12 @@ Next indexFailure(App& app, int status) {
   SearchState& st = app.search;
   bool end = status == dbase::kDbKeyNotFound || status == dbase::kDbEndOfIndex;
   if (app.state.outputDestination == kToQuickView && end && st.quickViewAdded > 0) {
-    return showQuickViewList(app);
+    return endWithQuickViewList(app);
   }
   tb.openPopup(kSmallRect);
   tb.locate(10, 17);
   showProblemReport(app, kIndexProblem, status);
-  if (status != dbase::kDbHandleNotOpen) showTotals(app);
+  if (status != dbase::kDbHandleNotOpen) showWalkTotals(app);
   int attr = frameAttribute(app);
   if (st.walk == Walk::kIndex) {
     tb.printAtPos(11, 17, "ESC to Exit or ENTER for New Entry", attr);
@@ -180,7 +180,7 @@ Next indexFailure(App& app, int status) {
   tb.printAtPos(12, 17, " Push any key... ", attr);
   if (st.walk == Walk::kAlphabetical && end) finishWalkOutput(app);
   waitKeyOrLeftClick(app);
-  clearTotals(app);
+  clearWalkTotals(app);
   tb.closePopup();
   app.entry.clearGrid();
   st.walk = Walk::kNone;

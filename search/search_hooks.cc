@@ -72,7 +72,7 @@ Next continueOutput(App& app) {
 void stopListing(App& app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
   if (app.state.outputDestination != kToQuickView) finishWalkOutput(app);
-  clearTotals(app);
+  clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
 }

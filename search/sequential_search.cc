@@ -37,7 +37,7 @@ void showScanPosition(App& app, int32_t r) {
 
 Next endOfEntryOrder(App& app) {
   Toolbox& tb = app.toolbox;
-  showTotals(app);
+  showWalkTotals(app);
   tb.printAtPos(24, 1, std::string(79, ' '), normalAttribute(app));
   tb.printAtPos(24, 1, " END OF SEARCH ", frameAttribute(app));
   pushAnyKey(app, 24, 16);
@@ -199,7 +199,7 @@ Next criteriaNotSpecified(App& app) {
   Toolbox& tb = app.toolbox;
   tb.printAtPos(24, 1, " SEARCH CRITERIA NOT SPECIFIED.  ", frameAttribute(app));
   pushAnyKey(app, 24, 34);
-  clearTotals(app);
+  clearWalkTotals(app);
   app.entry.clearGrid();
   while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
   app.search.walk = Walk::kNone;

@@ -99,17 +99,16 @@ void closeDbaseOutput(App& app) {
 void abandonWalkOutput(App& app) { closeDbaseOutput(app); }
 
 void showFoundEntry(App& app, int32_t r) {
-  loadEntry(app, r);
-  if (app.actions.accumulateEntry) app.actions.accumulateEntry(app);
+  loadEntry(app, r);  // which adds the entry to the running totals
   app.entry.editRow = kFirstFormRow;
   app.entry.editColumn = kFieldColumn;
 }
 
-void showTotals(App& app) {
+void showWalkTotals(App& app) {
   if (app.actions.showTotals) app.actions.showTotals(app);
 }
 
-void clearTotals(App& app) {
+void clearWalkTotals(App& app) {
   if (app.actions.clearTotals) {
     app.actions.clearTotals(app);
   } else {
@@ -165,7 +164,7 @@ Next passMatch(App& app, int32_t r) {
   app.catalog.currentEntry = r;
   app.search.shownEntry = r;
   if (app.state.outputDestination == kToQuickView) {
-    if (!outputWalkEntry(app, r)) return showQuickViewList(app);
+    if (!outputWalkEntry(app, r)) return endWithQuickViewList(app);
     return Next::kKeyLoop;
   }
   showFoundEntry(app, r);
@@ -174,7 +173,7 @@ Next passMatch(App& app, int32_t r) {
   return Next::kKeyLoop;
 }
 
-Next showQuickViewList(App& app) {
+Next endWithQuickViewList(App& app) {
   app.search.walk = Walk::kNone;
   if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
   app.state.screenMode = 13;
@@ -192,11 +191,11 @@ Next endScreen(App& app, bool noEntries) {
   if (noEntries) {
     app.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(app));
   }
-  if (app.state.outputDestination == kToQuickView) return showQuickViewList(app);
+  if (app.state.outputDestination == kToQuickView) return endWithQuickViewList(app);
   finishWalkOutput(app);
-  showTotals(app);
+  showWalkTotals(app);
   waitKeyOrLeftClick(app);
-  clearTotals(app);
+  clearWalkTotals(app);
   app.search.walk = Walk::kNone;
   app.state.screenMode = 13;
   return Next::kReload;
@@ -204,9 +203,9 @@ Next endScreen(App& app, bool noEntries) {
 
 Next stopWalk(App& app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
-  if (app.state.outputDestination == kToQuickView) return showQuickViewList(app);
+  if (app.state.outputDestination == kToQuickView) return endWithQuickViewList(app);
   finishWalkOutput(app);
-  clearTotals(app);
+  clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
   app.state.screenMode = 13;

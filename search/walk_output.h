@@ -52,12 +52,13 @@ void closeDbaseOutput(App& app);
 // so that what was written reads as a whole table.
 void abandonWalkOutput(App& app);
 
-// Loads and shows entry r on the form (the edit position on the first line) and adds it
-// to the running totals.
+// Loads and shows entry r on the form (the edit position on the first line); loading adds
+// it to the running totals.
 void showFoundEntry(App& app, int32_t r);
 
-void showTotals(App& app);
-void clearTotals(App& app);
+// The running totals through the report module's hooks.
+void showWalkTotals(App& app);
+void clearWalkTotals(App& app);
 
 // Blocks until a key arrives or the left button is pressed.
 void waitKeyOrLeftClick(App& app);
@@ -83,7 +84,7 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
 Next passMatch(App& app, int32_t r);
 
 // The quick view list, when a walk to destination 6 is over.
-Next showQuickViewList(App& app);
+Next endWithQuickViewList(App& app);
 
 // Ends a walk that the user gave up with ESC: the output is left unfinished and the main
 // screen comes back (mode 13, the catalog read again).

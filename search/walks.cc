@@ -27,7 +27,7 @@ bool deletedStatus(const uint8_t* record, size_t length) {
 }
 
 Next endOfGlobalSearch(App& app) {
-  showTotals(app);
+  showWalkTotals(app);
   app.toolbox.printAtPos(24, 2, " END OF SEARCH ", frameAttribute(app));
   return endScreen(app, false);
 }
@@ -204,7 +204,7 @@ Next listRange(App& app) {
     const RecordBuffer& record = app.catalogFiles.entryBuffer();
     if (destination == kToQuickView) app.catalogFiles.readEntry(r);
     if (deletedStatus(record.data(), record.size())) continue;
-    if (!outputWalkEntry(app, r)) return showQuickViewList(app);
+    if (!outputWalkEntry(app, r)) return endWithQuickViewList(app);
   }
   tb.printAtPos(25, 2, " END OF LISTING.   Push any key... ", reverseAttribute(app));
   return endScreen(app, false);
