@@ -120,6 +120,8 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
   s.call(findDeleted);
   EXPECT_EQ(s.current(), 2);
   EXPECT_EQ(s.mode(), 8);
+  s.f(4).go();
+  EXPECT_EQ(s.r.stored(2).statusCode(), kStatusActive) << "F4 undeletes the entry shown";
   s.f(2).go();
   EXPECT_EQ(s.current(), 4);
   s.f(2).go();
