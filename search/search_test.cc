@@ -126,6 +126,16 @@ TEST_F(ChainSearchTest, FollowsTheChainAndEndsAfterItsLastEntry) {
   EXPECT_TRUE(s.noEntriesFound()) << "F2 on the last entry ends the search";
 }
 
+TEST_F(ChainSearchTest, ANewSearchStartsAtTheChainsFirstEntryAgain) {
+  s.f(8).go();
+  s.f(2).go();
+  ASSERT_EQ(s.current(), 1);
+  s.form({{kGenre, "Drama"}});
+  s.r.app.state.screenMode = 5;
+  s.f(8).go();
+  EXPECT_EQ(s.current(), 3);
+}
+
 TEST_F(ChainSearchTest, BackwardsEndsAtTheChainsFirstEntry) {
   s.f(8).go();
   s.f(2).go();

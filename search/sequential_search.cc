@@ -182,6 +182,8 @@ Next beginScan(App& app) {
   st.startEntry = 1;
   st.nextEntry = st.startEntry;
   st.backwards = false;
+  // A new scan starts at the chain's first entry, whatever a scan before it left.
+  app.catalog.chainFirst = app.catalog.chainRestart;
   st.chainEnded = false;
   st.chainExamined = 0;
   st.chainPrevious = 0;
