@@ -26,6 +26,7 @@
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "search/quick_view.h"
+#include "search/search_hooks.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
 #include "utilities/eliminate_deleted.h"
@@ -86,6 +87,7 @@ void wireActions(App& app) {
   installMenuSettingActions(a);
   wireDestinations(a);
   installEditorActions(a);
+  installSearchActions(a);
   a.repairEntryCount = [](App& p) {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
@@ -125,6 +127,7 @@ StartupHooks startupHooks() {
   h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
   h.loadReportFormat = [](App& p) { loadReportFormat(p); };
+  h.clearSearchState = [](App& p) { clearSearchState(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;

@@ -23,6 +23,7 @@
 #include "report/running_totals.h"
 #include "search/quick_view.h"
 #include "search/search_criteria.h"
+#include "search/search_state.h"
 
 namespace vlm {
 
@@ -65,6 +66,7 @@ struct App {
   QuickViewState quickView;       // the quick view list while one is collected or browsed
   DbaseOutput dbaseOutput;        // the dBase table a walk writes
   ReportState report;             // the report being output
+  SearchState search;             // the running search or listing
 };
 
 }  // namespace vlm
