@@ -67,8 +67,8 @@ bool typedName(App& app, std::string* name) {
 // Waits for a key and throws it away.
 void anyKey(Toolbox& tb) { tb.console().waitKey(); }
 
-// Code 0, steps 9 to 12: true when the name was stored, false when the user is to start
-// again.
+// Choosing a catalog: checks the chosen name (length, no digit 1-9) and stores it in the
+// settings. True when the name was stored, false when the user is to start again.
 bool storeChosenName(App& app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
@@ -102,7 +102,8 @@ bool storeChosenName(App& app, const std::string& name) {
   return true;
 }
 
-// Code 10, steps 13 to 16.
+// Deleting a catalog: after the user confirms, its .DAT and .SET files (each must exist,
+// or the user is warned the program may be using it) and its .MCR and .MEM files.
 void deleteCatalog(App& app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   platform::DosFiles& files = app.platform.files;

@@ -63,9 +63,11 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   EXPECT_TRUE(s.waitForText(1, 2, "Make entries  Edit  Search  Utilities  Reports  eXit  Help"));
   EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
   EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
-  EXPECT_EQ(s.rowText(25),
-            "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  ")
-      << "an empty catalog: entry 1 of 0";
+  // The screen comes in pieces: each row is waited for, not read at once.
+  EXPECT_TRUE(s.waitForText(
+      25, 1, "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  "))
+      << "an empty catalog: entry 1 of 0\n"
+      << s.screenDump();
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
@@ -102,8 +104,9 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
     s.sendKeys(keys::alt(m.letter));
     ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
                                                                                  << s.screenDump();
-    EXPECT_TRUE(s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos)
-        << "row 25 is cleared while the menu is open";
+    EXPECT_TRUE(s.waitUntil([&] {
+      return s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos;
+    })) << "row 25 is cleared while the menu is open";
     s.sendKeys(keys::kUp);  // wraps to the last item
     s.sendKeys(keys::kDown);
     s.sendKeys(keys::kDown);  // item 1, then on to the next
