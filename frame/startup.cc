@@ -46,17 +46,6 @@ CatalogNameCheck checkCatalogName(std::string_view field, int flag) {
   return c;
 }
 
-CatalogFileNames catalogFileNames(std::string_view name) {
-  CatalogFileNames f;
-  f.macroFileName = std::string(name) + ".MCR";
-  f.memoFileName = std::string(name) + ".MEM";
-  std::string base(name.substr(0, std::min(name.find(' '), name.size())));
-  base = base.substr(0, std::min(base.find('.'), base.size()));
-  f.formatFileName = base + ".SET";
-  f.dataFileName = base + ".DAT";
-  return f;
-}
-
 void setCatalogFileNames(ProgramState& state, const std::string& name) {
   CatalogFileNames f = catalogFileNames(name);
   state.catalogName = name;

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/files/catalog_file_names.h"
 #include "frame/state/program_state.h"
 
 namespace vlm {
@@ -65,17 +66,6 @@ struct CatalogNameCheck {
 // and its flag. The stored name is used only when the flag is 2; a field of 40 spaces is
 // refused whatever the flag.
 CatalogNameCheck checkCatalogName(std::string_view nameField, int flag);
-
-// The companion file names of a catalog name (which may hold a drive and directory):
-// A:\COLL\VIDEOS gives A:\COLL\VIDEOS.SET, .DAT, .MEM and .MCR. The .SET and .DAT names are
-// made from the name cut before its first space and before its first dot.
-struct CatalogFileNames {
-  std::string formatFileName;
-  std::string dataFileName;
-  std::string memoFileName;
-  std::string macroFileName;
-};
-CatalogFileNames catalogFileNames(std::string_view name);
 
 // Sets catalogName and the four file names of the program state.
 void setCatalogFileNames(ProgramState& state, const std::string& name);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/files/byte_fields.h"
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "platform/keys.h"
@@ -143,16 +144,17 @@ void deleteCatalog(App& app, const std::string& name) {
   }
   if (!yes) return;
 
-  if (files.remove(name + ".DAT") != 0) {
+  const CatalogFileNames own = catalogFileNames(name);
+  if (files.remove(own.dataFileName) != 0) {
     refuse();
     return;
   }
-  if (files.remove(name + ".SET") != 0) {
+  if (files.remove(own.formatFileName) != 0) {
     refuse();
     return;
   }
-  files.remove(name + ".MCR");
-  files.remove(name + ".MEM");
+  files.remove(own.macroFileName);
+  files.remove(own.memoFileName);
 }
 
 Next chooseOrDelete(App& app, int code) {

@@ -6,6 +6,7 @@
 
 #include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "catalog/files/mbf_single.h"
@@ -53,8 +54,8 @@ class FormatSetup {
   Next run();
 
  private:
-  std::string setName() const { return catalog_ + ".SET"; }
-  std::string datName() const { return catalog_ + ".DAT"; }
+  std::string setName() const { return catalogFileNames(catalog_).formatFileName; }
+  std::string datName() const { return catalogFileNames(catalog_).dataFileName; }
   int row(int line) const { return line + 2; }
 
   void load();
