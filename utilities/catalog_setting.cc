@@ -1,22 +1,15 @@
 #include "utilities/catalog_setting.h"
 
+#include "catalog/files/text_trim.h"
+
 namespace vlm::utilities {
-
-namespace {
-
-std::string trimSetting(std::string s) {
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
-  return s;
-}
-
-}  // namespace
 
 CatalogSetting readCatalogSetting(const platform::DosFiles& files) {
   SettingsFile settings;
   settings.open(files);
   settings.read(kCatalogNameRecord);
   CatalogSetting s;
-  s.field = trimSetting(settings.catalogNameField());
+  s.field = trimRight(settings.catalogNameField());
   s.marker = settings.catalogNameFlag();
   return s;
 }
