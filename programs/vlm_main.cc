@@ -7,6 +7,7 @@
 
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
+#include "catalog/files/text_trim.h"
 #include "desk/problem_report.h"
 #include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
@@ -135,8 +136,7 @@ StartupHooks startupHooks() {
     std::string before = p.state.catalogName;
     utilities::runCatalogUtility(p, 0);
     p.settings.read(kCatalogNameRecord);
-    std::string chosen = p.settings.catalogNameField();
-    chosen.erase(chosen.find_last_not_of(' ') + 1);
+    std::string chosen = trimRight(p.settings.catalogNameField());
     return p.settings.catalogNameFlag() == 2 && chosen != before;
   };
   h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };
