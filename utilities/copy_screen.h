@@ -53,7 +53,6 @@ class CopyScreen {
 
  private:
   void drawRow(int n);
-  int attr() const { return attr_; }
 
   Toolbox& tb_;
   bool fixed_;
