@@ -65,6 +65,7 @@ class CopyScreen {
   std::array<int, kLineCount + 1> map_{};
   int current_ = 1;
   uint32_t shownAt_ = 0;
+  bool looked_ = false;
 };
 
 }  // namespace vlm::utilities
