@@ -25,8 +25,8 @@ enum class RebuildResult {
 using IndexProblemReport = std::function<void(int status)>;
 
 struct RebuildOptions {
-  // Keys are gathered, sorted and added this many at a time: sorted adds keep the index
-  // pages in memory and write each page once, and equal keys still end up in entry order.
+  // Keys sorted in memory at a time; a larger line is sorted in runs of this many that are
+  // merged on the way into the index, so keys always arrive in key order.
   size_t runLength = size_t{1} << 20;
 };
 

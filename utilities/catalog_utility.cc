@@ -13,6 +13,7 @@
 #include "utilities/format_setup.h"
 #include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
+#include "utilities/report_format_names.h"
 
 namespace vlm::utilities {
 
@@ -238,6 +239,10 @@ Next runCatalogUtility(App& app, int code) {
       return chooseOrDelete(app, code);
     case kFormatSetup:
       return runFormatSetup(app);
+    case kChooseReportFormat:
+      return chooseReportFormat(app);
+    case kDeleteReportFormat:
+      return deleteReportFormat(app);
     case kImportDbase:
       return runDbaseImport(app);
     case kCopySource:

@@ -49,7 +49,7 @@ class ImportTest : public testing::MaintenanceRig {
     kit.tableOpen(h, s, name, 3, dbase::kTableCreate);
     ASSERT_EQ(s, 0);
     for (size_t i = 0; i < widths.size(); ++i) {
-      std::string field = (i < 9 ? "F0" : "F") + std::to_string(i + 1);
+      std::string field = (i + 1 < 10 ? "F0" : "F") + std::to_string(i + 1);
       kit.tableDefineField(h, s, number, field, "C", widths[i], 0);
       ASSERT_EQ(s, 0);
     }
