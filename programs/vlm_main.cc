@@ -19,6 +19,7 @@
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/floppy_backup.h"
 
 namespace vlm {
 namespace {
@@ -41,6 +42,11 @@ void wireActions(App& app) {
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
+  };
+  // The floppy backup is the report module's code 150; other codes go on to that module.
+  a.reportModule = [others = a.reportModule](App& p, int code) {
+    if (code == utilities::kFloppyBackupCode) return utilities::runFloppyBackup(p);
+    return others ? others(p, code) : Next::kKeyLoop;
   };
 }
 
