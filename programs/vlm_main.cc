@@ -7,6 +7,7 @@
 
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
+#include "desk/calculator.h"
 #include "desk/problem_report.h"
 #include "editors/macro_file.h"
 #include "frame/help_file.h"
@@ -42,6 +43,12 @@ void wireActions(App& app) {
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
+  };
+  a.calculator = [](App& p) {
+    CalculatorContext context{p.toolbox, p.platform.printer, p.state.beepOn != 0};
+    runCalculator(context, kCalculatorTop, kCalculatorLeft, p.state.colours.accentFore,
+                  p.state.colours.textFore);
+    return Next::kKeyLoop;
   };
   // The floppy backup is the report module's code 150; other codes go on to that module.
   a.reportModule = [others = a.reportModule](App& p, int code) {
