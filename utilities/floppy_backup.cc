@@ -322,6 +322,19 @@ std::string findInFolder(const std::string& folder, const std::string& name) {
   return {};
 }
 
+// The catalog an archive holds the entries file of, when it holds just one ("" otherwise).
+std::string backedUpCatalog(const LzhListing& listing) {
+  std::string found;
+  for (const auto& m : listing.members) {
+    std::string ext = m.name.size() > 4 ? m.name.substr(m.name.size() - 4) : "";
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (ext != ".DAT") continue;
+    if (!found.empty()) return {};
+    found = m.name.substr(0, m.name.size() - 4);
+  }
+  return found;
+}
+
 std::vector<std::string> recover(App& app, char drive, Transcript& transcript,
                                  const std::vector<std::string>& batch) {
   platform::DosFiles& files = app.platform.files;
@@ -348,7 +361,15 @@ std::vector<std::string> recover(App& app, char drive, Transcript& transcript,
   for (const auto& n : names) {
     targets.push_back(files.hostPath(n));
     if (!findMember(listing, bareName(targets.back()))) {
-      return {"The backup on " + d + ": does not hold " + bareName(targets.back()) + ".", nothing};
+      std::vector<std::string> lines{"The backup on " + d + ": does not hold " +
+                                     bareName(targets.back()) + "."};
+      std::string other = backedUpCatalog(listing);
+      std::string dat = bareName(files.hostPath(app.state.dataFileName));
+      if (!other.empty() && !findMember(listing, dat)) {
+        lines.push_back("It holds the catalog " + other + ": choose that catalog, then recover.");
+      }
+      lines.push_back(nothing);
+      return lines;
     }
   }
 

@@ -294,6 +294,12 @@ TEST_F(FloppyBackupTest, RecoveryRefusesAnArchiveThatIsNotABackupOfTheCatalog) {
       {"folders", "GOBACKUP.LZH", three + storedMember("..\\..\\EVIL.BAT", "x"),
        "A:GOBACKUP.LZH holds files in folders: it is not a catalog backup.\nNothing was "
        "recovered.\n"},
+      {"another catalog", "GOBACKUP.LZH",
+       storedMember("BOOKS.SET", "s") + storedMember("BOOKS.MEM", "m") +
+           storedMember("BOOKS.DAT", "d"),
+       "The backup on A: does not hold CATALOG.SET.\n"
+       "It holds the catalog BOOKS: choose that catalog, then recover.\n"
+       "Nothing was recovered.\n"},
   };
   for (const auto& c : cases) {
     for (const auto& e : fs::directory_iterator(floppy())) fs::remove(e.path());
@@ -436,6 +442,14 @@ TEST_F(RealArchiverTest, AFailingArchiverKeepsThePreviousBackup) {
   };
   const char* path = ::getenv("PATH");
   std::string oldPath = path ? path : "";
+  std::string realArchiver;
+  for (size_t start = 0; start <= oldPath.size() && realArchiver.empty();) {
+    size_t end = std::min(oldPath.find(':', start), oldPath.size());
+    fs::path candidate = fs::path(oldPath.substr(start, end - start)) / "lha";
+    if (!candidate.parent_path().empty() && fs::exists(candidate)) realArchiver = candidate;
+    start = end + 1;
+  }
+  ASSERT_FALSE(realArchiver.empty());
   ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
   std::string previous = "the backup of last week";
   for (const auto& c : cases) {
@@ -443,7 +457,7 @@ TEST_F(RealArchiverTest, AFailingArchiverKeepsThePreviousBackup) {
     // The stub stands in for the archiver; the real one stays reachable under its full path.
     std::string script = c.script;
     if (size_t at = script.find("exec lha"); at != std::string::npos) {
-      script.replace(at, 8, "exec /usr/bin/lha");
+      script.replace(at, 8, "exec " + realArchiver);
     }
     writeHost(bin + "/lha", script);
     fs::permissions(bin + "/lha", fs::perms::owner_all);
