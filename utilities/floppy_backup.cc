@@ -498,6 +498,11 @@ Next runFloppyBackup(App& app) {
   } else {
     result = backUp(app, drive, transcript, batch);
   }
+  // Keys and clicks that came while the archiver ran are not taken as the answer to the
+  // message.
+  while (tb.console().keyWaiting()) tb.console().readKey();
+  takePresses(tb, 0);
+  takePresses(tb, 1);
   showResult(tb, attr, result);
   tb.closePopup();
   tb.showPointer();

@@ -213,7 +213,6 @@ TEST_F(FloppyBackupTest, BatchFileLines) {
     c.choose(rig.console);
     run();
     EXPECT_EQ(rig.readFile("BU.BAT"), c.batch);
-    rig.console.key("x");  // the result window
   }
 }
 
@@ -241,9 +240,15 @@ TEST_F(FloppyBackupTest, TheArchiverIsRunWithBareNamesInTheCatalogFolder) {
   EXPECT_TRUE(fs::is_empty(floppy())) << "nothing is left on the floppy";
   EXPECT_EQ(leftOpen, 4) << "the utility's window and the message";
 
-  rig.console.type("xbAx");
+  rig.console.type("xbA").pause(20).key("x");
   EXPECT_EQ(run(), Next::kMainScreen);
   EXPECT_EQ(app.toolbox.windowLevel(), 0);
+
+  // A key typed while the archiver ran does not answer the message.
+  rig.console.type("xbAx");
+  run();
+  EXPECT_TRUE(stoppedWaiting);
+  EXPECT_EQ(text(13, 5, 16), "Push any key... ");
 }
 
 TEST_F(FloppyBackupTest, DrivesThatAreNotThere) {
@@ -262,7 +267,6 @@ TEST_F(FloppyBackupTest, DrivesThatAreNotThere) {
     run();
     EXPECT_EQ(messageLines(), c.message);
     EXPECT_TRUE(rig.commands.runs.empty());
-    rig.console.key("x");
   }
   fs::remove(floppy());
   rig.console.type("xba");
@@ -311,7 +315,7 @@ TEST_F(FloppyBackupTest, RecoveryRefusesAnArchiveThatIsNotABackupOfTheCatalog) {
     EXPECT_EQ(messageLines(), c.message) << c.what;
     EXPECT_TRUE(app.catalogFiles.isOpen()) << c.what;
     EXPECT_TRUE(rig.commands.runs.empty()) << c.what;
-    rig.console.type("xrAx");
+    rig.console.type("xrA").pause(20).key("x");
     EXPECT_EQ(run(), Next::kReload);
     EXPECT_FALSE(stoppedWaiting);
   }
@@ -380,7 +384,7 @@ TEST_F(RealArchiverTest, RoundTripOfTheSampleCatalog) {
   // the catalog closed while it does.
   readCatalog(real.catalogFiles, real.platform.files, real.state.formatFileName,
               real.state.dataFileName, real.catalog);
-  rig.console.key("x").type("xra");
+  rig.console.type("xra");
   fs::remove(rig.path("CATALOG.SET"));
   fs::remove(rig.path("CATALOG.MEM"));
   rig.writeFile("CATALOG.DAT", "entries typed since the backup");
@@ -410,7 +414,7 @@ TEST_F(RealArchiverTest, NamesWithShellCharacters) {
 
   for (const char* ext : {".SET", ".MEM", ".DAT"})
     fs::remove(rig.folder() + "/" + dir + "/MY & CO" + ext);
-  rig.console.key("x").type("xrA");
+  rig.console.type("xrA");
   run(real);
   EXPECT_EQ(messageLines(), "Recovery done: 3 files restored from A:GOBACKUP.LZH.\n");
   for (const char* ext : {".SET", ".MEM", ".DAT"}) {
@@ -466,7 +470,6 @@ TEST_F(RealArchiverTest, AFailingArchiverKeepsThePreviousBackup) {
     EXPECT_EQ(messageLines(), c.message);
     EXPECT_EQ(readHost(floppy() + "/GOBACKUP.LZH"), previous);
     EXPECT_TRUE(nothingOfOurs(floppy()).empty());
-    rig.console.key("x");
   }
 
   // No archiver at all.
