@@ -38,6 +38,12 @@ struct Entry {
   double value = 0;
 };
 
+// Colours whose text and background are the same (the monochrome scheme gives grey on
+// grey) would hide the tape: such a window is shown black on light grey instead.
+int readable(int attribute) {
+  return (attribute & 0x0F) == ((attribute >> 4) & 0x07) ? kFieldAttribute : attribute;
+}
+
 class Calculator {
  public:
   Calculator(CalculatorContext& c, int top, int left, int foreground, int background)
@@ -46,7 +52,7 @@ class Calculator {
         beepOn_(c.beepOn),
         top_(top),
         left_(left),
-        attr_(Toolbox::makeAttribute(foreground, background)) {}
+        attr_(readable(Toolbox::makeAttribute(foreground, background))) {}
 
   void run() {
     Rect window{top_, left_, top_ + 17, left_ + 21};

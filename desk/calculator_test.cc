@@ -62,6 +62,12 @@ TEST_F(CalculatorTest, OpensWithItsFrameAndAnEmptyField) {
   EXPECT_EQ(rig.console.video.cursor.column, C + 5);
 }
 
+TEST_F(CalculatorTest, ColoursThatWouldHideTheTapeAreReplaced) {
+  CalculatorContext context{tb, rig.printer, true};
+  EXPECT_THROW(runCalculator(context, T, C, 7, 7), platform::ScriptExhausted);
+  EXPECT_EQ(rig.console.attrAt(T + 1, C + 1), 0x70) << "black on light grey";
+}
+
 // A calculation typed in, and the tape it leaves at the Another / Quit question.
 struct TapeCase {
   const char* what;
