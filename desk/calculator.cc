@@ -71,6 +71,7 @@ class Calculator {
       }
       if (takeNumber(e) && !another()) break;
     }
+    endPrintJob();
     tb_.restoreRectangle(window, saved);
     tb_.video().cursor = cursor;
   }
@@ -226,10 +227,23 @@ class Calculator {
     if (!printing_) return;
     std::string text = tb_.readScreenText(row, left_ + 1, 20);
     text.erase(text.find_last_not_of(' ') + 1);
-    if (!printer_.write(text + "\r\n")) {
+    if (printer_.write(text + "\r\n")) {
+      tapePrinted_ = true;
+    } else {
       printing_ = false;
       errorTones();
       showBottomBorder();
+    }
+  }
+
+  // Ends the print job that holds the tape printed since the last one; a job that does
+  // not print turns the flag off with the tones.
+  void endPrintJob() {
+    if (!tapePrinted_) return;
+    tapePrinted_ = false;
+    if (!printer_.flush()) {
+      printing_ = false;
+      errorTones();
     }
   }
 
@@ -238,7 +252,7 @@ class Calculator {
   void togglePrinting() {
     if (printing_) {
       printing_ = false;
-      printer_.flush();
+      endPrintJob();
       showBottomBorder();
       return;
     }
@@ -263,7 +277,7 @@ class Calculator {
   bool another() {
     if (printing_) {
       if (printer_.write("\r\n")) {
-        printer_.flush();
+        endPrintJob();
       } else {
         printing_ = false;
         errorTones();
@@ -299,6 +313,7 @@ class Calculator {
   bool first_ = true;
   char pending_ = '=';
   bool printing_ = false;
+  bool tapePrinted_ = false;  // tape lines went to the printer since its job last ended
 };
 
 }  // namespace

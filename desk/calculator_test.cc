@@ -264,7 +264,7 @@ TEST_F(CalculatorTest, AnotherStartsAClearTape) {
 }
 
 // F7: the printer is tried with a space and a backspace; while the flag is on each tape
-// line is printed as it is shown.
+// line is printed as it is shown, and each calculation is one print job.
 TEST_F(CalculatorTest, PrintingTheTape) {
   const std::string f7 = key::extended(key::kF7);
   rig.console.key(f7);
@@ -273,22 +273,39 @@ TEST_F(CalculatorTest, PrintingTheTape) {
             "\xCD\xCD\xCD\xCD\xCD\xCD\xB5 Print \xC6\xCD\xCD\xCD\xCD\xCD");
   EXPECT_EQ(rig.printer.output, " \b");
 
-  rig.printer.output.clear();
-  rig.console.key(f7).type("5+3" + kEnter).pause(2).key("a").type("1" + kEsc);
-  EXPECT_TRUE(run());
-  std::string lead(3, ' ');
-  EXPECT_EQ(rig.printer.output, " \b" + lead + result(5) + "\r\n" + "  + " + entered(3) + "\r\n" +
-                                    "  =" + result(8) + "\r\n\r\n");
-  EXPECT_GE(rig.printer.jobs, 1);
+  struct Case {
+    const char* what;
+    std::function<void(platform::HeadlessConsole&)> keys;
+    std::vector<std::string> jobs;
+  };
+  const std::string tape =
+      " \b   " + result(5) + "\r\n" + "  + " + entered(3) + "\r\n" + "  =" + result(8) + "\r\n\r\n";
+  const Case cases[] = {
+      {"a calculation",
+       [&](auto& c) { c.key(f7).type("5+3" + kEnter).pause(2).key("a").type("1" + kEsc); },
+       {tape}},
+      {"ESC during a calculation ends the job",
+       [&](auto& c) { c.key(f7).type("5+").key(kEsc); },
+       {" \b   " + result(5) + "\r\n"}},
+      {"on and off again: nothing to print", [&](auto& c) { c.key(f7).key(f7).key(kEsc); }, {}},
+  };
+  for (const auto& c : cases) {
+    platform::HeadlessPlatform fresh;
+    Toolbox other{fresh.platform};
+    CalculatorContext context{other, fresh.printer, true};
+    c.keys(fresh.console);
+    runCalculator(context, T, C, 14, 1);
+    EXPECT_EQ(fresh.printer.printedJobs, c.jobs) << c.what;
+  }
 
-  // F7 twice: on and off again; nothing is printed after that.
-  rig.printer.output.clear();
-  rig.console.key(f7).key(f7).type("5" + kEnter);
+  // A job that does not print turns the flag off with the tones.
+  rig.printer.jobFailuresLeft = 1;
+  rig.console.key(f7).type("5+3" + kEnter).pause(2).key("a");
   EXPECT_FALSE(run());
+  EXPECT_EQ(rig.console.tunes.size(), 1u);
   EXPECT_EQ(bottom(),
             "\xB5"
             "Enter Calculation\xC6\xCD");
-  EXPECT_EQ(rig.printer.output, " \b");
 }
 
 TEST_F(CalculatorTest, APrinterThatIsNotReadyLeavesTheFlagOff) {
@@ -314,7 +331,7 @@ class StoppingPrinter : public platform::Printer {
     output.append(bytes);
     return true;
   }
-  void flush() override {}
+  bool flush() override { return true; }
   int writesLeft;
   std::string output;
 };

@@ -5,6 +5,7 @@
 #include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "platform/support_files.h"
 
 namespace vlm {
 namespace {
@@ -70,13 +71,14 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
       ++field;
     }
   }
+  if (field < wanted) return false;
   *table = std::move(loaded);
   return true;
 }
 
 std::vector<std::string> readHelpFile(Toolbox& tb) {
   std::vector<std::string> lines;
-  int err = platform::readTextLines(tb.files().hostPath(kHelpFileName), &lines);
+  int err = platform::readTextLines(platform::supportFilePath(tb.files(), kHelpFileName), &lines);
   if (err != 0) platform::raiseFault(err, std::string("reading ") + kHelpFileName);
   return lines;
 }

@@ -30,6 +30,9 @@ enum class Next;
 
 // Work that other modules do during start-up. An empty hook is skipped.
 struct StartupHooks {
+  // Finishes (or undoes) a catalog rename that a crash or a kill cut short, before the
+  // settings are read.
+  std::function<void(App&)> finishInterruptedRename;
   // Loads the menu texts from the help file; false when its marker is wrong (the loader
   // shows " Can't find required support files. ") and the program must end.
   std::function<bool(App&)> loadMenuTexts;
@@ -44,6 +47,9 @@ struct StartupHooks {
   // catalog has been chosen instead, which is then opened in its place.
   std::function<bool(App&)> openCatalogIndexes;
   std::function<void(App&)> closeCatalogIndexes;
+  // Ends a report a walk left open (ESC, F9, a run-time error): on the way back to the main
+  // screen and when the program ends.
+  std::function<void(App&)> endOpenReport;
 };
 
 inline constexpr int kTitleScreenTicks = 32;

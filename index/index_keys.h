@@ -14,15 +14,20 @@ namespace vlm {
 // N/2 rounded up (26..32). Lengths outside 1..64 give 0.
 int indexKeyLength(int lineLength);
 
-// A line with an index: code 3, or code 5 (indexed value lines are indexed everywhere), and
-// a length of at least 1.
-bool isIndexedLine(const CatalogDescription& catalog, int line);
+// Whether a line has an index: isIndexedLine (catalog/files/catalog_description.h).
 
 // The key of a line's text: its first key-length characters, padded with spaces, letter
 // case kept. With the leading-symbol flag on (sortFlag), a first character below "0" is
 // dropped and a space appended.
 std::string buildIndexKey(const CatalogDescription& catalog, int line, std::string_view text);
 std::string buildIndexKey(const CatalogDescription& catalog, int line, const Entry& entry);
+// The same key written to out (room for the key length), for loops over many entries.
+// Returns the key length.
+size_t buildIndexKeyInto(const CatalogDescription& catalog, int line, std::string_view text,
+                         char* out);
+// The leading-symbol rule on a key of n characters: a first character below "0" is
+// dropped and a space appended.
+void dropLeadingSymbol(char* key, size_t n);
 
 }  // namespace vlm
 

@@ -1,6 +1,7 @@
 // Writes the sample catalog that ships in support/: a catalog named CATALOG describing a
 // collection of video tapes, with its macros, one memo and the index of its title line.
 // Everything goes through the catalog file layouts and the dBase kit.
+// The pictures the entries name are drawn by code (tools/sample_pictures) and written as PCX.
 //
 //   make_sample_catalog <folder>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include "editors/macro_file.h"
 #include "platform/dos_files.h"
 #include "platform/fault.h"
+#include "tools/sample_pictures.h"
 
 namespace vlm {
 namespace {
@@ -191,6 +193,22 @@ void writeSampleMemo(const platform::DosFiles& dos) {
   memo.close();
 }
 
+// The pictures the entries' PICTURE FILE lines name.
+bool writeSamplePictures(const std::string& folder) {
+  for (const tools::SamplePicture& s : tools::samplePictures()) {
+    std::vector<uint8_t> bytes = tools::encodePcx(s.picture);
+    std::FILE* f = std::fopen(s.fileName.c_str(), "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr && std::fclose(f) != 0) ok = false;
+    if (!ok) {
+      std::fprintf(stderr, "make_sample_catalog: cannot write %s in %s\n", s.fileName.c_str(),
+                   folder.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 int run(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -203,6 +221,7 @@ int run(const std::string& folder) {
   CatalogShape shape = sampleSpec();
   writeCatalog(dos, "CATALOG", shape);
   writeSampleMemo(dos);
+  if (!writeSamplePictures(folder)) return 1;
   dos.remove("CATALOG.MCR");
   if (writeMacros(dos, "CATALOG.MCR", sampleMacros()) != 0) {
     std::fprintf(stderr, "make_sample_catalog: cannot write CATALOG.MCR\n");

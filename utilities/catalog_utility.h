@@ -47,6 +47,8 @@ struct FileList {
 // Clears the screen, shows the directory of the current catalog, counts the files there
 // ("*.DAT", or "*.DBF" for code 1) and shows the count (or "No catalog files found.").
 FileList buildFileList(App& app, int code);
+// The same, for the files of a given directory ("C:", "A:\\COLL\\").
+FileList buildFileListIn(App& app, int code, const std::string& directory);
 
 // Renames the current catalog: its .DAT, .SET, .MCR and .MEM files and the index file of
 // every indexed line, after asking for the new name. Returns kRestart when it renamed,

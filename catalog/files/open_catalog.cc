@@ -35,7 +35,6 @@ void OpenCatalog::readCatalog(const std::string& formatHostPath, const std::stri
     if (code == kCodeIndexedText && ++indexed > kMaxIndexedLines) code = kCodeText;
     c.lineCode[i] = code;
     c.lineTitle[i] = code > 1 ? formatTitle(format_.buffer()) : std::string(kNotSetTitle);
-    if (code == kCodeIndexedText) c.hasIndexedLine = true;
   }
   c.lineTitle[kEntryNumberItem] = std::string(kEntryNumberTitle);
 
@@ -53,6 +52,7 @@ void OpenCatalog::readCatalog(const std::string& formatHostPath, const std::stri
     c.lineLength[static_cast<size_t>(n)] = w;
     if (w > 1) c.hasFormat = true;
   }
+  for (int n = 1; n <= kLineCount; ++n) c.hasIndexedLine = c.hasIndexedLine || isIndexedLine(c, n);
   double count = header.entryCount;
   if (count < 0) count = 0;
   if (count > kMaxEntryNumber) count = kMaxEntryNumber;

@@ -72,6 +72,30 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
 }
 
+TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
+  // VLM started from a terminal that shows something already.
+  session.reset();
+  SessionOptions o;
+  o.program = "/bin/sh";
+  o.args = {"-c", "printf 'OLD SCREEN TEXT\\n'; exec \"$0\"", binary("VLM")};
+  o.workDir = dir.string();
+  o.env = {{"SHELL", "/bin/sh"}, {"PS1", "$ "}};
+  session = std::make_unique<TerminalSession>(o);
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kDown);
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(1, 1, "Type EXIT to return to VLM.")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 1, "$")) << s.screenDump();
+  EXPECT_EQ(s.rowText(2).find_first_not_of(' '), std::string::npos) << s.screenDump();
+  EXPECT_EQ(s.screenDump().find("OLD SCREEN TEXT"), std::string::npos) << s.screenDump();
+  s.sendKeys("exit\r");
+  EXPECT_TRUE(keyBarShown()) << s.screenDump();
+}
+
 TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
   TerminalSession& s = *session;
   for (const MenuCase& m : kMenus) {
