@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 
@@ -20,6 +21,11 @@ constexpr int kCtrlN = 14;
 constexpr int kCtrlY = 25;
 constexpr int kAltI = 23;
 constexpr int kAltL = 38;
+
+// ESC, and F10, which always acts as ESC.
+bool isEscape(const std::string& k) {
+  return k == std::string(1, key::kEsc) || k == key::extended(key::kF10);
+}
 
 std::string chars(int code, int n) {
   return std::string(static_cast<size_t>(n), static_cast<char>(code));
@@ -67,12 +73,11 @@ class MemoWindow {
 
   // False when the key was ESC.
   bool handle(const std::string& key) {
+    if (isEscape(key)) return false;
     if (key::isExtended(key)) {
       extended(key::scanOf(key));
     } else if (key.size() == 1) {
-      int code = static_cast<unsigned char>(key[0]);
-      if (code == key::kEsc) return false;
-      ordinary(code);
+      ordinary(static_cast<unsigned char>(key[0]));
     }
     text_.scrollToCursor();
     return true;
@@ -184,7 +189,7 @@ class MemoWindow {
     platform::Console& console = tb_.console();
     while (!console.keyWaiting()) console.waitInput(-1);
     tb_.restoreRectangle(kHelpArea, under);
-    if (console.keyboard.front() == std::string(1, key::kEsc)) console.keyboard.pop();
+    if (isEscape(console.keyboard.front())) console.keyboard.pop();
   }
 
   Toolbox& tb_;
@@ -237,6 +242,7 @@ void editMemoText(Toolbox& tb, MemoTextLines& lines, bool beepOn) {
 
   tb.showCursor(false);
   tb.restoreRectangle(kEditorArea, under);
+  forgetClicks(tb);  // the editor takes no clicks: none is left for the screen below
   keyboard.program(programmed);
 }
 

@@ -12,7 +12,7 @@ namespace vlm {
 
 class Toolbox;
 
-// Edits the lines until ESC; the screen under the editor is restored and `lines` holds the
+// Edits the lines until ESC (or F10); the screen under the editor is restored and `lines` holds the
 // edited text. A refused key beeps when beepOn is set. The function keys deliver their own
 // keys while the editor runs; their programming is put back afterwards.
 void editMemoText(Toolbox& tb, MemoTextLines& lines, bool beepOn);

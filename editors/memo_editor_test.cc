@@ -81,6 +81,10 @@ TEST_F(MemoEditorTest, TypingShowsAndEscGivesTheLinesBackAndRestoresTheScreen) {
   EXPECT_EQ(text(2, 3, 10), "##########");
   EXPECT_EQ(text(3, 4, 10), "##########");
   EXPECT_EQ(text(23, 33, 5), "#####");
+
+  rig.console.type("!").key(key::extended(key::kF10));
+  ASSERT_TRUE(edit(lines)) << "F10 leaves as ESC does";
+  EXPECT_EQ(lines[1], "!> Hi there");
 }
 
 TEST_F(MemoEditorTest, HelpBoxEscStaysInTheEditorOtherKeysAreHandled) {
@@ -134,6 +138,14 @@ TEST_F(MemoEditorTest, ARefusedKeyBeepsAndCtrlYTakesTheLineOut) {
   ASSERT_TRUE(edit(lines, false));
   EXPECT_EQ(rig.console.beeps, 1);
   EXPECT_EQ(lines[20], "L20" + ch(255));
+
+  // ALT-L and ALT-I do what Ctrl-Y and Ctrl-N do.
+  rig.console.key(key::extended(key::kDown)).key(key::alt('l'));
+  rig.console.key(key::alt('i')).type("new").key(kEsc);
+  ASSERT_TRUE(edit(lines));
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "new");
+  EXPECT_EQ(lines[3], "L3" + ch(255));
 }
 
 }  // namespace

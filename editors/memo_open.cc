@@ -48,6 +48,8 @@ Next openMemo(App& app) {
   Toolbox& tb = app.toolbox;
   OpenCatalog& files = app.catalogFiles;
   const CatalogDescription& c = app.catalog;
+  // A catalog without a format has no entries to write a memo for.
+  if (!c.hasFormat) return Next::kKeyLoop;
   int32_t n = std::max(c.currentEntry, 1);
 
   bool beyondFile = files.entriesFile().recordCount() < static_cast<int64_t>(n) + 1;
@@ -58,10 +60,10 @@ Next openMemo(App& app) {
     return Next::kRedrawKeyBar;
   }
 
-  tb.window(0, 1, kWholeScreen, 0);
   int32_t next = files.readMemoCounter();
   MemoFile memo;
   memo.open(app.platform.files.hostPath(app.state.memoFileName));
+  tb.window(0, 1, kWholeScreen, 0);
   int64_t records = memo.recordCount();
   auto handedOut = [&](int32_t r) { return r >= 1 && (r < next || r <= records); };
 

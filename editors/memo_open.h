@@ -12,11 +12,11 @@ namespace vlm {
 struct App;
 enum class Next;
 
-// PgDn on the entry screen. A deleted entry refuses (" Push any key... "). Otherwise the
-// memo is edited full screen and saved on ESC: the memo record, then the entry's record
-// with status 2 and the link (an entry not yet saved is written one past the count, its
-// lines blank), then the counter. A link that names a record never handed out (beyond the
-// file and the counter) is taken as no memo, so a damaged link never writes far out.
+// PgDn on the entry screen; nothing in a catalog without a format. A deleted entry refuses (" Push
+// any key... "). Otherwise the memo is edited full screen and saved on ESC: the memo record, then
+// the entry's record with status 2 and the link (an entry not yet saved is written one past the
+// count, its lines blank), then the counter. A link that names a record never handed out (beyond
+// the file and the counter) is taken as no memo, so a damaged link never writes far out.
 Next openMemo(App& app);
 
 // Edit menu, item 8: the current entry's link n >= 1 becomes -n and the record is written;

@@ -123,6 +123,21 @@ TEST_F(MemoOpenTest, ADetachedMemoStartsEmptyAndIsSavedBackIntoItsRecord) {
   EXPECT_EQ(r.text(5, 4, 5), "three");
 }
 
+TEST_F(MemoOpenTest, NoMemoInACatalogWithoutAFormatAndNoClickLeftOver) {
+  r.open(CatalogShape{});
+  std::string dat = r.dat();
+  r.keys().key(kPgDn);
+  r.run();
+  EXPECT_FALSE(r.rig.fileExists("CATALOG.MEM"));
+  EXPECT_EQ(r.dat(), dat);
+
+  open(films(1), 2);
+  r.keys().key(kPgDn).clickCell(7, 20).key(kEsc);
+  r.run();
+  EXPECT_EQ(r.stored(2).memo, 2);
+  EXPECT_EQ(r.app.entry.editRow, 3) << "a click in the editor does not reach the form's row 7";
+}
+
 TEST_F(MemoOpenTest, AnEditedMemoIsSavedInPlaceAndOtherRecordsAreLeftAlone) {
   std::vector<Entry> entries = films(2);
   entries[0].memo = 2;

@@ -106,15 +106,23 @@ class CommandPrinter : public Printer {
   }
   bool ready() override { return true; }
   bool write(std::string_view bytes) override {
-    if (!start()) return false;
-    if (!writeAll(fd_, bytes)) {
+    if (!start() || !writeAll(fd_, bytes)) {
       stop();
+      broken_ = true;
       return false;
     }
+    broken_ = false;
     job_.append(bytes);
     return true;
   }
   bool flush() override {
+    if (broken_) {
+      // Output the job lost and nobody sent again: the job cannot print as it was meant.
+      stop();
+      job_.clear();
+      broken_ = false;
+      return false;
+    }
     if (fd_ < 0 && job_.empty()) return true;
     if (!start()) return false;
     if (stop()) {
@@ -148,6 +156,7 @@ class CommandPrinter : public Printer {
   std::vector<std::string> argv_;
   std::string label_;
   std::string job_;
+  bool broken_ = false;  // the last write did not go through
   int fd_ = -1;
   pid_t pid_ = -1;
 };

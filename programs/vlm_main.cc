@@ -22,6 +22,7 @@
 #include "platform/terminal/terminal_console.h"
 #include "report/dbase_output.h"
 #include "report/destination.h"
+#include "report/report_designer.h"
 #include "report/report_format_file.h"
 #include "report/report_output.h"
 #include "report/totals.h"
@@ -119,6 +120,16 @@ void wireActions(App& app) {
   a.reportModule = [others = a.reportModule](App& p, int code) {
     if (code == utilities::kFloppyBackupCode) return utilities::runFloppyBackup(p);
     return others ? others(p, code) : Next::kKeyLoop;
+  };
+  // The designer and the format loading are codes of the report module; its other codes
+  // go on to whatever answered them before.
+  a.reportModule = [others = a.reportModule](App& p, int code) {
+    if (code == kReportDesignerCode) return reportFormatDesigner(p);
+    if (code == kLoadReportFormatCode) {
+      loadReportFormat(p);
+      return Next::kKeyLoop;
+    }
+    return others ? others(p, code) : Next::kRedrawKeyBar;
   };
 }
 

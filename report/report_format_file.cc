@@ -74,9 +74,11 @@ ReportLayout defaultReportLayout(const CatalogDescription& catalog, int16_t titl
   layout.reportLength = 1;
   layout.titlesOn = titlesOn;
   for (int i = 1; i <= kReportItems; ++i) {
+    // A line without length is 1 wide, as a stored width below 1 reads.
     layout.itemWidth[static_cast<size_t>(i)] =
-        i == kEntryNumberItem ? static_cast<int16_t>(kEntryNumberWidth)
-                              : static_cast<int16_t>(catalog.lineLength[static_cast<size_t>(i)]);
+        i == kEntryNumberItem
+            ? static_cast<int16_t>(kEntryNumberWidth)
+            : static_cast<int16_t>(std::max(1, catalog.lineLength[static_cast<size_t>(i)]));
   }
   return layout;
 }

@@ -64,8 +64,8 @@ int16_t correctedWidth(int item, int width, int titlesOn, const CatalogDescripti
 // 1..reportLength, column 1 or more and column + width no further than column 254.
 bool liesInBlock(const ReportLayout& layout, int item);
 
-// Report length 1, nothing placed, every line as wide as the line (and 16 more with
-// titles on), the entry number 7 wide; titlesOn as given.
+// Report length 1, nothing placed, every line as wide as its length (at least 1), the
+// entry number 7 wide; titlesOn as given.
 ReportLayout defaultReportLayout(const CatalogDescription& catalog, int16_t titlesOn);
 
 // The layout the bytes of a format file give (bytes past the end read as zeros; anything

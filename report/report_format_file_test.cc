@@ -26,8 +26,8 @@ struct Item {
 
 // A file image: the given items (others all zero), report length in every record and the
 // titles flag in record 23.
-RecordBuffer fileWith(int reportLength, int titlesOn, const std::vector<std::pair<int, Item>>& items,
-                      size_t size = 276) {
+RecordBuffer fileWith(int reportLength, int titlesOn,
+                      const std::vector<std::pair<int, Item>>& items, size_t size = 276) {
   RecordBuffer b(size, 0);
   for (int r = 1; r <= 23; ++r) putInt16(b, static_cast<size_t>((r - 1) * 12 + 8), reportLength);
   for (const auto& [item, it] : items) {
@@ -71,17 +71,17 @@ TEST(ReportFormatDecode, WidthsAreCorrectedAsTheyAreRead) {
     int titles, item, stored, loaded;
   } cases[] = {
       {1, 1, 50, 46},  // titles on, line length 30: at most 46
-      {1, 1, 46, 46}, {1, 1, 0, 46},  {1, 1, -3, 46}, {1, 1, 12, 12},
-      {0, 1, 31, 30},  // titles off: at most the line length
-      {0, 1, 0, 30},   {0, 1, 1, 1},  {0, 2, 5, 4},
-      {0, 3, 9, 1},  // a line without length is 1 wide
-      {1, 3, 99, 16},  {0, 22, 0, 4},  // the entry number: below 1 gives 4 ...
-      {0, 22, 9, 7},   // ... above 7 gives 7
-      {1, 22, 23, 7},  {0, 22, -9, 4}, {0, 22, 5, 5},
+      {1, 1, 46, 46}, {1, 1, 0, 46},  {1, 1, -3, 46},
+      {1, 1, 12, 12}, {0, 1, 31, 30},  // titles off: at most the line length
+      {0, 1, 0, 30},  {0, 1, 1, 1},   {0, 2, 5, 4},
+      {0, 3, 9, 1},                   // a line without length is 1 wide
+      {1, 3, 99, 16}, {0, 22, 0, 4},  // the entry number: below 1 gives 4 ...
+      {0, 22, 9, 7},                  // ... above 7 gives 7
+      {1, 22, 23, 7}, {0, 22, -9, 4}, {0, 22, 5, 5},
   };
   for (const Case& c : cases) {
-    ReportLayout l = decodeReportFormat(fileWith(3, c.titles, {{c.item, {c.stored, 0, 0}}}),
-                                        catalog(), 0);
+    ReportLayout l =
+        decodeReportFormat(fileWith(3, c.titles, {{c.item, {c.stored, 0, 0}}}), catalog(), 0);
     EXPECT_EQ(l.titlesOn, c.titles);
     EXPECT_EQ(l.itemWidth[static_cast<size_t>(c.item)], c.loaded)
         << "titles " << c.titles << " item " << c.item << " stored " << c.stored;
@@ -98,7 +98,7 @@ TEST(ReportFormatDecode, ReportLengthOutsideOneToTwentyTwoGivesTheDefault) {
       EXPECT_EQ(l.itemRow[1], 0);
       EXPECT_EQ(l.itemColumn[1], 0);
       EXPECT_EQ(l.itemWidth[1], 30);
-      EXPECT_EQ(l.itemWidth[3], 0) << "the default takes the line lengths as they are";
+      EXPECT_EQ(l.itemWidth[3], 1) << "a line without length";
       EXPECT_EQ(l.itemWidth[22], 7);
     }
   }
@@ -114,7 +114,7 @@ TEST(ReportFormatDecode, AnItemOutsideTheBlockIsNotPlaced) {
   } cases[] = {
       {{10, 1, 1}, true},    {{10, 3, 244}, true},  // 244 + 10 = 254, the last column
       {{10, 3, 245}, false}, {{10, 4, 1}, false},   // below the report length of 3
-      {{10, -1, 1}, false},  {{10, 2, 0}, false},   {{10, 2, -200}, false},
+      {{10, -1, 1}, false},  {{10, 2, 0}, false},     {{10, 2, -200}, false},
       {{10, 0, 5}, false},   {{10, 2, 32767}, false},
   };
   for (const Case& c : cases) {

@@ -159,8 +159,8 @@ void outputBlock(App& app, const ItemTexts& text) {
     }
   }
   for (int row = 1; row <= app.reportLayout.reportLength; ++row) outputRow(app, text, row);
-  if (r.toFile)
-    app.toolbox.printAtPos(2, 50, std::string(29, ' '), attr(colours.textFore, colours.textBack));
+  // The status goes: the double rule of row 2 comes back under it, then the mode label.
+  app.toolbox.printAtPos(2, 50, std::string(30, '\xCD'), attr(colours.frameFore, 0));
   drawModeLabel(app);
 }
 
@@ -312,7 +312,8 @@ void endPage(App& app) {
   tb.printAtPos(10, 14, "Put a new sheet of paper in the printer.", 7);
   tb.printAtPos(12, 14, " Push any key... ", 7);
   forgetClicks(tb);
-  waitKeyOrClick(tb);
+  for (int button = -1; waitKeyOrClick(tb, &button).empty() && button != 0;) {
+  }
   tb.waitTicks(kNewSheetTicks);
   r.lineCounter = 0;
   if (headingsOn(app)) printColumnHeadings(app);
@@ -358,6 +359,7 @@ void finishReport(App& app) {
 
 void endOpenReport(App& app) {
   ReportState& r = app.report;
+  r.topLineMemory.clear();
   if (r.destination == 0) return;
   // A fault while the block was being sent leaves nothing pending to send twice.
   if (r.toFile) {

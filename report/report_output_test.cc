@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fault.h"
 #include "report/report_file_name.h"
 #include "report/report_test_rig.h"
 
@@ -80,6 +81,7 @@ TEST(ReportOutput, DashedLineWithoutHeadingsCarriesTheEntryNumber) {
   t.destination(2);
   ASSERT_TRUE(t.report(ReportWalk::kEntryRange, {1, 3}));
   CHECK_OUTPUT(t.printed(), "dashed.prn");
+  EXPECT_EQ(t.text(2, 50, 11), std::string(11, '\xCD')) << "the status gone, the rule back";
 }
 
 TEST(ReportOutput, HeadingsTitlesAndTheEntryNumberItem) {
@@ -107,6 +109,7 @@ TEST(ReportOutput, FileReportWithoutTitleListsTheCriteriaGathered) {
   ASSERT_TRUE(t.report(ReportWalk::kSearch, {1, 2}));
   CHECK_OUTPUT(t.r.rig.readFile("SALES.DOC"), "criteria.doc");
   EXPECT_EQ(t.printed(), "");
+  EXPECT_EQ(t.text(2, 50, 11), std::string(11, '\xCD')) << "the status gone, the rule back";
 }
 
 TEST(ReportOutput, PrinterCriteriaHeaderAndTotals) {
@@ -134,7 +137,7 @@ TEST(ReportOutput, SingleSheetsAskForANewSheetAfterEveryPageButTheLast) {
   t.app.catalog.pageLength = 6;  // pages of one, two and one blocks after the headings
   t.app.catalog.columnHeadings = "ON";
   t.destination(3);
-  t.keys().key("x").key("y");  // one key for each of the two prompts, no more
+  t.keys().clickCell(5, 5, 2).key("x").key("y");  // a right click does not count
   ASSERT_TRUE(t.report(ReportWalk::kEntryRange, {1, 2, 3, 4}));
   EXPECT_TRUE(t.keys().scriptEmpty());
   CHECK_OUTPUT(t.printed(), "single_sheets.prn");
@@ -186,6 +189,22 @@ TEST(ReportOutput, TheReportFileReplacesTheEarlierOneOnlyWhenComplete) {
   EXPECT_EQ(t.r.rig.readFile("SALES.DOC"), "earlier report") << "while the report runs";
   finishReport(t.app);
   EXPECT_NE(t.r.rig.readFile("SALES.DOC").find("SMITH"), std::string::npos);
+  EXPECT_FALSE(t.r.rig.fileExists("SALES.DOC.NEW"));
+}
+
+TEST(ReportOutput, AReportFileThatFailsHalfWayLeavesTheEarlierFileWhole) {
+  ReportRig t;
+  t.r.rig.writeFile("SALES.DOC", "earlier report");
+  t.destination(4);
+  t.keys().type("SALES").key("\r").key("\r");
+  ASSERT_TRUE(startReport(t.app, ReportWalk::kEntryRange));
+  // The disk refuses the next write (the file handle no longer takes writes).
+  ReportFile& f = t.app.report.reportFile;
+  ASSERT_EQ(f.file.open(f.partPath, platform::BinaryFile::Mode::kReadOnly), 0);
+  t.show(1);
+  EXPECT_THROW(outputEntry(t.app), platform::Fault);
+  endOpenReport(t.app);  // the error trap goes back to the main screen
+  EXPECT_EQ(t.r.rig.readFile("SALES.DOC"), "earlier report");
   EXPECT_FALSE(t.r.rig.fileExists("SALES.DOC.NEW"));
 }
 

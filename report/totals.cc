@@ -58,6 +58,7 @@ void accumulateEntry(App& app) {
 }
 
 void showTotals(App& app) {
+  app.report.topLineMemory.clear();
   if (app.state.outputDestination == 6) return;
   Toolbox& tb = app.toolbox;
   int attr = normalAttr(app);
@@ -75,6 +76,7 @@ void showTotals(App& app) {
 }
 
 void clearTotals(App& app) {
+  app.report.topLineMemory.clear();
   app.totals.lineTotal.fill(0);
   app.totals.listedCount = 0;
   int attr = normalAttr(app);

@@ -69,7 +69,7 @@ Next runCatalogCopy(App& app, int code) {
   job.sourceLength = from.length;
   job.sourceRecordLength = from.recordLength;
   // A catalog copied onto itself copies the entries it had when copying began.
-  job.sourceCount = from.count;
+  job.sourceCount = entriesPresent(files, from);
   job.map = screen.map();
   copyEntries(job, appender, [&](int32_t count) { return screen.progress(count); });
   finishCopy(app, appender, newTarget, target);

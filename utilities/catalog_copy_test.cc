@@ -131,6 +131,31 @@ TEST_F(CopyTest, ALetterSwapsTheCurrentRowWithItsRow) {
   }
 }
 
+TEST_F(CopyTest, AClickOnARowMovesThereAndAHeldClickSwaps) {
+  auto len = lengths({6, 6, 6});
+  std::vector<TestEntry> one = {entryWith("FIRST", "SECOND")};
+  one[0].line[3] = "THIRD";
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "held" : "clicked");
+    writeCatalog("SRC", {{"ONE", 2}, {"TWO", 2}, {"THREE", 2}}, len, one);
+    writeCatalog("TGT", {{"ONE", 2}, {"TWO", 2}, {"THREE", 2}}, len, {});
+    choose("SRC", "TGT");
+    // Row 5 is line C; the button goes up after the four ticks only when it is held.
+    int x = 10 * 8, y = (5 - 1) * 8;
+    if (held) {
+      rig.console.mouseAt(x, y, 1).key(kF6Key);
+    } else {
+      rig.console.clickPixel(x, y).key(kF6Key);
+    }
+    copy();
+    auto back = readEntries(rig.readFile("TGT.DAT"));
+    ASSERT_EQ(back.count, 1);
+    EXPECT_EQ(back.entries[0].line[1], held ? "THIRD " : "FIRST ");
+    EXPECT_TRUE(reverseAt(5, 1)) << "line C is current";
+    EXPECT_FALSE(reverseAt(3, 1));
+  }
+}
+
 TEST_F(CopyTest, ALongerSourceLineIsMarkedAndCut) {
   std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
   writeCatalog("SRC", {{"LONG", 2}, {"SHORT", 2}}, lengths({30, 5}), {entryWith(thirty, "XY")});

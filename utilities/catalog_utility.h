@@ -30,7 +30,9 @@ enum UtilityCode : int {
 };
 
 // Runs the utility of a code and says where the program goes next: kReload after choosing
-// or deleting a catalog, kRestart after the format set-up. Codes whose utility this module
+// or deleting a catalog, kRestart after the format set-up; for the report formats kKeyLoop
+// once a name was set (kMainScreen when the user left with ESC) and kRedrawKeyBar after a
+// delete. Codes whose utility this module
 // does not hold return kKeyLoop at once, having done nothing.
 Next runCatalogUtility(App& app, int code);
 

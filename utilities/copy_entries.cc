@@ -79,6 +79,12 @@ CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view na
   return side;
 }
 
+int32_t entriesPresent(const platform::DosFiles& files, const CatalogSide& side) {
+  int64_t size = std::max<int64_t>(files.size(side.name + ".DAT"), 0);
+  auto L = static_cast<int64_t>(side.recordLength);
+  return static_cast<int32_t>(std::clamp<int64_t>((size + L - 1) / L - 1, 0, side.count));
+}
+
 bool hasValidHeader(const CatalogSide& target) {
   return target.storedRecordLength >= kProvisionalRecordLength &&
          target.storedRecordLength <= kMaxRecordLength;
@@ -180,6 +186,7 @@ EntryAppender::EntryAppender(const std::string& hostPath, const LineLengths& len
     : length_(length),
       offset_(lineOffsets(length)),
       recordLength_(static_cast<size_t>(std::max(recordLength, 1))),
+      fieldsEnd_(fieldsEnd(length)),
       count_(count),
       blockFirst_(count + 1) {
   check(file_.open(hostPath, platform::BinaryFile::Mode::kReadWrite), "open " + hostPath);
@@ -196,6 +203,14 @@ void EntryAppender::begin(const uint8_t* status) {
   size_t lines = std::min(fieldsEnd(length_) - 12, recordLength_);
   if (lines > 4) std::memset(r + 4, ' ', lines - 4);
   std::memcpy(r, status, std::min<size_t>(4, recordLength_));
+}
+
+void EntryAppender::beginCopy(const uint8_t* record) {
+  at_ = block_.size();
+  block_.insert(block_.end(), record, record + recordLength_);
+  if (fieldsEnd_ <= recordLength_) {
+    std::memset(block_.data() + at_ + fieldsEnd_ - 12, 0, recordLength_ - fieldsEnd_ + 12);
+  }
 }
 
 void EntryAppender::setLine(int line, std::string_view text) {
@@ -238,6 +253,14 @@ int32_t copyEntries(const CopyJob& job, EntryAppender& target, const CopyProgres
   size_t perBlock = std::max<size_t>(1, kBlockBytes / L);
   std::vector<uint8_t> block;
   static const uint8_t kZeros[4] = {0, 0, 0, 0};
+  // The same layout line for line: whole records are copied.
+  bool identity =
+      job.sourceLength == target.length() &&
+      static_cast<size_t>(std::max(job.sourceRecordLength, 1)) == target.recordLength() &&
+      fieldsEnd(job.sourceLength) <= L;
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (job.map[static_cast<size_t>(line)] != line) identity = false;
+  }
   for (int32_t first = 1; first <= job.sourceCount;) {
     int32_t n = static_cast<int32_t>(
         std::min<int64_t>(static_cast<int64_t>(perBlock), job.sourceCount - first + 1));
@@ -249,6 +272,14 @@ int32_t copyEntries(const CopyJob& job, EntryAppender& target, const CopyProgres
           "read " + job.sourcePath);
     for (int32_t i = 0; i < n; ++i) {
       const uint8_t* r = block.data() + static_cast<size_t>(i) * L;
+      if (identity) {
+        target.beginCopy(r);
+        target.end();
+        if ((first + i) % kProgressEvery == 0 && progress && !progress(target.count())) {
+          return target.count();
+        }
+        continue;
+      }
       target.begin(L >= 4 ? r : kZeros);
       for (int line = 1; line <= kLineCount; ++line) {
         int from = job.map[static_cast<size_t>(line)];

@@ -40,6 +40,10 @@ struct CatalogSide {
 // entries header. Files that do not exist read as empty; nothing is created or written.
 CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view name);
 
+// The entries of a side that its entries file holds, whole or cut short: the count, or
+// less when the count runs past the end of the file.
+int32_t entriesPresent(const platform::DosFiles& files, const CatalogSide& side);
+
 // A target whose stored record length lies outside 54..1361 has no valid header: it is made
 // anew with the source's format.
 bool hasValidHeader(const CatalogSide& target);
@@ -76,11 +80,17 @@ class EntryAppender {
   // The record being built: cleared to the status field given (4 bytes), every line blank,
   // the next, previous and memo fields 0.
   void begin(const uint8_t* status);
+  // The record being built as a copy of a record of the same layout, with the next,
+  // previous and memo fields 0 and the unused bytes behind them zero: what begin() and
+  // setLine() of every line would make of it.
+  void beginCopy(const uint8_t* record);
   // Line n (1..21) of the record being built, cut or padded with spaces to its length.
   void setLine(int line, std::string_view text);
   // Adds the record built as entry count() + 1.
   void end();
   int32_t count() const { return count_; }
+  const LineLengths& length() const { return length_; }
+  size_t recordLength() const { return recordLength_; }
 
   // Writes out the records built so far; then flushes the file to disk, writes the new
   // count into the header and flushes again.
@@ -93,6 +103,7 @@ class EntryAppender {
   LineLengths length_;
   std::array<size_t, kLineCount + 1> offset_{};
   size_t recordLength_;
+  size_t fieldsEnd_;
   int32_t count_;
   int32_t blockFirst_;  // entry number of the first record of the block
   std::vector<uint8_t> block_;

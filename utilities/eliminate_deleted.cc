@@ -41,11 +41,12 @@ class EntryBlocks {
   void fill(int32_t k) {
     inBlock_ = static_cast<int32_t>(
         std::min<int64_t>(std::max<size_t>(1, kBlockBytes / length_), count_ - k + 1));
-    block_.assign(static_cast<size_t>(inBlock_) * length_, 0);
+    block_.resize(static_cast<size_t>(inBlock_) * length_);
     size_t got = 0;
     check(file_.readAt(static_cast<int64_t>(k) * static_cast<int64_t>(length_), block_.data(),
                        block_.size(), &got),
           "read " + file_.path());
+    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), uint8_t{0});
     first_ = k;
   }
   platform::BinaryFile& file_;
@@ -56,11 +57,13 @@ class EntryBlocks {
   std::vector<uint8_t> block_;
 };
 
-bool isDeleted(const uint8_t* record) { return mbfToDouble(record) == kStatusDeleted; }
-
-int32_t numberAt(const uint8_t* record, size_t offset) {
-  return wholeNumber(mbfToDouble(record + offset));
+// A status of exactly 9 has one encoding.
+bool isDeleted(const uint8_t* record) {
+  static const uint8_t kNine[4] = {0, 0, 0x10, 0x84};
+  return std::memcmp(record, kNine, 4) == 0;
 }
+
+int32_t numberAt(const uint8_t* record, size_t offset) { return mbfToWhole(record + offset); }
 
 // The sort chain over the kept entries: for each old entry its new next and previous
 // numbers, or exact = false when the chain cannot be followed.
@@ -74,9 +77,10 @@ struct ChainPlan {
 // kept one. Returns the kept entry's old number, 0 when the chain ends on a deleted entry,
 // -1 when a link leads outside the entries or round in a loop. Results for deleted entries
 // are remembered in `memo` (0 unknown, -2 being followed, else result + 2).
-int32_t followOver(int32_t from, const std::vector<int32_t>& link, const std::vector<bool>& gone,
+int32_t followOver(int32_t from, const std::vector<int32_t>& link, const std::vector<uint8_t>& gone,
                    std::vector<int32_t>& memo) {
   auto n = static_cast<int32_t>(gone.size()) - 1;
+  if (from >= 1 && from <= n && !gone[static_cast<size_t>(from)]) return from;
   std::vector<int32_t> path;
   int32_t at = from;
   int32_t result = 0;
@@ -120,7 +124,7 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
     return plan;
   }
   std::vector<int32_t> next(static_cast<size_t>(count) + 1), previous(next.size());
-  std::vector<bool> gone(next.size(), false);
+  std::vector<uint8_t> gone(next.size(), 0);
   std::vector<int32_t> renumbered(next.size(), 0);
   EntryBlocks blocks(file, L, count);
   int32_t kept = 0;
@@ -140,7 +144,10 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
     if (gone[i]) continue;
     int32_t to = next[i] == k ? k : followOver(next[i], next, gone, memoNext);
     int32_t back = previous[i] == k ? k : followOver(previous[i], previous, gone, memoPrevious);
-    if (to < 0 || back < 0) plan.exact = false;
+    if (to < 0 || back < 0) {
+      plan.exact = false;
+      break;
+    }
     // A chain ending on deleted entries now ends (or starts) here.
     plan.next[i] = renumbered[static_cast<size_t>(to == 0 ? k : to)];
     plan.previous[i] = renumbered[static_cast<size_t>(back == 0 ? k : back)];
@@ -179,6 +186,12 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   std::memcpy(countBytes, header.data(), std::min<size_t>(4, L));
   double stored = mbfToDouble(countBytes);
   int32_t count = wholeNumber(std::clamp(stored, 0.0, static_cast<double>(kMaxEntryNumber)));
+  // A count past the end of the file counts only the records the file holds: those behind
+  // it would read as empty records with no information.
+  int64_t size = 0;
+  check(old.size(&size), "size " + job.dataPath);
+  auto present = static_cast<int64_t>((std::max<int64_t>(size, 0) + L - 1) / L) - 1;
+  count = static_cast<int32_t>(std::clamp<int64_t>(present, 0, count));
   result.count = count;
 
   size_t offset[kLineCount + 4] = {};
@@ -223,8 +236,8 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
       out.insert(out.end(), r, r + L);
       if (renumber) {
         uint8_t* rec = out.data() + at;
-        doubleToMbf(chain.next[static_cast<size_t>(k)], rec + offset[kNextField]);
-        doubleToMbf(chain.previous[static_cast<size_t>(k)], rec + offset[kPreviousField]);
+        wholeToMbf(chain.next[static_cast<size_t>(k)], rec + offset[kNextField]);
+        wholeToMbf(chain.previous[static_cast<size_t>(k)], rec + offset[kPreviousField]);
       }
       if (out.size() >= kBlockBytes) flushOut();
     }

@@ -177,6 +177,17 @@ TEST_F(EliminateTest, AChainThatCannotBeFollowedIsSwitchedOff) {
   EXPECT_EQ(back.entries[1].next, 4);
 }
 
+TEST_F(EliminateTest, ACountPastTheEndOfTheFileCountsTheRecordsItHolds) {
+  rig.writeFile("CAT.SET", testing::formatFile({{"TITLE", 2}}));
+  rig.writeFile("CAT.DAT", entriesFile(layout(), fiveEntries({2, 4}), 9999999));
+  load("CAT");
+  rig.console.key("Y").key("x");
+  eliminate();
+  std::string after = rig.readFile("CAT.DAT");
+  EXPECT_EQ(after.size(), 6u * 54) << "nothing written past the old last record";
+  EXPECT_EQ(readEntries(after).count, 3);
+}
+
 TEST_F(EliminateTest, EveryEntryDeletedLeavesNoEntries) {
   openCatalog("CAT", {{"TITLE", 2}}, layout(), fiveEntries({1, 2, 3, 4, 5}),
               {{26, chainRecord(true, 5, 1)}});

@@ -1,6 +1,7 @@
-// A memo end to end: VLM in a pseudo-terminal opens the memo of a sample entry with PgDn,
-// takes three lines and saves them on ESC; started again, VLM shows " SEE MEMO " on that
-// entry and PgDn shows the same three lines.
+// The editors end to end, on the sample catalog in a pseudo-terminal: PgDn opens the memo
+// of an entry, three lines are typed and saved on ESC, and VLM started again shows
+// " SEE MEMO " on that entry and the same three lines; the macro editor, chosen from the
+// Utilities menu, writes the macro file and its new text plays on the form at once.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,10 +25,10 @@ std::string readFile(const fs::path& p) {
 
 std::string padded(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
 
-class VlmMemo : public ::testing::Test {
+class VlmEditors : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-memo-e2e-XXXXXX").string();
+    std::string tmpl = (fs::temp_directory_path() / "vlm-editors-e2e-XXXXXX").string();
     ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
     dir = tmpl;
     for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
@@ -64,7 +65,7 @@ class VlmMemo : public ::testing::Test {
   fs::path dir;
 };
 
-TEST_F(VlmMemo, AMemoOfThreeLinesIsKeptAcrossARestart) {
+TEST_F(VlmEditors, AMemoOfThreeLinesIsKeptAcrossARestart) {
   const std::string hr("\xff");
   const std::string expected = padded("A gift from my aunt" + hr, 71) +
                                padded("Tracking is poor near the end" + hr, 71) +
@@ -106,6 +107,41 @@ TEST_F(VlmMemo, AMemoOfThreeLinesIsKeptAcrossARestart) {
     EXPECT_EQ(memoRecord(2), expected) << "saved again unchanged";
     leave(s);
   }
+}
+
+TEST_F(VlmEditors, TheMacroEditorWritesTheFileAndTheNewTextPlaysAtOnce) {
+  std::unique_ptr<TerminalSession> session = start();
+  TerminalSession& s = *session;
+  s.sendKeys(keys::alt('u'));
+  ASSERT_TRUE(s.waitForTextAnywhere("Macro editor")) << s.screenDump();
+  s.settle();
+  int row = 0, column = 0;
+  for (int r = 2; r <= 24 && row == 0; ++r) {
+    for (int c = 1; c <= 70; ++c) {
+      if (s.textAt(r, c, 12) == "Macro editor") {
+        row = r;
+        column = c;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(row, 0) << s.screenDump();
+  s.sendSgrClick(row, column + 2);  // Utilities, item 10
+  ASSERT_TRUE(s.waitForText(5, 35, " MACRO EDITOR ")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(24, 60, " ESC - Exit Macro "));
+  s.sendKeys(keys::alt('c'));  // the field editor's clear
+  s.sendKeys("Zebra stripes");
+  s.sendKeys(keys::kEnter);
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitUntil([&] { return s.textAt(5, 35, 14) != " MACRO EDITOR "; }))
+      << s.screenDump();
+  std::string mcr = readFile(dir / "CATALOG.MCR");
+  ASSERT_EQ(mcr.size(), 30u * 70);
+  EXPECT_EQ(mcr.substr(0, 70), padded("Zebra stripes", 68) + std::string("\x02\x00", 2));
+
+  s.sendKeys(keys::alt('1'));
+  EXPECT_TRUE(s.waitForText(3, 16, "Zebra stripes ")) << s.screenDump();
+  leave(s);
 }
 
 }  // namespace
