@@ -30,8 +30,8 @@ using vlm::bench::CatalogTexts;
 using vlm::bench::Clock;
 using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
-using vlm::bench::residentKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 struct SqliteTimes {
