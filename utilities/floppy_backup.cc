@@ -454,6 +454,7 @@ Next runFloppyBackup(App& app) {
   tb.openPopup(kBackupRect);
   int row = 7;
   for (const char* line : kIntroduction) tb.printAtPos(row++, 10, line, attr);
+  // A key or a left click goes on; a right click does not.
   while (waitInput(tb).button == 1) {
   }
   tb.closePopup();
