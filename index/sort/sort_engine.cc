@@ -194,7 +194,9 @@ CatalogSort::CatalogSort(App& app, SortScreen& screen, const std::vector<int>& l
       levels_(layoutLevels(app.catalog, levels)),
       recordSize_(levels_.empty() ? 4 : levels_.back().offset + 1 + levels_.back().keyLength + 4),
       progress_(static_cast<int>(levels.size()), app.catalog.entryCount),
-      sorter_(recordSize_, memory.recordBytes, folderOf(app.catalogFiles.entriesFile().path())),
+      // The first pass orders by the least significant level, the last in the record.
+      sorter_(recordSize_, memory.recordBytes, folderOf(app.catalogFiles.entriesFile().path()),
+              levels_.empty() ? 0 : levels_.back().offset),
       order_(memory.chainEntries, folderOf(app.catalogFiles.entriesFile().path())) {
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
