@@ -112,7 +112,11 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
     }
     firstRange = false;
     // The entries of the range, read, given their links, and written to the copy.
-    for (int64_t e = lo; e < hi; e += static_cast<int64_t>(perBlock)) {
+    for (int64_t e = lo; e < hi && !stopped; e += static_cast<int64_t>(perBlock)) {
+      if (!step(-1, 0)) {
+        stopped = true;
+        break;
+      }
       const int64_t end = std::min<int64_t>(hi, e + static_cast<int64_t>(perBlock));
       const auto from = static_cast<int64_t>(e * static_cast<int64_t>(recordLength));
       const size_t n = static_cast<size_t>(end - e) * recordLength;

@@ -407,19 +407,20 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   const int32_t count = app_.catalog.entryCount;
   const int64_t blanks = lastBlanks_;
   files.entriesFile().flush();
+  // Called for every link in chain order, and between blocks of the copy (i < 0).
+  auto step = [&](int64_t i, int32_t entry) {
+    if (i < 0) return !screen_.sortingPaused();
+    // Blank entries lead the chain; the keys follow them.
+    if (i == 0 && blanks > 0) screen_.showSortingBlanks();
+    if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) screen_.showSortingCatalog();
+    screen_.showLinkNumber(entry);
+    if (runaway()) return false;
+    return !screen_.sortingPaused();
+  };
   bool written = false;
   try {
     written = writeLinkedCopy(path, copy, files.layout(), count, order_, memory_.chainEntries,
-                              memory_.readBytes, [&](int64_t i, int32_t entry) {
-                                // Blank entries lead the chain; the keys follow them.
-                                if (i == 0 && blanks > 0) screen_.showSortingBlanks();
-                                if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) {
-                                  screen_.showSortingCatalog();
-                                }
-                                screen_.showLinkNumber(entry);
-                                if (runaway()) return false;
-                                return !screen_.sortingPaused();
-                              });
+                              memory_.readBytes, step);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(copy, ec);

@@ -187,9 +187,12 @@ TEST_F(SortFixture, EscWhileIndexingLeavesWithoutAChange) {
   for (int i = 0; i < 200; ++i)
     entries.push_back({std::string(1, static_cast<char>('z' - i % 26))});
   makeCatalog({{"TITLE", 3, 10}}, entries);
+  const std::string before = rig.readFile("CATALOG.DAT");
   rig.console.key("\x1b");
   EXPECT_EQ(sortCatalog(app, {1}, false), SortOutcome::kLeft);
   EXPECT_EQ(chainSingle(0), 0.0) << "no chain was switched on";
+  EXPECT_TRUE(rig.readFile("CATALOG.DAT") == before) << "no link was written";
+  EXPECT_FALSE(rig.fileExists("CATALOG.DAT.NEW"));
 }
 
 // The sort as one entry at a time would do it: for each level, least significant first,
