@@ -196,7 +196,7 @@ void RecordSorter::startPass(size_t from) {
   memory_.resize(share * recordSize_ * bounds.size());
   shareBytes_ = share * recordSize_;
   for (size_t i = 0; i < bounds.size(); ++i) {
-    Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0};
+    Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0, 0};
     merge_.push_back(r);
     fill(merge_.back());
     if (merge_.back().held > 0) heap_.push_back(static_cast<uint32_t>(i));
@@ -210,11 +210,20 @@ void RecordSorter::fill(Run& r) {
   r.fileAt += n;
   r.held = n / recordSize_;
   r.at = 0;
+  setHead(r);
+}
+
+void RecordSorter::setHead(Run& r) const {
+  if (r.at < r.held) {
+    r.head = prefixAt(r.buffer + r.at * recordSize_ + from_, recordSize_ - from_, 0);
+  }
 }
 
 bool RecordSorter::less(size_t a, size_t b) const {
   const Run& x = merge_[a];
   const Run& y = merge_[b];
+  if (x.head != y.head) return x.head < y.head;
+  if (recordSize_ - from_ <= 8) return a < b;
   int c = std::memcmp(x.buffer + x.at * recordSize_ + from_, y.buffer + y.at * recordSize_ + from_,
                       recordSize_ - from_);
   if (c != 0) return c < 0;
@@ -242,7 +251,11 @@ const uint8_t* RecordSorter::next() {
   if (advancePending_) {
     advancePending_ = false;
     Run& r = merge_[heap_[0]];
-    if (++r.at >= r.held) fill(r);
+    if (++r.at >= r.held) {
+      fill(r);
+    } else {
+      setHead(r);
+    }
     if (r.held == 0) {
       heap_[0] = heap_.back();
       heap_.pop_back();

@@ -53,6 +53,7 @@ class RecordSorter {
     uint8_t* buffer;   // its share of the merge memory
     size_t held;       // records in the buffer
     size_t at;         // the record under the merge
+    uint64_t head;     // the first 8 compared bytes of that record
   };
 
   void sortHeld(size_t from);
@@ -63,6 +64,7 @@ class RecordSorter {
   void resort(const std::vector<std::pair<uint64_t, uint64_t>>& input);
   bool less(size_t a, size_t b) const;  // heap entries
   void fill(Run& r);
+  void setHead(Run& r) const;
   void siftDown(size_t i);
 
   size_t recordSize_;

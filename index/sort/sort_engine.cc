@@ -42,8 +42,8 @@ class Progress {
  public:
   Progress(int levels, int32_t entries) : expected_(levels * static_cast<double>(entries) * 2.04) {}
   // False when the count has run past what the sort can need.
-  bool count() {
-    ++units_;
+  bool count(int units = 1) {
+    units_ += units;
     return expected_ <= 0 || units_ / expected_ <= 1.1;
   }
   int percent() const {
@@ -149,7 +149,7 @@ class CatalogSort {
   SortOutcome writeChain(int levelsDone);
   void commit(int levelsDone, const ChainRecord& chain);
   SortOutcome addChunk();
-  bool runaway();
+  bool runaway(int units = 1);
   std::string blankListPath() const { return app_.platform.files.hostPath(kBlankListFile); }
   std::string entriesPath() { return app_.catalogFiles.entriesFile().path(); }
 
@@ -202,8 +202,8 @@ CatalogSort::CatalogSort(App& app, SortScreen& screen, const std::vector<int>& l
   kit_.setIndexCacheCapacity(memory.indexPages);
 }
 
-bool CatalogSort::runaway() {
-  bool ok = progress_.count();
+bool CatalogSort::runaway(int units) {
+  bool ok = progress_.count(units);
   screen_.showProgress(progress_.percent());
   if (ok) return false;
   screen_.showRunaway();
@@ -414,7 +414,8 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     if (i == 0 && blanks > 0) screen_.showSortingBlanks();
     if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) screen_.showSortingCatalog();
     screen_.showLinkNumber(entry);
-    if (runaway()) return false;
+    // One chain stands for the chains of every level, so its links count for all of them.
+    if (runaway(static_cast<int>(levels_.size()))) return false;
     return !screen_.sortingPaused();
   };
   bool written = false;

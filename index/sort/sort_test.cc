@@ -137,6 +137,8 @@ TEST_F(SortFixture, TwoLevelsOrderByTheFirstThenTheSecond) {
       {{"Drama", "Zed"}, {"Comedy", "Mid"}, {"Drama", "Abe"}, {"Comedy", "Bob"}, {"Drama", "Kim"}});
   ASSERT_EQ(sortCatalog(app, {1, 2}, false), SortOutcome::kDone);
   EXPECT_EQ(chain(), (std::vector<int>{4, 2, 3, 5, 1}));
+  // A key and a link for every entry at every level, of 2.04 units expected for each.
+  EXPECT_EQ(rig.console.textAt(20, 33, 13), " 98% COMPLETE");
   // Records 29 and 30 describe the passes, least significant first.
   EXPECT_EQ(levelTitle(0), "TITLE         ");
   EXPECT_EQ(levelCode(0), 2);
