@@ -14,8 +14,11 @@ void PageCache::attach(platform::BinaryFile* file) {
 }
 
 PageCache::Frame* PageCache::make(uint32_t page) {
-  if (page >= frames_.size()) frames_.resize(static_cast<size_t>(page) + 1 + frames_.size() / 2);
-  std::unique_ptr<Frame>& slot = frames_[page];
+  const size_t c = page >> kChunkShift;
+  if (c >= chunks_.size()) chunks_.resize(c + 1 + chunks_.size() / 2);
+  if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
+  Chunk& chunk = *chunks_[c];
+  std::unique_ptr<Frame>& slot = chunk.slots[page & (kChunkPages - 1)];
   if (!slot) {
     if (!spare_.empty()) {
       slot = std::move(spare_.back());
@@ -25,9 +28,19 @@ PageCache::Frame* PageCache::make(uint32_t page) {
     } else {
       slot = std::make_unique<Frame>();
     }
+    ++chunk.used;
     ++held_;
   }
   return slot.get();
+}
+
+std::unique_ptr<PageCache::Frame> PageCache::take(uint32_t page) {
+  const size_t c = page >> kChunkShift;
+  Chunk& chunk = *chunks_[c];
+  std::unique_ptr<Frame> f = std::move(chunk.slots[page & (kChunkPages - 1)]);
+  --held_;
+  if (--chunk.used == 0) chunks_[c].reset();
+  return f;
 }
 
 int PageCache::get(uint32_t page, uint8_t** data, bool* checked) {
@@ -110,8 +123,13 @@ int PageCache::trim() {
   if (held_ <= capacity_ + capacity_ / 4) return kDbOk;
   std::vector<std::pair<uint64_t, uint32_t>> ages;
   ages.reserve(held_);
-  for (size_t page = 0; page < frames_.size(); ++page) {
-    if (frames_[page]) ages.emplace_back(frames_[page]->lastUse, static_cast<uint32_t>(page));
+  for (size_t c = 0; c < chunks_.size(); ++c) {
+    if (!chunks_[c]) continue;
+    for (uint32_t k = 0; k < kChunkPages; ++k) {
+      if (const Frame* f = chunks_[c]->slots[k].get()) {
+        ages.emplace_back(f->lastUse, static_cast<uint32_t>(c << kChunkShift | k));
+      }
+    }
   }
   size_t drop = held_ - capacity_ * 3 / 4;
   std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
@@ -126,8 +144,7 @@ int PageCache::trim() {
       int st = writeFrame(page, f);
       if (st != kDbOk) return st;
     }
-    spare_.push_back(std::move(frames_[page]));
-    --held_;
+    spare_.push_back(take(page));
   }
   if (spare_.size() > capacity_ / 4) spare_.resize(capacity_ / 4);
   std::erase_if(dirty_, [this](uint32_t page) {
@@ -138,9 +155,9 @@ int PageCache::trim() {
 }
 
 void PageCache::clear() {
-  frames_.clear();
-  dirty_.clear();
-  spare_.clear();
+  std::vector<std::unique_ptr<Chunk>>().swap(chunks_);
+  std::vector<uint32_t>().swap(dirty_);
+  std::vector<std::unique_ptr<Frame>>().swap(spare_);
   held_ = 0;
 }
 
