@@ -88,33 +88,46 @@ int PageCache::writeFrame(uint32_t page, Frame* frame) {
   return kDbOk;
 }
 
-int PageCache::writeDirty() {
-  if (dirty_.empty()) return kDbOk;
-  // Neighbouring pages go out in one write.
-  std::sort(dirty_.begin(), dirty_.end());
+int PageCache::writePages(const std::vector<uint32_t>& pages) {
+  // Pages in file order; neighbouring changed pages go out in one write.
   std::vector<uint8_t> run;
   size_t i = 0;
-  while (i < dirty_.size()) {
+  while (i < pages.size()) {
+    Frame* f = find(pages[i]);
+    if (!f || !f->dirty) {
+      ++i;
+      continue;
+    }
     size_t j = i + 1;
-    while (j < dirty_.size() && dirty_[j] == dirty_[j - 1] + 1 && j - i < 256) ++j;
+    while (j < pages.size() && pages[j] == pages[j - 1] + 1 && j - i < 256) {
+      Frame* g = find(pages[j]);
+      if (!g || !g->dirty) break;
+      ++j;
+    }
     if (j - i == 1) {
-      Frame* f = find(dirty_[i]);
-      if (f && f->dirty) {
-        int st = writeFrame(dirty_[i], f);
-        if (st != kDbOk) return st;
-      }
+      int st = writeFrame(pages[i], f);
+      if (st != kDbOk) return st;
     } else {
       run.resize((j - i) * kNdxPageSize);
       for (size_t k = i; k < j; ++k) {
-        std::memcpy(run.data() + (k - i) * kNdxPageSize, find(dirty_[k])->data, kNdxPageSize);
+        std::memcpy(run.data() + (k - i) * kNdxPageSize, find(pages[k])->data, kNdxPageSize);
       }
       int err =
-          file_->writeAt(static_cast<int64_t>(dirty_[i]) * kNdxPageSize, run.data(), run.size());
+          file_->writeAt(static_cast<int64_t>(pages[i]) * kNdxPageSize, run.data(), run.size());
       if (err != 0) return statusFromErrno(err);
-      for (size_t k = i; k < j; ++k) find(dirty_[k])->dirty = false;
+      for (size_t k = i; k < j; ++k) find(pages[k])->dirty = false;
     }
     i = j;
   }
+  return kDbOk;
+}
+
+int PageCache::writeDirty() {
+  if (dirty_.empty()) return kDbOk;
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  int st = writePages(dirty_);
+  if (st != kDbOk) return st;
   dirty_.clear();
   return kDbOk;
 }
@@ -138,14 +151,8 @@ int PageCache::trim() {
   dropped.reserve(drop);
   for (size_t k = 0; k < drop; ++k) dropped.push_back(ages[k].second);
   std::sort(dropped.begin(), dropped.end());
-  for (uint32_t page : dropped) {
-    Frame* f = find(page);
-    if (f->dirty) {
-      int st = writeFrame(page, f);
-      if (st != kDbOk) return st;
-    }
-    spare_.push_back(take(page));
-  }
+  if (int st = writePages(dropped); st != kDbOk) return st;
+  for (uint32_t page : dropped) spare_.push_back(take(page));
   if (spare_.size() > capacity_ / 4) spare_.resize(capacity_ / 4);
   std::erase_if(dirty_, [this](uint32_t page) {
     Frame* f = find(page);

@@ -64,6 +64,8 @@ class PageCache {
   // Takes the frame of a held page out of the table.
   std::unique_ptr<Frame> take(uint32_t page);
   int writeFrame(uint32_t page, Frame* frame);
+  // Writes the changed ones among pages (in rising order), neighbours in one write.
+  int writePages(const std::vector<uint32_t>& pages);
 
   platform::BinaryFile* file_ = nullptr;
   size_t capacity_ = kDefaultCapacity;
