@@ -50,7 +50,8 @@ struct Actions {
   std::function<MenuSettings(App&)> menuSettings;
   // True while the quick view shows (the mode label is then left alone).
   std::function<bool(App&)> quickViewActive;
-  // Start-up steps 6-14 (reload the catalog) and 5-14 (restart from the screen set-up).
+  // Reload: the main-screen state, the settings and the catalog read again. Restart: the
+  // same, after the screen configuration is set up again.
   std::function<void(App&)> reload;
   std::function<void(App&)> restart;
   // Closes every file and index before the program ends.

@@ -102,7 +102,7 @@ Next entryScreenStep(App& app, int code) {
 
 // The search is over and the user did not choose to go on: the output is finished.
 Next finishSearch(App& app) {
-  if (app.state.outputDestination == kToQuickView) return endWithQuickViewList(app);
+  if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
   finishWalkOutput(app);
   clearWalkTotals(app);
   app.entry.clearGrid();
@@ -137,7 +137,7 @@ Next indexFailure(App& app, int status) {
   SearchState& st = app.search;
   bool end = status == dbase::kDbKeyNotFound || status == dbase::kDbEndOfIndex;
   if (app.state.outputDestination == kToQuickView && end && st.quickViewAdded > 0) {
-    return endWithQuickViewList(app);
+    return showWalkQuickViewList(app);
   }
   tb.openPopup(kSmallRect);
   tb.locate(10, 17);

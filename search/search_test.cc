@@ -111,7 +111,7 @@ class ChainSearchTest : public ::testing::Test {
     link(1, 4, 3);
     link(4, 2, 1);
     link(2, 2, 4);
-    CatalogShape shape = testing::testCatalogSpec();
+    CatalogShape shape = testing::testCatalogShape();
     shape.chainOn = true;
     shape.chainFirst = 3;
     shape.chainLast = 2;
@@ -361,7 +361,7 @@ TEST_F(IndexSearchTest, F4OnAFoundEntryListsItsLineAlphabetically) {
   EXPECT_EQ(s.current(), 4) << "JONES, the first key of the title's index";
 
   SearchRig plain;
-  CatalogShape shape = testing::testCatalogSpec();
+  CatalogShape shape = testing::testCatalogShape();
   shape.lines[1].code = 2;
   shape.lines[5].code = 4;
   plain.open(names(), shape);

@@ -18,7 +18,7 @@ class SearchRig {
  public:
   SearchRig() { installSearchActions(r.app.actions); }
 
-  void open(std::vector<Entry> entries, CatalogShape s = testCatalogSpec()) {
+  void open(std::vector<Entry> entries, CatalogShape s = testCatalogShape()) {
     s.entries = std::move(entries);
     r.open(s);
   }

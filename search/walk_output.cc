@@ -164,7 +164,7 @@ Next passMatch(App& app, int32_t r) {
   app.catalog.currentEntry = r;
   app.search.shownEntry = r;
   if (app.state.outputDestination == kToQuickView) {
-    if (!outputWalkEntry(app, r)) return endWithQuickViewList(app);
+    if (!outputWalkEntry(app, r)) return showWalkQuickViewList(app);
     return Next::kKeyLoop;
   }
   showFoundEntry(app, r);
@@ -173,7 +173,7 @@ Next passMatch(App& app, int32_t r) {
   return Next::kKeyLoop;
 }
 
-Next endWithQuickViewList(App& app) {
+Next showWalkQuickViewList(App& app) {
   app.search.walk = Walk::kNone;
   if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
   app.state.screenMode = 13;
@@ -191,7 +191,7 @@ Next endScreen(App& app, bool noEntries) {
   if (noEntries) {
     app.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(app));
   }
-  if (app.state.outputDestination == kToQuickView) return endWithQuickViewList(app);
+  if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
   finishWalkOutput(app);
   showWalkTotals(app);
   waitKeyOrLeftClick(app);
@@ -203,7 +203,7 @@ Next endScreen(App& app, bool noEntries) {
 
 Next stopWalk(App& app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
-  if (app.state.outputDestination == kToQuickView) return endWithQuickViewList(app);
+  if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
   finishWalkOutput(app);
   clearWalkTotals(app);
   app.entry.clearGrid();

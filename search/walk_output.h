@@ -56,7 +56,6 @@ void abandonWalkOutput(App& app);
 // it to the running totals.
 void showFoundEntry(App& app, int32_t r);
 
-// The running totals through the report module's hooks.
 void showWalkTotals(App& app);
 void clearWalkTotals(App& app);
 
@@ -84,7 +83,7 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
 Next passMatch(App& app, int32_t r);
 
 // The quick view list, when a walk to destination 6 is over.
-Next endWithQuickViewList(App& app);
+Next showWalkQuickViewList(App& app);
 
 // Ends a walk that the user gave up with ESC: the output is left unfinished and the main
 // screen comes back (mode 13, the catalog read again).

@@ -216,7 +216,7 @@ Next listRange(App& app) {
     const RecordBuffer& record = app.catalogFiles.entryBuffer();
     if (destination == kToQuickView) app.catalogFiles.readEntry(r);
     if (deletedStatus(record.data(), record.size())) continue;
-    if (!outputWalkEntry(app, r)) return endWithQuickViewList(app);
+    if (!outputWalkEntry(app, r)) return showWalkQuickViewList(app);
   }
   tb.printAtPos(25, 2, " END OF LISTING.   Push any key... ", reverseAttribute(app));
   return endScreen(app, false);

@@ -33,8 +33,8 @@ enum class Next {
   kKeyLoop,       // straight back to the key loop
   kRedrawKeyBar,  // redraw row 25 and reprogram the function keys, then the key loop
   kMainScreen,    // full redraw of the main screen
-  kReload,        // start-up steps 6-14: reload the catalog, then the main screen
-  kRestart,       // start-up step 5 onwards (after a format change or a rename)
+  kReload,        // main-screen state, settings and catalog read again, then the main screen
+  kRestart,       // the same after the screen set-up (after a format change or a rename)
   kQuit,          // end the program
 };
 

@@ -63,9 +63,11 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   EXPECT_TRUE(s.waitForText(1, 2, "Make entries  Edit  Search  Utilities  Reports  eXit  Help"));
   EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
   EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
-  EXPECT_EQ(s.rowText(25),
-            "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  ")
-      << "an empty catalog: entry 1 of 0";
+  // The screen comes in pieces: each row is waited for, not read at once.
+  EXPECT_TRUE(s.waitForText(
+      25, 1, "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  "))
+      << "an empty catalog: entry 1 of 0\n"
+      << s.screenDump();
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
