@@ -25,6 +25,23 @@ inline long peakKb() {
   return -1;
 }
 
+// Resident memory in kB now (Linux /proc), or -1.
+inline long residentKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  }
+  return -1;
+}
+
+// Wall-clock seconds a shell command takes as a whole process, or -1 when it fails.
+inline double commandSeconds(const std::string& command) {
+  Clock::time_point start = Clock::now();
+  if (std::system(command.c_str()) != 0) return -1;
+  return seconds(start);
+}
+
 // Starts the peak-memory count afresh.
 inline void resetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 

@@ -1,20 +1,22 @@
-// Times the index rebuild of a catalog against SQLite creating an index on the same texts.
+// Times the index rebuild of a catalog against SQLite creating indexes on the same texts.
 //
 // For each size (100,000 and 1,000,000 entries unless sizes are given on the command line)
-// a catalog is made with one indexed line of 25 characters holding random texts; the
-// rebuild ("MAKE NEW INDEXES") runs on it as from the Utilities menu, and the same texts are
-// loaded into a SQLite table (sqlite3 command line) where CREATE INDEX is timed. Printed:
-// both times, their ratio, the time per key and the peak memory of the rebuild.
-#include <chrono>
+// a catalog of 148-byte entries with catalog-like texts is made (bench/catalog_texts.h),
+// with two indexed lines: the title (30 characters, key 25) and the director (20). The
+// rebuild ("MAKE NEW INDEXES") runs on it as from the Utilities menu; the same texts are
+// loaded into a SQLite table, and CREATE INDEX on both columns is timed by the sqlite3
+// shell itself (.timer on) and as the whole sqlite3 process. Printed: the times, the ratio
+// to SQLite's own timing, the index bytes per key, the peak resident memory of the rebuild
+// and the resident memory once it is over.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_util.h"
+#include "bench/catalog_texts.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
@@ -24,51 +26,56 @@
 
 namespace {
 
+using vlm::bench::CatalogTexts;
 using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
-std::vector<std::string> randomTexts(int32_t n, unsigned seed) {
-  std::mt19937_64 rng(seed);
-  const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  std::vector<std::string> texts(static_cast<size_t>(n), std::string(25, ' '));
-  for (auto& t : texts) {
-    for (char& c : t) c = letters[rng() % 52];
-  }
-  return texts;
-}
+struct SqliteTimes {
+  double inside = -1;   // the shell's own timer, summed over both statements
+  double process = -1;  // the whole sqlite3 process
+};
 
-// SQLite: the texts in a table, then CREATE INDEX timed by the shell's own timer.
-double sqliteIndexSeconds(const std::string& folder, const std::vector<std::string>& texts) {
+SqliteTimes sqliteIndexSeconds(const std::string& folder, int32_t n) {
   std::string csv = folder + "/texts.csv";
   std::string db = folder + "/bench.sqlite";
   {
     std::ofstream out(csv);
-    for (size_t i = 0; i < texts.size(); ++i) out << (i + 1) << ',' << texts[i] << '\n';
+    for (int32_t e = 1; e <= n; ++e) {
+      out << e << ",\"" << CatalogTexts::text(e, 1) << "\",\"" << CatalogTexts::text(e, 2)
+          << "\"\n";
+    }
   }
   std::remove(db.c_str());
+  SqliteTimes t;
   std::string load = "sqlite3 '" + db +
-                     "' 'CREATE TABLE entries(id INTEGER PRIMARY KEY, title TEXT);' "
-                     "'.mode csv' '.import " +
+                     "' 'CREATE TABLE entries(id INTEGER PRIMARY KEY, title TEXT, director "
+                     "TEXT);' '.mode csv' '.import " +
                      csv + " entries' > /dev/null";
-  if (std::system(load.c_str()) != 0) return -1;
-  std::string out = folder + "/timer.txt";
-  std::string index = "sqlite3 '" + db +
-                      "' '.timer on' 'CREATE INDEX by_title ON entries(title);' > '" + out +
-                      "' 2>&1";
-  Clock::time_point start = Clock::now();
-  if (std::system(index.c_str()) != 0) return -1;
-  double wall = seconds(start);
-  std::ifstream in(out);
+  if (std::system(load.c_str()) != 0) return t;
+  std::remove(csv.c_str());
+  std::string commands = folder + "/commands.sql";
+  {
+    std::ofstream out(commands);
+    out << ".timer on\nCREATE INDEX by_title ON entries(title);\n"
+           "CREATE INDEX by_director ON entries(director);\n";
+  }
+  std::string timer = folder + "/timer.txt";
+  t.process = commandSeconds("sqlite3 '" + db + "' < '" + commands + "' > '" + timer + "' 2>&1");
+  std::ifstream in(timer);
   std::string word;
+  t.inside = 0;
   while (in >> word) {
     if (word == "real") {
       double real = 0;
-      if (in >> real) return real;
+      if (in >> real) t.inside += real;
     }
   }
-  return wall;
+  std::remove(db.c_str());
+  return t;
 }
 
 }  // namespace
@@ -81,22 +88,18 @@ int main(int argc, char** argv) {
     std::printf("sqlite3 is not installed\n");
     return 1;
   }
-  std::printf("%10s %12s %12s %8s %12s %12s\n", "entries", "rebuild s", "sqlite s", "ratio",
-              "us per key", "peak MB");
+  std::printf("%9s %10s %10s %10s %7s %9s %9s %9s %9s\n", "entries", "rebuild s", "sqlite s",
+              "sqlite p", "ratio", "us/key", "B/key", "peak MB", "after MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
-    std::vector<std::string> texts = randomTexts(n, static_cast<unsigned>(n));
-    vlm::TestCatalog shape;
-    shape.lines = {{"TITLE", 3, 25}, {"NOTES", 2, 30}};
-    shape.entryCount = n;
-    shape.text = [&texts](int32_t e, int line) {
-      return line == 1 ? texts[static_cast<size_t>(e - 1)] : std::string("notes");
-    };
+    vlm::TestCatalog shape = CatalogTexts::shape(n);
+    shape.text = [](int32_t e, int line) { return CatalogTexts::text(e, line); };
     if (vlm::writeTestCatalog(machine.path("BENCH.SET"), machine.path("BENCH.DAT"), shape) != 0) {
       std::printf("could not write the catalog\n");
       return 1;
     }
-    double sqlite = sqliteIndexSeconds(machine.folder(), texts);
+    SqliteTimes sqlite =
+        std::getenv("REBUILD_BENCH_OURS") ? SqliteTimes{} : sqliteIndexSeconds(machine.folder(), n);
 
     vlm::OpenCatalog files;
     vlm::CatalogDescription catalog;
@@ -104,22 +107,25 @@ int main(int argc, char** argv) {
     vlm::Toolbox tb(machine.platform);
     vlm::IndexState indexes(machine.files);
     machine.console.key("y");
-    std::vector<std::string>().swap(texts);
     resetPeak();
-    long before = peakKb();
     Clock::time_point start = Clock::now();
     vlm::RebuildResult result =
         vlm::rebuildIndexes(tb, indexes, catalog, files, "BENCH", "BENCH.DAT", nullptr);
     double rebuild = seconds(start);
     long peak = peakKb();
+    long after = residentKb();
     if (result != vlm::RebuildResult::kDone) {
       std::printf("the rebuild failed\n");
       return 1;
     }
-    std::printf("%10d %12.3f %12.3f %8.2f %12.3f %12.1f\n", n, rebuild, sqlite,
-                sqlite > 0 ? rebuild / sqlite : 0.0, rebuild * 1e6 / n,
-                peak > 0 ? peak / 1024.0 : -1.0);
-    (void)before;
+    double bytes = 0;
+    for (const char* f : {"BENCHX01.NDX", "BENCHX02.NDX"}) {
+      bytes += static_cast<double>(std::filesystem::file_size(machine.path(f)));
+    }
+    std::printf("%9d %10.3f %10.3f %10.3f %7.2f %9.3f %9.1f %9.1f %9.1f\n", n, rebuild,
+                sqlite.inside, sqlite.process, sqlite.inside > 0 ? rebuild / sqlite.inside : 0.0,
+                rebuild * 1e6 / n, bytes / (2.0 * n), peak / 1024.0, after / 1024.0);
+    std::fflush(stdout);
   }
   return 0;
 }

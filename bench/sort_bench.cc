@@ -1,19 +1,20 @@
-// Times the two-level sort of a catalog against sort(1) ordering the same keys.
+// Times the sort of a catalog against sort(1) ordering the same keys.
 //
-// For each size (100,000 and 1,000,000 entries unless sizes are given on the command line)
-// a catalog is made with two lines of random texts (a 3-letter group with many equal keys
-// and a 20-letter name); the sort runs on both levels as from the sort menu, and the same
-// keys go through `LC_ALL=C sort -s` on the group then the name. Printed: both times, their
-// ratio and the peak memory of the sort.
-#include <chrono>
+// For each size (100,000, 1,000,000 and 3,000,000 entries unless sizes are given on the
+// command line) a catalog of 148-byte entries with catalog-like texts is made
+// (bench/catalog_texts.h). The sort runs by title alone (one level) and by director then
+// title (two levels) as from the sort menu; the same keys, one line each, go through
+// `LC_ALL=C sort -s` both with its threads and with --parallel=1. Printed for each run: the
+// times, the ratio to single-threaded sort(1), the peak resident memory of the sort and the
+// resident memory once it is over.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/bench_util.h"
+#include "bench/catalog_texts.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/app.h"
 #include "index/sort/sort_module.h"
@@ -22,30 +23,28 @@
 
 namespace {
 
+using vlm::bench::CatalogTexts;
 using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
-std::string randomText(std::mt19937_64& rng, size_t n, int alphabet) {
-  const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-  std::string t(n, ' ');
-  for (char& c : t) c = letters[rng() % static_cast<unsigned>(alphabet)];
-  return t;
-}
-
-double sortToolSeconds(const std::string& folder, const std::vector<std::string>& group,
-                       const std::vector<std::string>& name) {
-  std::string in = folder + "/keys.txt";
-  {
-    std::ofstream out(in);
-    for (size_t i = 0; i < group.size(); ++i) out << group[i] << '\t' << name[i] << '\n';
+// The keys of the levels, most significant first, as sort(1) reads them.
+void writeKeys(const std::string& path, int32_t n, const std::vector<int>& levels) {
+  std::ofstream out(path);
+  auto pad = [](std::string t, size_t w) {
+    t.resize(w, ' ');
+    return t;
+  };
+  for (int32_t e = 1; e <= n; ++e) {
+    for (size_t i = 0; i < levels.size(); ++i) {
+      if (i > 0) out << '\t';
+      out << pad(CatalogTexts::text(e, levels[i]), levels[i] == 1 ? 25 : 20);
+    }
+    out << '\n';
   }
-  std::string cmd =
-      "LC_ALL=C sort -s -t '\t' -k1,1 -k2,2 '" + in + "' > '" + folder + "/sorted.txt'";
-  Clock::time_point start = Clock::now();
-  if (std::system(cmd.c_str()) != 0) return -1;
-  return seconds(start);
 }
 
 }  // namespace
@@ -53,47 +52,49 @@ double sortToolSeconds(const std::string& folder, const std::vector<std::string>
 int main(int argc, char** argv) {
   std::vector<int32_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<int32_t>(std::atol(argv[i])));
-  if (sizes.empty()) sizes = {100000, 1000000};
-  std::printf("%10s %10s %10s %8s %10s\n", "entries", "sort s", "sort(1) s", "ratio", "peak MB");
+  if (sizes.empty()) sizes = {100000, 1000000, 3000000};
+  std::printf("%9s %7s %9s %10s %10s %8s %9s %9s\n", "entries", "levels", "sort s", "sort(1) s",
+              "parallel1", "ratio", "peak MB", "after MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
-    std::mt19937_64 rng(static_cast<unsigned>(n));
-    std::vector<std::string> group, name;
-    group.reserve(static_cast<size_t>(n));
-    name.reserve(static_cast<size_t>(n));
-    for (int32_t i = 0; i < n; ++i) {
-      group.push_back(randomText(rng, 3, 8));
-      name.push_back(randomText(rng, 20, 52));
-    }
-    vlm::TestCatalog shape;
-    shape.lines = {{"GROUP", 2, 3}, {"NAME", 3, 20}};
-    shape.entryCount = n;
-    shape.text = [&](int32_t e, int line) {
-      return line == 1 ? group[static_cast<size_t>(e - 1)] : name[static_cast<size_t>(e - 1)];
-    };
+    vlm::TestCatalog shape = CatalogTexts::shape(n);
+    shape.text = [](int32_t e, int line) { return CatalogTexts::text(e, line); };
     if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
       std::printf("could not write the catalog\n");
       return 1;
     }
-    double tool = sortToolSeconds(machine.folder(), group, name);
-    std::vector<std::string>().swap(group);
-    std::vector<std::string>().swap(name);
+    for (const std::vector<int>& levels : {std::vector<int>{1}, std::vector<int>{2, 1}}) {
+      std::string keys = machine.path("keys.txt");
+      writeKeys(keys, n, levels);
+      std::string fields = levels.size() == 1 ? "-k1,1" : "-k1,1 -k2,2";
+      std::string cmd = "LC_ALL=C sort -s -t '\t' " + fields + " '" + keys + "' > '" +
+                        machine.path("sorted.txt") + "'";
+      // SORT_BENCH_OURS=1 leaves sort(1) out, for profiling the sort alone.
+      const bool oursOnly = std::getenv("SORT_BENCH_OURS") != nullptr;
+      double threaded = oursOnly ? 0 : commandSeconds(cmd);
+      double single =
+          oursOnly ? 0
+                   : commandSeconds("LC_ALL=C sort --parallel=1 -s -t '\t' " + fields + " '" +
+                                    keys + "' > '" + machine.path("sorted.txt") + "'");
+      std::remove(keys.c_str());
 
-    vlm::App app(machine.platform);
-    vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
-    resetPeak();
-    Clock::time_point start = Clock::now();
-    std::vector<int> levels =
-        std::getenv("SORT_ONE_LEVEL") ? std::vector<int>{2} : std::vector<int>{1, 2};
-    vlm::SortOutcome r = vlm::sortCatalog(app, levels, true);
-    double ours = seconds(start);
-    long peak = peakKb();
-    if (r != vlm::SortOutcome::kDone) {
-      std::printf("the sort failed\n");
-      return 1;
+      vlm::App app(machine.platform);
+      vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+      resetPeak();
+      Clock::time_point start = Clock::now();
+      vlm::SortOutcome r = vlm::sortCatalog(app, levels, true);
+      double ours = seconds(start);
+      long peak = peakKb();
+      long after = residentKb();
+      if (r != vlm::SortOutcome::kDone) {
+        std::printf("the sort failed\n");
+        return 1;
+      }
+      std::printf("%9d %7zu %9.3f %10.3f %10.3f %8.2f %9.1f %9.1f\n", n, levels.size(), ours,
+                  threaded, single, single > 0 ? ours / single : 0.0, peak / 1024.0,
+                  after / 1024.0);
+      std::fflush(stdout);
     }
-    std::printf("%10d %10.3f %10.3f %8.2f %10.1f\n", n, ours, tool, tool > 0 ? ours / tool : 0.0,
-                peak > 0 ? peak / 1024.0 : -1.0);
   }
   return 0;
 }

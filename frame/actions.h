@@ -83,6 +83,7 @@ struct Actions {
   Action copyEntry;  // asks for the entry's number
   Action toggleDeleted;
   Action detachMemo;
+  Action openMemo;  // PgDn: the memo of the entry shown
 
   // --- Searches and listings ---
   Action listByNumbers;
@@ -94,7 +95,10 @@ struct Actions {
   Action setStartingPoint;
   Action searchBackStep;  // Edit, previous entry while a search runs (mode 5)
   Action nextDeleted;
-  Action continueOutput;                  // one step of a listing sent to a device
+  Action continueOutput;  // one step of a listing sent to a device
+  Action continueWalk;    // Search, continue: the running walk's next step
+  // After a save while an index walk shows the entry: the walk's index position back.
+  std::function<void(App&)> restoreIndexPosition;
   std::function<void(App&)> stopListing;  // F9 while listing: restart the sort chain walk
   KeyAction searchModeKey;                // keys of modes 4-9 and 12
   Action quickViewBrowser;

@@ -6,6 +6,7 @@
 #include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "platform/support_files.h"
 
 namespace vlm {
 namespace {
@@ -71,7 +72,7 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
 
 std::vector<std::string> readHelpFile(Toolbox& tb) {
   std::vector<std::string> lines;
-  int err = platform::readTextLines(tb.files().hostPath(kHelpFileName), &lines);
+  int err = platform::readTextLines(platform::supportFilePath(tb.files(), kHelpFileName), &lines);
   if (err != 0) platform::raiseFault(err, std::string("reading ") + kHelpFileName);
   return lines;
 }

@@ -73,6 +73,7 @@ void setUpScreen(App& app) {
 
 void resetMainScreenState(App& app, const StartupHooks& hooks) {
   app.state.screenMode = 13;
+  if (hooks.endOpenReport) hooks.endOpenReport(app);
   app.state.outputDestination = 1;
   if (hooks.clearSearchState) hooks.clearSearchState(app);
 }
@@ -158,6 +159,7 @@ Next startProgram(App& app, const std::string& commandTail, const StartupHooks& 
 
 void endProgram(App& app, const StartupHooks& hooks) {
   Toolbox& tb = app.toolbox;
+  if (hooks.endOpenReport) hooks.endOpenReport(app);
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.locate(1, 1);
   tb.hidePointer();

@@ -49,6 +49,9 @@ struct StartupHooks {
   // catalog has been chosen instead, which is then opened in its place.
   std::function<bool(App&)> openCatalogIndexes;
   std::function<void(App&)> closeCatalogIndexes;
+  // Ends a report a walk left open (ESC, F9, a run-time error): on the way back to the main
+  // screen and when the program ends.
+  std::function<void(App&)> endOpenReport;
 };
 
 inline constexpr int kTitleScreenTicks = 32;

@@ -21,6 +21,13 @@ int indexKeyLength(int lineLength);
 // dropped and a space appended.
 std::string buildIndexKey(const CatalogDescription& catalog, int line, std::string_view text);
 std::string buildIndexKey(const CatalogDescription& catalog, int line, const Entry& entry);
+// The same key written to out (room for the key length), for loops over many entries.
+// Returns the key length.
+size_t buildIndexKeyInto(const CatalogDescription& catalog, int line, std::string_view text,
+                         char* out);
+// The leading-symbol rule on a key of n characters: a first character below "0" is
+// dropped and a space appended.
+void dropLeadingSymbol(char* key, size_t n);
 
 }  // namespace vlm
 

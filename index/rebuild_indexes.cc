@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,8 +13,11 @@
 #include "index/index_keys.h"
 #include "index/index_messages.h"
 #include "index/index_names.h"
+#include "index/record_sorter.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
+#include "platform/poll_clock.h"
+#include "platform/scratch_file.h"
 
 namespace vlm {
 namespace {
@@ -21,7 +25,6 @@ namespace {
 constexpr int kPromptRow = 9;
 constexpr int kPromptColumn = 20;
 constexpr int kYesColumn = 33;  // the "Y" of "(Y/N)"
-constexpr int32_t kLookEvery = 256;
 
 // Waits for the answer to "OK to start (Y/N)? ": a "Y" key or a left click on the Y.
 bool askToStart(Toolbox& tb) {
@@ -92,69 +95,59 @@ class LineReader {
   int32_t count_ = 0;
 };
 
-// Keys waiting to be added: they go into the index sorted, equal keys in entry order, which
-// leaves the index as adding them one by one in entry order would, and adds them faster.
+// The keys of one line, gathered with their entry numbers and handed to the index in key
+// order, equal keys in entry order: the index ends up as adding them one by one in that
+// order leaves it, with every page full, whatever the size of the catalog.
 class KeyRun {
  public:
-  KeyRun(size_t keyLength, size_t expected) : keyLength_(keyLength) {
-    keys_.reserve(expected * keyLength);
-    records_.reserve(expected);
+  KeyRun(size_t keyLength, size_t keysInMemory, const std::string& scratchFolder)
+      : keyLength_(keyLength),
+        record_(keyLength + 4, 0),
+        sorter_(keyLength + 4, keysInMemory * (keyLength + 4 + 32), scratchFolder) {}
+  // Room for the key of the next entry; add() then takes it.
+  char* keyRoom() { return reinterpret_cast<char*>(record_.data()); }
+  void add(int32_t r) {
+    auto n = static_cast<uint32_t>(r);
+    uint8_t* p = record_.data() + keyLength_;
+    p[0] = static_cast<uint8_t>(n >> 24);
+    p[1] = static_cast<uint8_t>(n >> 16);
+    p[2] = static_cast<uint8_t>(n >> 8);
+    p[3] = static_cast<uint8_t>(n);
+    sorter_.add(record_.data());
   }
-  void add(const std::string& key, int32_t r) {
-    keys_.append(key);
-    records_.push_back(static_cast<uint32_t>(r));
-  }
-  size_t size() const { return records_.size(); }
-  // Adds the run to the index and empties it. Returns the kit status.
+  // Adds every key to the index. Returns the kit status.
   int16_t flush(dbase::DbKit& kit, int16_t handle) {
-    if (records_.empty()) return 0;
     const size_t kl = keyLength_;
-    const char* base = keys_.data();
-    // Sorted on the first 8 bytes read as one number, then on the rest, then on the entry
-    // order, which keeps equal keys in the order of the entries.
-    struct Item {
-      uint64_t prefix;
-      uint32_t index;
-    };
-    std::vector<Item> items(records_.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-      uint64_t prefix = 0;
-      for (size_t b = 0; b < 8; ++b) {
-        prefix = prefix << 8 | (b < kl ? static_cast<unsigned char>(base[i * kl + b]) : 0u);
-      }
-      items[i] = Item{prefix, static_cast<uint32_t>(i)};
-    }
-    std::sort(items.begin(), items.end(), [base, kl](const Item& a, const Item& b) {
-      if (a.prefix != b.prefix) return a.prefix < b.prefix;
-      if (kl > 8) {
-        int c = std::memcmp(base + a.index * kl + 8, base + b.index * kl + 8, kl - 8);
-        if (c != 0) return c < 0;
-      }
-      return a.index < b.index;
-    });
     std::string chunkKeys;
     std::vector<uint32_t> chunkRecords;
+    chunkKeys.reserve(kChunk * kl);
+    chunkRecords.reserve(kChunk);
     int16_t status = 0;
-    for (size_t at = 0; at < items.size() && status == 0; at += kChunk) {
-      size_t end = std::min(items.size(), at + kChunk);
-      chunkKeys.resize((end - at) * kl);
-      chunkRecords.resize(end - at);
-      for (size_t i = at; i < end; ++i) {
-        std::memcpy(chunkKeys.data() + (i - at) * kl, base + items[i].index * kl, kl);
-        chunkRecords[i - at] = records_[items[i].index];
-      }
-      kit.indexAddKeys(handle, status, chunkKeys, chunkRecords);
+    sorter_.startPass(0);
+    auto add = [&]() {
+      if (!chunkRecords.empty() && status == 0)
+        kit.indexAddKeys(handle, status, chunkKeys, chunkRecords);
+      chunkKeys.clear();
+      chunkRecords.clear();
+    };
+    while (const uint8_t* rec = sorter_.next()) {
+      chunkKeys.append(reinterpret_cast<const char*>(rec), kl);
+      const uint8_t* p = rec + kl;
+      chunkRecords.push_back(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+                             static_cast<uint32_t>(p[2]) << 8 | p[3]);
+      if (chunkRecords.size() >= kChunk) add();
+      if (status != 0) break;
     }
-    keys_.clear();
-    records_.clear();
+    add();
+    sorter_.release();
     return status;
   }
 
  private:
   static constexpr size_t kChunk = 4096;  // keys handed to the kit in one call
   size_t keyLength_;
-  std::string keys_;
-  std::vector<uint32_t> records_;
+  std::vector<uint8_t> record_;
+  RecordSorter sorter_;
 };
 
 }  // namespace
@@ -173,6 +166,11 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     return RebuildResult::kDeclined;
   }
   uint32_t shownAt = tb.console().ticks();
+  platform::PollClock poll;
+  const std::string scratchFolder = [&files] {
+    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+  }();
   dbase::DbKit& kit = indexes.kit;
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
@@ -203,18 +201,14 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
       return RebuildResult::kAddFailed;
     };
     LineReader reader(files, line);
-    size_t runLength = std::max<size_t>(1, options.runLength);
-    KeyRun run(static_cast<size_t>(keyLength),
-               std::min(runLength, static_cast<size_t>(std::max(catalog.entryCount, 0))));
+    KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
+               scratchFolder);
     for (int32_t r = 1; r <= catalog.entryCount; ++r) {
-      run.add(buildIndexKey(catalog, line, reader.text(r)), r);
-      if (run.size() >= runLength) {
-        status = run.flush(kit, handle);
-        if (status != 0) return addFailed(status);
-      }
-      // The progress and the keyboard are looked at on the first entry, every so often and
-      // on the last: a look at the keyboard costs the device a poll.
-      if (r % kLookEvery != 1 && r != catalog.entryCount) continue;
+      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
+      run.add(r);
+      // The progress and the keyboard are looked at on the first entry, at most every
+      // 50 ms and on the last: a look at the keyboard costs the device a poll and a repaint.
+      if (r != 1 && r != catalog.entryCount && !poll.due()) continue;
       tb.printAtPos(12, 20, "Entry number: " + formatNumber(r, "########,") + " ",
                     kIndexTextAttribute);
       if (uint32_t now = tb.console().ticks(); now != shownAt) {
@@ -239,9 +233,40 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   }
   tb.closePopup();
   closeCatalogIndexes(indexes);
+  // The memory the keys took goes back to the system.
+  platform::releaseFreeMemory();
   IndexOpenResult reopened =
       openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName, false);
   return reopened == IndexOpenResult::kOpened ? RebuildResult::kDone : RebuildResult::kOpenFailed;
+}
+
+int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
+                        std::string_view catalogName, const RebuildOptions& options) {
+  const std::string scratchFolder = [&files] {
+    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+  }();
+  for (int line = 1; line <= kIndexLines; ++line) {
+    if (!isIndexedLine(catalog, line)) continue;
+    int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
+    int16_t handle = 0, status = 0;
+    kit.indexOpen(handle, status, indexFileName(catalogName, line), 3, 0,
+                  catalog.lineTitle[static_cast<size_t>(line)], keyLength, 0, dbase::kIndexCreate);
+    if (status != 0) return status;
+    LineReader reader(files, line);
+    KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
+               scratchFolder);
+    for (int32_t r = 1; r <= catalog.entryCount; ++r) {
+      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
+      run.add(r);
+    }
+    status = run.flush(kit, handle);
+    int16_t closed = 0;
+    kit.indexClose(handle, closed);
+    if (status == 0) status = closed;
+    if (status != 0) return status;
+  }
+  return 0;
 }
 
 }  // namespace vlm

@@ -25,8 +25,8 @@ enum class RebuildResult {
 using IndexProblemReport = std::function<void(int status)>;
 
 struct RebuildOptions {
-  // Keys are gathered, sorted and added this many at a time: sorted adds keep the index
-  // pages in memory and write each page once, and equal keys still end up in entry order.
+  // Keys sorted in memory at a time; a larger line is sorted in runs of this many that are
+  // merged on the way into the index, so keys always arrive in key order.
   size_t runLength = size_t{1} << 20;
 };
 
@@ -40,6 +40,16 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
                              OpenCatalog& files, std::string_view catalogName,
                              std::string_view dataFileName, const IndexProblemReport& report,
                              const RebuildOptions& options = {});
+
+// Makes the index of every indexed line anew from the entries 1..entryCount of `files`,
+// without a screen and without asking, as the rebuild fills them: used after a utility has
+// changed a catalog's entries (copying into it, eliminating deleted entries). `catalog` is
+// the description of that catalog, which need not be the open one; its index files are
+// named from catalogName. Indexes of other catalogs open in the kit are left alone, but an
+// index of this catalog held open elsewhere must be closed first. Returns 0 or the first kit
+// status that was not 0.
+int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
+                        std::string_view catalogName, const RebuildOptions& options = {});
 
 }  // namespace vlm
 

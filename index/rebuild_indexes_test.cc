@@ -170,8 +170,8 @@ TEST_F(RebuildTest, AnIndexThatCannotBeMadeEndsTheRebuild) {
   EXPECT_EQ(rig.text(24, 1, 13), " NO INDEX... ");
 }
 
-// Keys are sorted and added in runs; across runs, and with many equal keys, the index must
-// still list equal keys in entry order.
+// Keys are sorted in runs and merged; across runs, and with many equal keys, the index must
+// still list equal keys in entry order, and its pages be as full as with one run.
 TEST_F(RebuildTest, RunsOfSortedKeysGiveTheOrderOfAddingOneByOne) {
   TestCatalog c;
   c.lines = {{"NAME", 3, 3}};
@@ -182,13 +182,18 @@ TEST_F(RebuildTest, RunsOfSortedKeysGiveTheOrderOfAddingOneByOne) {
   for (int32_t e = 1; e <= c.entryCount; ++e) model.emplace_back(pad(c.text(e, 1), 3), e);
   std::stable_sort(model.begin(), model.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (size_t runLength : {size_t{1}, size_t{7}, size_t{300}, size_t{5000}}) {
+  std::string inMemory;
+  for (size_t runLength : {size_t{5000}, size_t{1}, size_t{7}, size_t{300}}) {
     SCOPED_TRACE(runLength);
     rig.machine.console.key("y");
     ASSERT_EQ(rebuildIndexes(rig.tb, rig.indexes, rig.catalog, rig.files, rig.name, rig.dataFile(),
                              nullptr, RebuildOptions{runLength}),
               RebuildResult::kDone);
     EXPECT_EQ(rig.keys(1), model);
+    // Runs merged on the way in give the very file that sorting all keys at once gives.
+    std::string bytes = rig.machine.readFile("BOOKSX01.NDX");
+    if (inMemory.empty()) inMemory = bytes;
+    EXPECT_TRUE(bytes == inMemory);
   }
 }
 

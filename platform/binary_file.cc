@@ -172,4 +172,15 @@ int replaceFileAtomically(const std::string& hostPath, const void* data, size_t 
   return commitReplacement(tmp, hostPath);
 }
 
+int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n) {
+  std::string tmp = hostPath + ".NEW";
+  BinaryFile f;
+  if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
+  int r = f.writeAt(0, data, n);
+  f.close();
+  if (r == 0 && ::rename(tmp.c_str(), hostPath.c_str()) != 0) r = errno;
+  if (r != 0) ::unlink(tmp.c_str());
+  return r;
+}
+
 }  // namespace vlm::platform

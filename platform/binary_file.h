@@ -49,6 +49,11 @@ class BinaryFile {
 // when every byte is on disk, so a crash leaves either the old file or the new one.
 int replaceFileAtomically(const std::string& hostPath, const void* data, size_t n);
 
+// As replaceFileAtomically, but nothing is flushed to the disk: for output that only shows
+// something (a picture for the display), where waiting for the disk buys nothing. Readers
+// still see the old file or the whole new one, never a part.
+int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n);
+
 // Renames tmpPath over hostPath after flushing tmpPath; the directory entry is synced too.
 int commitReplacement(const std::string& tmpPath, const std::string& hostPath);
 

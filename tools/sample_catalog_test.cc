@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 #include "catalog/files/open_catalog.h"
 #include "platform/dos_files.h"
 #include "platform/graphics/graphics_adapter.h"
+#include "report/report_format_file.h"
 #include "tools/pcx_writer.h"
 #include "tools/sample_pictures.h"
 #include "viewer/display_picture.h"
@@ -37,8 +39,8 @@ TEST(SampleCatalog, SupportHoldsWhatTheGeneratorWrites) {
   std::string command =
       std::string(VLM_BIN_DIR) + "/make_sample_catalog " + out.string() + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::vector<std::string> names{"CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
-                                 "CATALO01.NDX"};
+  std::vector<std::string> names{"CATALOG.SET", "CATALOG.DAT",  "CATALOG.MEM",
+                                 "CATALOG.MCR", "CATALO01.NDX", "STANDARD.FMT"};
   for (const tools::SamplePicture& s : tools::samplePictures()) names.push_back(s.fileName);
   for (const std::string& name : names) {
     std::string shipped = readFile(kSupport / name);
@@ -122,6 +124,49 @@ TEST(SampleCatalog, EveryPictureAnEntryNamesShipsAndShows) {
     }
     EXPECT_EQ(mismatches, 0);
   }
+}
+
+TEST(SampleCatalog, StandardReportFormatLaysOutEveryTapeInTwoRowsAndASpace) {
+  std::string bytes = readFile(kSupport / "STANDARD.FMT");
+  ASSERT_EQ(bytes.size(), 276u);
+  OpenCatalog files;
+  CatalogDescription c;
+  fs::path copy =
+      fs::temp_directory_path() / ("vlm-sample-fmt-" + std::to_string(std::random_device{}()));
+  fs::create_directories(copy);
+  for (const char* name : {"CATALOG.SET", "CATALOG.DAT"}) {
+    fs::copy_file(kSupport / name, copy / name, fs::copy_options::overwrite_existing);
+  }
+  files.readCatalog((copy / "CATALOG.SET").string(), (copy / "CATALOG.DAT").string(), c);
+  files.close();
+  fs::remove_all(copy);
+  EXPECT_EQ(c.reportFormatName, "STANDARD") << "the catalog uses it";
+
+  ReportLayout l = decodeReportFormat(RecordBuffer(bytes.begin(), bytes.end()), c, 1);
+  EXPECT_EQ(l.reportLength, 3);
+  EXPECT_EQ(l.titlesOn, 0);
+  // Every placed item lies in the block and keeps a free column before the next one on
+  // its row; each is as wide as its line.
+  std::array<std::array<int, 256>, 4> used{};
+  int placed = 0;
+  for (int i = 1; i <= kReportItems; ++i) {
+    auto k = static_cast<size_t>(i);
+    if (l.itemRow[k] == 0) continue;
+    ++placed;
+    ASSERT_TRUE(liesInBlock(l, i)) << i;
+    EXPECT_LE(l.itemColumn[k] + l.itemWidth[k], 80) << i << " fits a screen line";
+    if (i != kEntryNumberItem) {
+      EXPECT_EQ(l.itemWidth[k], c.lineLength[k]) << i;
+    }
+    for (int col = l.itemColumn[k]; col <= l.itemColumn[k] + l.itemWidth[k]; ++col) {
+      EXPECT_EQ(used[static_cast<size_t>(l.itemRow[k])][static_cast<size_t>(col)], 0) << i;
+      used[static_cast<size_t>(l.itemRow[k])][static_cast<size_t>(col)] = i;
+    }
+  }
+  EXPECT_EQ(placed, 10);
+  EXPECT_EQ(l.itemRow[1], 1) << "the title comes first";
+  EXPECT_EQ(l.itemColumn[1], 1);
+  EXPECT_EQ(l.itemRow[kEntryNumberItem], 2);
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "platform/keys.h"
+#include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
+#include "utilities/dbase_import.h"
 #include "utilities/format_setup.h"
 #include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
+#include "utilities/report_format_names.h"
 
 namespace vlm::utilities {
 
@@ -200,11 +203,16 @@ Next chooseOrDelete(App& app, int code) {
 }  // namespace
 
 FileList buildFileList(App& app, int code) {
+  std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
+  return buildFileListIn(app, code,
+                         catalogDirectory(current, static_cast<char>(app.toolbox.currentDrive())));
+}
+
+FileList buildFileListIn(App& app, int code, const std::string& directory) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   FileList list;
-  std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
-  list.directory = catalogDirectory(current, static_cast<char>(tb.currentDrive()));
+  list.directory = directory;
   tb.clearRectangle({1, 1, 25, 80}, attr);
   tb.printAtPos(2, 5, "The current drive and path is - " + list.directory, attr);
   std::string pattern = list.directory + (code == kImportDbase ? "*.DBF" : "*.DAT");
@@ -234,6 +242,15 @@ Next runCatalogUtility(App& app, int code) {
       return chooseOrDelete(app, code);
     case kFormatSetup:
       return runFormatSetup(app);
+    case kChooseReportFormat:
+      return chooseReportFormat(app);
+    case kDeleteReportFormat:
+      return deleteReportFormat(app);
+    case kImportDbase:
+      return runDbaseImport(app);
+    case kCopySource:
+    case kCopyTarget:
+      return runCatalogCopy(app, code);
     default:
       return Next::kKeyLoop;
   }

@@ -68,7 +68,7 @@ class CatalogUtilityTest : public ::testing::Test {
 };
 
 TEST_F(CatalogUtilityTest, CodesOfOtherModulesDoNothing) {
-  for (int code : {1, 160, 170, 192, 292, 55}) {
+  for (int code : {55, 999}) {
     EXPECT_EQ(run(code), Next::kKeyLoop) << code;
     EXPECT_FALSE(stoppedWaiting);
   }

@@ -107,6 +107,37 @@ TEST_F(CorruptIndexTest, DamagedFilesGiveAStatus) {
   }
 }
 
+TEST_F(CorruptIndexTest, SizesThatWrapAreRefusedBeforeAKeyIsWritten) {
+  // An empty index has a root with no keys, so nothing but the header check stands between
+  // the sizes in the header and the first key written into the root page.
+  int16_t h = 0, st = -1;
+  kit.indexOpen(h, st, "D:\\EMPTY", 3, 0, "E", 8, 0, kIndexCreate);
+  kit.indexClose(h, st);
+  const std::vector<uint8_t> empty = testing::readBytes(drive.host("EMPTY.NDX"));
+  struct Case {
+    const char* what;
+    uint16_t keyLength, keysPerPage, recordSize;
+  } cases[] = {
+      {"key length and record size 51657", 51657, 3, 51657},
+      // 41573 records of 51657 bytes wrap a signed 32-bit product below the page size.
+      {"record size 51657, keys per page wrapping", 8, 41573, 51657},
+      {"record size past the page", 8, 3, 600},
+      {"keys per page past the page", 8, 200, 16},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> b = empty;
+    putLe16(&b[12], c.keyLength);
+    putLe16(&b[14], c.keysPerPage);
+    putLe16(&b[18], c.recordSize);
+    testing::writeBytes(drive.host("BAD.NDX"), b);
+    kit.indexOpen(h, st, "D:\\BAD", 3, 0, "", 0, 0, kIndexOpenExisting);
+    EXPECT_NE(st, 0) << c.what;
+    if (st != 0) continue;
+    kit.indexAddKey(h, st, std::string(static_cast<size_t>(c.keyLength), 'K'), 1);
+    kit.indexClose(h, st);
+  }
+}
+
 TEST_F(CorruptIndexTest, PagesThatPointBackUpEndTheWalk) {
   // Make the first child of the root an interior page whose child is the root again.
   std::vector<uint8_t> b = good;

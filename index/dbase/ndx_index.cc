@@ -239,6 +239,7 @@ void NdxIndex::placeCursor(NdxCursor* cursor, int status, NdxCursor::State endSt
 }
 
 int NdxIndex::first(NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   cursor->path.assign(1, {header_.rootPage, 0});
   int st = normalizeForward(&cursor->path);
   placeCursor(cursor, st, NdxCursor::State::kAfterLast);
@@ -246,6 +247,7 @@ int NdxIndex::first(NdxCursor* cursor) {
 }
 
 int NdxIndex::last(NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   cursor->path.assign(1, {header_.rootPage, kFromRight});
   int st = normalizeBackward(&cursor->path);
   placeCursor(cursor, st, NdxCursor::State::kBeforeFirst);
@@ -253,6 +255,8 @@ int NdxIndex::last(NdxCursor* cursor) {
 }
 
 int NdxIndex::next(NdxCursor* cursor) {
+  // Walks hold no page pointers between moves, so the cache is kept to its size here too.
+  if (int st = cache_.trim(); st != kDbOk) return st;
   bool fresh = cursor->generation == generation_;
   if (fresh && cursor->state == NdxCursor::State::kAfterLast) return kDbEndOfIndex;
   if (!fresh || cursor->state != NdxCursor::State::kAt || cursor->path.empty()) {
@@ -265,6 +269,7 @@ int NdxIndex::next(NdxCursor* cursor) {
 }
 
 int NdxIndex::previous(NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   bool fresh = cursor->generation == generation_;
   if (fresh && cursor->state == NdxCursor::State::kBeforeFirst) return kDbEndOfIndex;
   if (!fresh || cursor->state != NdxCursor::State::kAt || cursor->path.empty()) {
@@ -277,6 +282,7 @@ int NdxIndex::previous(NdxCursor* cursor) {
 }
 
 int NdxIndex::seek(std::string_view prefix, NdxCursor* cursor) {
+  if (int st = cache_.trim(); st != kDbOk) return st;
   size_t n = std::min(prefix.size(), static_cast<size_t>(header_.keyLength));
   int st = descend(reinterpret_cast<const uint8_t*>(prefix.data()), n, false, &cursor->path);
   if (st == kDbOk) st = normalizeForward(&cursor->path);
@@ -430,8 +436,23 @@ int NdxIndex::addKeys(std::string_view keys, const uint32_t* recordNumbers, size
 
 int NdxIndex::insertKey(const uint8_t* k, uint32_t recordNumber) {
   Path& path = path_;
-  int st = descend(k, static_cast<size_t>(header_.keyLength), true, &path);
-  if (st != kDbOk) return st;
+  const auto keyBytes = static_cast<size_t>(header_.keyLength);
+  // Keys that arrive in order go to the end of the rightmost leaf, which the last add left
+  // in path_: the walk down from the root is needed only when the key is not the highest.
+  bool atRightEdge = rightEdgeGeneration_ == generation_ && !path.empty();
+  if (atRightEdge) {
+    uint8_t* leafPage = nullptr;
+    int st = loadNode(path.back().page, &leafPage);
+    if (st != kDbOk) return st;
+    int n = static_cast<int>(getLe32(leafPage));
+    atRightEdge = n > 0 && path.back().index == n && isLeaf(leafPage) &&
+                  std::memcmp(keyOf(leafPage, n - 1), k, keyBytes) <= 0;
+  }
+  int st = kDbOk;
+  if (!atRightEdge) {
+    st = descend(k, keyBytes, true, &path);
+    if (st != kDbOk) return st;
+  }
   ++generation_;
   changed_ = true;
   NdxCursor::Step leaf = path.back();
@@ -450,6 +471,15 @@ int NdxIndex::insertKey(const uint8_t* k, uint32_t recordNumber) {
     writeEntry(entry(p, pos));
     putLe32(p, static_cast<uint32_t>(n + 1));
     cache_.markDirty(leaf.page);
+    path.back().index = pos + 1;
+    // Still the right edge when every step of the path is at the end of its page.
+    bool rightmost = pos == n;
+    for (size_t level = 0; rightmost && !atRightEdge && level + 1 < path.size(); ++level) {
+      uint8_t* q = nullptr;
+      if (loadNode(path[level].page, &q) != kDbOk) return kDbOk;
+      rightmost = path[level].index == static_cast<int>(getLe32(q));
+    }
+    if (rightmost) rightEdgeGeneration_ = generation_;
     return kDbOk;
   }
   // Split the leaf. Adding at the right end of the index leaves the left page full.

@@ -59,6 +59,8 @@ class NdxIndex {
   // Changes with every key added or deleted; cursors placed before a change are reset.
   uint64_t generation() const { return generation_; }
   void setCacheCapacity(size_t pages) { cache_.setCapacity(pages); }
+  // Pages held in memory now.
+  size_t cachedPages() const { return cache_.held(); }
 
   // key must be exactly the key length; recordNumber >= 1.
   int addKey(std::string_view key, uint32_t recordNumber);
@@ -127,6 +129,8 @@ class NdxIndex {
   std::vector<uint32_t> freePages_;
   std::vector<uint8_t> scratch_;
   Path path_;  // reused by insertKey
+  // The generation at which path_ led to the end of the rightmost leaf (0: it does not).
+  uint64_t rightEdgeGeneration_ = 0;
 };
 
 }  // namespace vlm::dbase

@@ -1,4 +1,6 @@
 // Index behaviour through the kit: order of keys, splits, deletes, moves, write modes.
+#include "index/dbase/ndx_index.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -429,6 +431,28 @@ TEST_F(IndexTest, SmallCacheGivesTheSameIndex) {
   EXPECT_EQ(walkForward(h), model.keys);
   close(h);
   EXPECT_EQ(checkNdxFile(drive.host("SMALL.NDX")).keys, model.keys);
+}
+
+TEST_F(IndexTest, WalksKeepThePageCacheToItsSize) {
+  NdxIndex index;
+  ASSERT_EQ(index.create(drive.host("WALK.NDX"), "E", 20, NdxIndex::WriteMode::kAtOnce), kDbOk);
+  std::mt19937 rng(5);
+  for (uint32_t r = 1; r <= 4000; ++r) ASSERT_EQ(index.addKey(randomKey(rng, 20, 26), r), kDbOk);
+  ASSERT_EQ(index.close(), kDbOk);
+  ASSERT_EQ(index.open(drive.host("WALK.NDX")), kDbOk);
+  ASSERT_GT(index.header().pageCount, 300u);
+  index.setCacheCapacity(64);
+  NdxCursor cursor;
+  size_t most = 0;
+  int steps = 0;
+  for (int st = index.first(&cursor); st == kDbOk; st = index.next(&cursor), ++steps) {
+    most = std::max(most, index.cachedPages());
+  }
+  for (int st = index.last(&cursor); st == kDbOk; st = index.previous(&cursor)) {
+    most = std::max(most, index.cachedPages());
+  }
+  EXPECT_EQ(steps, 4000);
+  EXPECT_LE(most, 64u + 64u / 4 + kNdxMaxDepth);
 }
 
 }  // namespace

@@ -29,10 +29,15 @@ bool decodeNdxHeader(const uint8_t* page, NdxHeader* header) {
   while (n < kNdxPageSize - kNdxExpressionOffset && expr[n] != '\0') ++n;
   header->expression.assign(expr, n);
 
+  // Every size is bounded by the page before any two are multiplied, and the product is
+  // taken in 64 bits, so no value read from the file can wrap the check.
   if (header->keyLength < 1 || header->keyLength > kNdxMaxKeyLength) return false;
   if (header->keyRecordSize < header->keyLength + 8) return false;
-  if (header->keysPerPage < 3) return false;
-  if (4 + header->keysPerPage * header->keyRecordSize > kNdxPageSize) return false;
+  if (header->keyRecordSize > (kNdxPageSize - 4) / 3) return false;
+  if (header->keysPerPage < 3 || header->keysPerPage > (kNdxPageSize - 4) / 12) return false;
+  if (4 + static_cast<int64_t>(header->keysPerPage) * header->keyRecordSize > kNdxPageSize) {
+    return false;
+  }
   if (header->rootPage < 1 || header->rootPage >= header->pageCount) return false;
   return true;
 }

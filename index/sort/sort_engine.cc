@@ -1,6 +1,13 @@
-// The sort passes: one temporary index per level, then the chain written into the entries.
+// The sort passes. The entries file is read once, from end to end, and the key of every
+// level is gathered for every entry; each level's order is then the entries sorted by the
+// keys of that level and of every less significant one, ties in entry order, which is the
+// order that sorting level by level, each pass keeping the previous one's order among its
+// equal keys, arrives at. Each level's index is filled from its order, keys in key order,
+// and the chain of the last level is written into a copy of the entries file that replaces
+// it only when complete; format record 26 switches the new chain on last of all.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,30 +19,29 @@
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"
 #include "index/index_names.h"
+#include "index/record_sorter.h"
+#include "index/sort/chain_links.h"
 #include "index/sort/sort_module.h"
 #include "index/sort/sort_screen.h"
+#include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 
 namespace vlm {
 
 namespace {
 
 constexpr const char* kBlankListFile = "SORT.TMP";
-// Keys are added to the index in sorted runs of this many, and chain links written in
-// batches of this many: memory stays bounded whatever the size of the catalog.
-constexpr size_t kKeyRun = 262144;
-constexpr size_t kLinkBatch = 262144;
-// Pages of the temporary index the kit may hold (64 MB): a catalog of a million entries
-// sorts without the index going to and from the disk; a larger one still sorts, just slower.
-constexpr size_t kSortIndexPages = 131072;
+// Keys handed to the index in one call.
+constexpr size_t kKeyChunk = 4096;
 
 // Units of progress: one per key added and one per link written.
 class Progress {
  public:
   Progress(int levels, int32_t entries) : expected_(levels * static_cast<double>(entries) * 2.04) {}
-  // False when the count has run past what the sort can need: a chain that loops.
+  // False when the count has run past what the sort can need.
   bool count() {
     ++units_;
     return expected_ <= 0 || units_ / expected_ <= 1.1;
@@ -81,57 +87,120 @@ void setLevelRecord(OpenCatalog& files, int i, const std::string& title, int cod
   files.writeFormatRecord(kFirstSortLevelRecord + i);
 }
 
-// One pass of the sort over one line.
-class LevelPass {
+// The blank list of a level: SORT.TMP, one entry number a line, ended by "0".
+class BlankList {
  public:
-  LevelPass(App& app, SortScreen& screen, Progress& progress, int line, bool includeBlanks,
-            bool followChain)
-      : app_(app),
-        screen_(screen),
-        progress_(progress),
-        line_(line),
-        includeBlanks_(includeBlanks),
-        followChain_(followChain),
-        kit_(app.platform.files),
-        plain_(app.catalog),
-        nextOffset_(entryFieldOffset(app.catalogFiles.layout(), kNextField)),
-        keyLength_(indexKeyLength(app.catalog.lineLength[static_cast<size_t>(line)])) {
-    plain_.sortFlag = 0;
-    kit_.setIndexCacheCapacity(kSortIndexPages);
+  explicit BlankList(std::string path) : path_(std::move(path)) {}
+  void add(int32_t entry) {
+    text_ += plainNumber(entry);
+    text_ += "\r\n";
+    if (text_.size() >= (1u << 16)) write();
+  }
+  void finish() {
+    text_ += "0\r\n";
+    write();
+    file_.close();
   }
 
-  SortOutcome run(int levelRecord);
+ private:
+  void write() {
+    if (!file_.isOpen()) {
+      if (int err = file_.open(path_, platform::BinaryFile::Mode::kCreateTrunc)) {
+        platform::raiseFault(platform::dosErrorFromErrno(err), "blank list");
+      }
+    }
+    if (int err = file_.writeAt(at_, text_.data(), text_.size())) {
+      platform::raiseFault(platform::dosErrorFromErrno(err), "blank list");
+    }
+    at_ += static_cast<int64_t>(text_.size());
+    text_.clear();
+  }
+  std::string path_;
+  platform::BinaryFile file_;
+  std::string text_;
+  int64_t at_ = 0;
+};
+
+std::string folderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
+}
+
+class CatalogSort {
+ public:
+  CatalogSort(App& app, SortScreen& screen, const std::vector<int>& levels, bool includeBlanks,
+              const SortMemory& memory);
+  SortOutcome run();
 
  private:
-  SortOutcome addKeys();
-  SortOutcome addOne(int32_t entry, bool* blank);
-  SortOutcome buildChain();
-  SortOutcome flushKeys();
-  void flushLinks();
-  bool runaway();
-  // Writes next and previous into an entry, keeping its other fields.
-  void link(int32_t entry, int32_t next, int32_t previous);
+  // One level in the sort record: a byte 0 for a blank text (1 otherwise), then the key.
+  // Levels lie from the most significant on; the entry number, big-endian, ends the record.
+  struct Level {
+    int line;
+    size_t keyLength;
+    size_t offset;
+  };
+  static std::vector<Level> layoutLevels(const CatalogDescription& catalog,
+                                         const std::vector<int>& lines);
 
+  SortOutcome runLevel(int processed);
+  SortOutcome gather(const Level& level);
+  SortOutcome feed(const Level& level, bool counted, bool lastLevel);
+  SortOutcome writeChain(int levelsDone);
+  void commit(int levelsDone, const ChainRecord& chain);
+  SortOutcome addChunk();
+  bool runaway();
   std::string blankListPath() const { return app_.platform.files.hostPath(kBlankListFile); }
+  std::string entriesPath() { return app_.catalogFiles.entriesFile().path(); }
 
   App& app_;
   SortScreen& screen_;
-  Progress& progress_;
-  int line_;
   bool includeBlanks_;
-  bool followChain_;
+  SortMemory memory_;
   dbase::DbKit kit_;
   CatalogDescription plain_;  // the catalog without the leading-symbol rule
-  int nextOffset_;
-  int keyLength_;
-  std::string runKeys_;  // keys gathered for the next run, end to end
-  std::vector<uint32_t> runRecords_;
-  std::vector<platform::RecordFile::FieldWrite> links_;
+  std::vector<Level> levels_;
+  size_t recordSize_;
+  Progress progress_;
+  RecordSorter sorter_;
+  ChainOrder order_;
   int16_t handle_ = 0;
-  std::vector<int32_t> blanks_;  // only while a level is written to SORT.TMP
+  std::string chunkKeys_;
+  std::vector<uint32_t> chunkRecords_;
+  int64_t lastBlanks_ = 0;  // blank entries at the front of the last level's order
 };
 
-bool LevelPass::runaway() {
+std::vector<CatalogSort::Level> CatalogSort::layoutLevels(const CatalogDescription& catalog,
+                                                          const std::vector<int>& lines) {
+  std::vector<Level> out;
+  size_t offset = 0;
+  for (int line : lines) {
+    auto kl = static_cast<size_t>(
+        std::max(0, indexKeyLength(catalog.lineLength[static_cast<size_t>(line)])));
+    out.push_back(Level{line, kl, offset});
+    offset += 1 + kl;
+  }
+  return out;
+}
+
+CatalogSort::CatalogSort(App& app, SortScreen& screen, const std::vector<int>& levels,
+                         bool includeBlanks, const SortMemory& memory)
+    : app_(app),
+      screen_(screen),
+      includeBlanks_(includeBlanks),
+      memory_(memory),
+      kit_(app.platform.files),
+      plain_(app.catalog),
+      levels_(layoutLevels(app.catalog, levels)),
+      recordSize_(levels_.empty() ? 4 : levels_.back().offset + 1 + levels_.back().keyLength + 4),
+      progress_(static_cast<int>(levels.size()), app.catalog.entryCount),
+      sorter_(recordSize_, memory.recordBytes, folderOf(app.catalogFiles.entriesFile().path())),
+      order_(memory.chainEntries, folderOf(app.catalogFiles.entriesFile().path())) {
+  plain_.sortFlag = 0;
+  kit_.setIndexCacheCapacity(memory.indexPages);
+}
+
+bool CatalogSort::runaway() {
   bool ok = progress_.count();
   screen_.showProgress(progress_.percent());
   if (ok) return false;
@@ -139,59 +208,139 @@ bool LevelPass::runaway() {
   return true;
 }
 
-void LevelPass::link(int32_t entry, int32_t next, int32_t previous) {
-  // Next and previous lie side by side; only those 8 bytes of the entry are written, and
-  // they are gathered so that entries close together in the file are written together.
-  RecordBuffer fields(8, 0);
-  putSingle(fields, 0, next);
-  putSingle(fields, 4, previous);
-  platform::RecordFile::FieldWrite w{static_cast<int64_t>(entry) + 1, {}};
-  std::memcpy(w.bytes, fields.data(), 8);
-  links_.push_back(w);
-  if (links_.size() >= kLinkBatch) flushLinks();
+SortOutcome CatalogSort::run() {
+  const int count = static_cast<int>(levels_.size());
+  for (int processed = 0; processed < count; ++processed) {
+    SortOutcome r = runLevel(processed);
+    if (r != SortOutcome::kDone) {
+      kit_.closeAll();
+      app_.platform.files.remove(kBlankListFile);
+      sorter_.release();
+      return r;
+    }
+  }
+  sorter_.release();
+  return writeChain(count);
 }
 
-void LevelPass::flushLinks() {
-  if (!links_.empty()) app_.catalogFiles.entriesFile().writeFieldBatch(nextOffset_, 8, links_);
-}
+SortOutcome CatalogSort::runLevel(int processed) {
+  const Level& level = levels_[levels_.size() - 1 - static_cast<size_t>(processed)];
+  const int line = level.line;
+  const std::string& title = app_.catalog.lineTitle[static_cast<size_t>(line)];
+  screen_.showLevelHeader(line, includeBlanks_);
+  closeCatalogIndexes(app_.indexes);
+  screen_.showIndexing(line);
+  // A blank list left by an interrupted sort must never be read as this level's.
+  app_.platform.files.remove(kBlankListFile);
 
-SortOutcome LevelPass::flushKeys() {
-  if (runRecords_.empty()) return SortOutcome::kDone;
-  // A run of keys goes into the index in key order; equal keys keep the order they came
-  // in, so the index ends up as if they had been added one by one.
-  const size_t n = runRecords_.size();
-  const size_t len = static_cast<size_t>(keyLength_);
-  // Sorted on the first 8 bytes taken as one big-endian number, then on the rest.
-  struct Item {
-    uint64_t prefix;
-    uint32_t index;
-  };
-  std::vector<Item> items(n);
-  const size_t head = std::min<size_t>(len, 8);
-  for (size_t i = 0; i < n; ++i) {
-    uint64_t p = 0;
-    const auto* k = reinterpret_cast<const unsigned char*>(runKeys_.data() + i * len);
-    for (size_t b = 0; b < 8; ++b) p = (p << 8) | (b < head ? k[b] : 0);
-    items[i] = Item{p, static_cast<uint32_t>(i)};
-  }
-  std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (len <= 8) return false;
-    return std::memcmp(runKeys_.data() + a.index * len + 8, runKeys_.data() + b.index * len + 8,
-                       len - 8) < 0;
-  });
-  std::vector<uint32_t> order(n);
-  for (size_t i = 0; i < n; ++i) order[i] = items[i].index;
-  std::string keys(n * len, ' ');
-  std::vector<uint32_t> records(n);
-  for (size_t i = 0; i < n; ++i) {
-    std::memcpy(keys.data() + i * len, runKeys_.data() + order[i] * len, len);
-    records[i] = runRecords_[order[i]];
-  }
-  runKeys_.clear();
-  runRecords_.clear();
   int16_t status = 0;
-  kit_.indexAddKeys(handle_, status, keys, records);
+  kit_.indexOpen(handle_, status, indexFileName(app_.state.catalogName, line), 3, 0, title,
+                 static_cast<int>(level.keyLength), 0, dbase::kIndexCreateDeferred);
+  if (status != 0) {
+    screen_.showError("5210 - Error detected in opening index.", status);
+    return SortOutcome::kFailed;
+  }
+  if (processed == 0) {
+    if (SortOutcome r = gather(level); r != SortOutcome::kDone) return r;
+  }
+  const bool lastLevel = processed + 1 == static_cast<int>(levels_.size());
+  if (SortOutcome r = feed(level, processed > 0, lastLevel); r != SortOutcome::kDone) return r;
+  kit_.indexClose(handle_, status);
+  if (status != 0) {
+    screen_.showError("5230 - Error detected in adding to index.", status);
+    return SortOutcome::kFailed;
+  }
+  screen_.showSettingUp();
+  app_.platform.files.remove(kBlankListFile);
+  if (sorter_.count() == 0) {
+    // Nothing to chain: the chain record says so, and the sort ends here.
+    commit(processed + 1, ChainRecord{1, 0, 0});
+    screen_.showNoEntries();
+    return SortOutcome::kLeft;
+  }
+  return SortOutcome::kDone;
+}
+
+SortOutcome CatalogSort::gather(const Level& shown) {
+  OpenCatalog& files = app_.catalogFiles;
+  const CatalogDescription& layout = files.layout();
+  const int32_t count = app_.catalog.entryCount;
+  const auto recordLength = static_cast<size_t>(layout.recordLength);
+  struct Field {
+    size_t offset;
+    size_t width;
+  };
+  std::vector<Field> fields;
+  for (const Level& l : levels_) {
+    fields.push_back({static_cast<size_t>(entryFieldOffset(layout, l.line)),
+                      static_cast<size_t>(layout.lineLength[static_cast<size_t>(l.line)])});
+  }
+  platform::BinaryFile in;
+  if (int err = in.open(entriesPath(), platform::BinaryFile::Mode::kReadOnly)) {
+    platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+  }
+  const size_t perBlock =
+      std::max<size_t>(1, memory_.readBytes / std::max<size_t>(recordLength, 1));
+  std::vector<uint8_t> block;
+  std::vector<uint8_t> record(recordSize_, 0);
+  for (int32_t first = 1; first <= count; first += static_cast<int32_t>(perBlock)) {
+    const int32_t end =
+        std::min<int64_t>(static_cast<int64_t>(count) + 1, static_cast<int64_t>(first) + perBlock);
+    // Records cut short by the end of the file read as zero bytes.
+    block.assign(static_cast<size_t>(end - first) * recordLength, 0);
+    size_t got = 0;
+    if (int err = in.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(recordLength),
+                            block.data(), block.size(), &got)) {
+      platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    }
+    for (int32_t entry = first; entry < end; ++entry) {
+      if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
+      const uint8_t* rec = block.data() + static_cast<size_t>(entry - first) * recordLength;
+      for (size_t i = 0; i < levels_.size(); ++i) {
+        const Level& l = levels_[i];
+        const Field& f = fields[i];
+        // The key as the line holds it; the leading-symbol rule comes after the blank test.
+        // What lies past the end of the record reads as spaces.
+        std::string_view text;
+        if (f.offset < recordLength) {
+          text = std::string_view(reinterpret_cast<const char*>(rec) + f.offset,
+                                  std::min(f.width, recordLength - f.offset));
+        }
+        uint8_t* out = record.data() + l.offset;
+        char* key = reinterpret_cast<char*>(out + 1);
+        buildIndexKeyInto(plain_, l.line, text, key);
+        const size_t kl = l.keyLength;
+        if (&l == &shown && !includeBlanks_ && kl > 0 && (key[0] == ' ' || key[0] == '\0')) {
+          screen_.markBlank();
+        }
+        bool blank = !includeBlanks_ && kl > 0 &&
+                     std::all_of(key, key + kl, [](char c) { return c == ' '; });
+        if (blank) {
+          std::memset(out, 0, 1 + kl);
+          continue;
+        }
+        if (app_.catalog.sortFlag == 1) dropLeadingSymbol(key, kl);
+        out[0] = 1;
+      }
+      uint8_t* number = record.data() + recordSize_ - 4;
+      number[0] = static_cast<uint8_t>(entry >> 24);
+      number[1] = static_cast<uint8_t>(entry >> 16);
+      number[2] = static_cast<uint8_t>(entry >> 8);
+      number[3] = static_cast<uint8_t>(entry);
+      sorter_.add(record.data());
+      screen_.showEntryNumber(entry);
+      if (runaway()) return SortOutcome::kFailed;
+    }
+  }
+  return SortOutcome::kDone;
+}
+
+SortOutcome CatalogSort::addChunk() {
+  if (chunkRecords_.empty()) return SortOutcome::kDone;
+  int16_t status = 0;
+  kit_.indexAddKeys(handle_, status, chunkKeys_, chunkRecords_);
+  chunkKeys_.clear();
+  chunkRecords_.clear();
   if (status != 0) {
     screen_.showError("5230 - Error detected in adding to index.", status);
     return SortOutcome::kFailed;
@@ -199,196 +348,116 @@ SortOutcome LevelPass::flushKeys() {
   return SortOutcome::kDone;
 }
 
-SortOutcome LevelPass::run(int levelRecord) {
-  CatalogDescription& cat = app_.catalog;
-  screen_.showLevelHeader(line_, includeBlanks_);
-  setLevelRecord(app_.catalogFiles, levelRecord, cat.lineTitle[static_cast<size_t>(line_)], 2);
-
-  closeCatalogIndexes(app_.indexes);
-  screen_.showIndexing(line_);
-
-  // A blank list left by an interrupted sort must never be read as this level's.
-  app_.platform.files.remove(kBlankListFile);
-
-  int16_t status = 0;
-  kit_.indexOpen(handle_, status, indexFileName(app_.state.catalogName, line_), 3, 0,
-                 cat.lineTitle[static_cast<size_t>(line_)],
-                 indexKeyLength(cat.lineLength[static_cast<size_t>(line_)]), 0,
-                 dbase::kIndexCreateDeferred);
-  if (status != 0) {
-    screen_.showError("5210 - Error detected in opening index.", status);
-    return SortOutcome::kFailed;
+SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) {
+  BlankList blanks(blankListPath());
+  sorter_.startPass(level.offset);
+  chunkKeys_.reserve(kKeyChunk * level.keyLength);
+  while (const uint8_t* rec = sorter_.next()) {
+    const uint8_t* n = rec + recordSize_ - 4;
+    const auto entry =
+        static_cast<int32_t>(static_cast<uint32_t>(n[0]) << 24 | static_cast<uint32_t>(n[1]) << 16 |
+                             static_cast<uint32_t>(n[2]) << 8 | n[3]);
+    if (counted) {
+      // The later levels take the entries in the order of the level before, as its chain
+      // would give them.
+      if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
+      if (screen_.f9Pressed()) return SortOutcome::kLeft;
+      screen_.showEntryNumber(entry);
+      if (runaway()) return SortOutcome::kFailed;
+    }
+    const uint8_t* seg = rec + level.offset;
+    if (seg[0] == 0) {
+      blanks.add(entry);
+      if (lastLevel) ++lastBlanks_;
+    } else {
+      chunkKeys_.append(reinterpret_cast<const char*>(seg + 1), level.keyLength);
+      chunkRecords_.push_back(static_cast<uint32_t>(entry));
+      if (chunkRecords_.size() >= kKeyChunk) {
+        if (SortOutcome r = addChunk(); r != SortOutcome::kDone) return r;
+      }
+    }
+    if (lastLevel) order_.add(entry);
   }
-  SortOutcome r = addKeys();
-  if (r != SortOutcome::kDone) {
-    kit_.closeAll();
-    app_.platform.files.remove(kBlankListFile);
-    return r;
-  }
-  r = buildChain();
-  flushLinks();
-  kit_.closeAll();
-  app_.platform.files.remove(kBlankListFile);
+  blanks.finish();
+  SortOutcome r = addChunk();
+  std::string().swap(chunkKeys_);
+  std::vector<uint32_t>().swap(chunkRecords_);
   return r;
 }
 
-SortOutcome LevelPass::addOne(int32_t entry, bool* blank) {
-  CatalogDescription& cat = app_.catalog;
-  app_.catalogFiles.entriesFile().read(static_cast<int64_t>(entry) + 1);
-  // The key as the line holds it; the leading-symbol rule comes after the blank test.
-  std::string key = buildIndexKey(
-      plain_, line_, entryLine(app_.catalogFiles.entryBuffer(), app_.catalogFiles.layout(), line_));
-  screen_.showEntryNumber(entry);
-  if (runaway()) return SortOutcome::kFailed;
-  *blank = false;
-  if (!includeBlanks_ && !key.empty() && (key[0] == ' ' || key[0] == '\0')) {
-    screen_.markBlank();
-    if (key.find_first_not_of(' ') == std::string::npos) {
-      *blank = true;
-      blanks_.push_back(entry);
-      return SortOutcome::kDone;
+void CatalogSort::commit(int levelsDone, const ChainRecord& chain) {
+  OpenCatalog& files = app_.catalogFiles;
+  for (int i = 0; i < kSortLevels; ++i) {
+    if (i < levelsDone) {
+      const Level& l = levels_[levels_.size() - 1 - static_cast<size_t>(i)];
+      setLevelRecord(files, i, app_.catalog.lineTitle[static_cast<size_t>(l.line)], 2);
+    } else {
+      setLevelRecord(files, i, {}, 0);
     }
   }
-  if (cat.sortFlag == 1) key = buildIndexKey(cat, line_, key);
-  runKeys_ += key;
-  runRecords_.push_back(static_cast<uint32_t>(entry));
-  if (runRecords_.size() >= kKeyRun) return flushKeys();
-  return SortOutcome::kDone;
+  writeChainRecord(files, chain);
 }
 
-SortOutcome LevelPass::addKeys() {
+SortOutcome CatalogSort::writeChain(int levelsDone) {
   OpenCatalog& files = app_.catalogFiles;
+  const std::string path = entriesPath();
+  const std::string copy = path + ".NEW";
   const int32_t count = app_.catalog.entryCount;
-  ChainRecord chain = readChainRecord(files);
-  bool useChain = followChain_ && chain.first >= 1;
-  int32_t entry = useChain ? chain.first : 1;
-  int32_t steps = 0;
-  for (;;) {
-    if (!useChain && entry > count) break;
-    switch (screen_.checkIndexingKeys()) {
-      case SortScreen::KeyCheck::kLeave:
-        return SortOutcome::kLeft;
-      case SortScreen::KeyCheck::kContinue:
-        break;
-    }
-    bool blank = false;
-    SortOutcome r = addOne(entry, &blank);
-    if (r != SortOutcome::kDone) return r;
-    if (!useChain) {
-      ++entry;
-      continue;
-    }
-    if (screen_.f9Pressed()) return SortOutcome::kLeft;
-    if (entry == chain.last) break;
-    auto next = static_cast<int32_t>(entryNumber(files.entryBuffer(), files.layout(), kNextField));
-    // A chain that stops, or walks further than there are entries, is broken.
-    if (next == entry || next < 1 || next > count || ++steps > count) {
-      screen_.showChainError();
-      clearSort(app_);
-      return SortOutcome::kFailed;
-    }
-    entry = next;
+  const int64_t blanks = lastBlanks_;
+  files.entriesFile().flush();
+  bool written = false;
+  try {
+    written = writeLinkedCopy(path, copy, files.layout(), count, order_, memory_.chainEntries,
+                              memory_.readBytes, [&](int64_t i, int32_t entry) {
+                                // Blank entries lead the chain; the keys follow them.
+                                if (i == 0 && blanks > 0) screen_.showSortingBlanks();
+                                if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) {
+                                  screen_.showSortingCatalog();
+                                }
+                                screen_.showLinkNumber(entry);
+                                if (runaway()) return false;
+                                return !screen_.sortingPaused();
+                              });
+  } catch (...) {
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    throw;
   }
-  if (SortOutcome r = flushKeys(); r != SortOutcome::kDone) return r;
-  // The blank list goes to SORT.TMP, one entry number per line, ended by "0".
-  std::vector<std::string> lines;
-  lines.reserve(blanks_.size() + 1);
-  for (int32_t b : blanks_) lines.push_back(plainNumber(b));
-  blanks_.clear();
-  lines.push_back("0");
-  if (int code = platform::writeTextLines(blankListPath(), lines)) {
-    platform::raiseFault(code, "blank list");
-  }
-  return SortOutcome::kDone;
-}
-
-SortOutcome LevelPass::buildChain() {
-  OpenCatalog& files = app_.catalogFiles;
-  int16_t status = 0;
-  kit_.indexClose(handle_, status);
-  kit_.indexOpen(handle_, status, indexFileName(app_.state.catalogName, line_), 3, 0,
-                 app_.catalog.lineTitle[static_cast<size_t>(line_)], 0, 0,
-                 dbase::kIndexOpenExisting);
-  if (status != 0) {
-    screen_.showError("5210 - Error detected in opening index.", status);
-    return SortOutcome::kFailed;
-  }
-  screen_.showSettingUp();
-
-  std::vector<std::string> lines;
-  platform::readTextLines(blankListPath(), &lines);
-  std::vector<int32_t> blanks;
-  for (const auto& l : lines) {
-    auto n = static_cast<int32_t>(readLeadingNumber(l));
-    if (n < 1) break;
-    blanks.push_back(n);
-  }
-
-  std::string key;
-  double record = 0;
-  kit_.indexMove(handle_, status, key, record, dbase::kMoveLast);
-  bool haveKeys = status == 0;
-  ChainRecord chain = readChainRecord(files);
-  // With every text blank the index is empty and the last blank ends the chain.
-  chain.last = haveKeys ? static_cast<int32_t>(record) : (blanks.empty() ? 0 : blanks.back());
-  chain.flag = 1;
-  writeChainRecord(files, chain);
-
-  int32_t first = 0;
-  size_t nextBlank = 0;
-  bool keysStarted = false;
-  if (!blanks.empty()) {
-    first = blanks[0];
-    nextBlank = 1;
-    screen_.showSortingBlanks();
-  } else if (haveKeys) {
-    kit_.indexMove(handle_, status, key, record, dbase::kMoveFirst);
-    first = status == 0 ? static_cast<int32_t>(record) : 0;
-    keysStarted = true;
-  }
-  chain = readChainRecord(files);
-  chain.first = first;
-  writeChainRecord(files, chain);
-  if (first < 1) {
-    screen_.showNoEntries();
+  if (!written) {
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    writeChainRecord(files, ChainRecord{});
+    for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
     return SortOutcome::kLeft;
   }
-
-  int32_t previous = first;
-  int32_t beforePrevious = first;
-  for (;;) {
-    int32_t entry = 0;
-    if (nextBlank < blanks.size()) {
-      entry = blanks[nextBlank++];
-    } else {
-      if (!haveKeys) break;
-      if (!keysStarted) {
-        screen_.showSortingCatalog();
-        kit_.indexMove(handle_, status, key, record, dbase::kMoveFirst);
-        keysStarted = true;
-      } else {
-        kit_.indexMove(handle_, status, key, record, dbase::kMoveNext);
-      }
-      if (status == dbase::kDbEndOfIndex) break;
-      if (status != 0) {
-        screen_.showError("5230 - Error detected in adding to index.", status);
-        return SortOutcome::kFailed;
-      }
-      entry = static_cast<int32_t>(record);
-    }
-    link(previous, entry, beforePrevious);
-    screen_.showLinkNumber(previous);
-    if (runaway()) return SortOutcome::kFailed;
-    beforePrevious = previous;
-    previous = entry;
-    if (screen_.sortingPaused()) {
-      flushLinks();
-      writeChainRecord(files, ChainRecord{});
-      return SortOutcome::kLeft;
+  // The copy is on disk before anything else changes. The old chain is then switched off
+  // before the new links take its place, so that no moment pairs the new links with the
+  // old first and last entry; the moments while it is off are those of a rename.
+  {
+    platform::BinaryFile f;
+    int err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
+    if (err == 0) err = f.sync();
+    if (err != 0) {
+      std::error_code ec;
+      std::filesystem::remove(copy, ec);
+      platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
     }
   }
-  link(previous, previous, beforePrevious);
-  flushLinks();
+  ChainRecord off = readChainRecord(files);
+  off.flag = 0;
+  writeChainRecord(files, off);
+  files.formatFile().flush();
+  const int recordLength = files.entriesFile().recordLength();
+  files.entriesFile().close();
+  int err = platform::commitReplacement(copy, path);
+  files.entriesFile().open(path, recordLength);
+  if (err != 0) {
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+  }
+  commit(levelsDone, ChainRecord{1, order_.last(), order_.first()});
+  files.formatFile().flush();
   return SortOutcome::kDone;
 }
 
@@ -402,24 +471,20 @@ void clearSort(App& app) {
   for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
 }
 
-SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks) {
-  for (int i = 0; i < kSortLevels; ++i) setLevelRecord(app.catalogFiles, i, {}, 0);
-  if (levels.empty()) return SortOutcome::kLeft;
-  SortScreen screen(app);
-  // The passes read the entries file from end to end; blocks of reads save the calls.
-  struct ReadAhead {
-    platform::RecordFile& f;
-    ~ReadAhead() { f.setReadAhead(0); }
-  } readAhead{app.catalogFiles.entriesFile()};
-  readAhead.f.setReadAhead(64u << 20);
-  Progress progress(static_cast<int>(levels.size()), app.catalog.entryCount);
-  int processed = 0;
-  for (auto it = levels.rbegin(); it != levels.rend(); ++it, ++processed) {
-    LevelPass pass(app, screen, progress, *it, includeBlanks, processed > 0);
-    SortOutcome r = pass.run(processed);
-    if (r != SortOutcome::kDone) return r;
+SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks,
+                        const SortMemory& memory) {
+  if (levels.empty()) {
+    for (int i = 0; i < kSortLevels; ++i) setLevelRecord(app.catalogFiles, i, {}, 0);
+    return SortOutcome::kLeft;
   }
-  return SortOutcome::kDone;
+  SortScreen screen(app);
+  SortOutcome r = SortOutcome::kFailed;
+  {
+    CatalogSort sort(app, screen, levels, includeBlanks, memory);
+    r = sort.run();
+  }
+  platform::releaseFreeMemory();
+  return r;
 }
 
 }  // namespace vlm

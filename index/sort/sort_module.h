@@ -9,6 +9,7 @@
 #ifndef VLM_INDEX_SORT_SORT_MODULE_H_
 #define VLM_INDEX_SORT_SORT_MODULE_H_
 
+#include <cstddef>
 #include <vector>
 
 #include "frame/state/app.h"
@@ -31,10 +32,22 @@ enum class SortOutcome {
   kFailed,  // an index error or a broken chain ended the sort
 };
 
+// The memory a sort works in. Whatever the size of the catalog, the sort holds no more than
+// these; what does not fit goes to unnamed scratch files beside the catalog.
+struct SortMemory {
+  size_t recordBytes = 64u << 20;  // the keys of every level, with their order
+  size_t chainEntries = 1u << 20;  // entries whose links are worked out at a time
+  size_t readBytes = 1u << 20;     // entries read or written at a time
+  // Pages of the index being filled that stay in memory: keys arrive in key order, so only
+  // the pages along the right edge of the tree are in use.
+  size_t indexPages = 1024;
+};
+
 // Sorts the open catalog by the lines of `levels` (level 1, the most significant, first),
 // drawing its progress on the screen. Blank texts go to the front of the chain when
-// includeBlanks is false.
-SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks);
+// includeBlanks is false. The catalog keeps its old chain until the new one is complete.
+SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks,
+                        const SortMemory& memory = {});
 
 // Clears the sort: chain flag 0, level records 29-38 code 0.
 void clearSort(App& app);

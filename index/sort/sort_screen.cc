@@ -4,12 +4,9 @@
 
 #include "catalog/files/number_format.h"
 #include "platform/keys.h"
+#include "platform/poll_clock.h"
 
 namespace vlm {
-
-namespace {
-constexpr int kLookEvery = 32;
-}
 
 SortScreen::SortScreen(App& app) : app_(app) {}
 
@@ -86,8 +83,10 @@ void SortScreen::showLinkNumber(int32_t entry) {
 }
 
 bool SortScreen::timeToLook() {
-  if (++calls_ < kLookEvery) return false;
-  calls_ = 0;
+  // Keys already taken in are seen at once; the device is asked (which also shows the
+  // screen) only every so often.
+  if (!app_.platform.console.keyboard.empty()) return true;
+  if (!poll_.due()) return false;
   return app_.platform.console.keyWaiting();
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "frame/state/app.h"
+#include "platform/poll_clock.h"
 
 namespace vlm {
 
@@ -45,14 +46,14 @@ class SortScreen {
   static constexpr unsigned char kF9 = 179;
 
  private:
-  // Looks at the keyboard only every so many entries, so a long sort does not spend its
-  // time asking the terminal.
+  // Looks at the keyboard at most every 50 ms, so a long sort does not spend its time
+  // asking the terminal.
   bool timeToLook();
   int textAttr() const;
   int reverseAttr() const;
 
   App& app_;
-  int calls_ = 0;
+  platform::PollClock poll_;
   int entryColumn_ = 54;
   int lastPercent_ = -1;
   uint32_t links_ = 0;

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalog/files/entries_header.h"
 #include "catalog/files/entry_record.h"
 #include "catalog/files/format_record.h"
+#include "catalog/files/mbf_single.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
+#include "index/index_keys.h"
 #include "index/sort/erase_index.h"
 #include "index/sort/sort_module.h"
 #include "platform/headless/headless_platform.h"
@@ -185,6 +190,141 @@ TEST_F(SortFixture, EscWhileIndexingLeavesWithoutAChange) {
   rig.console.key("\x1b");
   EXPECT_EQ(sortCatalog(app, {1}, false), SortOutcome::kLeft);
   EXPECT_EQ(chainSingle(0), 0.0) << "no chain was switched on";
+}
+
+// The sort as one entry at a time would do it: for each level, least significant first,
+// every key added to a new index in the order of the level before, and the chain read
+// back from the index behind the blank entries.
+struct OneByOne {
+  std::vector<int32_t> order;
+  std::map<int, std::string> indexBytes;  // by line
+};
+
+OneByOne sortOneByOne(App& app, platform::HeadlessPlatform& rig, const std::vector<int>& levels,
+                      bool includeBlanks) {
+  OneByOne out;
+  const CatalogDescription& cat = app.catalog;
+  CatalogDescription plain = cat;
+  plain.sortFlag = 0;
+  for (int32_t e = 1; e <= cat.entryCount; ++e) out.order.push_back(e);
+  dbase::DbKit kit(rig.files);
+  for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+    const int line = *it;
+    int16_t h = 0, st = 0;
+    kit.indexOpen(h, st, "REFERENCE", 3, 0, cat.lineTitle[static_cast<size_t>(line)],
+                  indexKeyLength(cat.lineLength[static_cast<size_t>(line)]), 0,
+                  dbase::kIndexCreate);
+    EXPECT_EQ(st, 0);
+    std::vector<int32_t> next;
+    for (int32_t e : out.order) {
+      std::string key = buildIndexKey(plain, line, app.catalogFiles.readEntry(e));
+      if (!includeBlanks && key.find_first_not_of(' ') == std::string::npos) {
+        next.push_back(e);
+        continue;
+      }
+      if (cat.sortFlag == 1) key = buildIndexKey(cat, line, key);
+      kit.indexAddKey(h, st, key, e);
+      EXPECT_EQ(st, 0);
+    }
+    std::string key;
+    double record = 0;
+    std::vector<std::pair<std::string, double>> keys;
+    for (kit.indexMove(h, st, key, record, dbase::kMoveFirst); st == 0;
+         kit.indexMove(h, st, key, record, dbase::kMoveNext)) {
+      next.push_back(static_cast<int32_t>(record));
+      keys.emplace_back(key, record);
+    }
+    kit.indexClose(h, st);
+    out.order = next;
+    // The index file as adding the same keys in key order leaves it.
+    kit.indexOpen(h, st, "REFERENCE", 3, 0, cat.lineTitle[static_cast<size_t>(line)],
+                  indexKeyLength(cat.lineLength[static_cast<size_t>(line)]), 0,
+                  dbase::kIndexCreate);
+    for (const auto& [k, r] : keys) kit.indexAddKey(h, st, k, r);
+    kit.indexClose(h, st);
+    out.indexBytes[line] = rig.readFile("REFERENCE.NDX");
+  }
+  return out;
+}
+
+TEST_F(SortFixture, ScratchFilesAndSmallCachesGiveTheResultOfOneEntryAtATime) {
+  // Catalog-like texts: shared prefixes, duplicates, blanks and leading symbols, in a
+  // catalog far larger than the small memory the sort is given here.
+  const char* words[] = {"The ", "A ", "(", "Night ", "Day ", "of the ", "Return ", "", "1"};
+  const char* genres[] = {"Drama", "Comedy", "", "Western", "drama"};
+  std::vector<std::vector<std::string>> entries;
+  uint32_t seed = 7;
+  auto rnd = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int i = 0; i < 3000; ++i) {
+    std::string title;
+    for (uint32_t w = rnd(4); w > 0; --w) title += words[rnd(9)];
+    std::string director = rnd(10) == 0 ? "" : std::string("Director ") + words[rnd(9)];
+    entries.push_back({title, director, genres[rnd(5)]});
+  }
+  makeCatalog({{"TITLE", 3, 30}, {"DIRECTOR", 3, 20}, {"GENRE", 2, 8}}, entries);
+  const std::string before = rig.readFile("CATALOG.DAT");
+  const int linkAt = entryFieldOffset(app.catalogFiles.layout(), kNextField);
+  const auto recordLength = static_cast<size_t>(app.catalogFiles.layout().recordLength);
+
+  SortMemory small;
+  small.recordBytes = 4096;
+  small.chainEntries = 700;
+  small.readBytes = 1000;
+  small.indexPages = 64;
+  struct Case {
+    std::vector<int> levels;
+    bool includeBlanks;
+    int leadingSymbol;
+    SortMemory memory;
+  } cases[] = {
+      {{3, 2, 1}, false, 0, small},
+      {{2, 1}, true, 1, small},
+      {{1, 1, 3}, false, 1, small},
+      {{3, 2, 1}, false, 0, SortMemory{}},
+  };
+  for (const Case& c : cases) {
+    rig.writeFile("CATALOG.DAT", before);
+    reload();
+    app.catalog.sortFlag = c.leadingSymbol;
+    OneByOne want = sortOneByOne(app, rig, c.levels, c.includeBlanks);
+    ASSERT_EQ(sortCatalog(app, c.levels, c.includeBlanks, c.memory), SortOutcome::kDone);
+
+    std::string expected = before;
+    for (size_t i = 0; i < want.order.size(); ++i) {
+      int32_t e = want.order[i];
+      int32_t next = i + 1 < want.order.size() ? want.order[i + 1] : e;
+      int32_t previous = i > 0 ? want.order[i - 1] : e;
+      RecordBuffer links(8, 0);
+      putSingle(links, 0, next);
+      putSingle(links, 4, previous);
+      std::memcpy(
+          expected.data() + static_cast<size_t>(e) * recordLength + static_cast<size_t>(linkAt),
+          links.data(), 8);
+    }
+    EXPECT_TRUE(rig.readFile("CATALOG.DAT") == expected)
+        << "links of every entry, other bytes kept";
+    EXPECT_EQ(chainSingle(0), 1.0);
+    EXPECT_EQ(chainSingle(1), want.order.back()) << "last";
+    EXPECT_EQ(chainSingle(2), want.order.front()) << "first";
+    for (const auto& [line, bytes] : want.indexBytes) {
+      char name[16];
+      std::snprintf(name, sizeof name, "CATALO%02d.NDX", line);
+      EXPECT_TRUE(rig.readFile(name) == bytes) << name;
+    }
+    for (int i = 0; i < kSortLevels; ++i) {
+      bool used = i < static_cast<int>(c.levels.size());
+      EXPECT_EQ(levelCode(i), used ? 2 : 0);
+      if (used) {
+        int line = c.levels[c.levels.size() - 1 - static_cast<size_t>(i)];
+        EXPECT_EQ(levelTitle(i), app.catalog.lineTitle[static_cast<size_t>(line)]);
+      }
+    }
+    EXPECT_FALSE(rig.fileExists("SORT.TMP"));
+    EXPECT_FALSE(rig.fileExists("CATALOG.DAT.NEW"));
+  }
 }
 
 TEST_F(SortFixture, MenuShowsTheLinesAndTheLimitMessage) {

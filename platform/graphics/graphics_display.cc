@@ -32,7 +32,9 @@ std::string encodePpm(const RgbImage& picture) {
 bool PpmFileDisplay::show(const RgbImage& picture) {
   const std::string bytes = encodePpm(picture);
   if (bytes.empty() || path_.empty()) return false;
-  return replaceFileAtomically(path_, bytes.data(), bytes.size()) == 0;
+  // Written beside and renamed into place, so a reader never sees half a picture; not
+  // flushed to the disk, as the picture is only shown.
+  return replaceFileUnsynced(path_, bytes.data(), bytes.size()) == 0;
 }
 
 std::unique_ptr<GraphicsDisplay> graphicsDisplayFor(std::string_view setting) {

@@ -130,6 +130,7 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
     s.sendKeys(keys::alt(m.letter));
     ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
                                                                                  << s.screenDump();
+    // Row 25 comes after row 3 in the program's output: wait for it rather than look once.
     EXPECT_TRUE(s.waitUntil([&] {
       return s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos;
     })) << "row 25 is cleared while the menu is open";

@@ -1,0 +1,237 @@
+#include "index/record_sorter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/fault.h"
+
+namespace vlm {
+
+namespace {
+void check(int err) {
+  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), "sort scratch file");
+}
+}  // namespace
+
+RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder)
+    : recordSize_(std::max<size_t>(recordSize, 1)),
+      capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + 2 * sizeof(Item)))),
+      memoryBytes_(memoryBytes),
+      folder_(std::move(scratchFolder)) {}
+
+void RecordSorter::openScratch(platform::ScratchFile& f) {
+  if (!f.isOpen()) check(f.open(folder_));
+}
+
+void RecordSorter::spillHeld() {
+  openScratch(all_);
+  check(all_.append(memory_.data(), held_ * recordSize_));
+  held_ = 0;
+}
+
+void RecordSorter::add(const uint8_t* record) {
+  if (held_ == capacity_) spillHeld();
+  size_t at = held_ * recordSize_;
+  if (memory_.size() < at + recordSize_) {
+    // The whole memory is reserved at once, so growing never copies; only the part in use
+    // is ever touched, so a small catalog takes only what it needs.
+    if (memory_.capacity() < capacity_ * recordSize_) memory_.reserve(capacity_ * recordSize_);
+    size_t want = std::max<size_t>(memory_.size() * 2, at + recordSize_ * 1024);
+    memory_.resize(std::min(want, capacity_ * recordSize_));
+  }
+  std::memcpy(memory_.data() + at, record, recordSize_);
+  ++held_;
+  ++total_;
+}
+
+namespace {
+
+// The 8 bytes of a key from depth on as one big-endian number; zeros past its end.
+inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
+  uint64_t p = 0;
+  if (depth + 8 <= len) {
+    for (size_t b = 0; b < 8; ++b) p = p << 8 | key[depth + b];
+    return p;
+  }
+  for (size_t b = 0; b < 8; ++b) p = p << 8 | (depth + b < len ? key[depth + b] : 0u);
+  return p;
+}
+
+}  // namespace
+
+void RecordSorter::sortByPrefix(Item* first, Item* last) {
+  const auto n = static_cast<size_t>(last - first);
+  if (n < 4096) {
+    std::sort(first, last, [](const Item& a, const Item& b) { return a.prefix < b.prefix; });
+    return;
+  }
+  // Many items: a byte at a time from the lowest, each pass keeping the order of the last;
+  // bytes that are the same in every item are passed over.
+  uint64_t differ = 0;
+  for (Item* i = first + 1; i != last; ++i) differ |= i->prefix ^ first->prefix;
+  spare_.resize(n);
+  Item* from = first;
+  Item* to = spare_.data();
+  for (int shift = 0; shift < 64; shift += 8) {
+    if (((differ >> shift) & 0xff) == 0) continue;
+    size_t counts[256] = {};
+    for (size_t i = 0; i < n; ++i) ++counts[(from[i].prefix >> shift) & 0xff];
+    size_t at = 0;
+    for (size_t& c : counts) {
+      size_t k = c;
+      c = at;
+      at += k;
+    }
+    for (size_t i = 0; i < n; ++i) to[counts[(from[i].prefix >> shift) & 0xff]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
+void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
+  // Items are ordered 8 bytes at a time: by the 8 bytes at depth, and each group that
+  // shares them by the next 8, so keys with long common beginnings cost no long compares.
+  // Sorting by the prefix keeps equal prefixes in the order of their items.
+  sortByPrefix(first, last);
+  const uint8_t* base = memory_.data() + from_;
+  const size_t len = recordSize_ - from_;
+  for (Item* i = first; i != last;) {
+    Item* j = i + 1;
+    while (j != last && j->prefix == i->prefix) ++j;
+    if (j - i > 1) {
+      if (depth + 8 >= len) {
+        // Wholly equal keys keep the order they were added in.
+        std::sort(i, j, [](const Item& a, const Item& b) { return a.index < b.index; });
+      } else {
+        for (Item* k = i; k != j; ++k) {
+          k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
+        }
+        sortRange(i, j, depth + 8);
+      }
+    }
+    i = j;
+  }
+}
+
+void RecordSorter::sortHeld(size_t from) {
+  from_ = from;
+  const size_t len = recordSize_ - std::min(from, recordSize_);
+  const uint8_t* base = memory_.data() + from;
+  items_.resize(held_);
+  for (size_t i = 0; i < held_; ++i) {
+    items_[i] = Item{prefixAt(base + i * recordSize_, len, 0), static_cast<uint32_t>(i)};
+  }
+  if (!items_.empty()) sortRange(items_.data(), items_.data() + items_.size(), 0);
+}
+
+void RecordSorter::startPass(size_t from) {
+  from_ = std::min(from, recordSize_);
+  cursor_ = 0;
+  advancePending_ = false;
+  merge_.clear();
+  heap_.clear();
+  if (!spilled()) {
+    sortHeld(from_);
+    return;
+  }
+  if (held_ > 0) spillHeld();
+  // Sorted runs, one memoryful each.
+  openScratch(runs_);
+  check(runs_.reset());
+  std::vector<std::pair<uint64_t, uint64_t>> bounds;
+  const uint64_t bytes = total_ * recordSize_;
+  memory_.resize(capacity_ * recordSize_);
+  for (uint64_t at = 0; at < bytes;) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(capacity_, (bytes - at) / recordSize_));
+    check(all_.readAt(at, memory_.data(), n * recordSize_));
+    at += n * recordSize_;
+    held_ = n;
+    sortHeld(from_);
+    uint64_t start = runs_.size();
+    for (const Item& it : items_) {
+      check(
+          runs_.append(memory_.data() + static_cast<size_t>(it.index) * recordSize_, recordSize_));
+    }
+    bounds.emplace_back(start, runs_.size());
+  }
+  held_ = 0;
+  std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(spare_);
+  // The merge shares the memory the records took out among the runs.
+  size_t share = std::max<size_t>(1, capacity_ / bounds.size());
+  memory_.resize(share * recordSize_ * bounds.size());
+  shareBytes_ = share * recordSize_;
+  for (size_t i = 0; i < bounds.size(); ++i) {
+    Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0};
+    merge_.push_back(r);
+    fill(merge_.back());
+    if (merge_.back().held > 0) heap_.push_back(static_cast<uint32_t>(i));
+  }
+  for (size_t i = heap_.size() / 2; i-- > 0;) siftDown(i);
+}
+
+void RecordSorter::fill(Run& r) {
+  size_t n = static_cast<size_t>(std::min<uint64_t>(shareBytes_, r.fileEnd - r.fileAt));
+  if (n > 0) check(runs_.readAt(r.fileAt, r.buffer, n));
+  r.fileAt += n;
+  r.held = n / recordSize_;
+  r.at = 0;
+}
+
+bool RecordSorter::less(size_t a, size_t b) const {
+  const Run& x = merge_[a];
+  const Run& y = merge_[b];
+  int c = std::memcmp(x.buffer + x.at * recordSize_ + from_, y.buffer + y.at * recordSize_ + from_,
+                      recordSize_ - from_);
+  if (c != 0) return c < 0;
+  return a < b;  // an earlier run holds records added earlier
+}
+
+void RecordSorter::siftDown(size_t i) {
+  const size_t n = heap_.size();
+  for (;;) {
+    size_t l = 2 * i + 1;
+    if (l >= n) return;
+    size_t m = l;
+    if (l + 1 < n && less(heap_[l + 1], heap_[l])) m = l + 1;
+    if (!less(heap_[m], heap_[i])) return;
+    std::swap(heap_[m], heap_[i]);
+    i = m;
+  }
+}
+
+const uint8_t* RecordSorter::next() {
+  if (!spilled()) {
+    if (cursor_ >= items_.size()) return nullptr;
+    return memory_.data() + static_cast<size_t>(items_[cursor_++].index) * recordSize_;
+  }
+  if (advancePending_) {
+    advancePending_ = false;
+    Run& r = merge_[heap_[0]];
+    if (++r.at >= r.held) fill(r);
+    if (r.held == 0) {
+      heap_[0] = heap_.back();
+      heap_.pop_back();
+    }
+    if (!heap_.empty()) siftDown(0);
+  }
+  if (heap_.empty()) return nullptr;
+  advancePending_ = true;
+  const Run& r = merge_[heap_[0]];
+  return r.buffer + r.at * recordSize_;
+}
+
+void RecordSorter::release() {
+  std::vector<uint8_t>().swap(memory_);
+  std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(spare_);
+  merge_.clear();
+  heap_.clear();
+  held_ = 0;
+  total_ = 0;
+  all_.close();
+  runs_.close();
+}
+
+}  // namespace vlm

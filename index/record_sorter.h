@@ -1,0 +1,82 @@
+// Fixed-size records put in order in bounded memory. Records are gathered once; each pass
+// then gives all of them in the order of their bytes from a given offset to the end,
+// compared by character code, records that compare equal in the order they were added.
+//
+// While the records fit in the memory given, a pass sorts them where they lie. Beyond it,
+// they go to an unnamed scratch file beside the catalog; a pass then sorts them a memoryful
+// at a time into runs and merges the runs, so no pass reads anything at random.
+#ifndef VLM_INDEX_RECORD_SORTER_H_
+#define VLM_INDEX_RECORD_SORTER_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/scratch_file.h"
+
+namespace vlm {
+
+class RecordSorter {
+ public:
+  // memoryBytes bounds what the records, their order and the merge buffers take together.
+  RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder);
+
+  // Adds one record of recordSize bytes. Scratch file failures raise a Fault.
+  void add(const uint8_t* record);
+  uint64_t count() const { return total_; }
+  bool spilled() const { return all_.isOpen(); }
+
+  // Starts a pass ordered by bytes [from, recordSize) of each record.
+  void startPass(size_t from);
+  // The next record of the pass, valid until the next call; nullptr after the last.
+  const uint8_t* next();
+
+  // Gives back the memory and the scratch files; the sorter is empty afterwards.
+  void release();
+
+ private:
+  struct Item {
+    uint64_t prefix;  // the first 8 compared bytes read as one big-endian number
+    uint32_t index;
+  };
+  struct Run {
+    uint64_t fileAt;   // next byte of the run in the run file
+    uint64_t fileEnd;  // end of the run in the run file
+    uint8_t* buffer;   // its share of the merge memory
+    size_t held;       // records in the buffer
+    size_t at;         // the record under the merge
+  };
+
+  void sortHeld(size_t from);
+  void sortRange(Item* first, Item* last, size_t depth);
+  void sortByPrefix(Item* first, Item* last);
+  void openScratch(platform::ScratchFile& f);
+  void spillHeld();
+  bool less(size_t a, size_t b) const;  // heap entries
+  void fill(Run& r);
+  void siftDown(size_t i);
+
+  size_t recordSize_;
+  size_t capacity_;  // records held in memory at once
+  size_t memoryBytes_;
+  std::string folder_;
+  std::vector<uint8_t> memory_;
+  size_t held_ = 0;
+  uint64_t total_ = 0;
+  std::vector<Item> items_;
+  std::vector<Item> spare_;  // room for a radix pass
+  size_t from_ = 0;
+  size_t cursor_ = 0;
+  // Once spilled: every record in the order added, and the sorted runs of the pass.
+  platform::ScratchFile all_;
+  platform::ScratchFile runs_;
+  std::vector<Run> merge_;
+  size_t shareBytes_ = 0;  // merge buffer of each run
+  std::vector<uint32_t> heap_;
+  bool advancePending_ = false;
+};
+
+}  // namespace vlm
+
+#endif  // VLM_INDEX_RECORD_SORTER_H_

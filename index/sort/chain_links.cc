@@ -1,0 +1,146 @@
+#include "index/sort/chain_links.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/entry_record.h"
+#include "catalog/files/mbf_single.h"
+#include "platform/binary_file.h"
+#include "platform/fault.h"
+
+namespace vlm {
+
+namespace {
+constexpr size_t kOrderBlock = 1 << 16;  // entry numbers read back at a time
+
+void check(int err, const char* what) {
+  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+}
+}  // namespace
+
+ChainOrder::ChainOrder(size_t memoryEntries, std::string scratchFolder)
+    : memoryEntries_(std::max<size_t>(memoryEntries, 1)), folder_(std::move(scratchFolder)) {}
+
+void ChainOrder::add(int32_t entry) {
+  if (count_ == 0) first_ = entry;
+  last_ = entry;
+  ++count_;
+  memory_.push_back(entry);
+  if (!file_.isOpen() && memory_.size() < memoryEntries_) return;
+  // Past the limit the numbers go to the scratch file a block at a time.
+  if (!file_.isOpen()) check(file_.open(folder_), "sort scratch file");
+  if (memory_.size() >= std::min(kOrderBlock, memoryEntries_)) {
+    check(file_.append(memory_.data(), memory_.size() * sizeof(int32_t)), "sort scratch file");
+    memory_.clear();
+  }
+}
+
+void ChainOrder::forEach(const std::function<void(int64_t, int32_t)>& visit) {
+  if (!file_.isOpen()) {
+    for (size_t i = 0; i < memory_.size(); ++i) visit(static_cast<int64_t>(i), memory_[i]);
+    return;
+  }
+  if (!memory_.empty()) {
+    check(file_.append(memory_.data(), memory_.size() * sizeof(int32_t)), "sort scratch file");
+    std::vector<int32_t>().swap(memory_);
+  }
+  std::vector<int32_t> block(kOrderBlock);
+  const auto total = static_cast<uint64_t>(count_);
+  for (uint64_t at = 0; at < total; at += kOrderBlock) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(kOrderBlock, total - at));
+    check(file_.readAt(at * sizeof(int32_t), block.data(), n * sizeof(int32_t)),
+          "sort scratch file");
+    for (size_t i = 0; i < n; ++i) visit(static_cast<int64_t>(at + i), block[i]);
+  }
+}
+
+bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath,
+                     const CatalogDescription& layout, int32_t entryCount, ChainOrder& order,
+                     size_t rangeEntries, size_t blockBytes,
+                     const std::function<bool(int64_t, int32_t)>& step) {
+  platform::BinaryFile in;
+  platform::BinaryFile out;
+  check(in.open(entriesPath, platform::BinaryFile::Mode::kReadOnly), "entries file");
+  check(out.open(copyPath, platform::BinaryFile::Mode::kCreateTrunc), "entries file");
+  const auto recordLength = static_cast<size_t>(layout.recordLength);
+  const auto linkAt = static_cast<size_t>(entryFieldOffset(layout, kNextField));
+  const bool linksFit = linkAt + 8 <= recordLength;
+  int64_t inSize = 0;
+  check(in.size(&inSize), "entries file");
+  std::vector<uint8_t> block;
+  // Copies bytes [from, to) of the entries file, zeros past its end, as they are.
+  auto copyPlain = [&](int64_t from, int64_t to) {
+    while (from < to) {
+      size_t n = static_cast<size_t>(std::min<int64_t>(to - from, 1 << 20));
+      block.assign(n, 0);
+      size_t got = 0;
+      if (from < inSize) check(in.readAt(from, block.data(), n, &got), "entries file");
+      check(out.writeAt(from, block.data(), n), "entries file");
+      from += static_cast<int64_t>(n);
+    }
+  };
+  copyPlain(0, std::min<int64_t>(inSize, static_cast<int64_t>(recordLength)));
+
+  const size_t range = std::max<size_t>(rangeEntries, 1);
+  const size_t perBlock = std::max<size_t>(1, blockBytes / std::max<size_t>(recordLength, 1));
+  std::vector<int32_t> next;
+  std::vector<int32_t> previous;
+  bool stopped = false;
+  bool firstRange = true;
+  RecordBuffer single(4, 0);
+  for (int64_t lo = 1; lo <= entryCount && !stopped; lo += static_cast<int64_t>(range)) {
+    const int64_t hi = std::min<int64_t>(entryCount + 1, lo + static_cast<int64_t>(range));
+    next.assign(static_cast<size_t>(hi - lo), 0);
+    previous.assign(static_cast<size_t>(hi - lo), 0);
+    int32_t before = 0;
+    order.forEach([&](int64_t i, int32_t e) {
+      if (stopped) return;
+      if (i > 0 && before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = e;
+      if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
+      if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
+      before = e;
+    });
+    if (stopped) break;
+    if (order.size() > 0) {
+      if (before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = before;
+      if (firstRange && !step(order.size() - 1, before)) {
+        stopped = true;
+        break;
+      }
+    }
+    firstRange = false;
+    // The entries of the range, read, given their links, and written to the copy.
+    for (int64_t e = lo; e < hi; e += static_cast<int64_t>(perBlock)) {
+      const int64_t end = std::min<int64_t>(hi, e + static_cast<int64_t>(perBlock));
+      const auto from = static_cast<int64_t>(e * static_cast<int64_t>(recordLength));
+      const size_t n = static_cast<size_t>(end - e) * recordLength;
+      block.assign(n, 0);
+      size_t got = 0;
+      if (from < inSize) check(in.readAt(from, block.data(), n, &got), "entries file");
+      for (int64_t k = e; linksFit && k < end; ++k) {
+        const auto slot = static_cast<size_t>(k - lo);
+        if (next[slot] == 0) continue;  // not in the chain: kept as it was
+        uint8_t* rec = block.data() + static_cast<size_t>(k - e) * recordLength + linkAt;
+        putSingle(single, 0, next[slot]);
+        std::memcpy(rec, single.data(), 4);
+        putSingle(single, 0, previous[slot]);
+        std::memcpy(rec + 4, single.data(), 4);
+      }
+      check(out.writeAt(from, block.data(), n), "entries file");
+    }
+  }
+  if (stopped) {
+    out.close();
+    return false;
+  }
+  // What lies past the last entry is kept.
+  const auto tail = static_cast<int64_t>((static_cast<int64_t>(entryCount) + 1) *
+                                         static_cast<int64_t>(recordLength));
+  if (inSize > tail) copyPlain(tail, inSize);
+  check(out.close(), "entries file");
+  return true;
+}
+
+}  // namespace vlm

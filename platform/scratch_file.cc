@@ -1,0 +1,118 @@
+#include "platform/scratch_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace vlm::platform {
+
+namespace {
+constexpr size_t kPendingBytes = 1 << 20;
+}
+
+ScratchFile::~ScratchFile() { close(); }
+
+int ScratchFile::open(const std::string& folder) {
+  close();
+  const std::string dir = folder.empty() ? std::string(".") : folder;
+#if defined(O_TMPFILE)
+  fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#endif
+  if (fd_ < 0) {
+    // Folders whose file system has no unnamed files: a named one, unlinked at once.
+    std::string pattern = dir + "/.vlm-scratch-XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) return errno;
+    ::unlink(pattern.c_str());
+  }
+  size_ = 0;
+  pending_.clear();
+  return 0;
+}
+
+void ScratchFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  size_ = 0;
+  std::vector<uint8_t>().swap(pending_);
+}
+
+int ScratchFile::flushBuffer() {
+  const uint8_t* p = pending_.data();
+  size_t left = pending_.size();
+  off_t at = static_cast<off_t>(size_ - left);
+  while (left > 0) {
+    ssize_t w = ::pwrite(fd_, p, left, at);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (w == 0) return ENOSPC;
+    p += w;
+    at += w;
+    left -= static_cast<size_t>(w);
+  }
+  pending_.clear();
+  return 0;
+}
+
+int ScratchFile::append(const void* data, size_t n) {
+  if (fd_ < 0) return EBADF;
+  const auto* p = static_cast<const uint8_t*>(data);
+  if (pending_.capacity() < kPendingBytes) pending_.reserve(kPendingBytes);
+  while (n > 0) {
+    size_t room = kPendingBytes - pending_.size();
+    size_t take = n < room ? n : room;
+    pending_.insert(pending_.end(), p, p + take);
+    size_ += take;
+    p += take;
+    n -= take;
+    if (pending_.size() == kPendingBytes) {
+      if (int err = flushBuffer()) return err;
+    }
+  }
+  return 0;
+}
+
+int ScratchFile::readAt(uint64_t offset, void* data, size_t n) {
+  if (fd_ < 0) return EBADF;
+  if (!pending_.empty()) {
+    if (int err = flushBuffer()) return err;
+  }
+  if (offset + n > size_) return EINVAL;
+  auto* p = static_cast<uint8_t*>(data);
+  while (n > 0) {
+    ssize_t r = ::pread(fd_, p, n, static_cast<off_t>(offset));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (r == 0) return EIO;
+    p += r;
+    offset += static_cast<uint64_t>(r);
+    n -= static_cast<size_t>(r);
+  }
+  return 0;
+}
+
+int ScratchFile::reset() {
+  if (fd_ < 0) return EBADF;
+  pending_.clear();
+  size_ = 0;
+  return ::ftruncate(fd_, 0) == 0 ? 0 : errno;
+}
+
+void releaseFreeMemory() {
+#if defined(__GLIBC__)
+  ::malloc_trim(0);
+#endif
+}
+
+}  // namespace vlm::platform
