@@ -170,7 +170,7 @@ Next scanChainOrder(App& app, bool slice) {
   }
 }
 
-// Steps 4 and 5 of the start: the key bar, the labels and the scan from the first entry.
+// The end of the start of a search: the key bar, the labels and the scan from the first entry.
 Next beginScan(App& app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
