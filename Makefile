@@ -3,7 +3,10 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test clean
+PREFIX ?= /usr/local
+DESTDIR ?=
+
+.PHONY: all deps build run test clean dist install
 
 all: build
 
@@ -20,6 +23,13 @@ run: build
 
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+# The distribution folder VLMSETUP installs from, and its tar archive.
+dist: build
+	@tools/make-dist.sh $(BUILD) $(BUILD)/dist
+
+install: build
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
 	rm -rf $(BUILD)

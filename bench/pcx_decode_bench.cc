@@ -86,7 +86,7 @@ double toolProcessMs(const std::string& file, const std::string& ppm) {
 
 int main(int argc, char** argv) {
   const std::string file =
-      argc > 1 ? argv[1] : std::string(VLM_SHARED_DIR) + "/testdata/pcx/vga16_640x480_np.pcx";
+      argc > 1 ? argv[1] : std::string(VLM_TEST_DATA) + "/pcx/vga16_640x480_np.pcx";
   const int runs = argc > 2 ? std::atoi(argv[2]) : 200;
   if (runs < 1) return 2;
 

@@ -217,6 +217,7 @@ void loadEntry(App& app, int32_t n) {
   }
   if (e.memo >= 1) tb.printAtPos(24, 70, " SEE MEMO ", attr(c.textFore, c.memoBack));
   drawModeLabel(app);
+  if (app.actions.accumulateEntry) app.actions.accumulateEntry(app);
 }
 
 void drawInsertIndicator(App& app) {
@@ -288,6 +289,8 @@ Next handleEntryKey(App& app, int scanCode) {
       return Next::kKeyLoop;
     case kCtrlPgDn:
       return showPicture(app);
+    case kPgDn:
+      return app.actions.openMemo ? app.actions.openMemo(app) : Next::kKeyLoop;
     case kAltF3:
       return copyLineFromPrevious(app);
     default:

@@ -30,7 +30,7 @@ void drawInsertIndicator(App& app);
 void toggleInsert(App& app);
 
 // An extended key (by scan code) on the entry screen: cursor and word moves, Ins, Del,
-// ALT-F3, Ctrl-PgDn and the macro keys. Menu keys are the key loop's.
+// ALT-F3, PgDn (the memo), Ctrl-PgDn and the macro keys. Menu keys are the key loop's.
 Next handleEntryKey(App& app, int scanCode);
 // A single-character key nobody else took: typed into the field when its code is 169 or
 // less.

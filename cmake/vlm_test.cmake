@@ -14,7 +14,7 @@ function(vlm_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VLM_SOURCE_ROOT="${VLM_SOURCE_ROOT}"
-    VLM_SHARED_DIR="${VLM_SHARED_DIR}"
+    VLM_TEST_DATA="${VLM_TEST_DATA}"
     VLM_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

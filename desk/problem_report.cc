@@ -11,6 +11,7 @@
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
+#include "platform/support_files.h"
 
 namespace vlm {
 
@@ -34,7 +35,9 @@ std::vector<std::string> explanation(App& app, int code) {
   int first = errorHelpLine(code);
   if (first == 0) return {};
   std::vector<std::string> lines;
-  if (platform::readTextLines(app.platform.files.hostPath(kHelpFileName), &lines) != 0) return {};
+  if (platform::readTextLines(platform::supportFilePath(app.platform.files, kHelpFileName),
+                              &lines) != 0)
+    return {};
   if (lines.size() > kHelpLinesRead) lines.resize(kHelpLinesRead);
   std::vector<std::string> out;
   for (int n = first; n <= first + 1; ++n) {
@@ -48,6 +51,9 @@ std::vector<std::string> explanation(App& app, int code) {
 void resetCatalogName(App& app) {
   Toolbox& tb = app.toolbox;
   const std::string notice = "Changing filename... ";
+  // The notice takes the place of the second explanation line: none of it may show past
+  // the notice's end.
+  put(tb, 11, kExplanationColumn, std::string(kExplanationWidth, ' '));
   put(tb, 11, kExplanationColumn, notice);
   int after = kExplanationColumn + static_cast<int>(notice.size());
   if (writeDefaultCatalogName(app.settings, app.platform.files)) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +95,64 @@ TEST_F(ProblemReportTest, RunTimeErrors) {
     } else {
       EXPECT_FALSE(r2.fileExists(kSettings));
     }
+  }
+}
+
+// The explanations of the help file that ships with the program: each error class finds
+// its own two lines (a file or disk error that sets the name back shows that instead of
+// its second line).
+TEST(ProblemReportShippedHelp, EachErrorClassShowsItsOwnExplanation) {
+  std::ifstream in(std::string(VLM_SOURCE_ROOT) + "/support/PELLMONT.HLP", std::ios::binary);
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(shipped.empty());
+  struct Case {
+    int code;
+    std::string first, second;
+  } cases[] = {
+      {11, "The program met a problem it could not handle while working.",
+       "Note the error code below; your catalog has been read again."},
+      {6, "A number became too large to work with (overflow).",
+       "Check the value lines of the entries used and try again."},
+      {7, "There is not enough memory left for this work.",
+       "Close other programs or use a smaller catalog, then try again."},
+      {24, "The printer or another device did not answer in time.",
+       "Check that it is switched on, connected and ready."},
+      {25, "The printer or another device reported a fault.",
+       "Check the device, its cable and its settings."},
+      {27, "The printer is out of paper.",
+       "Put paper in and push a key: printing goes on where it stopped."},
+      {53, "A file could not be found or its name is not valid.", ""},
+      {61, "The disk is full.", "Make room on the disk (or use another one) and try again."},
+      {63, "A record number or file name in the catalog is not valid.",
+       "The catalog files may be damaged; a backup may help."},
+      {67, "Too many files are open at once.",
+       "Raise FILES= in CONFIG.SYS or close other programs."},
+      {68, "The device named is not available.",
+       "Check the drive letter or device name and try again."},
+      {70, "The disk or file is write-protected or access was refused.",
+       "Remove the protection or check the file permissions."},
+      {71, "The disk drive is not ready.", ""},
+      {72, "The disk could not be read or written (media error).",
+       "The disk may be damaged; copy what you can to another disk."},
+      {75, "A path or file could not be reached.", ""},
+      {76, "The folder (path) of the catalog was not found.", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    platform::HeadlessPlatform rig;
+    App app{rig.platform};
+    rig.writeFile("PELLMONT.HLP", shipped);
+    app.toolbox.window(0, 1, kLargeRect, 7);
+    rig.console.type("x");
+    EXPECT_EQ(showProblemReport(app, c.code), ProblemResult::kContinue);
+    auto text = [&](int r) {
+      std::string t = rig.console.textAt(r, 7, 71);
+      while (!t.empty() && t.back() == ' ') t.pop_back();
+      return t;
+    };
+    EXPECT_EQ(text(10), c.first);
+    EXPECT_EQ(text(11), c.second.empty() ? "Changing filename... Filename set to default of CATALOG"
+                                         : c.second);
   }
 }
 

@@ -16,8 +16,12 @@ int macroIndexOfScan(int scanCode) {
   return -1;
 }
 
-int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table) {
-  *table = MacroTable{};
+namespace {
+
+// Reads the 30 records: the stored text of each defined macro, `undefined` for the others.
+int readMacroRecords(const platform::DosFiles& files, std::string_view macroFileName,
+                     const std::string& undefined, std::array<std::string, kMacroCount>* texts) {
+  texts->fill(undefined);
   platform::RecordFile file;
   if (int code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength)) return code;
   for (int n = 1; n <= kMacroCount; ++n) {
@@ -25,11 +29,23 @@ int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, 
     const auto& b = file.buffer();
     auto flag = static_cast<int16_t>(static_cast<uint16_t>(b[68] | (b[69] << 8)));
     if (flag == kMacroDefined) {
-      table->text[static_cast<size_t>(n - 1)].assign(b.begin(), b.begin() + kMacroLength);
+      (*texts)[static_cast<size_t>(n - 1)].assign(b.begin(), b.begin() + kMacroLength);
     }
   }
   file.close();
   return 0;
+}
+
+}  // namespace
+
+int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table) {
+  *table = MacroTable{};
+  return readMacroRecords(files, macroFileName, std::string(kMacroLength, ' '), &table->text);
+}
+
+int readMacroTexts(const platform::DosFiles& files, std::string_view macroFileName,
+                   std::array<std::string, kMacroCount>* texts) {
+  return readMacroRecords(files, macroFileName, " ", texts);
 }
 
 int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,

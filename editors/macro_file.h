@@ -48,6 +48,12 @@ int macroIndexOfScan(int scanCode);
 // then all blank).
 int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table);
 
+// The texts the macro editor starts from: a defined macro's 68 characters as stored, a
+// single space for any other. Returns 0 or the DOS error code of the open (a missing file
+// is created empty).
+int readMacroTexts(const platform::DosFiles& files, std::string_view macroFileName,
+                   std::array<std::string, kMacroCount>* texts);
+
 // Writes all 30 macros to a macro file (a DOS name), each text padded or cut to 68
 // characters and marked defined. Returns 0 or the DOS error code of the open; write
 // failures raise the program-wide fault.

@@ -1,10 +1,12 @@
 #include "frame/help_file.h"
 
 #include "catalog/files/number_format.h"
+#include "catalog/files/text_trim.h"
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "platform/support_files.h"
 
 namespace vlm {
 namespace {
@@ -16,13 +18,6 @@ constexpr Rect kHelpRect{3, 6, 18, 76};
 constexpr int kHelpRow = 4;
 constexpr int kHelpColumn = 8;
 constexpr int kHelpWidth = kHelpRect.right - kHelpColumn;
-
-std::string trimSpaces(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 }  // namespace
 
@@ -70,13 +65,14 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
       ++field;
     }
   }
+  if (field < wanted) return false;
   *table = std::move(loaded);
   return true;
 }
 
 std::vector<std::string> readHelpFile(Toolbox& tb) {
   std::vector<std::string> lines;
-  int err = platform::readTextLines(tb.files().hostPath(kHelpFileName), &lines);
+  int err = platform::readTextLines(platform::supportFilePath(tb.files(), kHelpFileName), &lines);
   if (err != 0) platform::raiseFault(err, std::string("reading ") + kHelpFileName);
   return lines;
 }

@@ -37,15 +37,15 @@ int helpTopicStart(int n);
 std::vector<std::string> splitInputFields(std::string_view line);
 
 // Fills the menu table from the lines of a help file. Returns false (table untouched) when
-// the marker line is missing or does not carry kHelpFileMarker. Fields missing at the end
-// of the file leave their texts empty.
+// the marker line is missing or does not carry kHelpFileMarker, or when the file ends
+// before all 17 x 8 menu texts (a cut file would leave menus without their items).
 bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table);
 
 // Reads every line of the help file. A missing or unreadable file raises a Fault with its
 // DOS error code.
 std::vector<std::string> readHelpFile(Toolbox& tb);
 
-// Loads the menu texts into app.frame.menus. With a wrong marker, shows
+// Loads the menu texts into app.frame.menus. With a wrong marker or a short menu table, shows
 // " Can't find required support files. " at row 20, column 30 and returns false: the
 // program must end.
 bool loadMenuTexts(App& app);

@@ -1,5 +1,6 @@
 // Fuzzes the help-file reader: any bytes split into lines must parse (or be refused for
-// their marker) without a crash, and the menu table stays within its 17 x 8 texts.
+// their marker or a short menu table) without a crash, and the menu table stays within its 17 x 8
+// texts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,9 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const auto& l : lines) vlm::splitInputFields(l);
   vlm::MenuTable table;
   vlm::parseMenuTable(lines, &table);
-  // With the marker right, a file of any shape gives a table.
+  // With the marker right and the menu texts complete, a file of any shape gives a table.
   if (lines.size() < 134) lines.resize(134);
   lines[133] = std::to_string(vlm::kHelpFileMarker);
+  lines.insert(lines.end(), vlm::kMenuRowsInFile * 8, "item");
   if (!vlm::parseMenuTable(lines, &table)) __builtin_trap();
   return 0;
 }

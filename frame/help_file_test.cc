@@ -13,11 +13,18 @@ namespace {
 using testing::FrameRig;
 using testing::shippedHelpFile;
 
+constexpr int kMenuFields = kMenuRowsInFile * 8;
+
+// A help file: the marker line, the given lines after it, then one field a line up to
+// `total` menu fields in all (counting `fieldsGiven`, the fields the given lines hold).
 std::vector<std::string> linesWithMarker(const std::string& marker,
-                                         const std::vector<std::string>& fields) {
+                                         const std::vector<std::string>& given,
+                                         int fieldsGiven = -1, int total = kMenuFields) {
   std::vector<std::string> lines(kHelpMarkerLine - 1, "help");
   lines.push_back(marker);
-  lines.insert(lines.end(), fields.begin(), fields.end());
+  lines.insert(lines.end(), given.begin(), given.end());
+  if (fieldsGiven < 0) fieldsGiven = static_cast<int>(given.size());
+  for (int f = fieldsGiven; f < total; ++f) lines.push_back("item " + std::to_string(f));
   return lines;
 }
 
@@ -64,16 +71,31 @@ TEST(ParseMenuTable, MarkerDecides) {
 TEST(ParseMenuTable, FieldsFillRowByRowAcrossLines) {
   MenuTable t;
   // Row 0 given as one line of eight fields, row 1 one field a line.
-  ASSERT_TRUE(parseMenuTable(
-      linesWithMarker(std::to_string(kHelpFileMarker), {"A,B,C,D,E,F,G,", "a1", "b1", "\"c,1\""}),
-      &t));
+  ASSERT_TRUE(parseMenuTable(linesWithMarker(std::to_string(kHelpFileMarker),
+                                             {"A,B,C,D,E,F,G,", "a1", "b1", "\"c,1\""}, 11),
+                             &t));
   EXPECT_EQ(t.text[0][0], "A");
   EXPECT_EQ(t.text[0][6], "G");
   EXPECT_EQ(t.text[0][7], "");
   EXPECT_EQ(t.text[1][0], "a1");
   EXPECT_EQ(t.text[1][2], "c,1");
-  EXPECT_EQ(t.text[1][3], "") << "fields missing at the end read empty";
-  EXPECT_EQ(t.text[16][3], "");
+  EXPECT_EQ(t.text[1][3], "item 11");
+  EXPECT_EQ(t.text[16][7], "item 135");
+}
+
+TEST(ParseMenuTable, CutOrShortTableIsRefused) {
+  struct Case {
+    int fields;
+    bool accepted;
+  } cases[] = {{0, false}, {1, false}, {kMenuFields - 1, false}, {kMenuFields, true}};
+  for (const auto& c : cases) {
+    MenuTable t;
+    t.text[0][0] = "untouched";
+    std::vector<std::string> lines =
+        linesWithMarker(std::to_string(kHelpFileMarker), {}, 0, c.fields);
+    EXPECT_EQ(parseMenuTable(lines, &t), c.accepted) << c.fields;
+    EXPECT_EQ(t.text[0][0], c.accepted ? "item 0" : "untouched") << c.fields;
+  }
 }
 
 // The shipped file: its layout and the item positions the menu tree acts on.
@@ -143,16 +165,32 @@ TEST(HelpTopicStart, TopicFourComesFirstInTheFile) {
   for (int n = 0; n <= 8; ++n) EXPECT_EQ(helpTopicStart(n), starts[n]) << n;
 }
 
-TEST(LoadMenuTexts, WrongMarkerShowsTheSupportFilesMessage) {
-  FrameRig f;
-  std::string bad = shippedHelpFile();
-  size_t p = bad.find(std::to_string(kHelpFileMarker) + ",");
-  ASSERT_NE(p, std::string::npos);
-  bad[p] = '9';
-  f.rig.writeFile(kHelpFileName, bad);
-  f.app.frame.menus = MenuTable{};
-  EXPECT_FALSE(loadMenuTexts(f.app));
-  EXPECT_EQ(f.text(20, 30, 36), " Can't find required support files. ");
+TEST(LoadMenuTexts, WrongMarkerOrCutTableShowsTheSupportFilesMessage) {
+  const std::string shipped = shippedHelpFile();
+  const size_t marker = shipped.find(std::to_string(kHelpFileMarker) + ",");
+  ASSERT_NE(marker, std::string::npos);
+  const size_t afterMarker = shipped.find("\r\n", marker) + 2;
+  std::string wrongMarker = shipped;
+  wrongMarker[marker] = '9';
+  // The last menu line dropped: the file ends one text short.
+  const std::string oneShort = shipped.substr(0, shipped.rfind("\r\n", shipped.size() - 3) + 2);
+  struct Case {
+    const char* what;
+    std::string file;
+  } cases[] = {
+      {"wrong marker", wrongMarker},
+      {"cut after the marker line", shipped.substr(0, afterMarker)},
+      {"cut in the middle of the table", shipped.substr(0, afterMarker + 200)},
+      {"last text missing", oneShort},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrameRig f;
+    f.rig.writeFile(kHelpFileName, c.file);
+    f.app.frame.menus = MenuTable{};
+    EXPECT_FALSE(loadMenuTexts(f.app));
+    EXPECT_EQ(f.text(20, 30, 36), " Can't find required support files. ");
+  }
 }
 
 TEST(LoadMenuTexts, MissingFileIsFileNotFoundForTheTrap) {

@@ -14,7 +14,8 @@ void showMainScreen(App& app) {
   drawDoubleRule(app);
   if (a.drawForm) a.drawForm(app);
   if (a.drawInsertIndicator) a.drawInsertIndicator(app);
-  if (app.state.screenMode == 1 && a.loadCurrentEntry) a.loadCurrentEntry(app);
+  if ((app.state.screenMode == 1 || app.state.screenMode == 11) && a.loadCurrentEntry)
+    a.loadCurrentEntry(app);
   if (a.repairEntryCount) a.repairEntryCount(app);
   drawModeLabel(app);
   drawEntryNumber(app);

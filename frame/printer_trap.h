@@ -15,6 +15,10 @@ struct App;
 // then set).
 bool printThroughTrap(App& app, std::string_view bytes);
 
+// Ends the print job the same way: a job the printer did not take is sent again after the
+// problem report. False when the user chose to end the program (quitRequested is set).
+bool endPrintJobThroughTrap(App& app);
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_PRINTER_TRAP_H_

@@ -69,6 +69,14 @@ TEST(ShowMainScreen, RowsOneAndTwo) {
   EXPECT_EQ(f.attr(2, 10), 0x02);
 }
 
+TEST(DrawEntryNumber, OverflowFormLeavesNothingOfAnEarlierText) {
+  FrameRig f;
+  f.app.toolbox.printAtPos(1, 61, "12345678901234567890", 7);
+  f.view = CatalogView{10000000, 9999999, true};
+  drawEntryNumber(f.app);
+  EXPECT_EQ(f.text(1, 61, 20), " ENTRY: %10,000,000 ");
+}
+
 TEST(ShowMainScreen, NameWithoutExtensionAndFolderKept) {
   FrameRig f;
   f.app.state.dataFileName = "CATALOG.DAT";

@@ -42,6 +42,7 @@ class StartupTest : public ::testing::Test {
   std::vector<std::string> calls;
 
   StartupTest() {
+    hooks.finishInterruptedRename = [this](App&) { calls.push_back("rename"); };
     hooks.loadMenuTexts = [this](App&) { return calls.push_back("menus"), true; };
     hooks.clearSearchState = [this](App&) { calls.push_back("clear"); };
     hooks.loadReportFormat = [this](App&) { calls.push_back("format"); };
@@ -268,6 +269,10 @@ TEST(CatalogFileNames, SetAndDatAreCutAtTheFirstSpaceOrDot) {
   EXPECT_EQ(f.memoFileName, "MY VIDEOS.X.MEM");
   f = catalogFileNames("VIDS.OLD");
   EXPECT_EQ(f.dataFileName, "VIDS.DAT");
+  // A dot in a folder's name is part of the folder, not an extension of the catalog.
+  f = catalogFileNames("A:\\COLL.OLD\\VIDEOS");
+  EXPECT_EQ(f.dataFileName, "A:\\COLL.OLD\\VIDEOS.DAT");
+  EXPECT_EQ(f.formatFileName, "A:\\COLL.OLD\\VIDEOS.SET");
 }
 
 TEST_F(StartupTest, OpenCatalogReadsTheCatalogAndRunsTheHooksInOrder) {
@@ -281,7 +286,8 @@ TEST_F(StartupTest, OpenCatalogReadsTheCatalogAndRunsTheHooksInOrder) {
   EXPECT_TRUE(app.catalog.hasFormat);
   EXPECT_TRUE(app.catalogFiles.isOpen());
   EXPECT_TRUE(app.settings.isOpen());
-  EXPECT_EQ(calls, (std::vector<std::string>{"menus", "clear", "format", "macros", "indexes"}));
+  EXPECT_EQ(calls,
+            (std::vector<std::string>{"rename", "menus", "clear", "format", "macros", "indexes"}));
 }
 
 TEST_F(StartupTest, EndProgramClearsTheScreenAndClosesEverything) {

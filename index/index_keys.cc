@@ -13,14 +13,6 @@ int indexKeyLength(int lineLength) {
   return (lineLength + 1) / 2;
 }
 
-bool isIndexedLine(const CatalogDescription& catalog, int line) {
-  if (line < 1 || line > kLineCount) return false;
-  int code = catalog.lineCode[static_cast<size_t>(line)];
-  int length = catalog.lineLength[static_cast<size_t>(line)];
-  return (code == kCodeIndexedText || code == kCodeIndexedValue) && length >= 1 &&
-         length <= kMaxLineLength;
-}
-
 void dropLeadingSymbol(char* key, size_t n) {
   if (n > 0 && static_cast<unsigned char>(key[0]) < '0') {
     std::memmove(key, key + 1, n - 1);

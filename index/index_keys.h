@@ -14,9 +14,7 @@ namespace vlm {
 // N/2 rounded up (26..32). Lengths outside 1..64 give 0.
 int indexKeyLength(int lineLength);
 
-// A line with an index: code 3, or code 5 (indexed value lines are indexed everywhere), and
-// a length of at least 1.
-bool isIndexedLine(const CatalogDescription& catalog, int line);
+// Whether a line has an index: isIndexedLine (catalog/files/catalog_description.h).
 
 // The key of a line's text: its first key-length characters, padded with spaces, letter
 // case kept. With the leading-symbol flag on (sortFlag), a first character below "0" is

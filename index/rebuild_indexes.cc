@@ -240,4 +240,33 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   return reopened == IndexOpenResult::kOpened ? RebuildResult::kDone : RebuildResult::kOpenFailed;
 }
 
+int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
+                        std::string_view catalogName, const RebuildOptions& options) {
+  const std::string scratchFolder = [&files] {
+    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
+    return folder.empty() ? std::string(".") : folder;
+  }();
+  for (int line = 1; line <= kIndexLines; ++line) {
+    if (!isIndexedLine(catalog, line)) continue;
+    int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
+    int16_t handle = 0, status = 0;
+    kit.indexOpen(handle, status, indexFileName(catalogName, line), 3, 0,
+                  catalog.lineTitle[static_cast<size_t>(line)], keyLength, 0, dbase::kIndexCreate);
+    if (status != 0) return status;
+    LineReader reader(files, line);
+    KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
+               scratchFolder);
+    for (int32_t r = 1; r <= catalog.entryCount; ++r) {
+      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
+      run.add(r);
+    }
+    status = run.flush(kit, handle);
+    int16_t closed = 0;
+    kit.indexClose(handle, closed);
+    if (status == 0) status = closed;
+    if (status != 0) return status;
+  }
+  return 0;
+}
+
 }  // namespace vlm

@@ -41,6 +41,16 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
                              std::string_view dataFileName, const IndexProblemReport& report,
                              const RebuildOptions& options = {});
 
+// Makes the index of every indexed line anew from the entries 1..entryCount of `files`,
+// without a screen and without asking, as the rebuild fills them: used after a utility has
+// changed a catalog's entries (copying into it, eliminating deleted entries). `catalog` is
+// the description of that catalog, which need not be the open one; its index files are
+// named from catalogName. Indexes of other catalogs open in the kit are left alone, but an
+// index of this catalog held open elsewhere must be closed first. Returns 0 or the first kit
+// status that was not 0.
+int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
+                        std::string_view catalogName, const RebuildOptions& options = {});
+
 }  // namespace vlm
 
 #endif  // VLM_INDEX_REBUILD_INDEXES_H_

@@ -72,8 +72,11 @@ int HostCommandProcessor::shell(const std::string& banner) {
   const char* sh = std::getenv("SHELL");
   std::string shellPath = (sh != nullptr && *sh != '\0') ? sh : "/bin/sh";
   console_.suspend();
+  // The terminal's own screen is back as it was before the program started: it is cleared
+  // so that the banner and an empty line stand at its top, where the shell starts below.
+  if (::isatty(STDOUT_FILENO)) std::fputs("\x1b[H\x1b[2J", stdout);
   std::fputs(banner.c_str(), stdout);
-  std::fputs("\n", stdout);
+  std::fputs("\n\n", stdout);
   std::fflush(stdout);
   int r = spawnAndWait(shellPath, {shellPath});
   console_.resume();

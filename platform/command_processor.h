@@ -16,7 +16,8 @@ class CommandProcessor {
   virtual ~CommandProcessor() = default;
   // Runs program with args; returns its exit status, or -1 when it could not be started.
   virtual int run(const std::string& program, const std::vector<std::string>& args) = 0;
-  // Runs an interactive shell ($SHELL, else /bin/sh) after showing a banner line.
+  // Runs an interactive shell ($SHELL, else /bin/sh) on a cleared screen, after showing a
+  // banner line and an empty line at its top.
   virtual int shell(const std::string& banner) = 0;
 };
 

@@ -7,7 +7,9 @@
 
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
+#include "catalog/files/text_trim.h"
 #include "desk/problem_report.h"
+#include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
 #include "frame/help_file.h"
 #include "frame/key_loop.h"
@@ -18,15 +20,75 @@
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "report/dbase_output.h"
+#include "report/destination.h"
+#include "report/report_designer.h"
+#include "report/report_format_file.h"
+#include "report/report_output.h"
+#include "report/totals.h"
+#include "search/quick_view.h"
+#include "search/search_hooks.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/colour_settings.h"
+#include "utilities/eliminate_deleted.h"
+#include "utilities/rename_journal.h"
+#include "utilities/reserve_space.h"
 
 namespace vlm {
 namespace {
+
+DbaseOutputContext dbaseContext(App& p) {
+  return DbaseOutputContext{p.indexes.kit,
+                            p.toolbox,
+                            p.catalog,
+                            p.state.catalogName,
+                            Toolbox::makeAttribute(p.state.colours.frameFore, 0),
+                            p.dbaseOutput};
+}
+
+// The destinations a walk hands its entries to besides the monitor and the printed reports.
+void wireDestinations(Actions& a) {
+  a.startDbaseOutput = [](App& p) {
+    DbaseOutputContext c = dbaseContext(p);
+    return startDbaseOutput(c);
+  };
+  a.writeDbaseEntry = [](App& p) {
+    DbaseOutputContext c = dbaseContext(p);
+    writeDbaseEntry(c, p.entry.displayText);
+  };
+  a.finishDbaseOutput = [](App& p) {
+    DbaseOutputContext c = dbaseContext(p);
+    finishDbaseOutput(c);
+  };
+  a.openQuickView = [](App& p) { openQuickView(p); };
+  a.addToQuickView = [](App& p, int entry) { return addToQuickView(p, entry); };
+  a.showQuickViewList = [](App& p) { return showQuickViewList(p); };
+  a.quickViewPage = [](App& p, int) { return returnToList(p); };
+  a.quickViewActive = [](App& p) { return quickViewCollecting(p); };
+}
+
+// The report settings, the report output and the totals; the colour module.
+void installReportActions(Actions& a) {
+  a.chooseDestination = chooseDestination;
+  a.setPageLength = setPageLength;
+  a.startReport = startReport;
+  a.outputEntry = outputEntry;
+  a.finishReport = finishReport;
+  a.accumulateEntry = accumulateEntry;
+  a.showTotals = showTotals;
+  a.clearTotals = clearTotals;
+  a.totals = calculateTotals;
+  a.printEntry = printShownEntry;
+  a.colourModule = runColourModule;
+}
 
 void wireActions(App& app) {
   Actions& a = app.actions;
   installEntryActions(a);
   installMenuSettingActions(a);
+  wireDestinations(a);
+  installEditorActions(a);
+  installSearchActions(a);
   a.repairEntryCount = [](App& p) {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
@@ -38,15 +100,35 @@ void wireActions(App& app) {
   };
   a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
   a.makeIndexes = [](App& p) { return makeNewIndexes(p); };
+  a.reserveSpace = [](App& p) { return utilities::runReserveSpace(p); };
+  a.eliminateDeleted = [](App& p) { return utilities::runEliminateDeleted(p); };
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
   a.sortModule = [](App& p, int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
+  };
+  a.loadReportFormat = [](App& p) {
+    loadReportFormat(p);
+    return Next::kKeyLoop;
+  };
+  installReportActions(a);
+  // The designer and the format loading are codes of the report module; its other codes
+  // go on to whatever answered them before.
+  a.reportModule = [others = a.reportModule](App& p, int code) {
+    if (code == kReportDesignerCode) return reportFormatDesigner(p);
+    if (code == kLoadReportFormatCode) {
+      loadReportFormat(p);
+      return Next::kKeyLoop;
+    }
+    return others ? others(p, code) : Next::kRedrawKeyBar;
   };
 }
 
 StartupHooks startupHooks() {
   StartupHooks h;
+  h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
+  h.loadReportFormat = [](App& p) { loadReportFormat(p); };
+  h.clearSearchState = [](App& p) { clearSearchState(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
@@ -54,11 +136,14 @@ StartupHooks startupHooks() {
     std::string before = p.state.catalogName;
     utilities::runCatalogUtility(p, 0);
     p.settings.read(kCatalogNameRecord);
-    std::string chosen = p.settings.catalogNameField();
-    chosen.erase(chosen.find_last_not_of(' ') + 1);
+    std::string chosen = trimRight(p.settings.catalogNameField());
     return p.settings.catalogNameFlag() == 2 && chosen != before;
   };
   h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };
+  h.endOpenReport = [](App& p) {
+    endOpenReport(p);
+    p.totals.listedCount = 0;
+  };
   return h;
 }
 

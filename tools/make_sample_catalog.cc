@@ -1,6 +1,8 @@
 // Writes the sample catalog that ships in support/: a catalog named CATALOG describing a
-// collection of video tapes, with its macros, one memo and the index of its title line.
+// collection of video tapes, with its macros, one memo, the index of its title line and
+// the STANDARD report format.
 // Everything goes through the catalog file layouts and the dBase kit.
+// The pictures the entries name are drawn by code (tools/sample_pictures) and written as PCX.
 //
 //   make_sample_catalog <folder>
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include "editors/macro_file.h"
 #include "platform/dos_files.h"
 #include "platform/fault.h"
+#include "report/report_format_file.h"
+#include "tools/sample_pictures.h"
 
 namespace vlm {
 namespace {
@@ -112,7 +116,7 @@ const Tape kTapes[] = {
      "Ora Quill", ""},
 };
 
-CatalogShape sampleSpec() {
+CatalogShape sampleShape() {
   CatalogShape s;
   s.lines[1] = {"TITLE", kCodeIndexedText, 30};
   s.lines[2] = {"YEAR", kCodeText, 4};
@@ -191,6 +195,50 @@ void writeSampleMemo(const platform::DosFiles& dos) {
   memo.close();
 }
 
+// STANDARD.FMT: a block of three rows per tape, the last one left empty between tapes.
+//   row 1  TITLE, YEAR, GENRE, RATING, MINUTES, TAPE FORMAT
+//   row 2  the entry number, SHELF, DIRECTOR, STARRING
+void writeSampleReportFormat(const platform::DosFiles& dos, const CatalogShape& shape) {
+  CatalogDescription catalog;
+  catalog.reportFormatName = std::string(kStandardReportFormat);
+  for (int i = 1; i <= kLineCount; ++i) {
+    catalog.lineLength[static_cast<size_t>(i)] = shape.lines[static_cast<size_t>(i)].length;
+  }
+  ReportLayout layout = defaultReportLayout(catalog, 0);
+  layout.reportLength = 3;
+  auto place = [&layout](int item, int row, int column) {
+    layout.itemRow[static_cast<size_t>(item)] = static_cast<int16_t>(row);
+    layout.itemColumn[static_cast<size_t>(item)] = static_cast<int16_t>(column);
+  };
+  place(1, 1, 1);
+  place(2, 1, 33);
+  place(3, 1, 39);
+  place(4, 1, 56);
+  place(5, 1, 63);
+  place(6, 1, 68);
+  place(kEntryNumberItem, 2, 1);
+  place(7, 2, 9);
+  place(8, 2, 15);
+  place(9, 2, 37);
+  saveReportFormat(dos, catalog, layout);
+}
+
+// The pictures the entries' PICTURE FILE lines name.
+bool writeSamplePictures(const std::string& folder) {
+  for (const tools::SamplePicture& s : tools::samplePictures()) {
+    std::vector<uint8_t> bytes = tools::encodePcx(s.picture);
+    std::FILE* f = std::fopen(s.fileName.c_str(), "wb");
+    bool ok = f != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f != nullptr && std::fclose(f) != 0) ok = false;
+    if (!ok) {
+      std::fprintf(stderr, "make_sample_catalog: cannot write %s in %s\n", s.fileName.c_str(),
+                   folder.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 int run(const std::string& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -200,14 +248,16 @@ int run(const std::string& folder) {
     return 1;
   }
   platform::DosFiles dos;
-  CatalogShape shape = sampleSpec();
+  CatalogShape shape = sampleShape();
   writeCatalog(dos, "CATALOG", shape);
   writeSampleMemo(dos);
+  if (!writeSamplePictures(folder)) return 1;
   dos.remove("CATALOG.MCR");
   if (writeMacros(dos, "CATALOG.MCR", sampleMacros()) != 0) {
     std::fprintf(stderr, "make_sample_catalog: cannot write CATALOG.MCR\n");
     return 1;
   }
+  writeSampleReportFormat(dos, shape);
   if (int status = writeCatalogIndexes(dos, "CATALOG")) {
     std::fprintf(stderr, "make_sample_catalog: index status %d\n", status);
     return 1;

@@ -2,13 +2,14 @@
 #include <algorithm>
 
 #include "catalog/files/catalog_description.h"
-#include "catalog/files/entries_header.h"
-#include "catalog/files/format_record.h"
+#include "catalog/files/catalog_file_names.h"
+#include "catalog/files/open_catalog.h"
 #include "frame/fields/fields.h"
-#include "platform/record_file.h"
+#include "index/index_names.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/rename_journal.h"
 
 namespace vlm::utilities {
 
@@ -24,36 +25,44 @@ std::string withoutExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
-// The index file of a line: the catalog name without its extension, its name proper padded
-// with "X" to 8 characters, the last two replaced by the line number, then ".NDX".
-std::string indexFileName(const std::string& catalogName, int line) {
-  std::string base = withoutExtension(catalogName);
-  auto sep = base.find_last_of("\\:");
-  size_t proper = sep == std::string::npos ? 0 : sep + 1;
-  while (base.size() - proper < 8) base += 'X';
-  base[base.size() - 2] = static_cast<char>('0' + line / 10);
-  base[base.size() - 1] = static_cast<char>('0' + line % 10);
-  return base + ".NDX";
-}
-
-// The lines that have an index: code 3 (at most eleven of them) and a length of 1 or more.
-std::vector<int> indexedLines(const platform::DosFiles& files, const std::string& catalog) {
+// The lines of the catalog that have an index, read from its files as the catalog is
+// opened (the same rule, isIndexedLine, that opening, saving and rebuilding use).
+std::vector<int> indexedLines(const platform::DosFiles& files, const ProgramState& s) {
   std::vector<int> lines;
-  if (!files.exists(catalog + ".SET") || !files.exists(catalog + ".DAT")) return lines;
-  platform::RecordFile dat;
-  dat.open(files.hostPath(catalog + ".DAT"), kProvisionalRecordLength);
-  dat.read(1);
-  EntriesHeader h = decodeHeader(dat.buffer());
-  platform::RecordFile format;
-  format.open(files.hostPath(catalog + ".SET"), kFormatRecordLength);
-  int seen = 0;
+  if (!files.exists(s.formatFileName) || !files.exists(s.dataFileName)) return lines;
+  OpenCatalog opened;
+  CatalogDescription catalog;
+  opened.readCatalog(files.hostPath(s.formatFileName), files.hostPath(s.dataFileName), catalog);
+  opened.close();
   for (int n = 1; n <= kLineCount; ++n) {
-    format.read(n);
-    if (formatCode(format.buffer()) != kCodeIndexedText || ++seen > kMaxIndexedLines) continue;
-    int len = h.lineLength[static_cast<size_t>(n)];
-    if (len >= 1 && len <= kMaxLineLength) lines.push_back(n);
+    if (isIndexedLine(catalog, n)) lines.push_back(n);
   }
   return lines;
+}
+
+// Every file the rename moves: the four catalog files that exist and the index file of
+// every indexed line.
+RenamePlan planRename(const platform::DosFiles& files, const ProgramState& s,
+                      const CatalogSetting& setting, const std::string& newCatalog) {
+  RenamePlan plan;
+  plan.oldCatalog = s.catalogName;
+  plan.oldMarker = setting.marker;
+  plan.newCatalog = newCatalog;
+  const CatalogFileNames to = catalogFileNames(newCatalog);
+  const std::pair<const std::string*, const std::string*> own[] = {
+      {&s.dataFileName, &to.dataFileName},
+      {&s.formatFileName, &to.formatFileName},
+      {&s.macroFileName, &to.macroFileName},
+      {&s.memoFileName, &to.memoFileName}};
+  for (const auto& [from, newName] : own) {
+    if (files.exists(*from)) plan.moves.push_back({*from, *newName});
+  }
+  std::string oldCatalog = withoutExtension(s.dataFileName);
+  for (int line : indexedLines(files, s)) {
+    std::string from = indexFileName(oldCatalog, line);
+    if (files.exists(from)) plan.moves.push_back({from, indexFileName(newCatalog, line)});
+  }
+  return plan;
 }
 
 bool validNewName(const std::string& name) {
@@ -88,7 +97,6 @@ Next renameCatalog(App& app) {
   }
 
   const ProgramState& s = app.state;
-  std::string oldCatalog = withoutExtension(s.dataFileName);
   std::string newCatalog = directoryPart(s.dataFileName) + name;
   tb.clearRectangle({10, 6, 13, 73}, 7);
   tb.printAtPos(10, 10, "Renaming catalog.  Please wait....     ", 7);
@@ -102,25 +110,14 @@ Next renameCatalog(App& app) {
     return Next::kMainScreen;
   };
   // Nothing of another catalog is ever overwritten.
-  for (const char* ext : {".SET", ".MCR", ".MEM", ".DAT"}) {
-    if (files.exists(newCatalog + ext)) return refuse();
+  const CatalogFileNames renamed = catalogFileNames(newCatalog);
+  for (const std::string* f : {&renamed.formatFileName, &renamed.macroFileName,
+                               &renamed.memoFileName, &renamed.dataFileName}) {
+    if (files.exists(*f)) return refuse();
   }
-  if (files.rename(s.dataFileName, newCatalog + ".DAT") != 0) return refuse();
-  files.rename(s.formatFileName, newCatalog + ".SET");
-  files.rename(s.macroFileName, newCatalog + ".MCR");
-  files.rename(s.memoFileName, newCatalog + ".MEM");
-
-  CatalogSetting setting = readCatalogSetting(files);
-  writeCatalogSetting(files, newCatalog, setting.marker);
-
-  for (int line : indexedLines(files, newCatalog)) {
-    std::string from = indexFileName(oldCatalog, line);
-    std::string to = indexFileName(newCatalog, line);
-    if (!files.exists(from)) continue;
-    // A stale index under the new name would stand in for the catalog's own.
-    if (files.exists(to)) files.remove(to);
-    files.rename(from, to);
-  }
+  if (!files.exists(s.dataFileName)) return refuse();
+  RenamePlan plan = planRename(files, s, readCatalogSetting(files), newCatalog);
+  if (carryOutRename(files, plan) != RenameOutcome::kDone) return refuse();
   tb.closePopup();
   return Next::kRestart;
 }

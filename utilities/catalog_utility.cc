@@ -3,14 +3,18 @@
 #include <algorithm>
 
 #include "catalog/files/byte_fields.h"
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "platform/keys.h"
+#include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
+#include "utilities/dbase_import.h"
 #include "utilities/format_setup.h"
 #include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
+#include "utilities/report_format_names.h"
 
 namespace vlm::utilities {
 
@@ -67,8 +71,8 @@ bool typedName(App& app, std::string* name) {
 // Waits for a key and throws it away.
 void anyKey(Toolbox& tb) { tb.console().waitKey(); }
 
-// Code 0, steps 9 to 12: true when the name was stored, false when the user is to start
-// again.
+// Choosing a catalog: checks the chosen name (length, no digit 1-9) and stores it in the
+// settings. True when the name was stored, false when the user is to start again.
 bool storeChosenName(App& app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
@@ -102,7 +106,8 @@ bool storeChosenName(App& app, const std::string& name) {
   return true;
 }
 
-// Code 10, steps 13 to 16.
+// Deleting a catalog: after the user confirms, its .DAT and .SET files (each must exist,
+// or the user is warned the program may be using it) and its .MCR and .MEM files.
 void deleteCatalog(App& app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   platform::DosFiles& files = app.platform.files;
@@ -142,16 +147,17 @@ void deleteCatalog(App& app, const std::string& name) {
   }
   if (!yes) return;
 
-  if (files.remove(name + ".DAT") != 0) {
+  const CatalogFileNames own = catalogFileNames(name);
+  if (files.remove(own.dataFileName) != 0) {
     refuse();
     return;
   }
-  if (files.remove(name + ".SET") != 0) {
+  if (files.remove(own.formatFileName) != 0) {
     refuse();
     return;
   }
-  files.remove(name + ".MCR");
-  files.remove(name + ".MEM");
+  files.remove(own.macroFileName);
+  files.remove(own.memoFileName);
 }
 
 Next chooseOrDelete(App& app, int code) {
@@ -197,11 +203,16 @@ Next chooseOrDelete(App& app, int code) {
 }  // namespace
 
 FileList buildFileList(App& app, int code) {
+  std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
+  return buildFileListIn(app, code,
+                         catalogDirectory(current, static_cast<char>(app.toolbox.currentDrive())));
+}
+
+FileList buildFileListIn(App& app, int code, const std::string& directory) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   FileList list;
-  std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
-  list.directory = catalogDirectory(current, static_cast<char>(tb.currentDrive()));
+  list.directory = directory;
   tb.clearRectangle({1, 1, 25, 80}, attr);
   tb.printAtPos(2, 5, "The current drive and path is - " + list.directory, attr);
   std::string pattern = list.directory + (code == kImportDbase ? "*.DBF" : "*.DAT");
@@ -231,6 +242,15 @@ Next runCatalogUtility(App& app, int code) {
       return chooseOrDelete(app, code);
     case kFormatSetup:
       return runFormatSetup(app);
+    case kChooseReportFormat:
+      return chooseReportFormat(app);
+    case kDeleteReportFormat:
+      return deleteReportFormat(app);
+    case kImportDbase:
+      return runDbaseImport(app);
+    case kCopySource:
+    case kCopyTarget:
+      return runCatalogCopy(app, code);
     default:
       return Next::kKeyLoop;
   }

@@ -30,7 +30,9 @@ enum UtilityCode : int {
 };
 
 // Runs the utility of a code and says where the program goes next: kReload after choosing
-// or deleting a catalog, kRestart after the format set-up. Codes whose utility this module
+// or deleting a catalog, kRestart after the format set-up; for the report formats kKeyLoop
+// once a name was set (kMainScreen when the user left with ESC) and kRedrawKeyBar after a
+// delete. Codes whose utility this module
 // does not hold return kKeyLoop at once, having done nothing.
 Next runCatalogUtility(App& app, int code);
 
@@ -47,6 +49,8 @@ struct FileList {
 // Clears the screen, shows the directory of the current catalog, counts the files there
 // ("*.DAT", or "*.DBF" for code 1) and shows the count (or "No catalog files found.").
 FileList buildFileList(App& app, int code);
+// The same, for the files of a given directory ("C:", "A:\\COLL\\").
+FileList buildFileListIn(App& app, int code, const std::string& directory);
 
 // Renames the current catalog: its .DAT, .SET, .MCR and .MEM files and the index file of
 // every indexed line, after asking for the new name. Returns kRestart when it renamed,

@@ -68,7 +68,7 @@ class CatalogUtilityTest : public ::testing::Test {
 };
 
 TEST_F(CatalogUtilityTest, CodesOfOtherModulesDoNothing) {
-  for (int code : {1, 160, 170, 192, 292, 55}) {
+  for (int code : {55, 999}) {
     EXPECT_EQ(run(code), Next::kKeyLoop) << code;
     EXPECT_FALSE(stoppedWaiting);
   }
@@ -272,6 +272,35 @@ TEST_F(RenameTest, RenamesTheFourFilesAndTheIndexesAndStoresTheName) {
   EXPECT_EQ(rig.readFile("BOOKSX01.NDX"), "index of line 1");
   EXPECT_FALSE(rig.fileExists("CATALO01.NDX"));
   EXPECT_TRUE(rig.fileExists("CATALO02.NDX")) << "only indexed lines";
+  EXPECT_EQ(storedName(), "BOOKS");
+  EXPECT_EQ(storedMarker(), 2);
+}
+
+TEST_F(RenameTest, IndexesOfIndexedValueLinesMoveToo) {
+  // Line 1 indexed text, line 2 indexed value, line 3 a value line without an index.
+  std::array<int, 22> len{};
+  len[1] = 5;
+  len[2] = 6;
+  len[3] = 6;
+  rig.writeFile("CATALOG.DAT", entriesFile(len, {}));
+  rig.writeFile("CATALOG.SET", formatFile({{"TITLE", 3}, {"PRICE", 5}, {"COST", 4}}));
+  rig.writeFile("CATALO03.NDX", "not an indexed line");
+  rig.writeFile("CATALO02.NDX", "index of line 2");
+  rig.console.type("BOOKS").key(kEnter);
+  EXPECT_EQ(rename(), Next::kRestart);
+  EXPECT_EQ(rig.readFile("BOOKSX01.NDX"), "index of line 1");
+  EXPECT_EQ(rig.readFile("BOOKSX02.NDX"), "index of line 2");
+  EXPECT_FALSE(rig.fileExists("CATALO02.NDX"));
+  EXPECT_TRUE(rig.fileExists("CATALO03.NDX"));
+  EXPECT_FALSE(rig.fileExists("PELLMONT.REN")) << "the rename's record is gone when it is done";
+}
+
+TEST_F(RenameTest, TheDefaultCatalogRenamedIsTheOneOpenedNext) {
+  // No name chosen yet: the program runs on CATALOG. After the rename the settings must
+  // name the renamed catalog, or the next start would open an empty CATALOG.
+  rig.writeFile("PELLMONT.SET", settingsFile("", 0));
+  rig.console.type("BOOKS").key(kEnter);
+  EXPECT_EQ(rename(), Next::kRestart);
   EXPECT_EQ(storedName(), "BOOKS");
   EXPECT_EQ(storedMarker(), 2);
 }

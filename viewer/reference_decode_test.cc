@@ -14,7 +14,7 @@ namespace {
 
 using platform::GraphicsAdapter;
 
-const std::string kDir = std::string(VLM_SHARED_DIR) + "/testdata/pcx/";
+const std::string kDir = std::string(VLM_TEST_DATA) + "/pcx/";
 
 enum class Compare { kIndices, kColours };
 

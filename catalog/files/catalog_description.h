@@ -70,7 +70,7 @@ struct CatalogDescription {
   int32_t entryCount = 0;                       // the highest entry number in use
   int32_t currentEntry = 1;                     // the entry shown on the entry screen
   bool hasFormat = false;                       // some line is longer than 1 character
-  bool hasIndexedLine = false;                  // some honoured code-3 line
+  bool hasIndexedLine = false;                  // some line is indexed (isIndexedLine)
 
   // Report settings.
   std::string reportFormatName{kStandardReportFormat};  // trailing spaces removed
@@ -91,6 +91,12 @@ struct CatalogDescription {
   int32_t chainFirst = 1;
   int32_t chainRestart = 1;
 };
+
+// A line with an index: code 3 (after the limit of eleven applied when the catalog is read)
+// or code 5 (indexed value lines are indexed everywhere), and a length of 1 to 64. Every
+// module that asks whether a line has an index (opening, saving, rebuilding, sorting,
+// renaming) asks this.
+bool isIndexedLine(const CatalogDescription& catalog, int line);
 
 // Byte offset of a field (0 status, 1..21 lines, 22..24 next, previous, memo) within an
 // entry record: the sum of the widths before it.

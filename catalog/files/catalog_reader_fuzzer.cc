@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a catalog: the input is split into a format file and an entries
 // file (the first byte gives the share of the format file in 16-byte records), the catalog
-// is read and its entries decoded. Nothing may crash, hang or change either file.
+// is read and every entry it holds decoded. Nothing may crash, hang or change either file.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -52,9 +52,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.readCatalog(set, dat, cat);
     if (cat.recordLength < 1 || cat.recordLength > vlm::kMaxRecordLength) __builtin_trap();
     if (cat.entryCount < 0 || cat.entryCount > vlm::kMaxEntryNumber) __builtin_trap();
-    for (int32_t n = 1; n <= cat.entryCount && n <= 8; ++n) {
+    // Every entry the file holds and the one after its end, each line as wide as its layout.
+    const size_t datBytes = size - formatBytes;
+    const int32_t present = static_cast<int32_t>(datBytes / static_cast<size_t>(cat.recordLength));
+    for (int32_t n = 1; n <= cat.entryCount && n <= present; ++n) {
       vlm::Entry e = files.readEntry(n);
       (void)e.statusCode();
+      for (int i = 1; i <= vlm::kLineCount; ++i) {
+        if (e.line[static_cast<size_t>(i)].size() !=
+            static_cast<size_t>(cat.lineLength[static_cast<size_t>(i)])) {
+          __builtin_trap();
+        }
+      }
     }
     files.readMemoCounter();
   } catch (const vlm::platform::Fault&) {

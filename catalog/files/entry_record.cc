@@ -14,6 +14,14 @@ int entryFieldOffset(const CatalogDescription& catalog, int field) {
   return offset;
 }
 
+bool isIndexedLine(const CatalogDescription& catalog, int line) {
+  if (line < 1 || line > kLineCount) return false;
+  int code = catalog.lineCode[static_cast<size_t>(line)];
+  int length = catalog.lineLength[static_cast<size_t>(line)];
+  return (code == kCodeIndexedText || code == kCodeIndexedValue) && length >= 1 &&
+         length <= kMaxLineLength;
+}
+
 int Entry::statusCode() const { return wholeNumber(status); }
 
 std::string entryLine(const RecordBuffer& record, const CatalogDescription& catalog, int line) {

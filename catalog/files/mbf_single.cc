@@ -65,4 +65,30 @@ int32_t wholeNumber(double value) {
   return static_cast<int32_t>(r);
 }
 
+void wholeToMbf(int32_t n, uint8_t bytes[4]) {
+  if (n <= 0 || n >= (1 << 24)) {
+    doubleToMbf(n, bytes);
+    return;
+  }
+  int top = 31 - __builtin_clz(static_cast<uint32_t>(n));  // n = 1.xxx * 2^top
+  uint32_t mantissa = static_cast<uint32_t>(n) << (23 - top);
+  bytes[0] = static_cast<uint8_t>(mantissa & 0xFF);
+  bytes[1] = static_cast<uint8_t>((mantissa >> 8) & 0xFF);
+  bytes[2] = static_cast<uint8_t>((mantissa >> 16) & 0x7F);
+  bytes[3] = static_cast<uint8_t>(129 + top);
+}
+
+int32_t mbfToWhole(const uint8_t bytes[4]) {
+  int exponent = bytes[3];
+  if (exponent == 0) return 0;
+  // Values from 1 up to 2^24 that hold no fraction: the mantissa shifted right.
+  int shift = 128 + 24 - exponent;
+  if (shift >= 0 && shift <= 23 && !(bytes[2] & 0x80)) {
+    uint32_t mantissa = 0x800000u | (static_cast<uint32_t>(bytes[2] & 0x7F) << 16) |
+                        (static_cast<uint32_t>(bytes[1]) << 8) | bytes[0];
+    if ((mantissa & ((1u << shift) - 1)) == 0) return static_cast<int32_t>(mantissa >> shift);
+  }
+  return wholeNumber(mbfToDouble(bytes));
+}
+
 }  // namespace vlm

@@ -36,6 +36,11 @@ void putSingle(RecordBuffer& buffer, size_t offset, double value);
 // held within the int32 range, so a damaged field can never overflow the caller.
 int32_t wholeNumber(double value);
 
+// Entry numbers in passes over many records, without floating point: the same bytes as
+// doubleToMbf(n) and the same number as wholeNumber(mbfToDouble(bytes)).
+void wholeToMbf(int32_t n, uint8_t bytes[4]);
+int32_t mbfToWhole(const uint8_t bytes[4]);
+
 }  // namespace vlm
 
 #endif  // VLM_CATALOG_FILES_MBF_SINGLE_H_

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 namespace vlm {
 namespace {
@@ -93,6 +95,30 @@ TEST(MbfSingle, WholeNumberRoundsAndStaysInRange) {
   EXPECT_EQ(wholeNumber(-2.5), -3);
   EXPECT_EQ(wholeNumber(1e30), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(wholeNumber(-1e30), std::numeric_limits<int32_t>::min());
+}
+
+TEST(MbfSingle, WholeNumberShortcutsAgreeWithTheGeneralForms) {
+  std::vector<int32_t> numbers = {-5,       0,
+                                  1,        2,
+                                  3,        7,
+                                  8,        9,
+                                  255,      256,
+                                  1000,     65535,
+                                  9999999,  (1 << 24) - 1,
+                                  1 << 24,  (1 << 24) + 1,
+                                  100000000};
+  for (int32_t n : numbers) {
+    uint8_t fast[4], slow[4];
+    wholeToMbf(n, fast);
+    doubleToMbf(n, slow);
+    EXPECT_EQ(std::memcmp(fast, slow, 4), 0) << n;
+    EXPECT_EQ(mbfToWhole(slow), wholeNumber(mbfToDouble(slow))) << n;
+  }
+  // Patterns that are no whole number, or negative, or huge, take the general way.
+  uint8_t patterns[][4] = {{0, 0, 0x40, 0x81}, {0x12, 0x34, 0x56, 0x9A},
+                           {0, 0, 0x80, 0x84}, {0xFF, 0xFF, 0x7F, 0xFF},
+                           {1, 2, 3, 0},       {0, 0, 0x20, 0x82}};
+  for (auto& p : patterns) EXPECT_EQ(mbfToWhole(p), wholeNumber(mbfToDouble(p)));
 }
 
 }  // namespace

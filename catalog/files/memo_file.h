@@ -25,6 +25,8 @@ class MemoFile {
   void open(const std::string& hostPath);
   void close() { file_.close(); }
   bool isOpen() const { return file_.isOpen(); }
+  // Whole or partial records in the file.
+  int64_t recordCount() const { return file_.recordCount(); }
 
   // Memo record n; a record never written reads as 20 lines of zero bytes.
   MemoLines read(int32_t n);

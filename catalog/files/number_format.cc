@@ -160,6 +160,25 @@ double readLeadingNumber(std::string_view text) {
   }
   if (digits == 0) return 0;
   std::string_view part = text.substr(start, i - start);
+  if (digits <= 15) {
+    // Few enough digits for the digits and the power of ten to be exact doubles: their
+    // quotient is the correctly rounded value, as strtod gives it, without the copy.
+    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    double mantissa = 0;
+    int decimals = -1;
+    bool negative = part[0] == '-';
+    for (char c : part) {
+      if (c == '.') {
+        decimals = 0;
+      } else if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + (c - '0');
+        if (decimals >= 0) ++decimals;
+      }
+    }
+    double value = decimals > 0 ? mantissa / kPow10[decimals] : mantissa;
+    return negative ? -value : value;
+  }
   bool negative = false;
   if (part[0] == '+' || part[0] == '-') {
     negative = part[0] == '-';

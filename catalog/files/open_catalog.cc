@@ -3,14 +3,10 @@
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "catalog/files/mbf_single.h"
+#include "catalog/files/text_trim.h"
 
 namespace vlm {
 namespace {
-
-std::string trimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // A stored chain entry number; values outside 0.7 .. 9,999,999 read 1.
 int32_t chainNumber(double stored) {
@@ -35,7 +31,6 @@ void OpenCatalog::readCatalog(const std::string& formatHostPath, const std::stri
     if (code == kCodeIndexedText && ++indexed > kMaxIndexedLines) code = kCodeText;
     c.lineCode[i] = code;
     c.lineTitle[i] = code > 1 ? formatTitle(format_.buffer()) : std::string(kNotSetTitle);
-    if (code == kCodeIndexedText) c.hasIndexedLine = true;
   }
   c.lineTitle[kEntryNumberItem] = std::string(kEntryNumberTitle);
 
@@ -53,6 +48,7 @@ void OpenCatalog::readCatalog(const std::string& formatHostPath, const std::stri
     c.lineLength[static_cast<size_t>(n)] = w;
     if (w > 1) c.hasFormat = true;
   }
+  for (int n = 1; n <= kLineCount; ++n) c.hasIndexedLine = c.hasIndexedLine || isIndexedLine(c, n);
   double count = header.entryCount;
   if (count < 0) count = 0;
   if (count > kMaxEntryNumber) count = kMaxEntryNumber;

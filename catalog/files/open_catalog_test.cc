@@ -144,6 +144,26 @@ TEST_F(CatalogFixture, UnsetCodesShowNotSetAndDoNotIndex) {
   EXPECT_FALSE(cat.hasIndexedLine);
 }
 
+TEST_F(CatalogFixture, IndexedLineIsCodeThreeOrFiveWithALength) {
+  // Lines 1 (30 characters) and 2 (4 characters) have a length; line 3 has none.
+  struct Case {
+    int line, code;
+    bool indexed;
+  } cases[] = {
+      {1, 3, true}, {2, 5, true}, {1, 2, false}, {2, 4, false}, {3, 3, false}, {3, 5, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "line " << c.line << " code " << c.code);
+    std::map<int, string> recs{{1, titleRecord("A", 2)}, {2, titleRecord("B", 4)}};
+    recs[c.line] = titleRecord("X", c.code);
+    writeFormat(recs);
+    writeEntries(kZero);
+    read();
+    EXPECT_EQ(isIndexedLine(cat, c.line), c.indexed);
+    EXPECT_EQ(cat.hasIndexedLine, c.indexed);
+  }
+}
+
 struct HeaderCase {
   const char* what;
   int length;        // stored for line 1

@@ -17,9 +17,13 @@
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
 #include "platform/platform.h"
+#include "report/dbase_output.h"
 #include "report/report_layout.h"
+#include "report/report_state.h"
 #include "report/running_totals.h"
+#include "search/quick_view.h"
 #include "search/search_criteria.h"
+#include "search/search_state.h"
 
 namespace vlm {
 
@@ -29,8 +33,8 @@ enum class Next {
   kKeyLoop,       // straight back to the key loop
   kRedrawKeyBar,  // redraw row 25 and reprogram the function keys, then the key loop
   kMainScreen,    // full redraw of the main screen
-  kReload,        // start-up steps 6-14: reload the catalog, then the main screen
-  kRestart,       // start-up step 5 onwards (after a format change or a rename)
+  kReload,        // main-screen state, settings and catalog read again, then the main screen
+  kRestart,       // the same after the screen set-up (after a format change or a rename)
   kQuit,          // end the program
 };
 
@@ -59,6 +63,10 @@ struct App {
   ReportLayout reportLayout;      // the current report format
   RunningTotals totals;           // value-line totals of the entries shown by walks
   SearchCriteria criteria;        // what the last search gathered from the form
+  QuickViewState quickView;       // the quick view list while one is collected or browsed
+  DbaseOutput dbaseOutput;        // the dBase table a walk writes
+  ReportState report;             // the report being output
+  SearchState search;             // the running search or listing
 };
 
 }  // namespace vlm

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "frame/toolbox/print_retry.h"
 #include "platform/headless/headless_platform.h"
 
 namespace vlm {
@@ -219,6 +223,26 @@ TEST_F(ToolboxTest, FileHelpers) {
   EXPECT_EQ(tb.deleteFile("NONE.DAT"), -1);
   EXPECT_EQ(tb.renameFile("ONE.DAT", "THREE.DAT"), 0);
   EXPECT_EQ(tb.deleteFile("THREE.DAT"), 0);
+}
+
+// Printing with the out-of-paper retry needs only a toolbox, a printer and a problem
+// report: no program state (the manual printer prints this way).
+TEST(PrintRetry, RepeatsTheOutputAfterEachReportAndStopsWhenTheUserEnds) {
+  platform::HeadlessPlatform rig;
+  Toolbox tb(rig.platform);
+  std::vector<int> codes;
+  PrintRetry p{tb, rig.printer, [&](int code) {
+                 codes.push_back(code);
+                 return codes.size() < 3;
+               }};
+  rig.printer.failuresLeft = 1;
+  EXPECT_TRUE(printWithRetry(p, "PAGE\f"));
+  rig.printer.jobFailuresLeft = 1;
+  EXPECT_TRUE(endJobWithRetry(p));
+  EXPECT_EQ(rig.printer.printedJobs, std::vector<std::string>{"PAGE\f"});
+  rig.printer.outOfPaper = true;
+  EXPECT_FALSE(printWithRetry(p, "x")) << "the third report ends it";
+  EXPECT_EQ(codes, (std::vector<int>{27, 27, 27}));
 }
 
 }  // namespace

@@ -12,11 +12,11 @@ namespace {
 using testing::KeyList;
 using testing::ScratchDrive;
 
-const std::string kFixtures = std::string(VLM_SHARED_DIR) + "/testdata/dbase/";
+const std::string kFixtures = std::string(VLM_TEST_DATA) + "/dbase/";
 
 class FixtureTest : public ::testing::Test {
  protected:
-  // The fixtures are copied first, so that nothing can write to the shared ones.
+  // The fixtures are copied first, so that nothing can write to the stored ones.
   void use(const std::string& name) { drive.copyIn(kFixtures + name, name); }
   KeyList walk(int16_t h) {
     KeyList out;

@@ -126,6 +126,17 @@ bool CapturePrinter::write(std::string_view bytes) {
   return true;
 }
 
+bool CapturePrinter::flush() {
+  if (jobFailuresLeft > 0) {
+    --jobFailuresLeft;
+    return false;
+  }
+  ++jobs;
+  printedJobs.push_back(output.substr(jobStart));
+  jobStart = output.size();
+  return true;
+}
+
 int RecordingCommandProcessor::run(const std::string& program,
                                    const std::vector<std::string>& args) {
   std::vector<std::string> r{program};

@@ -81,11 +81,16 @@ class CapturePrinter : public Printer {
  public:
   bool ready() override { return !outOfPaper; }
   bool write(std::string_view bytes) override;
-  void flush() override { ++jobs; }
+  bool flush() override;
+  std::string describe() override { return "the test printer"; }
   std::string output;
   bool outOfPaper = false;
-  int failuresLeft = 0;  // this many writes fail before writes succeed again
-  int jobs = 0;
+  int failuresLeft = 0;     // this many writes fail before writes succeed again
+  int jobFailuresLeft = 0;  // this many job ends fail before jobs print again
+  int jobs = 0;             // jobs ended
+  size_t jobStart = 0;      // where the output of the open job begins
+  // The output of each job that printed, in order.
+  std::vector<std::string> printedJobs;
 };
 
 // Records the programs it was asked to run.

@@ -50,7 +50,9 @@ TerminalTraits readTraits(int fd) {
   TerminalTraits t;
   t.term = envText("TERM");
   t.colorTerm = envText("COLORTERM");
-  t.monoRequested = envText("VLM_MONO") == "1";
+  // NO_COLOR (any value but an empty one) is the common request of terminal users for a
+  // display without colours.
+  t.monoRequested = envText("VLM_MONO") == "1" || !envText("NO_COLOR").empty();
   if (t.term.empty()) return t;
   int err = 0;
   if (setupterm(t.term.c_str(), fd, &err) != OK) return t;

@@ -13,7 +13,7 @@ namespace vlm::platform {
 struct TerminalTraits {
   std::string term;            // TERM
   std::string colorTerm;       // COLORTERM
-  bool monoRequested = false;  // VLM_MONO=1
+  bool monoRequested = false;  // VLM_MONO=1, or NO_COLOR set to any value but ""
   bool terminfoFound = false;
   int colours = -1;           // terminfo "colors"
   bool rgb = false;           // terminfo "RGB" (direct colour)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace vlm::platform {
@@ -74,6 +76,36 @@ TEST(ChooseCaps, AlternateScreenFallsBackToXterm) {
   t.leaveScreen = "\x1b[?47l";
   EXPECT_EQ(chooseCaps(t).enterScreen, "\x1b[?47h");
   EXPECT_EQ(chooseCaps(t).leaveScreen, "\x1b[?47l");
+}
+
+TEST(ReadTraits, NoColorOrVlmMonoAskForMonochrome) {
+  struct Case {
+    const char* noColor;  // nullptr: not set
+    const char* vlmMono;
+    bool mono;
+  } cases[] = {
+      {nullptr, nullptr, false}, {"1", nullptr, true}, {"yes", nullptr, true},
+      {"", nullptr, false},      {nullptr, "1", true}, {nullptr, "0", false},
+  };
+  const char* term = std::getenv("TERM");
+  const std::string savedTerm = term ? term : "";
+  ::unsetenv("TERM");  // no terminfo look-up: the environment alone decides
+  for (const auto& c : cases) {
+    auto put = [](const char* name, const char* value) {
+      if (value) {
+        ::setenv(name, value, 1);
+      } else {
+        ::unsetenv(name);
+      }
+    };
+    put("NO_COLOR", c.noColor);
+    put("VLM_MONO", c.vlmMono);
+    EXPECT_EQ(readTraits(-1).monoRequested, c.mono)
+        << (c.noColor ? c.noColor : "-") << " / " << (c.vlmMono ? c.vlmMono : "-");
+  }
+  ::unsetenv("NO_COLOR");
+  ::unsetenv("VLM_MONO");
+  if (term) ::setenv("TERM", savedTerm.c_str(), 1);
 }
 
 }  // namespace

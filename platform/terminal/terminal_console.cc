@@ -149,6 +149,9 @@ bool TerminalConsole::takeInput() {
   }
   // An ESC times out only when nothing more is waiting behind it.
   if (bytes.empty()) decoder_.expire(nowMs());
+  // While the request to enlarge the terminal is up, nobody can see what a key would do:
+  // keys and clicks wait in the decoder until the screen is big enough again.
+  if (tooSmall_) return false;
   return deliver();
 }
 

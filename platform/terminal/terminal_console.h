@@ -3,11 +3,12 @@
 // the clock from a monotonic timer.
 //
 // The terminal must be at least 80 x 25; the screen is drawn at its top-left. While it is
-// smaller, a request to enlarge it is shown instead. Caps Lock and Num Lock cannot be
+// smaller, a request to enlarge it is shown instead, and keys and clicks are held until it
+// is big enough again. Caps Lock and Num Lock cannot be
 // read from a terminal, so keyboard.shiftFlags stays 0.
 //
 // Environment: TERM (terminfo entry; "dumb" gives no mouse and no colour), COLORTERM
-// ("truecolor" or "24bit": exact VGA colours), VLM_MONO=1 (monochrome).
+// ("truecolor" or "24bit": exact VGA colours), VLM_MONO=1 or NO_COLOR set (monochrome).
 #ifndef VLM_PLATFORM_TERMINAL_TERMINAL_CONSOLE_H_
 #define VLM_PLATFORM_TERMINAL_TERMINAL_CONSOLE_H_
 

@@ -226,6 +226,17 @@ TEST_F(ConsoleDemo, SmallTerminalAsksToBeEnlarged) {
   EXPECT_TRUE(s.waitForText(11, 1, "Key 1: 61"));
 }
 
+TEST_F(ConsoleDemo, KeysTypedWhileTooSmallWaitForTheScreen) {
+  start({}, {}, 20, 60);
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.waitForTextAnywhere("Please enlarge the terminal")) << s.screenDump();
+  // "q" ends the demo: acted on unseen, the program would be gone before it is enlarged.
+  s.sendKeys("q");
+  EXPECT_FALSE(s.waitForExit(500).has_value()) << "a key was acted on behind the message";
+  s.resize(25, 80);
+  EXPECT_TRUE(s.waitForExit(3000).has_value()) << s.screenDump();
+}
+
 TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
   startDrawn();
   TerminalSession& s = *session;

@@ -166,7 +166,7 @@ TerminalSession::TerminalSession(const SessionOptions& options)
   for (std::string& a : argvText) argv.push_back(a.data());
   argv.push_back(nullptr);
   std::map<std::string, std::string> env = {
-      {"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"VLM_MONO", ""}};
+      {"TERM", "xterm-256color"}, {"COLORTERM", ""}, {"VLM_MONO", ""}, {"NO_COLOR", ""}};
   for (const auto& [k, v] : options.env) env[k] = v;
 
   int master = -1;

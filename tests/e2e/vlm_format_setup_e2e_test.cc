@@ -75,11 +75,6 @@ TEST_F(VlmFormatSetup, NewFormatSavedThenAFirstEntryTyped) {
   session = std::make_unique<TerminalSession>(o);
   TerminalSession& s = *session;
   ASSERT_TRUE(s.started()) << s.error();
-  // The placeholder program of an unfinished build says so and ends at once.
-  if (s.waitForExit(1500).has_value() && s.rawOutput().find("not built yet") != std::string::npos) {
-    GTEST_SKIP() << "VLM is not built yet";
-  }
-
   // A catalog without a format: the main screen points to the set-up.
   ASSERT_TRUE(s.waitForTextAnywhere("Push ALT-U and select SETUP NEW CAT. FORMAT", 8000))
       << s.screenDump();

@@ -63,13 +63,39 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   EXPECT_TRUE(s.waitForText(1, 2, "Make entries  Edit  Search  Utilities  Reports  eXit  Help"));
   EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
   EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
-  EXPECT_EQ(s.rowText(25),
-            "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  ")
-      << "an empty catalog: entry 1 of 0";
+  // The screen comes in pieces: each row is waited for, not read at once.
+  EXPECT_TRUE(s.waitForText(
+      25, 1, "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  "))
+      << "an empty catalog: entry 1 of 0\n"
+      << s.screenDump();
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
   EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+}
+
+TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
+  // VLM started from a terminal that shows something already.
+  session.reset();
+  SessionOptions o;
+  o.program = "/bin/sh";
+  o.args = {"-c", "printf 'OLD SCREEN TEXT\\n'; exec \"$0\"", binary("VLM")};
+  o.workDir = dir.string();
+  o.env = {{"SHELL", "/bin/sh"}, {"PS1", "$ "}};
+  session = std::make_unique<TerminalSession>(o);
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kDown);
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(1, 1, "Type EXIT to return to VLM.")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 1, "$")) << s.screenDump();
+  EXPECT_EQ(s.rowText(2).find_first_not_of(' '), std::string::npos) << s.screenDump();
+  EXPECT_EQ(s.screenDump().find("OLD SCREEN TEXT"), std::string::npos) << s.screenDump();
+  s.sendKeys("exit\r");
+  EXPECT_TRUE(keyBarShown()) << s.screenDump();
 }
 
 TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
@@ -78,8 +104,10 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
     s.sendKeys(keys::alt(m.letter));
     ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
                                                                                  << s.screenDump();
-    EXPECT_TRUE(s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos)
-        << "row 25 is cleared while the menu is open";
+    // Row 25 comes after row 3 in the program's output: wait for it rather than look once.
+    EXPECT_TRUE(s.waitUntil([&] {
+      return s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos;
+    })) << "row 25 is cleared while the menu is open";
     s.sendKeys(keys::kUp);  // wraps to the last item
     s.sendKeys(keys::kDown);
     s.sendKeys(keys::kDown);  // item 1, then on to the next

@@ -9,13 +9,13 @@
 namespace vlm::e2e {
 namespace {
 
-std::string sharedPcx(const std::string& name) {
-  return std::string(VLM_SHARED_DIR) + "/testdata/pcx/" + name;
+std::string thirdPartyPcx(const std::string& name) {
+  return std::string(VLM_TEST_DATA) + "/pcx/" + name;
 }
 
 TEST(VlmOvl, ShowsThePictureWaitsForAKeyAndWritesThePpm) {
   ScratchDir dir;
-  ASSERT_TRUE(dir.copyIn(sharedPcx("vga16_640x480_np.pcx"), "SUNSET.PCX"));
+  ASSERT_TRUE(dir.copyIn(thirdPartyPcx("vga16_640x480_np.pcx"), "SUNSET.PCX"));
   SessionOptions o;
   o.program = binary("VLMOVL");
   o.args = {"SUNSET"};  // no extension: ".PCX" is added

@@ -1,0 +1,21 @@
+#include "editors/editor_hooks.h"
+
+#include "editors/macro_editor.h"
+#include "editors/macro_file.h"
+#include "editors/memo_open.h"
+#include "frame/actions.h"
+#include "frame/state/app.h"
+
+namespace vlm {
+
+void installEditorActions(Actions& a) {
+  a.openMemo = [](App& app) { return openMemo(app); };
+  a.detachMemo = [](App& app) { return detachMemo(app); };
+  a.macroEditor = [](App& app) {
+    macroEditor(app, app.state.colours.textFore, app.state.colours.textBack);
+    loadMacros(app);
+    return Next::kRedrawKeyBar;
+  };
+}
+
+}  // namespace vlm

@@ -1,0 +1,249 @@
+#include "editors/memo_editor.h"
+
+#include <array>
+
+#include "frame/input_wait.h"
+#include "frame/toolbox/toolbox.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+constexpr Rect kEditorArea{2, 3, 23, 78};  // the frame and what it holds
+constexpr Rect kHelpArea{2, 22, 11, 80};
+constexpr int kTextRow = 3;
+constexpr int kTextColumn = 4;
+constexpr int kTextAttribute = 7;
+constexpr int kRulerAttribute = 112;
+constexpr int kHelpAttribute = 79;
+constexpr int kShadowAttribute = 8;
+constexpr int kCtrlN = 14;
+constexpr int kCtrlY = 25;
+constexpr int kAltI = 23;
+constexpr int kAltL = 38;
+
+// ESC, and F10, which always acts as ESC.
+bool isEscape(const std::string& k) {
+  return k == std::string(1, key::kEsc) || k == key::extended(key::kF10);
+}
+
+std::string chars(int code, int n) {
+  return std::string(static_cast<size_t>(n), static_cast<char>(code));
+}
+
+std::array<std::string, 9> buildHelp() {
+  const char* middle[7] = {
+      " Home/End        - Move cursor to start/end of line    ",
+      " Ctrl-Home/End   - Move cursor to top/bottom of screen ",
+      " PgUp/PgDn       - Display previous/next page          ",
+      " Ctrl-PgUp/PgDn  - Display first/last page             ",
+      " Ctrl-Left/Right - Move cursor by whole words          ",
+      " Shift-Cursor    - Mark block                          ",
+      " Escape          - Exit edit window                    ",
+  };
+  std::array<std::string, 9> h;
+  h[0] = chars(201, 1) + chars(205, 24) + chars(181, 1) + " Help " + chars(198, 1) +
+         chars(205, 23) + chars(187, 1);
+  for (int i = 0; i < 7; ++i)
+    h[static_cast<size_t>(i + 1)] = chars(186, 1) + middle[i] + chars(186, 1);
+  h[8] = chars(200, 1) + chars(205, 12) + chars(181, 1) + " Press Escape to exit help " +
+         chars(198, 1) + chars(205, 14) + chars(188, 1);
+  return h;
+}
+
+class MemoWindow {
+ public:
+  MemoWindow(Toolbox& tb, MemoText& text, bool beepOn) : tb_(tb), text_(text), beepOn_(beepOn) {}
+
+  void drawFrame() {
+    tb_.drawBox(kEditorArea, 1, kTextAttribute);
+    tb_.printAtPos(kEditorArea.bottom, 33, "[  ESC - EXIT  ]", kTextAttribute);
+  }
+
+  void draw() {
+    tb_.printAtPos(kEditorArea.top, kTextColumn, memoRuler(text_.firstColumn()), kRulerAttribute);
+    tb_.locate(kTextRow, kTextColumn);
+    tb_.printLines(text_.lines().data() + 1, kMemoTextLines, text_.firstColumn(), kMemoWindowWidth,
+                   kTextAttribute);
+    tb_.locate(kTextRow - 1 + text_.cursorLine(),
+               kTextColumn + text_.cursorColumn() - text_.firstColumn());
+    tb_.setCursorShape(text_.insertMode());
+    tb_.showCursor(true);
+  }
+
+  // False when the key was ESC.
+  bool handle(const std::string& key) {
+    if (isEscape(key)) return false;
+    if (key::isExtended(key)) {
+      extended(key::scanOf(key));
+    } else if (key.size() == 1) {
+      ordinary(static_cast<unsigned char>(key[0]));
+    }
+    text_.scrollToCursor();
+    return true;
+  }
+
+ private:
+  void refused(bool accepted) {
+    if (!accepted && beepOn_) tb_.beep();
+  }
+
+  void ordinary(int code) {
+    switch (code) {
+      case key::kBackspace:
+        refused(text_.backspace());
+        return;
+      case key::kEnter:
+        refused(text_.enter());
+        return;
+      case key::kTab:
+        refused(text_.tab());
+        return;
+      case kCtrlY:
+        deleteLine();
+        return;
+      case kCtrlN:
+        refused(text_.insertLine());
+        return;
+      default:
+        if (code >= 32) refused(text_.type(static_cast<char>(code)));
+        return;
+    }
+  }
+
+  void extended(int scan) {
+    using namespace key;
+    switch (scan) {
+      case kF1:
+        help();
+        return;
+      case kAltI:
+        refused(text_.insertLine());
+        return;
+      case kAltL:
+        deleteLine();
+        return;
+      case kUp:
+        text_.up();
+        return;
+      case kDown:
+        text_.down();
+        return;
+      case kLeft:
+        text_.left();
+        return;
+      case kRight:
+        text_.right();
+        return;
+      case kCtrlLeft:
+        text_.wordLeft();
+        return;
+      case kCtrlRight:
+        text_.wordRight();
+        return;
+      case kHome:
+        text_.home();
+        return;
+      case kEnd:
+        text_.end();
+        return;
+      case kCtrlHome:
+        text_.top();
+        return;
+      case kCtrlEnd:
+        text_.bottom();
+        return;
+      case kCtrlPgUp:
+        text_.startOfText();
+        return;
+      case kIns:
+        text_.toggleInsert();
+        return;
+      case kDel:
+        refused(text_.del());
+        return;
+      default:
+        return;  // PgUp, PgDn, Ctrl-PgDn and the rest: the 20 lines always fill the window
+    }
+  }
+
+  // The line goes in reverse for a moment before it is taken out.
+  void deleteLine() {
+    if (text_.cursorLine() > text_.linesInUse()) return;
+    int row = kTextRow - 1 + text_.cursorLine();
+    tb_.paintAttribute(Rect{row, kTextColumn, row, kTextColumn + kMemoWindowWidth - 1},
+                       kRulerAttribute);
+    tb_.waitTicks(1);
+    refused(text_.deleteLine());
+  }
+
+  // Shows the help box until a key comes. ESC closes it and is used up; any other key
+  // closes it and stays waiting for the editor.
+  void help() {
+    ScreenBuffer under = tb_.saveRectangle(kHelpArea);
+    const std::string* lines = memoHelpLines();
+    for (int i = 0; i < 9; ++i) tb_.printAtPos(kHelpArea.top + i, 22, lines[i], kHelpAttribute);
+    tb_.paintAttribute(Rect{3, 79, 11, 80}, kShadowAttribute);
+    tb_.paintAttribute(Rect{11, 24, 11, 80}, kShadowAttribute);
+    tb_.showCursor(false);
+    platform::Console& console = tb_.console();
+    while (!console.keyWaiting()) console.waitInput(-1);
+    tb_.restoreRectangle(kHelpArea, under);
+    if (isEscape(console.keyboard.front())) console.keyboard.pop();
+  }
+
+  Toolbox& tb_;
+  MemoText& text_;
+  bool beepOn_;
+};
+
+}  // namespace
+
+std::string memoRuler(int firstColumn) {
+  std::string ruler;
+  for (int i = 0; i < kMemoWindowWidth; ++i) {
+    int c = firstColumn + i;
+    char ch;
+    if (c == 1) {
+      ch = static_cast<char>(16);
+    } else if (c == kMemoMargin) {
+      ch = static_cast<char>(17);
+    } else if (c % 10 == 0) {
+      ch = static_cast<char>('0' + (c / 10) % 10);
+    } else if (c % 5 == 0) {
+      ch = static_cast<char>(197);
+    } else {
+      ch = static_cast<char>(194);
+    }
+    ruler += ch;
+  }
+  return ruler;
+}
+
+const std::string* memoHelpLines() {
+  static const std::array<std::string, 9> lines = buildHelp();
+  return lines.data();
+}
+
+void editMemoText(Toolbox& tb, MemoTextLines& lines, bool beepOn) {
+  platform::KeyboardBuffer& keyboard = tb.console().keyboard;
+  const platform::FunctionKeyTable programmed = keyboard.programming();
+  keyboard.resetProgramming();
+  ScreenBuffer under = tb.saveRectangle(kEditorArea);
+
+  MemoText text(lines);
+  MemoWindow window(tb, text, beepOn);
+  window.drawFrame();
+  for (;;) {
+    window.draw();
+    if (!window.handle(tb.console().waitKey())) break;
+  }
+  lines = text.lines();
+
+  tb.showCursor(false);
+  tb.restoreRectangle(kEditorArea, under);
+  forgetClicks(tb);  // the editor takes no clicks: none is left for the screen below
+  keyboard.program(programmed);
+}
+
+}  // namespace vlm

@@ -1,0 +1,133 @@
+#include "editors/memo_open.h"
+
+#include <algorithm>
+#include <string>
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/mbf_single.h"
+#include "catalog/files/memo_file.h"
+#include "editors/memo_editor.h"
+#include "editors/memo_record.h"
+#include "frame/input_wait.h"
+#include "frame/screen_rows.h"
+#include "frame/state/app.h"
+
+namespace vlm {
+namespace {
+
+constexpr Rect kWholeScreen{1, 1, 25, 80};
+constexpr char kFullBlock = static_cast<char>(219);
+
+int normalAttr(const App& app) {
+  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+}
+
+void showSeeMemo(App& app, bool shown) {
+  const ColourRoles& c = app.state.colours;
+  if (shown) {
+    app.toolbox.printAtPos(24, 70, " SEE MEMO ", Toolbox::makeAttribute(c.textFore, c.memoBack));
+  } else {
+    app.toolbox.printAtPos(24, 70, std::string(10, ' '), normalAttr(app));
+  }
+}
+
+void refuseDeleted(App& app) {
+  Toolbox& tb = app.toolbox;
+  tb.openPopup(kMessageRect);
+  tb.printAtPos(8, 10, "This entry is deleted", 7);
+  tb.printAtPos(10, 10, "Undelete it before writing a memo.", 7);
+  tb.printAtPos(12, 10, " Push any key... ", 7);
+  forgetClicks(tb);
+  waitKeyOrClick(tb);
+  tb.closePopup();
+}
+
+}  // namespace
+
+Next openMemo(App& app) {
+  Toolbox& tb = app.toolbox;
+  OpenCatalog& files = app.catalogFiles;
+  const CatalogDescription& c = app.catalog;
+  // A catalog without a format has no entries to write a memo for.
+  if (!c.hasFormat) return Next::kKeyLoop;
+  int32_t n = std::max(c.currentEntry, 1);
+
+  bool beyondFile = files.entriesFile().recordCount() < static_cast<int64_t>(n) + 1;
+  Entry e = files.readEntry(n);
+  // A deleted entry opens no memo, whatever its link.
+  if (e.statusCode() == kStatusDeleted) {
+    refuseDeleted(app);
+    return Next::kRedrawKeyBar;
+  }
+
+  int32_t next = files.readMemoCounter();
+  MemoFile memo;
+  memo.open(app.platform.files.hostPath(app.state.memoFileName));
+  tb.window(0, 1, kWholeScreen, 0);
+  int64_t records = memo.recordCount();
+  auto handedOut = [&](int32_t r) { return r >= 1 && (r < next || r <= records); };
+
+  double link = entryNumber(files.entryBuffer(), files.layout(), kMemoField);
+  int32_t memoNumber = next;
+  MemoTextLines text{};
+  if (link > 0.5) {
+    int32_t own = wholeNumber(link);
+    if (handedOut(own)) {
+      memoNumber = own;
+      text = memoTextOfRecord(memo.read(own));
+    }
+  } else if (link < -0.5) {
+    int32_t kept = wholeNumber(-link);
+    if (handedOut(kept)) memoNumber = kept;
+  }
+
+  tb.clearRectangle(kWholeScreen, normalAttr(app));
+  for (int row = 1; row <= 25; ++row) {
+    tb.printAtPos(row, 1, std::string(80, kFullBlock), normalAttr(app));
+  }
+  tb.locate(2, 3);
+  editMemoText(tb, text, app.state.beepOn != 0);
+
+  tb.printAtPos(2, 30, " SAVING MEMO ", normalAttr(app));
+  memo.write(memoNumber, memoRecordOfText(text));
+  memo.close();
+  if (beyondFile) {
+    // The record of an entry not yet saved: blank lines, no sort links.
+    Entry blank;
+    files.setEntry(blank);
+  }
+  setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
+  setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, memoNumber);
+  files.writeEntry(n);
+  files.advanceMemoCounter(memoNumber);
+
+  tb.clearRectangle(kWholeScreen, normalAttr(app));
+  tb.window(0, 0, Rect{}, 0);
+  drawMenuBar(app);
+  drawDoubleRule(app);
+  if (app.actions.drawInsertIndicator) app.actions.drawInsertIndicator(app);
+  showSeeMemo(app, true);
+  drawEntryNumber(app);
+  return Next::kRedrawKeyBar;
+}
+
+Next detachMemo(App& app) {
+  OpenCatalog& files = app.catalogFiles;
+  int32_t n = std::max(app.catalog.currentEntry, 1);
+  files.readEntry(n);
+  int32_t link = wholeNumber(entryNumber(files.entryBuffer(), files.layout(), kMemoField));
+  bool detached = link >= 1;
+  if (detached) {
+    setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, -static_cast<double>(link));
+    files.writeEntry(n);
+  }
+  if (n <= app.catalog.entryCount) {
+    if (app.actions.loadCurrentEntry) app.actions.loadCurrentEntry(app);
+    drawEntryNumber(app);
+  } else if (detached) {
+    showSeeMemo(app, false);  // a new entry keeps its typed form
+  }
+  return Next::kRedrawKeyBar;
+}
+
+}  // namespace vlm

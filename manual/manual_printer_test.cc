@@ -1,0 +1,133 @@
+// The manual printer: what reaches the printer for forms and manuals of every length, ESC
+// at the prompt and in the middle, and the error screen with its retry.
+#include "manual/manual_printer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frame/toolbox/toolbox.h"
+#include "platform/headless/headless_platform.h"
+
+namespace vlm {
+namespace {
+
+// A console that runs a callback once when the program waits with nothing left to give.
+class WaitingConsole : public platform::HeadlessConsole {
+ public:
+  void pump(int maxTicks) override {
+    if (maxTicks < 0 && scriptEmpty() && onWait) {
+      std::function<void()> f = std::move(onWait);
+      onWait = nullptr;
+      f();
+    }
+    HeadlessConsole::pump(maxTicks);
+  }
+  std::function<void()> onWait;
+};
+
+std::string numberedLines(const std::string& stem, int n) {
+  std::string text;
+  for (int i = 1; i <= n; ++i) text += stem + " " + std::to_string(i) + "\r\n";
+  return text;
+}
+
+class ManualPrinterTest : public ::testing::Test {
+ protected:
+  ManualOutcome run() { return runManualPrinter(tb, rig.printer); }
+  std::string printed() const { return rig.printer.output; }
+
+  platform::HeadlessPlatform rig;
+  WaitingConsole console;
+  platform::Platform machine{console, rig.files, rig.printer, rig.commands};
+  Toolbox tb{machine};
+};
+
+TEST_F(ManualPrinterTest, EscAtTheFirstPromptPrintsNothing) {
+  rig.writeFile("ORDER.FRM", numberedLines("form", 3));
+  rig.writeFile("VLM.DOC", numberedLines("manual", 3));
+  console.key("\x1b");
+  EXPECT_EQ(run(), ManualOutcome::kStopped);
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(tb.readScreenText(12, 1, 43), "Push any key to print manual, ESC to exit: ");
+}
+
+TEST_F(ManualPrinterTest, PrintsTheFormAFormFeedAndTheWholeManual) {
+  struct Case {
+    int formLines, manualLines, formPrinted;
+  } cases[] = {
+      {3, 100, 3},     // a short manual ends with its last line
+      {80, 3600, 80},  // longer than all the batches' counters but the last
+      {95, 10, 80},    // the form is cut after 80 lines
+  };
+  for (const Case& c : cases) {
+    rig.printer.output.clear();
+    rig.printer.jobStart = 0;
+    rig.writeFile("ORDER.FRM", numberedLines("form", c.formLines));
+    rig.writeFile("VLM.DOC", numberedLines("manual", c.manualLines));
+    console.key(" ");
+    EXPECT_EQ(run(), ManualOutcome::kComplete) << c.manualLines;
+    EXPECT_EQ(printed(), numberedLines("form", c.formPrinted) + "\f\r\n" +
+                             numberedLines("manual", c.manualLines))
+        << c.formLines << " / " << c.manualLines;
+    EXPECT_EQ(tb.readScreenText(25, 1, 28), "Manual printing is complete.");
+  }
+  EXPECT_EQ(rig.printer.jobs, 3) << "one job per run";
+}
+
+TEST_F(ManualPrinterTest, EscDuringPrintingStopsAtTheNextLine) {
+  rig.writeFile("ORDER.FRM", numberedLines("form", 5));
+  rig.writeFile("VLM.DOC", numberedLines("manual", 500));
+  // The ESC comes once the pause after the form is over: no line of the manual goes out.
+  console.key(" ").pause(180).key("\x1b");
+  EXPECT_EQ(run(), ManualOutcome::kStopped);
+  EXPECT_EQ(printed(), numberedLines("form", 5) + "\f\r\n");
+  EXPECT_EQ(rig.printer.jobs, 1) << "what was printed is sent";
+}
+
+TEST_F(ManualPrinterTest, ShowsTheInformationPagesInTheColoursOfTheAdapter) {
+  rig.writeFile("ORDER.FRM", "");
+  rig.writeFile("VLM.DOC", numberedLines("manual", 10));
+  console.adapter = 7;
+  console.key(" ").pause(180 + 4).key("\x1b");
+  run();
+  EXPECT_EQ(tb.readScreenText(2, 12, 43), " Kivora (VLM) - Printing The User's Manual ");
+  EXPECT_EQ(console.attrAt(2, 12), Toolbox::makeAttribute(14, 4));
+  EXPECT_EQ(console.attrAt(6, 10), Toolbox::makeAttribute(15, 1));
+  EXPECT_EQ(console.attrAt(16, 20), 0) << "the box's shadow";
+  EXPECT_EQ(static_cast<unsigned char>(tb.readScreenText(1, 1, 1)[0]), 219);
+}
+
+TEST_F(ManualPrinterTest, AMissingFileShowsTheErrorScreenAndAKeyTriesAgain) {
+  rig.writeFile("VLM.DOC", numberedLines("manual", 2));
+  console.key(" ");
+  console.onWait = [&] {
+    EXPECT_EQ(tb.readScreenText(1, 1, 3), " 53");
+    EXPECT_EQ(tb.readScreenText(3, 1, 29), "Error in printing the manual.");
+    rig.writeFile("ORDER.FRM", numberedLines("form", 2));
+    console.key("x");
+  };
+  EXPECT_EQ(run(), ManualOutcome::kComplete);
+  EXPECT_EQ(printed(), numberedLines("form", 2) + "\f\r\n" + numberedLines("manual", 2));
+}
+
+TEST_F(ManualPrinterTest, APrinterOutOfPaperRepeatsTheLineAfterTheErrorScreen) {
+  rig.writeFile("ORDER.FRM", numberedLines("form", 2));
+  rig.writeFile("VLM.DOC", numberedLines("manual", 2));
+  rig.printer.failuresLeft = 1;
+  // The ENTER is held back until the program waits for it at the error screen.
+  console.key(" ").pause(1).key("\r");
+  EXPECT_EQ(run(), ManualOutcome::kComplete);
+  EXPECT_EQ(printed(), numberedLines("form", 2) + "\f\r\n" + numberedLines("manual", 2));
+}
+
+TEST_F(ManualPrinterTest, EscAtTheErrorScreenEndsTheRun) {
+  console.key(" ").pause(1).key("\x1b");
+  EXPECT_EQ(run(), ManualOutcome::kStopped);
+  EXPECT_EQ(printed(), "");
+  EXPECT_EQ(tb.readScreenText(15, 1, 43), "Push any key to continue or ESC to exit... ");
+}
+
+}  // namespace
+}  // namespace vlm

@@ -1,0 +1,193 @@
+// The dBase table destination: field names from titles, the records written, the kit's
+// refusals with their messages, and the table as other programs read it.
+#include "report/dbase_output.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "catalog/entry_screen.h"
+#include "catalog/entry_test_rig.h"
+#include "index/dbase/db_kit.h"
+
+namespace vlm {
+namespace {
+
+using testing::EntryRig;
+
+TEST(DbaseFieldName, TakesTheTitleUpToItsFirstSpaceOrTenCharacters) {
+  struct Case {
+    const char* title;
+    const char* name;
+  } cases[] = {
+      {"AUTHOR        ", "AUTHOR"},      {"TITLE         ", "TITLE"},
+      {"YEAR BOUGHT   ", "YEAR"},        {"ABCDEFGHIJKLMN", "ABCDEFGHIJ"},
+      {"DESCRIPTION   ", "DESCRIPTION"},  // 11 characters: the kit refuses it
+  };
+  for (const Case& c : cases) EXPECT_EQ(dbaseFieldName(c.title), c.name) << c.title;
+}
+
+class DbaseOutputTest : public ::testing::Test {
+ protected:
+  void open(const CatalogShape& shape) {
+    r.open(shape);
+    r.app.toolbox.probeMouse();
+  }
+  DbaseOutputContext context() {
+    return DbaseOutputContext{r.app.indexes.kit, r.app.toolbox, r.app.catalog, name, 7,
+                              r.app.dbaseOutput};
+  }
+  // Loads entries as a walk would and writes each one.
+  void writeEntries(DbaseOutputContext& c, std::initializer_list<int> entries) {
+    for (int n : entries) {
+      loadEntry(r.app, n);
+      EXPECT_TRUE(writeDbaseEntry(c, r.app.entry.displayText)) << "entry " << n;
+    }
+  }
+  std::string run(const std::string& command) {
+    std::string out;
+    std::unique_ptr<FILE, int (*)(FILE*)> p(popen(command.c_str(), "r"), pclose);
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p.get())) > 0) out.append(buf, n);
+    return out;
+  }
+
+  EntryRig r;
+  std::string name = "CATALOG";
+};
+
+CatalogShape books() {
+  CatalogShape s;
+  s.lines[1] = {"AUTHOR", 2, 12};
+  s.lines[2] = {"TITLE", 3, 20};
+  s.lines[4] = {"YEAR BOUGHT", 4, 4};
+  for (const char* t : {"Smith", "Jones", "Brown"}) {
+    Entry e;
+    e.status = 2;
+    e.line[1] = t;
+    e.line[2] = std::string("Book of ") + t;
+    e.line[4] = "1999";
+    s.entries.push_back(e);
+  }
+  return s;
+}
+
+TEST_F(DbaseOutputTest, WritesOneCharacterFieldPerLineAndARecordPerEntry) {
+  open(books());
+  DbaseOutputContext c = context();
+  ASSERT_TRUE(startDbaseOutput(c));
+  writeEntries(c, {1, 2, 3});
+  finishDbaseOutput(c);
+  EXPECT_FALSE(r.app.dbaseOutput.open);
+
+  dbase::DbKit kit(r.rig.files);
+  int16_t h = 0, st = 0, version = 0, memo = 0, fields = 0, length = 0;
+  double count = 0;
+  std::string date;
+  kit.tableOpen(h, st, "CATALOG", 3, dbase::kTableOpenExisting);
+  ASSERT_EQ(st, 0);
+  kit.tableInfo(h, st, version, memo, count, fields, length, date);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(fields, 3);
+  EXPECT_EQ(length, 1 + 12 + 20 + 4);
+  const char* names[] = {"AUTHOR", "TITLE", "YEAR"};
+  const int widths[] = {12, 20, 4};
+  for (int f = 1; f <= 3; ++f) {
+    std::string fname, type;
+    int16_t width = 0, decimals = 0;
+    kit.tableFieldInfo(h, st, f, fname, type, width, decimals);
+    EXPECT_EQ(fname, names[f - 1]);
+    EXPECT_EQ(type, "C");
+    EXPECT_EQ(width, widths[f - 1]);
+  }
+  std::string record;
+  kit.tableReadRecord(h, st, 2, record);
+  EXPECT_EQ(record, " Jones       Book of Jones       1999");
+  kit.tableClose(h, st, 0);
+}
+
+TEST_F(DbaseOutputTest, ReplacesAnOlderTableOfTheCatalog) {
+  open(books());
+  DbaseOutputContext c = context();
+  ASSERT_TRUE(startDbaseOutput(c));
+  writeEntries(c, {1, 2, 3});
+  finishDbaseOutput(c);
+  ASSERT_TRUE(startDbaseOutput(c));
+  writeEntries(c, {2});
+  finishDbaseOutput(c);
+  std::string dbf = r.rig.readFile("CATALOG.DBF");
+  ASSERT_GE(dbf.size(), 8u);
+  EXPECT_EQ(static_cast<unsigned char>(dbf[4]), 1) << "one record in the new table";
+}
+
+TEST_F(DbaseOutputTest, RefusedFieldNamesAreShownWithTheirLineAndTheWalkStops) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* line11;
+  } cases[] = {
+      {"YEAR BOUGHT", "YEAR SOLD", "Duplicate field names are not allowed in dBase"},
+      {"NAME", "DESCRIPTION", "DESCRIPTION is not a valid dBase field name."},
+  };
+  for (const Case& k : cases) {
+    CatalogShape s;
+    s.lines[1] = {k.first, 2, 10};
+    s.lines[2] = {k.second, 2, 10};
+    open(s);
+    DbaseOutputContext c = context();
+    // No key yet: the message stays up, waiting.
+    EXPECT_THROW(startDbaseOutput(c), platform::ScriptExhausted);
+    EXPECT_EQ(r.text(9, 10, 28), "Error in using dBase file  1");
+    EXPECT_EQ(r.text(10, 10, 17), "dBase problem #: ");
+    EXPECT_EQ(r.text(11, 10, static_cast<int>(std::string(k.line11).size())), k.line11);
+    EXPECT_EQ(r.text(12, 10, 17), " Push any key... ");
+    r.app.toolbox.closePopup();
+
+    r.keys().type("x");
+    r.app.dbaseOutput = DbaseOutput{};
+    EXPECT_FALSE(startDbaseOutput(c)) << k.second;
+    EXPECT_FALSE(r.app.dbaseOutput.open) << "the table is closed, whole, after a refusal";
+    dbase::DbKit kit(r.rig.files);
+    int16_t h = 0, st = 0;
+    kit.tableOpen(h, st, "CATALOG", 3, dbase::kTableOpenExisting);
+    EXPECT_EQ(st, 0) << "the table left behind opens";
+    kit.tableClose(h, st, 0);
+  }
+}
+
+TEST_F(DbaseOutputTest, OtherProgramsReadTheTableEvenWhenTheWalkNeverFinished) {
+  if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0) {
+    FAIL() << "python3-dbfread is missing (tools/install-deps.sh installs it)";
+  }
+  open(books());
+  DbaseOutputContext c = context();
+  ASSERT_TRUE(startDbaseOutput(c));
+  writeEntries(c, {1, 2});
+  // Not finished: as a program killed in the middle of a walk leaves it.
+  std::string path = r.rig.path("CATALOG.DBF");
+  std::string py =
+      "/usr/bin/python3 -c \"import dbfread,sys; t=dbfread.DBF(sys.argv[1]); "
+      "print([f.name+':'+str(f.length) for f in t.fields]); "
+      "[print(r['AUTHOR'], r['TITLE'], r['YEAR'], sep='|') for r in t]\" " +
+      path;
+  EXPECT_EQ(run(py),
+            "['AUTHOR:12', 'TITLE:20', 'YEAR:4']\nSmith|Book of Smith|1999\n"
+            "Jones|Book of Jones|1999\n");
+  writeEntries(c, {3});
+  finishDbaseOutput(c);
+  if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0) {
+    FAIL() << "gdal-bin is missing (tools/install-deps.sh installs it)";
+  }
+  std::string info = run("ogrinfo -ro -al -q " + path + " 2>&1");
+  EXPECT_NE(info.find("AUTHOR (String) = Brown"), std::string::npos) << info;
+  EXPECT_NE(info.find("TITLE (String) = Book of Jones"), std::string::npos) << info;
+  EXPECT_NE(info.find("OGRFeature(CATALOG):2"), std::string::npos) << info;
+}
+
+}  // namespace
+}  // namespace vlm

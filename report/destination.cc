@@ -1,0 +1,103 @@
+#include "report/destination.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/number_format.h"
+#include "frame/fields/fields.h"
+#include "frame/input_wait.h"
+#include "frame/state/app.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+constexpr Rect kChooserRect{6, 5, 14, 74};
+constexpr int kChoices = 7;
+
+// Where the mark of choice c stands.
+int markRow(int c) { return c <= 4 ? c + 7 : c + 3; }
+int markColumn(int c) { return c <= 4 ? 11 : 47; }
+
+// The choice a click at pixel (x, y) lies on, 0 for none.
+int choiceAt(int x, int y) {
+  int row = y / 8 + 1;
+  if (x < 300 && row >= 8 && row <= 11) return row - 7;
+  if (x > 350 && row >= 8 && row <= 10) return row - 3;
+  return 0;
+}
+
+}  // namespace
+
+Next chooseDestination(App& app) {
+  Toolbox& tb = app.toolbox;
+  tb.window(0, 1, kChooserRect, 7);
+  tb.printAtPos(8, 10, "[X] Monitor                         [ ] DBase File", 7);
+  tb.printAtPos(9, 10, "[ ] Printer - Continuous Paper      [ ] Quick View", 7);
+  tb.printAtPos(10, 10, "[ ] Printer - Single Sht. Feed      [ ] Labels", 7);
+  tb.printAtPos(11, 10, "[ ] ASCII (document) file", 7);
+  std::string printer = app.platform.printer.describe();
+  if (!printer.empty()) {
+    tb.printAtPos(12, 14, formatText("Printing goes to " + printer, std::string(58, ' ')), 7);
+  }
+  tb.printAtPos(13, 15, "Push TAB to change setting.  Push ENTER when done.", 7);
+
+  int choice = 1;
+  auto move = [&](int to) {
+    tb.printAtPos(markRow(choice), markColumn(choice), " ", 7);
+    choice = to;
+    tb.printAtPos(markRow(choice), markColumn(choice), "X", 7);
+  };
+  waitForRelease(tb);
+  for (bool done = false; !done;) {
+    int button = -1;
+    std::string k = waitKeyOrClick(tb, &button);
+    if (k.empty()) {
+      if (button != 0) continue;
+      MouseReading m = tb.mouseState();
+      int at = choiceAt(m.x, m.y);
+      if (at != 0) choice = at;
+      tb.movePointer(600, 16);
+      done = true;
+    } else if (k == std::string(1, key::kTab)) {
+      move(choice % kChoices + 1);
+    } else if (k == key::extended(key::kShiftTab)) {
+      move(choice == 1 ? kChoices : choice - 1);
+    } else if (k == std::string(1, key::kEnter) || k == std::string(1, key::kEsc)) {
+      done = true;
+    }
+  }
+  tb.window(0, 0, Rect{}, 0);
+  app.state.outputDestination = static_cast<int16_t>(choice);
+  return Next::kKeyLoop;
+}
+
+Next setPageLength(App& app) {
+  Toolbox& tb = app.toolbox;
+  const ColourRoles& c = app.state.colours;
+  OpenCatalog& files = app.catalogFiles;
+  if (files.isOpen()) files.readFormatRecord(kPageLengthRecord);
+  tb.window(0, 1, kMessageRect2, 7);
+  tb.printAtPos(9, 30, "[ SET PAPER LENGTH ]", Toolbox::makeAttribute(c.frameFore, 0));
+  tb.printAtPos(11, 10, formatNumber(app.catalog.pageLength, "Paper length is set to ### lines."),
+                7);
+  tb.printAtPos(13, 10, "Enter any length from 1 to 999 lines: ", 7);
+  double value = 0;
+  int exitCode = 0;
+  tb.locate(13, 48);
+  editNumber(tb, value, 4, 0, exitCode, Toolbox::makeAttribute(c.textBack, c.textFore),
+             &app.lockIndicators);
+  tb.window(0, 0, Rect{}, 0);
+  if (exitCode == kFieldCancelled) return Next::kKeyLoop;
+  int length = static_cast<int>(std::clamp(std::round(value), 1.0, 999.0));
+  app.catalog.pageLength = length;
+  if (files.isOpen()) {
+    putInt16(files.formatBuffer(), 14, length);
+    files.writeFormatRecord(kPageLengthRecord);
+  }
+  return Next::kKeyLoop;
+}
+
+}  // namespace vlm

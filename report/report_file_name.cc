@@ -1,0 +1,77 @@
+#include "report/report_file_name.h"
+
+#include <unistd.h>
+
+#include "frame/fields/fields.h"
+#include "frame/state/app.h"
+#include "platform/fault.h"
+
+namespace vlm {
+
+std::optional<std::string> reportFileName(std::string_view answer) {
+  if (answer.empty()) return std::string("REPORT.DOC");
+  if (answer.find('.') != std::string_view::npos) return std::nullopt;
+  std::string name = std::string(answer) + ".DOC";
+  size_t limit = name.size() >= 2 && name[1] == ':' ? 14 : 12;
+  if (name.size() > limit) return std::nullopt;
+  if (!isValidFileName(name)) return std::nullopt;
+  return name;
+}
+
+bool askReportFileName(App& app) {
+  Toolbox& tb = app.toolbox;
+  std::optional<std::string> name;
+  while (!name) {
+    tb.openPopup(kMessageRect);
+    tb.printAtPos(10, 14, "Enter file name", 7);
+    tb.printAtPos(11, 14, "for this report: ", 7);
+    std::string answer;
+    int digitsOnly = 0, exitCode = 0, attribute = 7;
+    tb.locate(11, 31);
+    editText(tb, answer, 45, false, digitsOnly, exitCode, attribute, &app.lockIndicators);
+    tb.closePopup();
+    if (exitCode == kFieldCancelled) return false;
+    name = reportFileName(answer);
+  }
+  openReportFile(app, *name);
+  return true;
+}
+
+void openReportFile(App& app, const std::string& dosName) {
+  closeReportFile(app);
+  ReportFile& f = app.report.reportFile;
+  f.dosName = dosName;
+  f.hostPath = app.platform.files.hostPath(dosName);
+  f.partPath = f.hostPath + ".NEW";
+  f.written = 0;
+  f.failed = false;
+  if (int err = f.file.open(f.partPath, platform::BinaryFile::Mode::kCreateTrunc)) {
+    platform::raiseFault(platform::dosErrorFromErrno(err), "report file " + dosName);
+  }
+}
+
+void writeReportFile(App& app, std::string_view bytes) {
+  ReportFile& f = app.report.reportFile;
+  if (!f.file.isOpen() || bytes.empty()) return;
+  if (int err = f.file.writeAt(f.written, bytes.data(), bytes.size())) {
+    f.failed = true;
+    platform::raiseFault(platform::dosErrorFromErrno(err), "writing " + f.dosName);
+  }
+  f.written += static_cast<int64_t>(bytes.size());
+}
+
+void closeReportFile(App& app) {
+  ReportFile& f = app.report.reportFile;
+  if (!f.file.isOpen()) return;
+  f.file.close();
+  if (f.failed) {
+    ::unlink(f.partPath.c_str());
+    return;
+  }
+  if (int err = platform::commitReplacement(f.partPath, f.hostPath)) {
+    ::unlink(f.partPath.c_str());
+    platform::raiseFault(platform::dosErrorFromErrno(err), "putting " + f.dosName + " in place");
+  }
+}
+
+}  // namespace vlm

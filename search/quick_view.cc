@@ -1,0 +1,435 @@
+#include "search/quick_view.h"
+
+#include <algorithm>
+#include <string>
+
+#include "catalog/entry_screen.h"
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/mbf_single.h"
+#include "catalog/files/number_format.h"
+#include "frame/input_wait.h"
+#include "frame/state/app.h"
+#include "platform/keys.h"
+
+namespace vlm {
+namespace {
+
+constexpr char kBar = static_cast<char>(179);
+constexpr int kFirstListRow = 2;
+constexpr int kLastListRow = 22;
+constexpr int kRowsShown = kLastListRow - kFirstListRow + 1;  // 21
+constexpr int kShownWidth = 79;
+constexpr Rect kListScreen{1, 1, 24, 80};
+constexpr int kHoldTicks = 4;
+
+int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
+int normal(const App& app) { return attr(app.state.colours.textFore, app.state.colours.textBack); }
+int reverse(const App& app) { return attr(app.state.colours.textBack, app.state.colours.textFore); }
+
+int lineLength(const CatalogDescription& c, int line) {
+  return c.lineLength[static_cast<size_t>(line)];
+}
+
+// The part of a row text shown from the view offset: 79 characters, padded.
+std::string shownPart(const std::string& text, int offset) {
+  size_t from = static_cast<size_t>(std::max(offset, 1) - 1);
+  std::string part = from < text.size() ? text.substr(from, kShownWidth) : std::string();
+  part.resize(kShownWidth, ' ');
+  return part;
+}
+
+struct ListRecord {
+  std::string text;
+  int32_t entry = 0;
+};
+
+// Record k of the list file; a record never collected reads as blank.
+ListRecord readRecord(QuickViewState& q, int k) {
+  ListRecord r;
+  if (k < 1 || k >= q.nextRecord || !q.file.isOpen()) {
+    r.text.assign(static_cast<size_t>(q.width), ' ');
+    return r;
+  }
+  q.file.read(k);
+  const RecordBuffer& b = q.file.buffer();
+  r.text.assign(b.begin(), b.begin() + q.width);
+  r.entry = static_cast<int32_t>(getSingle(b, static_cast<size_t>(q.width)) + 0.5);
+  return r;
+}
+
+int lastCollected(const QuickViewState& q) { return q.count - 1; }
+
+void drawHeader(App& app) {
+  const ColourRoles& c = app.state.colours;
+  QuickViewState& q = app.quickView;
+  app.toolbox.printAtPos(1, 1, shownPart(q.header, q.viewOffset), attr(c.accentFore, c.fieldBack));
+}
+
+void drawHighlight(App& app, bool on) {
+  QuickViewState& q = app.quickView;
+  ListRecord r = readRecord(q, std::max(q.selection, 1));
+  app.toolbox.printAtPos(q.listRow, 1, shownPart(r.text, q.viewOffset),
+                         on ? reverse(app) : normal(app));
+}
+
+// The page with `top` on row 2: heading, rows 2-22, then the highlight on the list row.
+void drawPage(App& app, int top) {
+  QuickViewState& q = app.quickView;
+  top = std::max(top, 1);
+  drawHeader(app);
+  for (int i = 0; i < kRowsShown; ++i) {
+    ListRecord r = readRecord(q, top + i);
+    app.toolbox.printAtPos(kFirstListRow + i, 1, shownPart(r.text, q.viewOffset), normal(app));
+  }
+  q.selection = top + q.listRow - kFirstListRow;
+  drawHighlight(app, true);
+}
+
+int topRecord(const QuickViewState& q) { return q.selection - (q.listRow - kFirstListRow); }
+
+void drawStatusLine(App& app) {
+  Toolbox& tb = app.toolbox;
+  QuickViewState& q = app.quickView;
+  tb.printAtPos(24, 1, std::string(80, ' '), normal(app));
+  tb.printAtPos(25, 1, std::string(80, ' '), normal(app));
+  tb.printAtPos(25, 57, "PUSH ENTER TO SELECT ", reverse(app));
+  tb.printAtPos(25, 1, formatNumber(lastCollected(q), "######, ENTRIES LISTED "), reverse(app));
+  if (q.capacityReached) tb.printAtPos(25, 2, " MAX CAPACITY REACHED ", reverse(app));
+}
+
+void closeWindows(Toolbox& tb) {
+  while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
+}
+
+// Closes and removes the list file and ends the quick view.
+void discardList(App& app) {
+  QuickViewState& q = app.quickView;
+  if (q.file.isOpen()) {
+    std::string path = q.file.path();
+    q.file.close();
+    // The file as it was made, whatever the case of its name on this file system.
+    if (!path.empty()) app.toolbox.files().remove(kQuickViewFileName);
+  }
+  q.lock.release();
+  q.count = 0;
+  q.collecting = false;
+  q.listScreen.clear();
+}
+
+Next leave(App& app) {
+  QuickViewState& q = app.quickView;
+  Toolbox& tb = app.toolbox;
+  tb.clearRectangle(Rect{1, 1, 25, 80}, normal(app));
+  discardList(app);
+  q.capacityReached = false;
+  app.state.screenMode = 0;
+  if (app.actions.clearTotals) {
+    app.actions.clearTotals(app);
+  } else {
+    app.totals = RunningTotals{};
+  }
+  return Next::kReload;
+}
+
+// The highlighted entry on the entry screen, in the quick view mode; the list screen is
+// kept for the way back.
+Next openEntry(App& app) {
+  QuickViewState& q = app.quickView;
+  if (q.selection < 1) {
+    app.criteria = SearchCriteria{};
+    return leave(app);
+  }
+  ListRecord r = readRecord(q, q.selection);
+  if (r.entry < 1) return Next::kKeyLoop;
+  q.rememberedSelection = q.selection;
+  q.listScreen = app.toolbox.saveRectangle(kListScreen);
+  app.state.screenMode = kQuickViewMode;
+  app.catalog.currentEntry = r.entry;
+  return Next::kMainScreen;
+}
+
+// Next view offset to the right: the next column boundary, or back to the start.
+int offsetRight(const std::string& text, int offset) {
+  size_t at = text.find(kBar, static_cast<size_t>(offset));  // after position `offset`
+  return at == std::string::npos ? 1 : static_cast<int>(at) + 1;
+}
+
+int offsetLeft(const std::string& text, int offset, int width) {
+  if (offset < 3) offset = width;
+  int limit = offset - 2;  // positions before offset - 1
+  for (int p = limit; p >= 1; --p) {
+    if (p <= static_cast<int>(text.size()) && text[static_cast<size_t>(p - 1)] == kBar) return p;
+  }
+  return 1;
+}
+
+enum class Browse { kStay, kOpen, kLeave };
+
+Browse onKey(App& app, const std::string& key) {
+  QuickViewState& q = app.quickView;
+  int last = lastCollected(q);
+  if (key.empty()) return Browse::kStay;
+  if (!key::isExtended(key)) {
+    int k = static_cast<unsigned char>(key[0]);
+    if (k == key::kEsc) return Browse::kLeave;
+    if (k == key::kEnter) return Browse::kOpen;
+    return Browse::kStay;
+  }
+  drawHighlight(app, false);
+  switch (key::scanOf(key)) {
+    case key::kDown:
+      ++q.listRow;
+      ++q.selection;
+      if (q.selection > last) {
+        --q.listRow;
+        --q.selection;
+      }
+      if (q.listRow > kLastListRow) {
+        q.listRow = kLastListRow;
+        drawPage(app, q.selection - (kRowsShown - 1));
+        return Browse::kStay;
+      }
+      break;
+    case key::kUp:
+      --q.listRow;
+      --q.selection;
+      if (q.selection < 1) {
+        ++q.listRow;
+        ++q.selection;
+      }
+      if (q.listRow < kFirstListRow) {
+        q.listRow = kFirstListRow;
+        drawPage(app, q.selection);
+        return Browse::kStay;
+      }
+      break;
+    case key::kPgDn: {
+      int top = q.selection + kLastListRow - q.listRow;
+      if (top + kRowsShown - 1 > q.count) top = q.count - kRowsShown;
+      drawPage(app, std::max(top, 1));
+      return Browse::kStay;
+    }
+    case key::kPgUp:
+      drawPage(app, std::max(q.selection - q.listRow - (kRowsShown - 3), 1));
+      return Browse::kStay;
+    case key::kHome:
+      drawPage(app, 1);
+      return Browse::kStay;
+    case key::kEnd:
+      drawPage(app, std::max(q.count - kRowsShown, 1));
+      return Browse::kStay;
+    case key::kRight:
+      q.viewOffset = offsetRight(readRecord(q, q.selection).text, q.viewOffset);
+      drawPage(app, topRecord(q));
+      return Browse::kStay;
+    case key::kLeft:
+      q.viewOffset = offsetLeft(readRecord(q, q.selection).text, q.viewOffset, q.width);
+      drawPage(app, topRecord(q));
+      return Browse::kStay;
+    default:
+      break;
+  }
+  drawHighlight(app, true);
+  return Browse::kStay;
+}
+
+Browse onLeftClick(App& app, int x, int y) {
+  QuickViewState& q = app.quickView;
+  Toolbox& tb = app.toolbox;
+  int row = y / 8 + 1;
+  int column = x / 8 + 1;
+  if (row == 25) return column >= 63 ? Browse::kOpen : Browse::kStay;
+  if (row < kFirstListRow || row > kLastListRow) return Browse::kStay;
+  int target = q.selection + (row - q.listRow);
+  if (target < 1 || target > lastCollected(q)) return Browse::kStay;
+  drawHighlight(app, false);
+  q.selection = target;
+  q.listRow = row;
+  drawHighlight(app, true);
+  tb.waitTicks(kHoldTicks);
+  if (tb.console().mouse.status().buttons & 1) return Browse::kOpen;
+  return Browse::kStay;
+}
+
+// Waits for a key or a press of either button.
+Browse nextInput(App& app) {
+  Toolbox& tb = app.toolbox;
+  platform::Console& console = tb.console();
+  for (;;) {
+    if (tb.mousePresent() && !console.mouse.visible()) tb.showPointer();
+    if (console.keyWaiting()) {
+      std::string k = console.readKey();
+      if (tb.mousePresent()) tb.hidePointer();
+      return onKey(app, k);
+    }
+    if (tb.mousePresent()) {
+      if (console.mouse.presses(1).count > 0) {
+        tb.hidePointer();
+        return Browse::kLeave;
+      }
+      platform::PressCount p = console.mouse.presses(0);
+      if (p.count > 0) {
+        tb.hidePointer();
+        return onLeftClick(app, p.x, p.y);
+      }
+      console.mouse.releases(0);
+    }
+    console.waitInput(-1);
+  }
+}
+
+Next browse(App& app) {
+  for (;;) {
+    switch (nextInput(app)) {
+      case Browse::kStay:
+        break;
+      case Browse::kOpen:
+        return openEntry(app);
+      case Browse::kLeave:
+        return leave(app);
+    }
+  }
+}
+
+}  // namespace
+
+std::string quickViewRow(const CatalogDescription& catalog, const Entry& entry, int32_t number) {
+  std::string row;
+  for (int line = 1; line <= kLineCount; ++line) {
+    int length = lineLength(catalog, line);
+    if (length <= 0) continue;
+    row += kBar;
+    row += fitText(entry.line[static_cast<size_t>(line)], static_cast<size_t>(length));
+  }
+  row += kBar;
+  row += plainNumber(number);
+  row.resize(static_cast<size_t>(quickViewWidth(catalog)), ' ');
+  return row;
+}
+
+std::string quickViewHeader(const CatalogDescription& catalog) {
+  std::string header;
+  for (int line = 1; line <= kLineCount; ++line) {
+    int length = lineLength(catalog, line);
+    if (length <= 0) continue;
+    header += kBar;
+    std::string title = catalog.lineTitle[static_cast<size_t>(line)] + std::string(50, ' ');
+    header += title.substr(0, static_cast<size_t>(length));
+  }
+  header += kBar;
+  header += "ENTRY #";
+  return header;
+}
+
+int quickViewWidth(const CatalogDescription& catalog) {
+  int width = 7;
+  for (int line = 1; line <= kLineCount; ++line) {
+    int length = lineLength(catalog, line);
+    if (length > 0) width += length + 1;
+  }
+  return width;
+}
+
+void openQuickView(App& app) {
+  Toolbox& tb = app.toolbox;
+  QuickViewState& q = app.quickView;
+  const ColourRoles& c = app.state.colours;
+  closeWindows(tb);
+  discardList(app);
+  q.count = 1;
+  q.nextRecord = 1;
+  q.listRow = kFirstListRow;
+  q.viewOffset = 1;
+  q.selection = 0;
+  q.capacityReached = false;
+  q.unavailable = false;
+  q.collecting = true;
+
+  int bar = attr(0, c.fieldBack);
+  tb.clearRectangle(Rect{1, 1, 25, 80}, normal(app));
+  tb.printAtPos(1, 1, std::string(80, ' '), bar);
+  tb.printAtPos(1, 35, " MATCHES ", bar);
+  tb.printAtPos(23, 1, std::string(80, ' '), bar);
+  tb.printAtPos(24, 1, std::string(80, ' '), 0);
+  tb.printAtPos(25, 1, std::string(80, ' '), 0);
+
+  q.header = quickViewHeader(app.catalog);
+  q.width = quickViewWidth(app.catalog);
+  std::string path = tb.files().hostPath(kQuickViewFileName);
+  // Another VLM working in this folder has its own list in the file: leave it alone.
+  if (!q.lock.acquire(path)) {
+    q.unavailable = true;
+    tb.printAtPos(24, 1, " THE QUICK VIEW LIST IS IN USE BY ANOTHER VLM IN THIS FOLDER ",
+                  reverse(app));
+    return;
+  }
+  q.file.open(path, q.width + 4);
+}
+
+bool addToQuickView(App& app, int32_t r) {
+  QuickViewState& q = app.quickView;
+  Toolbox& tb = app.toolbox;
+  if (q.unavailable || !q.file.isOpen()) return false;
+  Entry e = app.catalogFiles.readEntry(r);
+  app.catalog.currentEntry = r;
+  std::string row = quickViewRow(app.catalog, e, r);
+  RecordBuffer& b = q.file.buffer();
+  std::fill(b.begin(), b.end(), 0);
+  std::copy(row.begin(), row.end(), b.begin());
+  putSingle(b, static_cast<size_t>(q.width), r);
+  q.file.write(q.nextRecord);
+  ++q.nextRecord;
+  if (q.listRow > kLastListRow) {
+    tb.scrollUp(Rect{kFirstListRow, 1, kLastListRow, 80}, 1);
+    q.listRow = kLastListRow;
+  }
+  tb.printAtPos(q.listRow, 1, row.substr(0, kShownWidth), normal(app));
+  ++q.listRow;
+  ++q.count;
+  if (q.nextRecord > kQuickViewCapacity) {
+    q.capacityReached = true;
+    return false;
+  }
+  return true;
+}
+
+Next showQuickViewList(App& app) {
+  QuickViewState& q = app.quickView;
+  closeWindows(app.toolbox);
+  q.collecting = false;
+  if (q.unavailable) {
+    q.unavailable = false;
+    q.count = 0;
+    app.state.screenMode = 0;
+    return Next::kReload;
+  }
+  q.listRow -= 1;
+  q.selection = q.count - 1;
+  if (q.selection < 1) return leave(app);
+  q.listRow = std::clamp(q.listRow, kFirstListRow, kLastListRow);
+  drawStatusLine(app);
+  drawHeader(app);
+  drawHighlight(app, true);
+  return browse(app);
+}
+
+Next returnToList(App& app) {
+  QuickViewState& q = app.quickView;
+  if (q.count == 0 || q.listScreen.empty()) {
+    app.state.screenMode = 0;
+    return Next::kReload;
+  }
+  closeWindows(app.toolbox);
+  app.toolbox.restoreRectangle(kListScreen, q.listScreen);
+  q.listScreen.clear();
+  app.state.screenMode = 0;
+  q.selection = q.rememberedSelection;
+  drawStatusLine(app);
+  drawHeader(app);
+  drawHighlight(app, true);
+  return browse(app);
+}
+
+bool quickViewCollecting(const App& app) { return app.quickView.collecting; }
+
+}  // namespace vlm

@@ -1,0 +1,159 @@
+// The catalog maintenance utilities of VLM in a pseudo-terminal: deleted entries
+// eliminated, space reserved and the catalog copied under a new name, each reached through
+// the Utilities menu, with the files checked on disk afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/harness.h"
+#include "utilities/test_catalog.h"
+
+namespace vlm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using utilities::testing::entriesFile;
+using utilities::testing::formatFile;
+using utilities::testing::readEntries;
+using utilities::testing::TestEntry;
+
+// A busy machine can be slow to answer; every wait allows this many milliseconds.
+constexpr int kWait = 10000;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::array<int, 22> layout() {
+  std::array<int, 22> l{};
+  l[1] = 20;
+  l[2] = 4;
+  return l;
+}
+
+class VlmMaintenance : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vlm-maint-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
+      if (f.path().filename().string().rfind("CATALO", 0) == 0) continue;
+      fs::copy_file(f.path(), dir / f.path().filename());
+    }
+    // Four entries, the second one deleted.
+    std::vector<TestEntry> entries(4);
+    const char* titles[] = {"Casablanca", "Deleted", "Metropolis", "Zulu"};
+    for (size_t i = 0; i < 4; ++i) {
+      entries[i].line[1] = titles[i];
+      entries[i].line[2] = std::to_string(1940 + i);
+    }
+    entries[1].status = 9;
+    writeFile(dir / "CATALOG.SET", formatFile({{"TITLE", 3}, {"YEAR", 4}}));
+    writeFile(dir / "CATALOG.DAT", entriesFile(layout(), entries));
+
+    SessionOptions o;
+    o.program = binary("VLM");
+    o.workDir = dir.string();
+    session = std::make_unique<TerminalSession>(o);
+    ASSERT_TRUE(session->started()) << session->error();
+    ASSERT_TRUE(session->waitForText(2, 61, "   Main Screen   ", kWait)) << session->screenDump();
+  }
+  void TearDown() override {
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+
+  // Opens the Utilities menu and clicks the item.
+  void utility(const std::string& item) {
+    TerminalSession& s = *session;
+    s.sendKeys(keys::alt('u'));
+    const std::string side = "\u2502 ";
+    int row = 0, column = 0;
+    ASSERT_TRUE(s.waitUntil(
+        [&] {
+          for (int r = 2; r <= 24; ++r) {
+            for (int c = 1; c + 2 <= 80; ++c) {
+              if (s.textAt(r, c, 2) == side &&
+                  s.textAt(r, c + 2, static_cast<int>(item.size())) == item) {
+                row = r;
+                column = c + 2;
+                return true;
+              }
+            }
+          }
+          return false;
+        },
+        kWait))
+        << s.screenDump();
+    s.sendSgrClick(row, column);
+  }
+  bool backOnTheMainScreen() { return session->waitForText(2, 61, "   Main Screen   ", kWait); }
+
+  fs::path dir;
+  std::unique_ptr<TerminalSession> session;
+};
+
+TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
+  TerminalSession& s = *session;
+  utility("Eliminate deleted entries");
+  ASSERT_TRUE(s.waitForTextAnywhere("Do you want to continue (Y/N)?", kWait)) << s.screenDump();
+  s.sendKeys("Y");
+  ASSERT_TRUE(s.waitForTextAnywhere("There were       1 entries deleted.", kWait))
+      << s.screenDump();
+  s.sendKeys("x");
+  ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
+  auto back = readEntries(readFile(dir / "CATALOG.DAT"));
+  ASSERT_EQ(back.count, 3);
+  EXPECT_EQ(back.entries[1].line[1], "Metropolis          ");
+  EXPECT_EQ(back.entries[3].line[1], "Blanked             ");
+  EXPECT_TRUE(fs::exists(dir / "CATALO01.NDX")) << "the index is made anew";
+
+  utility("Reserve space");
+  ASSERT_TRUE(s.waitForTextAnywhere(" RESERVE SPACE ", kWait)) << s.screenDump();
+  s.sendKeys("5");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
+  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.DAT").size() == 9u * 54; }, kWait))
+      << readFile(dir / "CATALOG.DAT").size();
+  EXPECT_EQ(readEntries(readFile(dir / "CATALOG.DAT")).count, 3);
+
+  utility("Copy a catalog");
+  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy from", kWait)) << s.screenDump();
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename", kWait)) << s.screenDump();
+  s.sendKeys("CATALOG");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy to", kWait)) << s.screenDump();
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename", kWait)) << s.screenDump();
+  s.sendKeys("COPY");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForTextAnywhere(" F6 - START COPYING ", kWait)) << s.screenDump();
+  s.sendKeys(keys::kF6);
+  ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
+  auto copied = readEntries(readFile(dir / "COPY.DAT"));
+  EXPECT_EQ(copied.count, 3);
+  EXPECT_EQ(copied.length, layout());
+  ASSERT_GE(copied.entries.size(), 3u);
+  EXPECT_EQ(copied.entries[2].line[1], "Zulu                ");
+
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM", kWait)) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  EXPECT_EQ(s.waitForExit(kWait), 0) << s.screenDump();
+}
+
+}  // namespace
+}  // namespace vlm::e2e

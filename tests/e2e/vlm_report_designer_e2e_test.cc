@@ -1,0 +1,164 @@
+// The report format designer, end to end: VLM in a pseudo-terminal on the sample catalog
+// opens the designer from the Reports menu, places two items with the keyboard and the
+// mouse, saves, and the format file is read back from the disk; then a new format is named
+// through the Reports menu.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace vlm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int16_t int16At(const std::string& bytes, size_t at) {
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                              (static_cast<uint8_t>(bytes[at + 1]) << 8));
+}
+
+struct Item {
+  int width, row, column;
+  bool operator==(const Item&) const = default;
+};
+
+Item item(const std::string& fmt, int i) {
+  size_t at = static_cast<size_t>((i - 1) * 12);
+  return {int16At(fmt, at + 2), int16At(fmt, at + 4), int16At(fmt, at + 6)};
+}
+
+class VlmReportDesigner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vlm-designer-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
+      fs::copy_file(f.path(), dir / f.path().filename());
+    }
+  }
+  void TearDown() override {
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  // The cell of a menu item's text: the text right after a box side and a space.
+  bool itemCell(const std::string& text, int* row, int* column) {
+    const std::string side = "\u2502 ";
+    for (int r = 2; r <= 24; ++r) {
+      for (int c = 1; c + 2 <= 80; ++c) {
+        if (session->textAt(r, c, 2) == side &&
+            session->textAt(r, c + 2, static_cast<int>(text.size())) == text) {
+          *row = r;
+          *column = c + 2;
+          return true;
+        }
+      }
+    }
+    return false;
+  }
+
+  fs::path dir;
+  std::unique_ptr<TerminalSession> session;
+};
+
+TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.string();
+  session = std::make_unique<TerminalSession>(o);
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(3, 1, "TITLE", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+  const std::string shipped = readFile(dir / "STANDARD.FMT");
+
+  s.sendKeys(keys::alt('r'));
+  int row = 0, column = 0;
+  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Design report format", &row, &column); }))
+      << s.screenDump();
+  s.sendSgrClick(row, column);
+
+  // The shipped STANDARD format on the designer's screen.
+  ASSERT_TRUE(s.waitForText(1, 10, " SET REPORT FORMAT ")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(2, 1, "TITLE*************************")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(25, 15, " F6 - RPRT LENGTH [  3 ] ")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(25, 42, " F7 - FORMAT [ STANDARD ] ")) << s.screenDump();
+
+  // A fresh start: clear, one row per entry, TITLE 20 wide at column 1 by the keyboard,
+  // then YEAR at column 25 by the mouse.
+  s.sendKeys(keys::kF8);
+  s.sendKeys(keys::kF6);
+  s.sendKeys("1");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(25, 15, " F6 - RPRT LENGTH [  1 ] ")) << s.screenDump();
+  s.sendKeys(keys::kF4);
+  s.sendKeys("20");
+  ASSERT_TRUE(s.waitForText(24, 6, "TITLE          20")) << s.screenDump();
+  s.sendKeys(keys::kF3);
+  ASSERT_TRUE(s.waitForText(2, 1, "TITLE*************** ")) << s.screenDump();
+  s.sendKeys(keys::kF2);
+  ASSERT_TRUE(s.waitForText(24, 6, "YEAR            4")) << s.screenDump();
+  s.sendSgrClick(2, 25);
+  ASSERT_TRUE(s.waitForText(1, 71, " COL  25 ")) << s.screenDump();
+  s.pump(400);             // presses within 4 ticks of a click are dropped
+  s.sendSgrClick(24, 30);  // " F3 - SET "
+  ASSERT_TRUE(s.waitForText(2, 25, "YEAR")) << s.screenDump();
+  s.pump(400);
+  s.sendKeys(keys::kF5);
+
+  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "STANDARD.FMT") != shipped; }, 5000))
+      << s.screenDump();
+  std::string fmt = readFile(dir / "STANDARD.FMT");
+  ASSERT_EQ(fmt.size(), 276u);
+  EXPECT_EQ(item(fmt, 1), (Item{20, 1, 1}));
+  EXPECT_EQ(item(fmt, 2), (Item{4, 1, 25}));
+  for (int i = 3; i <= 22; ++i) EXPECT_EQ(item(fmt, i).row, 0) << i;
+  for (int r = 1; r <= 23; ++r) EXPECT_EQ(int16At(fmt, static_cast<size_t>((r - 1) * 12 + 8)), 1);
+  EXPECT_EQ(int16At(fmt, 22 * 12 + 2), 0) << "titles off";
+
+  // The designer starts again from the file; F10 goes back to the main screen.
+  ASSERT_TRUE(s.waitForText(2, 25, "YEAR")) << s.screenDump();
+  s.sendKeys(keys::kF10);
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 5000)) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+
+  // The Reports menu's format choice names a new format: it is stored in the catalog,
+  // loaded (its file made empty), and the menu opens again showing it.
+  s.sendKeys(keys::alt('r'));
+  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Report Format [STANDARD]", &row, &column); }))
+      << s.screenDump();
+  s.sendSgrClick(row, column);
+  ASSERT_TRUE(s.waitForTextAnywhere("Push ESC to exit or to enter new format name."))
+      << s.screenDump();
+  s.pump(400);  // the list settles for 4 ticks
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitForText(20, 7, "Enter new report format name (ESC to exit): "))
+      << s.screenDump();
+  s.sendKeys("WIDE");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Report Format [WIDE]", &row, &column); }))
+      << s.screenDump();
+  EXPECT_TRUE(fs::exists(dir / "WIDE.FMT"));
+  EXPECT_EQ(readFile(dir / "WIDE.FMT"), "");
+  std::string set = readFile(dir / "CATALOG.SET");
+  ASSERT_GE(set.size(), 22u * 16);
+  EXPECT_EQ(set.substr(21 * 16, 14), "WIDE          ");
+  EXPECT_EQ(set[21 * 16 + 14], 2);
+  s.terminate();
+}
+
+}  // namespace
+}  // namespace vlm::e2e

@@ -1,0 +1,79 @@
+#include "utilities/catalog_copy.h"
+
+#include "catalog/files/open_catalog.h"
+#include "index/catalog_indexes.h"
+#include "index/index_messages.h"
+#include "index/index_names.h"
+#include "index/rebuild_indexes.h"
+#include "utilities/catalog_utility.h"
+#include "utilities/file_choice.h"
+
+namespace vlm::utilities {
+
+void remakeIndexes(App& app, const std::string& catalog) {
+  // A name with a digit is refused when its indexes are opened; its index file names could
+  // be another catalog's.
+  if (catalogNameHasDigit(catalog + ".DAT")) return;
+  closeCatalogIndexes(app.indexes);
+  OpenCatalog files;
+  CatalogDescription description;
+  readCatalog(files, app.platform.files, catalog + ".SET", catalog + ".DAT", description);
+  int16_t status = makeIndexesAnew(app.indexes.kit, description, files, catalog);
+  files.close();
+  if (status != 0) showIndexStatusWindow(app.toolbox, status);
+}
+
+void finishCopy(App& app, EntryAppender& appender, bool newTarget, const std::string& target) {
+  appender.finish();
+  if (newTarget) commitNewTarget(app.platform.files, target);
+  remakeIndexes(app, target);
+}
+
+Next runCatalogCopy(App& app, int code) {
+  platform::DosFiles& files = app.platform.files;
+  std::string source;
+  if (code == kCopySource) {
+    if (!chooseFile(app, FileRole::kCopySource, &source)) return Next::kReload;
+  } else {
+    source = app.state.catalogName;
+  }
+  std::string target;
+  if (!chooseFile(app, FileRole::kCopyTarget, &target)) return Next::kReload;
+
+  CopyScreen screen(app, false);
+  screen.drawHeader("From - ", source, "To - ", target);
+  CatalogSide from = readCatalogSide(files, source);
+  SourceLines lines;
+  lines.title = from.title;
+  for (int n = 1; n <= kLineCount; ++n) {
+    lines.length[static_cast<size_t>(n)] = from.length[static_cast<size_t>(n)];
+  }
+  lines.count = from.count;
+  screen.drawSource(lines);
+
+  CatalogSide to = readCatalogSide(files, target);
+  bool newTarget = !hasValidHeader(to);
+  if (newTarget) to = makeNewTarget(files, target, from.title, from.length);
+  screen.drawTarget(to);
+
+  if (!screen.chooseMapping()) {
+    // The new target was made when the screen opened; it stays, without entries.
+    if (newTarget) commitNewTarget(files, target);
+    return Next::kReload;
+  }
+  screen.showCopying();
+  std::string targetPath = files.hostPath(target + (newTarget ? kWorkEntriesExtension : ".DAT"));
+  EntryAppender appender(targetPath, to.length, to.recordLength, to.count);
+  CopyJob job;
+  job.sourcePath = files.hostPath(source + ".DAT");
+  job.sourceLength = from.length;
+  job.sourceRecordLength = from.recordLength;
+  // A catalog copied onto itself copies the entries it had when copying began.
+  job.sourceCount = entriesPresent(files, from);
+  job.map = screen.map();
+  copyEntries(job, appender, [&](int32_t count) { return screen.progress(count); });
+  finishCopy(app, appender, newTarget, target);
+  return Next::kReload;
+}
+
+}  // namespace vlm::utilities

@@ -1,0 +1,31 @@
+// The catalog copy: all entries of one catalog appended to another, line by line as the
+// user maps them. A target that does not exist yet, or has no valid header, is made with
+// the source's format. Afterwards the target's indexes are made anew, so that index
+// searches find the copied entries.
+#ifndef VLM_UTILITIES_CATALOG_COPY_H_
+#define VLM_UTILITIES_CATALOG_COPY_H_
+
+#include <string>
+
+#include "frame/state/app.h"
+#include "utilities/copy_entries.h"
+#include "utilities/copy_screen.h"
+
+namespace vlm::utilities {
+
+// Code 170: the user chooses the source, then the target. Code 160: the target only, the
+// current catalog being the source. Returns kReload.
+Next runCatalogCopy(App& app, int code);
+
+// What follows the copying loop (the dBase import's too): the count written behind the
+// entries appended, a new target's files put in place and the target's indexes made anew.
+void finishCopy(App& app, EntryAppender& appender, bool newTarget, const std::string& target);
+
+// Makes the indexes of a catalog anew after its entries changed (the open catalog's index
+// handles are closed first: the catalog may be the open one; the reload opens them again).
+// A kit failure is shown in the index status window.
+void remakeIndexes(App& app, const std::string& catalog);
+
+}  // namespace vlm::utilities
+
+#endif  // VLM_UTILITIES_CATALOG_COPY_H_

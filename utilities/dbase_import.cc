@@ -1,0 +1,150 @@
+#include "utilities/dbase_import.h"
+
+#include <algorithm>
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/mbf_single.h"
+#include "catalog/files/number_format.h"
+#include "platform/keys.h"
+#include "utilities/catalog_copy.h"
+#include "utilities/file_choice.h"
+
+namespace vlm::utilities {
+
+namespace {
+
+int textAttribute(App& app) {
+  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+}
+
+// The name of the new catalog: the table's, or the next DBASE- name while a catalog of the
+// wanted name exists, each time after the warning. False when the user left (ESC, a right
+// click) or every letter was taken.
+bool chooseCatalogName(App& app, const std::string& table, std::string* name) {
+  Toolbox& tb = app.toolbox;
+  int attr = textAttribute(app);
+  std::string wanted = table;
+  char letter = 'A';
+  while (app.platform.files.exists(wanted + ".DAT")) {
+    // 1,000 characters from row 2, column 1.
+    tb.clearRectangle({2, 1, 13, 80}, attr);
+    tb.clearRectangle({14, 1, 14, 40}, attr);
+    tb.printAtPos(3, 10, "Trying to use " + wanted + " as the new catalog name.", attr);
+    tb.printAtPos(5, 10, "A catalog using this name already exists.", attr);
+    tb.printAtPos(6, 10, "The imported file will be saved using", attr);
+    tb.printAtPos(7, 10, "DBASE as the catalog name.  If you want", attr);
+    tb.printAtPos(8, 10, "it to have a different name, setup a new", attr);
+    tb.printAtPos(9, 10, "catalog and copy from DBASE to the new catalog.", attr);
+    tb.printAtPos(11, 10, "Push any key (ESC to exit)...", attr);
+    if (waitKeyOrButton(tb) == std::string(1, key::kEsc)) return false;
+    if (letter > 'Z') return false;
+    wanted = std::string("DBASE-") + letter;
+    ++letter;
+  }
+  *name = wanted;
+  return true;
+}
+
+void showTableStatus(App& app, int status) {
+  Toolbox& tb = app.toolbox;
+  tb.openPopup(kMessageRect);
+  tb.printAtPos(9, 10, "The dBase file can't be read.", 7);
+  tb.printAtPos(10, 10, "dBASE STATUS IS " + plainNumber(status) + ".  ", 7);
+  tb.printAtPos(12, 10, " Push any key... ", 7);
+  waitKeyOrButton(tb);
+  tb.closePopup();
+}
+
+}  // namespace
+
+Next runDbaseImport(App& app) {
+  platform::DosFiles& files = app.platform.files;
+  std::string table;
+  if (!chooseFile(app, FileRole::kDbaseTable, &table)) return Next::kReload;
+  std::string catalog;
+  if (!chooseCatalogName(app, table, &catalog)) return Next::kReload;
+
+  CopyScreen screen(app, true);
+  screen.drawHeader("Importing From - ", table + ".DBF", "Creating - ", catalog);
+
+  dbase::DbKit& kit = app.indexes.kit;
+  int16_t handle = 0, status = 0;
+  kit.tableOpen(handle, status, table, 3, dbase::kTableOpenExisting);
+  if (status != 0) {
+    showTableStatus(app, status);
+    return Next::kReload;
+  }
+  // The table is closed on every way out, a file failure's too.
+  struct TableCloser {
+    dbase::DbKit& kit;
+    int16_t handle;
+    ~TableCloser() {
+      int16_t ignored = 0;
+      kit.tableClose(handle, ignored, 0);
+    }
+  } closer{kit, handle};
+  int16_t version = 0, memo = 0, fieldCount = 0, recordLength = 0;
+  double recordCount = 0;
+  std::string date;
+  kit.tableInfo(handle, status, version, memo, recordCount, fieldCount, recordLength, date);
+  int fields = std::clamp<int>(fieldCount, 0, kLineCount);
+  SourceLines lines;
+  std::array<std::string, kLineCount + 1> titles{};
+  LineLengths lengths{};
+  for (int i = 1; i <= fields && status == 0; ++i) {
+    std::string fieldName, type;
+    int16_t width = 0, decimals = 0;
+    kit.tableFieldInfo(handle, status, i, fieldName, type, width, decimals);
+    size_t n = static_cast<size_t>(i);
+    titles[n] = lines.title[n] = fitText(fieldName, kTitleWidth);
+    lines.length[n] = width;
+    lengths[n] = std::min<int>(width, kMaxLineLength);
+  }
+  if (status != 0) {
+    showTableStatus(app, status);
+    return Next::kReload;
+  }
+  for (int i = fields + 1; i <= kLineCount; ++i) {
+    titles[static_cast<size_t>(i)] = lines.title[static_cast<size_t>(i)] =
+        std::string(kTitleWidth, ' ');
+  }
+  auto records =
+      static_cast<int32_t>(std::clamp(recordCount, 0.0, static_cast<double>(kMaxEntryNumber)));
+  lines.count = records;
+  screen.drawSource(lines);
+  if (fieldCount > kLineCount) {
+    screen.note("This file has " + plainNumber(fieldCount).substr(1) +
+                " fields: only its first 21 fields will be imported.");
+  }
+
+  CatalogSide target = makeNewTarget(files, catalog, titles, lengths);
+  target.count = 0;
+  screen.drawTarget(target);
+  if (!screen.chooseMapping()) {
+    commitNewTarget(files, catalog);
+    return Next::kReload;
+  }
+  screen.showCopying();
+  EntryAppender appender(files.hostPath(catalog + kWorkEntriesExtension), target.length,
+                         target.recordLength, 0);
+  RecordBuffer active(4, 0);
+  putSingle(active, 0, kStatusActive);
+  std::string record, value;
+  for (int32_t k = 1; k <= records; ++k) {
+    kit.tableReadRecord(handle, status, k, record);
+    if (status != 0) break;
+    appender.begin(active.data());
+    for (int i = 1; i <= fields && status == 0; ++i) {
+      kit.tableGetField(handle, status, i, "", value, record);
+      appender.setLine(i, value);
+    }
+    if (status != 0) break;
+    appender.end();
+    if ((k % kProgressEvery == 0 || k == records) && !screen.progress(k)) break;
+  }
+  finishCopy(app, appender, true, catalog);
+  if (status != 0) showTableStatus(app, status);
+  return Next::kReload;
+}
+
+}  // namespace vlm::utilities

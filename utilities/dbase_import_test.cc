@@ -1,0 +1,225 @@
+#include "utilities/dbase_import.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "utilities/catalog_utility.h"
+#include "utilities/maintenance_test_rig.h"
+
+namespace vlm::utilities {
+namespace {
+
+using testing::entriesFile;
+using testing::formatFile;
+using testing::kEnterKey;
+using testing::kEscKey;
+using testing::kF6Key;
+using testing::readEntries;
+using testing::TestEntry;
+using testing::TestLine;
+
+const std::string kThirdParty = std::string(VLM_SOURCE_ROOT) + "/tests/data/third_party/dbase/";
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class ImportTest : public testing::MaintenanceRig {
+ protected:
+  void copyIn(const std::string& fixture, const std::string& as) {
+    std::string bytes = fileBytes(kThirdParty + fixture);
+    ASSERT_FALSE(bytes.empty()) << fixture;
+    rig.writeFile(as, bytes);
+  }
+  // Types the table's name at the typed entry (ESC leaves the pick list).
+  void chooseTable(const std::string& name) { rig.console.key(kEscKey).type(name).key(kEnterKey); }
+  Next import() {
+    return run([](App& a) { return runCatalogUtility(a, kImportDbase); });
+  }
+
+  // A table the test writes: fields F01.. of the given widths, the records given.
+  void writeTable(const std::string& name, const std::vector<int>& widths,
+                  const std::vector<std::vector<std::string>>& records) {
+    dbase::DbKit kit(app.platform.files);
+    int16_t h = 0, s = 0, number = 0;
+    kit.tableOpen(h, s, name, 3, dbase::kTableCreate);
+    ASSERT_EQ(s, 0);
+    for (size_t i = 0; i < widths.size(); ++i) {
+      std::string field = (i + 1 < 10 ? "F0" : "F") + std::to_string(i + 1);
+      kit.tableDefineField(h, s, number, field, "C", widths[i], 0);
+      ASSERT_EQ(s, 0);
+    }
+    kit.tableEndDefinition(h, s);
+    ASSERT_EQ(s, 0);
+    for (size_t r = 0; r < records.size(); ++r) {
+      std::string buffer;
+      for (size_t i = 0; i < records[r].size(); ++i) {
+        kit.tablePutField(h, s, static_cast<int>(i + 1), "", records[r][i], buffer);
+      }
+      kit.tableWriteRecord(h, s, static_cast<double>(r + 1), buffer);
+      ASSERT_EQ(s, 0);
+    }
+    kit.tableClose(h, s, 1);
+  }
+
+  // The format file of an imported catalog: the field names, then blank titles.
+  static std::string importedFormat(const std::vector<std::string>& names) {
+    std::vector<TestLine> lines;
+    for (size_t i = 0; i < 21; ++i) lines.push_back({i < names.size() ? names[i] : "", 2});
+    return formatFile(lines);
+  }
+  static std::array<int, 22> lengths(std::initializer_list<int> l) {
+    std::array<int, 22> a{};
+    int n = 1;
+    for (int v : l) a[static_cast<size_t>(n++)] = v;
+    return a;
+  }
+};
+
+TEST_F(ImportTest, MixedFieldTypesArriveAsTheirStoredText) {
+  copyIn("MIXED.DBF", "MIXED.DBF");
+  chooseTable("MIXED");
+  rig.console.key(kF6Key);
+  EXPECT_EQ(import(), Next::kReload);
+  EXPECT_FALSE(stoppedWaiting);
+  EXPECT_EQ(rig.readFile("MIXED.SET"),
+            importedFormat({"TITLE", "YEAR", "PRICE", "BOUGHT", "LENT"}));
+  const char* rows[][5] = {{"Casablanca", "1942", "   9.99", "19870315", "T"},
+                           {"Metropolis", "1927", "  24.50", "20011201", "F"},
+                           {"Deleted Tape", "1980", "   1.00", "19900102", "T"},
+                           {"Brazil", "1985", "  -3.25", "        ", "?"},
+                           {"Zulu", "1964", "   0.00", "19991231", "F"}};
+  std::vector<TestEntry> want;
+  for (auto& row : rows) {
+    TestEntry e;  // every record active, the deleted third one too
+    for (int i = 0; i < 5; ++i) e.line[static_cast<size_t>(i + 1)] = row[i];
+    want.push_back(e);
+  }
+  // Lines 6 to 21 have length 0.
+  EXPECT_EQ(rig.readFile("MIXED.DAT"), entriesFile(lengths({25, 4, 7, 8, 1}), want));
+  EXPECT_FALSE(rig.fileExists("MIXED.DA$"));
+
+  EXPECT_EQ(text(1, 2, 26), "Importing From - MIXED.DBF");
+  EXPECT_EQ(text(1, 46, 16), "Creating - MIXED");
+  EXPECT_EQ(text(3, 1, 40), "A  TITLE             25-----------------");
+  EXPECT_EQ(text(8, 1, 22), "F                    0");
+  EXPECT_EQ(text(24, 10, 17), "        5 entries");
+}
+
+TEST_F(ImportTest, AFieldLongerThan64BecomesA64CharacterLine) {
+  copyIn("TAPES.DBF", "TAPES.DBF");
+  chooseTable("TAPES");
+  rig.console.key(kF6Key);
+  import();
+  auto back = readEntries(rig.readFile("TAPES.DAT"));
+  EXPECT_EQ(back.length, lengths({30, 12, 64, 4}));
+  ASSERT_EQ(back.count, 4);
+  EXPECT_EQ(back.entries[1].line[3],
+            std::string("In space no one can hear you scream. This description is exactly one "
+                        "hundred characters long........")
+                .substr(0, 64));
+  EXPECT_EQ(back.entries[3].line[1], fitText("apple pie", 30));
+  EXPECT_EQ(back.entries[3].line[4], "    ");
+  for (auto& e : back.entries) EXPECT_EQ(e.status, 2);
+  EXPECT_EQ(text(5, 1, 24), "C  DESCRIPT          100");
+  EXPECT_EQ(text(5, 48, 22), "DESCRIPT         64  \x11");
+  EXPECT_EQ(rig.console.attrAt(5, 48) >> 4, 4);
+}
+
+TEST_F(ImportTest, ATableWithoutRecordsGivesTheFormatAndNoEntries) {
+  copyIn("EMPTY.DBF", "EMPTY.DBF");
+  chooseTable("EMPTY");
+  rig.console.key(kF6Key);
+  import();
+  EXPECT_EQ(rig.readFile("EMPTY.SET"),
+            importedFormat({"TITLE", "STARRING", "YEAR", "RATING", "NOTES"}));
+  auto back = readEntries(rig.readFile("EMPTY.DAT"));
+  EXPECT_EQ(back.count, 0);
+  EXPECT_EQ(back.length, lengths({30, 20, 4, 5, 64}));
+  EXPECT_EQ(back.recordLength, 17 + 123);
+  EXPECT_TRUE(back.entries.empty());
+}
+
+TEST_F(ImportTest, AnExistingNameGivesDbaseAThenDbaseB) {
+  copyIn("MIXED.DBF", "ITEMS.DBF");
+  chooseTable("ITEMS");
+  rig.console.key(kF6Key);
+  import();
+  ASSERT_TRUE(rig.fileExists("ITEMS.DAT"));
+
+  // The second time: the warning once.
+  chooseTable("ITEMS");
+  import();
+  EXPECT_TRUE(stoppedWaiting);
+  EXPECT_EQ(text(3, 10, 44), "Trying to use ITEMS as the new catalog name.");
+  EXPECT_EQ(text(5, 10, 41), "A catalog using this name already exists.");
+  EXPECT_EQ(text(9, 10, 47), "catalog and copy from DBASE to the new catalog.");
+  EXPECT_EQ(text(11, 10, 29), "Push any key (ESC to exit)...");
+  stoppedWaiting = false;
+  chooseTable("ITEMS");
+  rig.console.key("x").key(kF6Key);
+  import();
+  EXPECT_FALSE(stoppedWaiting);
+  EXPECT_EQ(readEntries(rig.readFile("DBASE-A.DAT")).count, 5);
+
+  // The third time: for ITEMS, then for DBASE-A.
+  chooseTable("ITEMS");
+  rig.console.key("x");
+  import();
+  EXPECT_TRUE(stoppedWaiting);
+  EXPECT_EQ(text(3, 10, 46), "Trying to use DBASE-A as the new catalog name.");
+  stoppedWaiting = false;
+  chooseTable("ITEMS");
+  rig.console.clickCell(12, 12).key("x").key(kF6Key);
+  import();
+  EXPECT_EQ(readEntries(rig.readFile("DBASE-B.DAT")).count, 5);
+  EXPECT_EQ(readEntries(rig.readFile("ITEMS.DAT")).count, 5) << "the first catalog is kept";
+
+  // ESC at the warning leaves without a catalog.
+  chooseTable("ITEMS");
+  rig.console.key(kEscKey);
+  import();
+  EXPECT_FALSE(rig.fileExists("DBASE-C.DAT"));
+}
+
+TEST_F(ImportTest, MoreThan21FieldsImportsTheFirst21AndSaysSo) {
+  std::vector<int> widths(25, 3);
+  std::vector<std::string> record;
+  for (int i = 1; i <= 25; ++i) record.push_back("V" + std::to_string(i));
+  writeTable("WIDE", widths, {record, record});
+  chooseTable("WIDE");
+  rig.console.key(kF6Key);
+  import();
+  EXPECT_EQ(text(2, 2, 61), "This file has 25 fields: only its first 21 fields will be imp");
+  auto back = readEntries(rig.readFile("WIDE.DAT"));
+  ASSERT_EQ(back.count, 2);
+  EXPECT_EQ(back.recordLength, 17 + 63);
+  EXPECT_EQ(back.entries[1].line[21], "V21");
+  std::string set = rig.readFile("WIDE.SET");
+  EXPECT_EQ(set.substr(20 * 16, 14), fitText("F21", 14));
+}
+
+TEST_F(ImportTest, ATableThatIsMissingIsReported) {
+  // Without .DBF files the typed entry comes at once.
+  rig.console.type("NOTHERE").key(kEnterKey);
+  import();
+  EXPECT_TRUE(stoppedWaiting);
+  EXPECT_EQ(text(8, 5, 23), "No catalog files found.");
+  EXPECT_EQ(text(23, 5, 47), "Can't find the selected file.  Push any key... ");
+}
+
+TEST_F(ImportTest, AGarbledTableIsReportedWithoutACatalog) {
+  rig.writeFile("BAD.DBF", std::string("\x03garbage", 8));
+  chooseTable("BAD");
+  rig.console.key("x");
+  EXPECT_EQ(import(), Next::kReload);
+  EXPECT_FALSE(stoppedWaiting);
+  EXPECT_FALSE(rig.fileExists("BAD.DAT"));
+}
+
+}  // namespace
+}  // namespace vlm::utilities

@@ -1,0 +1,408 @@
+#include "utilities/eliminate_deleted.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "catalog/files/byte_fields.h"
+#include "catalog/files/format_record.h"
+#include "catalog/files/mbf_single.h"
+#include "catalog/files/number_format.h"
+#include "platform/binary_file.h"
+#include "platform/fault.h"
+#include "utilities/catalog_copy.h"
+#include "utilities/catalog_names.h"
+#include "utilities/file_choice.h"
+#include "utilities/mouse_input.h"
+
+namespace vlm::utilities {
+
+namespace {
+
+constexpr size_t kBlockBytes = size_t{1} << 20;
+constexpr int32_t kShowEvery = 512;
+
+void check(int err, const std::string& what) {
+  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+}
+
+// Reads the records of entries 1, 2, ... in rising order, a large block at a time. Records
+// beyond the end of the file read as zero bytes.
+class EntryBlocks {
+ public:
+  EntryBlocks(platform::BinaryFile& file, size_t recordLength, int32_t count)
+      : file_(file), length_(recordLength), count_(count) {}
+  const uint8_t* entry(int32_t k) {
+    if (k < first_ || k >= first_ + inBlock_) fill(k);
+    return block_.data() + static_cast<size_t>(k - first_) * length_;
+  }
+
+ private:
+  void fill(int32_t k) {
+    inBlock_ = static_cast<int32_t>(
+        std::min<int64_t>(std::max<size_t>(1, kBlockBytes / length_), count_ - k + 1));
+    block_.resize(static_cast<size_t>(inBlock_) * length_);
+    size_t got = 0;
+    check(file_.readAt(static_cast<int64_t>(k) * static_cast<int64_t>(length_), block_.data(),
+                       block_.size(), &got),
+          "read " + file_.path());
+    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), uint8_t{0});
+    first_ = k;
+  }
+  platform::BinaryFile& file_;
+  size_t length_;
+  int32_t count_;
+  int32_t first_ = 0;
+  int32_t inBlock_ = 0;
+  std::vector<uint8_t> block_;
+};
+
+// A status of exactly 9 has one encoding.
+bool isDeleted(const uint8_t* record) {
+  static const uint8_t kNine[4] = {0, 0, 0x10, 0x84};
+  return std::memcmp(record, kNine, 4) == 0;
+}
+
+int32_t numberAt(const uint8_t* record, size_t offset) { return mbfToWhole(record + offset); }
+
+// The sort chain over the kept entries: for each old entry its new next and previous
+// numbers, or exact = false when the chain cannot be followed.
+struct ChainPlan {
+  bool exact = true;
+  std::vector<int32_t> next, previous;  // [old entry number], kept entries only
+  int32_t first = 1, last = 1;
+};
+
+// Follows links (next or previous) from entry `from` over deleted entries to the first
+// kept one. Returns the kept entry's old number, 0 when the chain ends on a deleted entry,
+// -1 when a link leads outside the entries or round in a loop. Results for deleted entries
+// are remembered in `memo` (0 unknown, -2 being followed, else result + 2).
+int32_t followOver(int32_t from, const std::vector<int32_t>& link, const std::vector<uint8_t>& gone,
+                   std::vector<int32_t>& memo) {
+  auto n = static_cast<int32_t>(gone.size()) - 1;
+  if (from >= 1 && from <= n && !gone[static_cast<size_t>(from)]) return from;
+  std::vector<int32_t> path;
+  int32_t at = from;
+  int32_t result = 0;
+  for (;;) {
+    if (at < 1 || at > n) {
+      result = -1;
+      break;
+    }
+    if (!gone[static_cast<size_t>(at)]) {
+      result = at;
+      break;
+    }
+    int32_t& m = memo[static_cast<size_t>(at)];
+    if (m == -2) {
+      result = -1;
+      break;
+    }
+    if (m != 0) {
+      result = m - 2;
+      break;
+    }
+    m = -2;
+    path.push_back(at);
+    int32_t to = link[static_cast<size_t>(at)];
+    if (to == at) {  // the chain ends on this deleted entry
+      result = 0;
+      break;
+    }
+    at = to;
+  }
+  for (int32_t p : path) memo[static_cast<size_t>(p)] = result + 2;
+  return result;
+}
+
+ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32_t count,
+                    size_t nextOffset) {
+  ChainPlan plan;
+  size_t L = static_cast<size_t>(job.recordLength);
+  if (nextOffset + 8 > L) {
+    plan.exact = false;
+    return plan;
+  }
+  std::vector<int32_t> next(static_cast<size_t>(count) + 1), previous(next.size());
+  std::vector<uint8_t> gone(next.size(), 0);
+  std::vector<int32_t> renumbered(next.size(), 0);
+  EntryBlocks blocks(file, L, count);
+  int32_t kept = 0;
+  for (int32_t k = 1; k <= count; ++k) {
+    const uint8_t* r = blocks.entry(k);
+    auto i = static_cast<size_t>(k);
+    gone[i] = isDeleted(r);
+    next[i] = numberAt(r, nextOffset);
+    previous[i] = numberAt(r, nextOffset + 4);
+    if (!gone[i]) renumbered[i] = ++kept;
+  }
+  std::vector<int32_t> memoNext(next.size(), 0), memoPrevious(next.size(), 0);
+  plan.next.assign(next.size(), 0);
+  plan.previous.assign(next.size(), 0);
+  for (int32_t k = 1; k <= count && plan.exact; ++k) {
+    auto i = static_cast<size_t>(k);
+    if (gone[i]) continue;
+    int32_t to = next[i] == k ? k : followOver(next[i], next, gone, memoNext);
+    int32_t back = previous[i] == k ? k : followOver(previous[i], previous, gone, memoPrevious);
+    if (to < 0 || back < 0) {
+      plan.exact = false;
+      break;
+    }
+    // A chain ending on deleted entries now ends (or starts) here.
+    plan.next[i] = renumbered[static_cast<size_t>(to == 0 ? k : to)];
+    plan.previous[i] = renumbered[static_cast<size_t>(back == 0 ? k : back)];
+  }
+  if (!plan.exact) return plan;
+  if (kept == 0) {
+    plan.first = plan.last = 1;
+    return plan;
+  }
+  int32_t first = followOver(job.chainFirst, next, gone, memoNext);
+  int32_t last = followOver(job.chainLast, previous, gone, memoPrevious);
+  if (first <= 0 || last <= 0) {
+    plan.exact = false;
+    return plan;
+  }
+  plan.first = renumbered[static_cast<size_t>(first)];
+  plan.last = renumbered[static_cast<size_t>(last)];
+  return plan;
+}
+
+}  // namespace
+
+EliminationResult eliminateDeletedEntries(const EliminationJob& job,
+                                          const EliminationProgress& progress) {
+  EliminationResult result;
+  result.chainOn = job.chainOn;
+  result.chainFirst = job.chainFirst;
+  result.chainLast = job.chainLast;
+  size_t L = static_cast<size_t>(std::clamp(job.recordLength, 1, kMaxRecordLength));
+  platform::BinaryFile old;
+  check(old.open(job.dataPath, platform::BinaryFile::Mode::kReadOnly), "open " + job.dataPath);
+  std::vector<uint8_t> header(L, 0);
+  size_t got = 0;
+  check(old.readAt(0, header.data(), L, &got), "read " + job.dataPath);
+  uint8_t countBytes[4] = {0, 0, 0, 0};
+  std::memcpy(countBytes, header.data(), std::min<size_t>(4, L));
+  double stored = mbfToDouble(countBytes);
+  int32_t count = wholeNumber(std::clamp(stored, 0.0, static_cast<double>(kMaxEntryNumber)));
+  // A count past the end of the file counts only the records the file holds: those behind
+  // it would read as empty records with no information.
+  int64_t size = 0;
+  check(old.size(&size), "size " + job.dataPath);
+  auto present = static_cast<int64_t>((std::max<int64_t>(size, 0) + L - 1) / L) - 1;
+  count = static_cast<int32_t>(std::clamp<int64_t>(present, 0, count));
+  result.count = count;
+
+  size_t offset[kLineCount + 4] = {};
+  for (int f = 1; f < kLineCount + 4; ++f) {
+    offset[f] = offset[f - 1] + static_cast<size_t>(std::max(job.fieldWidth[f - 1], 0));
+  }
+  ChainPlan chain;
+  if (job.chainOn) {
+    chain = planChain(old, job, count, offset[kNextField]);
+    result.chainOn = chain.exact;
+    if (chain.exact) {
+      result.chainFirst = chain.first;
+      result.chainLast = chain.last;
+    }
+  }
+  bool renumber = job.chainOn && chain.exact;
+
+  platform::BinaryFile work;
+  check(work.open(job.workPath, platform::BinaryFile::Mode::kCreateTrunc), "open " + job.workPath);
+  std::vector<uint8_t> out;
+  out.reserve(kBlockBytes + L);
+  int64_t written = 0;
+  auto flushOut = [&] {
+    check(work.writeAt(written, out.data(), out.size()), "write " + job.workPath);
+    written += static_cast<int64_t>(out.size());
+    out.clear();
+  };
+  out.insert(out.end(), header.begin(), header.end());
+
+  EntryBlocks blocks(old, L, count);
+  std::vector<uint8_t> last(L, 0);  // the record buffer: the last record read
+  int32_t lastDeleted = 0;
+  int32_t w = 1;
+  for (int32_t k = 1; k <= count; ++k) {
+    const uint8_t* r = blocks.entry(k);
+    if (isDeleted(r)) {
+      ++result.deleted;
+      lastDeleted = k;
+    } else {
+      ++w;
+      size_t at = out.size();
+      out.insert(out.end(), r, r + L);
+      if (renumber) {
+        uint8_t* rec = out.data() + at;
+        wholeToMbf(chain.next[static_cast<size_t>(k)], rec + offset[kNextField]);
+        wholeToMbf(chain.previous[static_cast<size_t>(k)], rec + offset[kPreviousField]);
+      }
+      if (out.size() >= kBlockBytes) flushOut();
+    }
+    if (k == count) std::memcpy(last.data(), r, L);
+    if (progress && (k % kShowEvery == 0 || k == count)) progress(k, lastDeleted);
+  }
+  if (result.deleted == 0) {
+    // Nothing moves: the file and the chain stay as they are.
+    result.chainOn = job.chainOn;
+    result.chainFirst = job.chainFirst;
+    result.chainLast = job.chainLast;
+    work.close();
+    std::remove(job.workPath.c_str());
+    return result;
+  }
+
+  // The blank record: the record last read with status 0, line 1 "Blanked" and lines 2 to
+  // 4 blank; its other fields keep what that record held.
+  std::vector<uint8_t> blank = last;
+  auto setField = [&](int f, std::string_view text) {
+    size_t o = offset[f];
+    size_t width = static_cast<size_t>(std::max(job.fieldWidth[static_cast<size_t>(f)], 0));
+    if (o >= L) return;
+    width = std::min(width, L - o);
+    size_t n = std::min(width, text.size());
+    std::memcpy(blank.data() + o, text.data(), n);
+    std::memset(blank.data() + o + n, ' ', width - n);
+  };
+  std::memset(blank.data(), 0, std::min<size_t>(4, L));
+  setField(1, "Blanked");
+  for (int f = 2; f <= 4; ++f) setField(f, "");
+  for (int32_t k = w + 1; k <= count + 1; ++k) {
+    out.insert(out.end(), blank.begin(), blank.end());
+    if (out.size() >= kBlockBytes) flushOut();
+  }
+  // The new count, and whatever the file held behind the old last entry.
+  std::vector<uint8_t> newCount(4);
+  doubleToMbf(w - 1, newCount.data());
+  flushOut();
+  check(work.writeAt(0, newCount.data(), std::min<size_t>(4, L)), "write " + job.workPath);
+  int64_t from = static_cast<int64_t>(count + 1) * static_cast<int64_t>(L);
+  std::vector<uint8_t> tail(kBlockBytes);
+  for (;;) {
+    check(old.readAt(from, tail.data(), tail.size(), &got), "read " + job.dataPath);
+    if (got == 0) break;
+    check(work.writeAt(from, tail.data(), got), "write " + job.workPath);
+    from += static_cast<int64_t>(got);
+  }
+  check(work.close(), "close " + job.workPath);
+  old.close();
+  check(platform::commitReplacement(job.workPath, job.dataPath), "rename " + job.workPath);
+  result.rewritten = true;
+  return result;
+}
+
+namespace {
+
+int textAttribute(App& app) {
+  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+}
+
+// The chain record (format record 26) of the catalog's format file: flag, last, first.
+void writeChainRecord(const std::string& formatPath, bool on, int32_t last, int32_t first) {
+  platform::BinaryFile f;
+  check(f.open(formatPath, platform::BinaryFile::Mode::kCreate), "open " + formatPath);
+  RecordBuffer r(kFormatRecordLength, 0);
+  size_t got = 0;
+  int64_t at = static_cast<int64_t>(kChainRecord - 1) * kFormatRecordLength;
+  check(f.readAt(at, r.data(), r.size(), &got), "read " + formatPath);
+  setFormatSingle(r, 0, on ? 1 : 0);
+  setFormatSingle(r, 1, last);
+  setFormatSingle(r, 2, first);
+  check(f.writeAt(at, r.data(), r.size()), "write " + formatPath);
+  check(f.sync(), "flush " + formatPath);
+  check(f.close(), "close " + formatPath);
+}
+
+// The answer to "Do you want to continue (Y/N)? ": a Y key or a left click on its Y goes on;
+// a click on the N, a right click or another key does not; other clicks are ignored.
+bool askToContinue(Toolbox& tb) {
+  platform::Console& con = tb.console();
+  takePresses(tb, 0);
+  takePresses(tb, 1);
+  for (;;) {
+    std::string k = con.readKey();
+    if (!k.empty()) return k == "Y" || k == "y";
+    if (takePresses(tb, 1) > 0) return false;
+    int x = 0, y = 0;
+    if (takePresses(tb, 0, &x, &y) > 0 && y / 8 + 1 == 8) {
+      int column = x / 8 + 1;
+      if (column == 35) return true;
+      if (column == 37) return false;
+    }
+    con.waitInput(-1);
+  }
+}
+
+}  // namespace
+
+Next runEliminateDeleted(App& app) {
+  Toolbox& tb = app.toolbox;
+  platform::DosFiles& files = app.platform.files;
+  int attr = textAttribute(app);
+  const std::string& dataName = app.state.dataFileName;
+  std::string dataPath = files.hostPath(dataName);
+
+  EliminationJob job;
+  job.dataPath = dataPath;
+  job.workPath = files.hostPath(directoryPart(dataName) + kEliminationWorkFile);
+  job.recordLength = app.catalog.recordLength;
+  for (int f = 0; f < kLineCount + 4; ++f) {
+    job.fieldWidth[static_cast<size_t>(f)] = app.catalog.lineLength[static_cast<size_t>(f)];
+  }
+  job.fieldWidth[0] = job.fieldWidth[kNextField] = job.fieldWidth[kPreviousField] =
+      job.fieldWidth[kMemoField] = 4;
+  job.chainOn = app.catalog.chainOn;
+  job.chainFirst = app.catalog.chainFirst;
+  job.chainLast = app.catalog.chainLast;
+
+  int32_t count = std::max(readEntryCount(files, dataName), 0);
+  tb.clearRectangle({1, 1, 25, 80}, attr);
+  std::string band(20, static_cast<char>(177));
+  tb.printAtPos(1, 1, band + " ELIMINATED DELETED ENTRIES " + band, attr);
+  tb.printAtPos(5, 10, "This function will permanently erase deleted", attr);
+  tb.printAtPos(6, 10,
+                "entries from the " + dataName.substr(0, dataName.find('.')) +
+                    formatNumber(count, " file with ####### entries."),
+                attr);
+  tb.printAtPos(8, 10, "Do you want to continue (Y/N)? ", attr);
+  if (!askToContinue(tb)) return Next::kReload;
+  tb.printAtPos(8, 41, "YES ", attr);
+
+  // The open catalog's files and indexes are let go: the entries file is replaced under
+  // them, and the reload opens the new one.
+  app.catalogFiles.close();
+  tb.printAtPos(12, 10, "Checking entry: ", attr);
+  platform::Console& con = tb.console();
+  uint32_t shownAt = con.ticks();
+  auto progress = [&](int32_t k, int32_t lastDeleted) {
+    tb.printAtPos(12, 27, plainNumber(k) + " ", attr);
+    if (lastDeleted > 0)
+      tb.printAtPos(14, 10, "Deleted entry: " + plainNumber(lastDeleted) + " ", attr);
+    if (uint32_t now = con.ticks(); now != shownAt) {
+      con.present();
+      shownAt = now;
+    }
+  };
+  std::string formatPath = files.hostPath(app.state.formatFileName);
+  // While the entries are renumbered the chain is off, so that a crash cannot leave a chain
+  // whose first and last entries name the old numbers.
+  if (job.chainOn) writeChainRecord(formatPath, false, job.chainLast, job.chainFirst);
+  EliminationResult result = eliminateDeletedEntries(job, progress);
+  if (result.rewritten) {
+    tb.printAtPos(14, 10, "Blanking entry: " + plainNumber(result.count + 1) + "           ", attr);
+  }
+  if (job.chainOn) {
+    writeChainRecord(formatPath, result.chainOn, result.chainLast, result.chainFirst);
+  }
+  if (result.rewritten) remakeIndexes(app, app.state.catalogName);
+
+  tb.printAtPos(16, 10, formatNumber(result.deleted, "There were ######, entries deleted."), attr);
+  tb.printAtPos(17, 10, "If you are using indexes, reindexing is suggested.", attr);
+  tb.printAtPos(19, 20, "Push any key to continue... ", attr);
+  waitKeyOrButton(tb);
+  return Next::kReload;
+}
+
+}  // namespace vlm::utilities

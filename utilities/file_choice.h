@@ -1,0 +1,29 @@
+// Choosing the catalogs of the catalog copy and the table of the dBase import: the pick
+// list of the files found, or a typed drive, path and name.
+#ifndef VLM_UTILITIES_FILE_CHOICE_H_
+#define VLM_UTILITIES_FILE_CHOICE_H_
+
+#include <string>
+
+#include "frame/state/app.h"
+
+namespace vlm::utilities {
+
+enum class FileRole {
+  kCopySource,  // a catalog to copy from; it must exist
+  kCopyTarget,  // a catalog to copy to; it need not exist
+  kDbaseTable,  // a .DBF file to import; it must exist
+};
+
+// Shows the list (or, without files, the typed entry) and gives the chosen name without
+// extension, its directory in front. A source or table that does not exist is reported and
+// the choice starts again in the directory of the name. False when the user left with ESC.
+bool chooseFile(App& app, FileRole role, std::string* name);
+
+// Waits for a key or a mouse button; returns the key, "" for a left click and "\x1b" for a
+// right click.
+std::string waitKeyOrButton(Toolbox& tb);
+
+}  // namespace vlm::utilities
+
+#endif  // VLM_UTILITIES_FILE_CHOICE_H_

@@ -1,0 +1,90 @@
+// A headless machine with one catalog open as the main program holds it, for the tests of
+// the utilities that work on the open catalog and of the copy and the import.
+#ifndef VLM_UTILITIES_MAINTENANCE_TEST_RIG_H_
+#define VLM_UTILITIES_MAINTENANCE_TEST_RIG_H_
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "catalog/files/open_catalog.h"
+#include "frame/state/app.h"
+#include "index/dbase/db_kit.h"
+#include "platform/headless/headless_platform.h"
+#include "utilities/test_catalog.h"
+
+namespace vlm::utilities::testing {
+
+inline const std::string kEscKey(1, '\x1b');
+inline const std::string kEnterKey(1, '\r');
+inline const std::string kF6Key(1, static_cast<char>(174));
+
+class MaintenanceRig : public ::testing::Test {
+ protected:
+  MaintenanceRig() { app.toolbox.setMousePresent(true); }
+
+  // Writes <name>.SET and <name>.DAT and opens them as the current catalog.
+  void openCatalog(const std::string& name, const std::vector<TestLine>& lines,
+                   const std::array<int, 22>& length, const std::vector<TestEntry>& entries,
+                   const std::vector<std::pair<int, RecordBuffer>>& extra = {}) {
+    rig.writeFile(name + ".SET", formatFile(lines, extra));
+    rig.writeFile(name + ".DAT", entriesFile(length, entries));
+    load(name);
+  }
+  void load(const std::string& name) {
+    app.state.catalogName = name;
+    app.state.dataFileName = name + ".DAT";
+    app.state.formatFileName = name + ".SET";
+    readCatalog(app.catalogFiles, app.platform.files, name + ".SET", name + ".DAT", app.catalog);
+  }
+
+  // Runs a utility; a script that runs out while it waits ends the run there.
+  template <typename F>
+  Next run(F&& utility) {
+    try {
+      return utility(app);
+    } catch (const platform::ScriptExhausted&) {
+      stoppedWaiting = true;
+      return Next::kKeyLoop;
+    }
+  }
+
+  std::string text(int row, int col, int n) { return rig.console.textAt(row, col, n); }
+
+  // The keys of an index file in index order, each with its record number.
+  std::vector<std::pair<std::string, int>> indexKeys(const std::string& file) {
+    dbase::DbKit kit(app.platform.files);
+    int16_t h = 0, s = 0;
+    kit.indexOpen(h, s, file, 3, 0, "", 0, 0, dbase::kIndexOpenExisting);
+    std::vector<std::pair<std::string, int>> keys;
+    EXPECT_EQ(s, 0) << file;
+    if (s != 0) return keys;
+    std::string key;
+    double record = 0;
+    for (kit.indexMove(h, s, key, record, dbase::kMoveFirst); s == 0;
+         kit.indexMove(h, s, key, record, dbase::kMoveNext)) {
+      keys.emplace_back(key, static_cast<int>(record));
+    }
+    kit.indexClose(h, s);
+    return keys;
+  }
+
+  platform::HeadlessPlatform rig;
+  App app{rig.platform};
+  bool stoppedWaiting = false;
+};
+
+inline TestEntry entryWith(const std::string& first, const std::string& second = "",
+                           double status = 2) {
+  TestEntry e;
+  e.status = status;
+  e.line[1] = first;
+  e.line[2] = second;
+  return e;
+}
+
+}  // namespace vlm::utilities::testing
+
+#endif  // VLM_UTILITIES_MAINTENANCE_TEST_RIG_H_
