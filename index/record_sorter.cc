@@ -29,8 +29,12 @@ void RecordSorter::openScratch(platform::ScratchFile& f) {
 void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
   sortHeld(from);
   uint64_t start = to.size();
-  for (const Item& it : items_) {
-    check(to.append(memory_.data() + static_cast<size_t>(it.index) * recordSize_, recordSize_));
+  for (size_t k = 0; k < items_.size(); ++k) {
+    if (k + 8 < items_.size()) {
+      __builtin_prefetch(memory_.data() + static_cast<size_t>(items_[k + 8].index) * recordSize_);
+    }
+    check(to.append(memory_.data() + static_cast<size_t>(items_[k].index) * recordSize_,
+                    recordSize_));
   }
   nextBounds_.emplace_back(start, to.size());
   held_ = 0;
@@ -118,7 +122,14 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
         // Wholly equal keys keep the order they were added in.
         std::sort(i, j, [](const Item& a, const Item& b) { return a.index < b.index; });
       } else {
+        // The records lie anywhere in memory; asking for the ones a few items ahead keeps
+        // the reads from waiting on each other.
+        constexpr std::ptrdiff_t kAhead = 8;
         for (Item* k = i; k != j; ++k) {
+          if (j - k > kAhead) {
+            __builtin_prefetch(base + static_cast<size_t>(k[kAhead].index) * recordSize_ + depth +
+                               8);
+          }
           k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
         }
         sortRange(i, j, depth + 8);
@@ -246,6 +257,10 @@ void RecordSorter::siftDown(size_t i) {
 const uint8_t* RecordSorter::next() {
   if (!spilled()) {
     if (cursor_ >= items_.size()) return nullptr;
+    if (cursor_ + 8 < items_.size()) {
+      __builtin_prefetch(memory_.data() +
+                         static_cast<size_t>(items_[cursor_ + 8].index) * recordSize_);
+    }
     return memory_.data() + static_cast<size_t>(items_[cursor_++].index) * recordSize_;
   }
   if (advancePending_) {

@@ -178,7 +178,20 @@ int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n)
   if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
   int r = f.writeAt(0, data, n);
   f.close();
-  if (r == 0 && ::rename(tmp.c_str(), hostPath.c_str()) != 0) r = errno;
+  if (r != 0) {
+    ::unlink(tmp.c_str());
+    return r;
+  }
+#if defined(RENAME_EXCHANGE)
+  // A rename over the old file makes some file systems write the new one out to the disk
+  // first (ext4 does, for files replaced by a rename), which is the wait this spares. The
+  // two names are exchanged instead, as atomically for a reader, and the old file goes.
+  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(tmp.c_str());
+    return 0;
+  }
+#endif
+  if (::rename(tmp.c_str(), hostPath.c_str()) != 0) r = errno;
   if (r != 0) ::unlink(tmp.c_str());
   return r;
 }

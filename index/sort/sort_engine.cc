@@ -359,10 +359,10 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
     const auto entry =
         static_cast<int32_t>(static_cast<uint32_t>(n[0]) << 24 | static_cast<uint32_t>(n[1]) << 16 |
                              static_cast<uint32_t>(n[2]) << 8 | n[3]);
+    if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
     if (counted) {
       // The later levels take the entries in the order of the level before, as its chain
       // would give them.
-      if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
       if (screen_.f9Pressed()) return SortOutcome::kLeft;
       screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
