@@ -347,6 +347,22 @@ TEST_F(SortFixture, MenuShowsTheLinesAndTheLimitMessage) {
   EXPECT_EQ(rig.console.textAt(25, 1, 19), " F3 - CLEAR SCREEN ");
 }
 
+TEST_F(SortFixture, MenuClearsTheWholeNoticeBesideTheDiagram) {
+  // The notice "DIAGRAM OF EXISTING SORT." ends at column 79; both a first letter and F3
+  // take all of it away.
+  makeCatalog({{"TITLE", 3, 10}}, {{"a"}});
+  for (const char* keys : {"A", "\xAD"}) {
+    rig.console.type(keys);
+    try {
+      runSortModule(app, 3);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    for (int row = 3; row <= 5; ++row) {
+      EXPECT_EQ(rig.console.textAt(row, 53, 27), std::string(27, ' ')) << keys << " row " << row;
+    }
+  }
+}
+
 TEST_F(SortFixture, MenuStartByF6AndBlanksQuestion) {
   makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {""}, {"a"}});
   rig.console.key("A").key("\xB0").key("n");
