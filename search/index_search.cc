@@ -350,6 +350,8 @@ Next stepIndexWalk(App& app, bool backwards) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
   st.backwards = backwards;
+  // A walk the key loop runs goes on there, in the new direction.
+  if (outputRunning(app.state.screenMode, app.state.outputDestination)) return Next::kKeyLoop;
   return runIndexWalk(app, false);
 }
 
