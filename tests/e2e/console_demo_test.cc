@@ -253,8 +253,9 @@ TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
   // Ctrl-C typed for the other program reaches us too, and must not end us.
   s.signal(SIGINT);
   ASSERT_TRUE(s.waitForText(11, 1, "Key 1: 73 ")) << s.screenDump();
+  // The repaint goes on below row 11: wait for its last rows too.
+  EXPECT_TRUE(s.waitForText(25, 2, "q Quit")) << s.screenDump();
   EXPECT_EQ(s.textAt(3, 2, 1), "┌");
-  EXPECT_EQ(s.textAt(25, 2, 6), "q Quit");
   keys = 1;
   EXPECT_TRUE(keyShows("a", "61"));
   EXPECT_TRUE(s.running());
