@@ -20,7 +20,8 @@ namespace {
 constexpr std::string_view kEndLine = "\r\n";
 constexpr int kScanColumns = 255;  // items beginning beyond it are never printed
 constexpr int kNewSheetTicks = 32;
-using ItemTexts = std::array<std::string, kReportItems + 1>;  // [1..22]
+// [1..22]; views of texts that stay in place while the block is output.
+using ItemTexts = std::array<std::string_view, kReportItems + 1>;
 
 bool printerDestination(int d) { return d == 2 || d == 3 || d == 7; }
 bool reportDestination(int d) { return printerDestination(d) || d == 4; }
@@ -28,6 +29,9 @@ bool headingsOn(App& app) { return app.catalog.columnHeadings == "ON"; }
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
 void put(App& app, std::string_view s) { app.report.pending.append(s); }
+void spaces(App& app, int n) {
+  if (n >= 1) app.report.pending.append(static_cast<size_t>(n), ' ');
+}
 void line(App& app, std::string_view s = {}) {
   put(app, s);
   put(app, kEndLine);
@@ -37,13 +41,21 @@ void line(App& app, std::string_view s = {}) {
 void send(App& app) {
   ReportState& r = app.report;
   if (r.pending.empty()) return;
+  if (r.toFile) {
+    // The bytes are copied on to the file's buffer; the pending text keeps its room for
+    // the next block, and is left empty should the write fail.
+    try {
+      writeReportFile(app, r.pending);
+    } catch (...) {
+      r.pending.clear();
+      throw;
+    }
+    r.pending.clear();
+    return;
+  }
   std::string bytes;
   bytes.swap(r.pending);
-  if (r.toFile) {
-    writeReportFile(app, bytes);
-  } else {
-    printThroughTrap(app, bytes);
-  }
+  printThroughTrap(app, bytes);
 }
 
 // The entry number as item 22 shows it: a space and the digits, padded to the item's
@@ -105,9 +117,9 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
     auto [c, item] = onRow[k];
     if (c <= scanned) continue;
     int width = std::max<int>(0, lay.itemWidth[static_cast<size_t>(item)]);
-    if (c - p >= 1) put(app, std::string(static_cast<size_t>(c - p), ' '));
-    std::string itemText = text[static_cast<size_t>(item)].substr(
-        0, std::min(text[static_cast<size_t>(item)].size(), static_cast<size_t>(width)));
+    spaces(app, c - p);
+    std::string_view itemText =
+        text[static_cast<size_t>(item)].substr(0, static_cast<size_t>(width));
     if (item != firstItem) {
       r.blockState = BlockState::kLaterRows;
     } else if (lock != "OFF") {
@@ -124,7 +136,7 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
         if (lock != "NO SPACE") {
           line(app);
           r.lineCounter += 1;
-          if (c - p >= 1) put(app, std::string(static_cast<size_t>(c - p), ' '));
+          spaces(app, c - p);
         }
       }
     }
@@ -263,9 +275,11 @@ bool startReport(App& app, ReportWalk walk) {
 }
 
 void printColumnHeadings(App& app) {
+  std::array<std::string, kReportItems + 1> headings;
   ItemTexts text;
   for (int n = 1; n <= kLineCount; ++n) {
-    std::string t = itemTitle(app, n);
+    std::string& t = headings[static_cast<size_t>(n)];
+    t = itemTitle(app, n);
     size_t length =
         static_cast<size_t>(std::max(0, app.catalog.lineLength[static_cast<size_t>(n)]));
     if (length > t.size()) t.resize(length, ' ');
