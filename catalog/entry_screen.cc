@@ -174,14 +174,14 @@ void drawForm(App& app) {
   app.entry.clearGrid();
 }
 
-void loadEntry(App& app, int32_t n) {
+void loadEntry(App& app, int32_t n, bool recordRead) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int normal = attr(c.textFore, c.textBack);
   int rule = attr(c.frameFore, 0);
   if (n < 1) n = 1;
   OpenCatalog& files = app.catalogFiles;
-  files.entriesFile().read(static_cast<int64_t>(n) + 1);
+  if (!recordRead) files.entriesFile().read(static_cast<int64_t>(n) + 1);
   const RecordBuffer& record = files.entryBuffer();
   const CatalogDescription& layout = files.layout();
   app.catalog.currentEntry = n;

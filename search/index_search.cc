@@ -201,7 +201,8 @@ Next indexMatch(App& app) {
     app.state.screenMode = 13;
     return Next::kMainScreen;
   }
-  return passMatch(app, r);
+  // The walk read the entry's record to test it (and the record was whole: r >= 1).
+  return passMatch(app, r, true);
 }
 
 enum class Seek { kFound, kAfter, kNone };

@@ -53,8 +53,8 @@ void closeDbaseOutput(App& app);
 void abandonWalkOutput(App& app);
 
 // Loads and shows entry r on the form (the edit position on the first line); loading adds
-// it to the running totals.
-void showFoundEntry(App& app, int32_t r);
+// it to the running totals. recordRead: the record buffer holds entry r already.
+void showFoundEntry(App& app, int32_t r, bool recordRead = false);
 
 void showWalkTotals(App& app);
 void clearWalkTotals(App& app);
@@ -80,7 +80,8 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
 // A match of a search or a listed entry: the entry becomes the current one and goes to the
 // quick view, or is shown and, unless the destination is the monitor (where the walk now
 // waits, after a last look for ESC and F8), passed to the destination.
-Next passMatch(App& app, int32_t r);
+// recordRead: the record buffer holds entry r, just read by the walk.
+Next passMatch(App& app, int32_t r, bool recordRead = false);
 
 // The quick view list, when a walk to destination 6 is over.
 Next showWalkQuickViewList(App& app);
