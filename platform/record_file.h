@@ -48,7 +48,7 @@ class RecordFile {
   void flush();
 
   // A pass over many records may keep up to this many bytes of the file in memory, read
-  // in blocks of 16 KB, so that reads near each other need no call to the host (0 turns
+  // in blocks of 4 KB, so that reads near each other need no call to the host (0 turns
   // it off). When the file is larger, a block not read again since the last sweep over
   // the kept blocks gives its place to the next one read. Writes through this file keep the blocks
   // up to date; use it only while no other open file writes the same records.
@@ -79,7 +79,7 @@ class RecordFile {
 
   BinaryFile file_;
   std::vector<uint8_t> buffer_;
-  static constexpr int64_t kBlockBytes = 16 * 1024;
+  static constexpr int64_t kBlockBytes = 4 * 1024;
   struct Block {
     std::unique_ptr<uint8_t[]> bytes;  // kBlockBytes long
     size_t size = 0;                   // shorter than a whole block at the end of the file

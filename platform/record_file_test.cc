@@ -104,8 +104,9 @@ TEST(RecordFile, ReadAheadSeesItsOwnWritesAndTheEndOfTheFile) {
 }
 
 TEST(RecordFile, ReadAheadSmallerThanTheFileGivesEveryRecordAsWritten) {
-  // 40 records of 1000 bytes over three places of 16 KB: blocks are dropped and read
-  // again as the reads jump about, and writes meet kept and dropped blocks alike.
+  // 40 records of 1000 bytes over three places of 4 KB: blocks are dropped and read
+  // again as the reads jump about, records straddle blocks, and writes meet kept and
+  // dropped blocks alike.
   std::string p = tempPath("BIG.DAT");
   RecordFile f;
   f.open(p, 1000);
@@ -119,7 +120,7 @@ TEST(RecordFile, ReadAheadSmallerThanTheFileGivesEveryRecordAsWritten) {
     fill(r, 'a');
     expected[static_cast<size_t>(r)] = 'a';
   }
-  f.setReadAhead(48 * 1024);
+  f.setReadAhead(12 * 1024);
   std::string wrong;
   for (int pass = 0; pass < 3; ++pass) {
     for (int k = 0; k < 40; ++k) {

@@ -87,12 +87,16 @@ void Toolbox::printAt(std::string_view text, int attribute, int /*page*/) {
   auto& cells = video().cells();
   const size_t at = platform::VideoMemory::cellIndex(cursorRow(), cursorColumn());
   const size_t n = std::min(text.size(), cells.size() - at);
-  platform::Cell* cell = cells.data() + at;
+  platform::Cell* __restrict cell = cells.data() + at;
+  const char* __restrict from = text.data();
   if (attribute == kKeepAttribute) {
-    for (size_t i = 0; i < n; ++i) cell[i].ch = static_cast<uint8_t>(text[i]);
+    for (size_t i = 0; i < n; ++i) cell[i].ch = static_cast<uint8_t>(from[i]);
   } else {
     const auto a = static_cast<uint8_t>(attribute);
-    for (size_t i = 0; i < n; ++i) cell[i] = platform::Cell{static_cast<uint8_t>(text[i]), a};
+    for (size_t i = 0; i < n; ++i) {
+      cell[i].ch = static_cast<uint8_t>(from[i]);
+      cell[i].attr = a;
+    }
   }
 }
 
