@@ -129,6 +129,17 @@ int BinaryFile::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : errno;
 }
 
+int BinaryFile::startWriteBack(int64_t offset, int64_t n) {
+  if (fd_ < 0) return EBADF;
+#if defined(SYNC_FILE_RANGE_WRITE)
+  if (::sync_file_range(fd_, offset, n, SYNC_FILE_RANGE_WRITE) != 0) return errno;
+#else
+  (void)offset;
+  (void)n;
+#endif
+  return 0;
+}
+
 int BinaryFile::close() {
   if (fd_ < 0) return 0;
   int r = ::close(fd_) == 0 ? 0 : errno;

@@ -38,6 +38,9 @@ class BinaryFile {
   int size(int64_t* out) const;
   int truncate(int64_t length);
   int sync();
+  // Asks the system to start writing bytes [offset, offset + n) to the disk without
+  // waiting, so that a sync() later has less to wait for. Returns 0 or errno.
+  int startWriteBack(int64_t offset, int64_t n);
   int close();
 
  private:
