@@ -184,10 +184,16 @@ int replaceFileAtomically(const std::string& hostPath, const void* data, size_t 
 }
 
 int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n) {
+  return replaceFileUnsynced(hostPath, data, n, nullptr, 0);
+}
+
+int replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
+                        const void* body, size_t bodyBytes) {
   std::string tmp = hostPath + ".NEW";
   BinaryFile f;
   if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
-  int r = f.writeAt(0, data, n);
+  int r = f.writeAt(0, head, headBytes);
+  if (r == 0 && bodyBytes > 0) r = f.writeAt(static_cast<int64_t>(headBytes), body, bodyBytes);
   f.close();
   if (r != 0) {
     ::unlink(tmp.c_str());
