@@ -8,6 +8,8 @@
 // shell itself (.timer on) and as the whole sqlite3 process. Printed: the times, the ratio
 // to SQLite's own timing, the index bytes per key, the peak resident memory of the rebuild
 // and the resident memory once it is over.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -30,8 +32,8 @@ using vlm::bench::CatalogTexts;
 using vlm::bench::Clock;
 using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
-using vlm::bench::residentKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 struct SqliteTimes {
@@ -64,6 +66,7 @@ SqliteTimes sqliteIndexSeconds(const std::string& folder, int32_t n) {
            "CREATE INDEX by_director ON entries(director);\n";
   }
   std::string timer = folder + "/timer.txt";
+  ::sync();
   t.process = commandSeconds("sqlite3 '" + db + "' < '" + commands + "' > '" + timer + "' 2>&1");
   std::ifstream in(timer);
   std::string word;
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
     vlm::Toolbox tb(machine.platform);
     vlm::IndexState indexes(machine.files);
     machine.console.key("y");
+    // What was just written reaches the disk before anything is timed.
+    ::sync();
     resetPeak();
     Clock::time_point start = Clock::now();
     vlm::RebuildResult result =

@@ -7,6 +7,8 @@
 // `LC_ALL=C sort -s` both with its threads and with --parallel=1. Printed for each run: the
 // times, the ratio to single-threaded sort(1), the peak resident memory of the sort and the
 // resident memory once it is over.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -66,6 +68,9 @@ int main(int argc, char** argv) {
     for (const std::vector<int>& levels : {std::vector<int>{1}, std::vector<int>{2, 1}}) {
       std::string keys = machine.path("keys.txt");
       writeKeys(keys, n, levels);
+      // What was just written reaches the disk before anything is timed, so no run waits
+      // for the writing of another.
+      ::sync();
       std::string fields = levels.size() == 1 ? "-k1,1" : "-k1,1 -k2,2";
       std::string cmd = "LC_ALL=C sort -s -t '\t' " + fields + " '" + keys + "' > '" +
                         machine.path("sorted.txt") + "'";
@@ -80,6 +85,7 @@ int main(int argc, char** argv) {
 
       vlm::App app(machine.platform);
       vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+      ::sync();
       resetPeak();
       Clock::time_point start = Clock::now();
       vlm::SortOutcome r = vlm::sortCatalog(app, levels, true);

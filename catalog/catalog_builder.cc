@@ -1,5 +1,6 @@
 #include "catalog/catalog_builder.h"
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "catalog/files/open_catalog.h"
@@ -18,9 +19,9 @@ int shapeRecordLength(const CatalogShape& shape) {
 }
 
 void writeCatalog(const platform::DosFiles& dos, std::string_view name, const CatalogShape& shape) {
-  std::string base(name);
-  std::string formatName = base + ".SET";
-  std::string dataName = base + ".DAT";
+  const CatalogFileNames own = catalogFileNames(name);
+  const std::string& formatName = own.formatFileName;
+  const std::string& dataName = own.dataFileName;
   dos.remove(formatName);
   dos.remove(dataName);
 
@@ -80,7 +81,8 @@ int writeCatalogIndexes(const platform::DosFiles& dos, std::string_view name) {
   std::string base(name);
   OpenCatalog files;
   CatalogDescription catalog;
-  readCatalog(files, dos, base + ".SET", base + ".DAT", catalog);
+  const CatalogFileNames own = catalogFileNames(base);
+  readCatalog(files, dos, own.formatFileName, own.dataFileName, catalog);
   dbase::DbKit kit(dos);
   for (int line = 1; line <= kLineCount; ++line) {
     if (!isIndexedLine(catalog, line)) continue;

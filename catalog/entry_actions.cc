@@ -176,6 +176,9 @@ Next saveEntry(App& app) {
   if (catalogHasIndexedLine(c)) {
     Next problem = updateEntryIndexes(app, e, editing ? &stored : nullptr, saved);
     if (problem != Next::kKeyLoop) return problem;
+    if ((mode == 4 || mode == 6 || mode == 7) && app.actions.restoreIndexPosition) {
+      app.actions.restoreIndexPosition(app);
+    }
   }
 
   if (mode == 7 && app.actions.continueOutput) return app.actions.continueOutput(app);

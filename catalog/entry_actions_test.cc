@@ -13,7 +13,7 @@ namespace {
 using testing::EntryRig;
 using testing::films;
 using testing::fkey;
-using testing::testCatalogSpec;
+using testing::testCatalogShape;
 using testing::testEntry;
 
 std::string chars(int code, int n) {
@@ -24,7 +24,7 @@ std::string padded(const std::string& s, size_t n) { return s + std::string(n - 
 class EntryActionsTest : public ::testing::Test {
  protected:
   void open(std::vector<Entry> entries) {
-    CatalogShape s = testCatalogSpec();
+    CatalogShape s = testCatalogShape();
     s.entries = std::move(entries);
     r.open(s);
   }
@@ -86,7 +86,7 @@ TEST_F(EntryActionsTest, SavingAnEditedEntryRewritesItInPlace) {
 class ChainTest : public EntryActionsTest {
  protected:
   void SetUp() override {
-    CatalogShape s = testCatalogSpec();
+    CatalogShape s = testCatalogShape();
     s.entries = films(9);
     auto link = [&](int n, int previous, int next) {
       s.entries[static_cast<size_t>(n - 1)].previous = previous;
@@ -166,7 +166,7 @@ TEST_F(ChainTest, ACopySavedAsANewEntryGetsItsOwnLinksAndNoMemo) {
 
 TEST(EntryChainStart, TheFirstEntryOfAnEmptyCatalogStartsTheChain) {
   EntryRig r;
-  CatalogShape s = testCatalogSpec();
+  CatalogShape s = testCatalogShape();
   s.chainOn = true;
   r.open(s);
   r.keys().type("One").key(fkey(5));
@@ -429,7 +429,7 @@ TEST_F(EntryActionsTest, CtrlPgDnRunsTheViewerOnLine21) {
 }
 
 TEST_F(EntryActionsTest, PictureWithoutALine21ShowsTheProblemScreen) {
-  CatalogShape s = testCatalogSpec();
+  CatalogShape s = testCatalogShape();
   s.lines[21] = {};
   s.entries = films(1);
   r.open(s);

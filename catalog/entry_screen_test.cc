@@ -12,7 +12,7 @@ namespace {
 using testing::EntryRig;
 using testing::films;
 using testing::fkey;
-using testing::testCatalogSpec;
+using testing::testCatalogShape;
 using testing::testEntry;
 
 std::string chars(int code, int n) {
@@ -32,7 +32,7 @@ class EntryScreenTest : public ::testing::Test {
     c.barBack = 11;
   }
   void open(std::vector<Entry> entries) {
-    CatalogShape s = testCatalogSpec();
+    CatalogShape s = testCatalogShape();
     s.entries = std::move(entries);
     r.open(s);
   }

@@ -25,7 +25,7 @@ namespace vlm::testing {
 
 // Lines of the test catalog: 1 TITLE (indexed, 20), 2 YEAR (value, 4), 3 absent,
 // 4 GENRE (10), 5 MINUTES (indexed value, 3), 6-20 absent, 21 PICTURE (12).
-inline CatalogShape testCatalogSpec() {
+inline CatalogShape testCatalogShape() {
   CatalogShape s;
   s.lines[1] = {"TITLE", 3, 20};
   s.lines[2] = {"YEAR", 4, 4};

@@ -13,7 +13,7 @@ namespace {
 
 using testing::EntryRig;
 using testing::fkey;
-using testing::testCatalogSpec;
+using testing::testCatalogShape;
 
 const std::string kEsc(1, key::kEsc);
 const std::string kUp = key::extended(key::kUp);
@@ -31,7 +31,7 @@ class MacroEditorTest : public ::testing::Test {
  protected:
   MacroEditorTest() {
     installEditorActions(r.app.actions);
-    r.open(testCatalogSpec());
+    r.open(testCatalogShape());
     r.run();  // the main screen, waiting for a key
   }
   // Utilities, item 10, with the keys queued; false when the script ran out inside it.

@@ -15,7 +15,7 @@ namespace {
 using testing::EntryRig;
 using testing::films;
 using testing::fkey;
-using testing::testCatalogSpec;
+using testing::testCatalogShape;
 using testing::testEntry;
 
 const std::string HR(1, static_cast<char>(255));
@@ -35,7 +35,7 @@ class MemoOpenTest : public ::testing::Test {
  protected:
   MemoOpenTest() { installEditorActions(r.app.actions); }
   void open(std::vector<Entry> entries, int32_t nextFreeMemo = 1) {
-    CatalogShape s = testCatalogSpec();
+    CatalogShape s = testCatalogShape();
     s.entries = std::move(entries);
     s.nextFreeMemo = nextFreeMemo;
     r.open(s);

@@ -50,7 +50,8 @@ struct Actions {
   std::function<MenuSettings(App&)> menuSettings;
   // True while the quick view shows (the mode label is then left alone).
   std::function<bool(App&)> quickViewActive;
-  // Start-up steps 6-14 (reload the catalog) and 5-14 (restart from the screen set-up).
+  // Reload: the main-screen state, the settings and the catalog read again. Restart: the
+  // same, after the screen configuration is set up again.
   std::function<void(App&)> reload;
   std::function<void(App&)> restart;
   // Closes every file and index before the program ends.
@@ -94,7 +95,10 @@ struct Actions {
   Action setStartingPoint;
   Action searchBackStep;  // Edit, previous entry while a search runs (mode 5)
   Action nextDeleted;
-  Action continueOutput;                  // one step of a listing sent to a device
+  Action continueOutput;  // one step of a listing sent to a device
+  Action continueWalk;    // Search, continue: the running walk's next step
+  // After a save while an index walk shows the entry: the walk's index position back.
+  std::function<void(App&)> restoreIndexPosition;
   std::function<void(App&)> stopListing;  // F9 while listing: restart the sort chain walk
   KeyAction searchModeKey;                // keys of modes 4-9 and 12
   Action quickViewBrowser;

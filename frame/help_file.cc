@@ -1,6 +1,7 @@
 #include "frame/help_file.h"
 
 #include "catalog/files/number_format.h"
+#include "catalog/files/text_trim.h"
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
 #include "platform/fault.h"
@@ -17,13 +18,6 @@ constexpr Rect kHelpRect{3, 6, 18, 76};
 constexpr int kHelpRow = 4;
 constexpr int kHelpColumn = 8;
 constexpr int kHelpWidth = kHelpRect.right - kHelpColumn;
-
-std::string trimSpaces(std::string_view s) {
-  size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(' ');
-  return std::string(s.substr(b, e - b + 1));
-}
 
 }  // namespace
 

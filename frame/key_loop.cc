@@ -50,9 +50,9 @@ bool outputRunning(int mode, int destination) {
     case 5:
     case 6:
       return destination >= 2 && destination <= 6;
-    case 9:
-      return true;
     case 7:
+    case 9:
+      // With the monitor the walk waits on the entry shown.
       return destination > 1;
     case 4:
       return destination >= 2 && destination <= 7;

@@ -457,9 +457,9 @@ TEST(OutputRunning, ModesAndDestinations) {
     int mode, destination;
     bool running;
   } cases[] = {
-      {5, 1, false}, {5, 2, true},  {5, 6, true},   {5, 7, false},  {6, 4, true},
-      {9, 1, true},  {7, 1, false}, {7, 2, true},   {7, 7, true},   {4, 1, false},
-      {4, 7, true},  {1, 2, false}, {13, 2, false}, {12, 2, false},
+      {5, 1, false}, {5, 2, true}, {5, 6, true},  {5, 7, false},  {6, 4, true},
+      {9, 1, false}, {9, 2, true}, {7, 1, false}, {7, 2, true},   {7, 7, true},
+      {4, 1, false}, {4, 7, true}, {1, 2, false}, {13, 2, false}, {12, 2, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(outputRunning(c.mode, c.destination), c.running) << c.mode << "/" << c.destination;
@@ -473,6 +473,7 @@ TEST_F(KeyLoopTest, RunningOutputAdvancesEachPassWithoutWaiting) {
     return Next::kKeyLoop;
   };
   mode(9);
+  fr().app.state.outputDestination = 2;
   run(Next::kKeyLoop);
   EXPECT_EQ(steps, 3);
 }

@@ -108,6 +108,9 @@ MenuOutcome searchItem(App& app, int item) {
     case 14:
       if (app.state.screenMode == 8) return call(app, a.nextDeleted);
       if (app.state.screenMode == 1) return call(app, a.nextEntry);
+      if (app.state.screenMode >= 4 && app.state.screenMode <= 9 && a.continueWalk) {
+        return call(app, a.continueWalk);
+      }
       return reopenSame();
     default:
       return reopenSame();

@@ -38,6 +38,8 @@ class SettingsFile {
   // when missing. A host failure raises a Fault.
   void open(const platform::DosFiles& files);
   void close() { file_.close(); }
+  // Puts what was written on the disk.
+  void flush() { file_.flush(); }
   bool isOpen() const { return file_.isOpen(); }
 
   // The record buffer, read and written whole.

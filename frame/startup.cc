@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/files/open_catalog.h"
+#include "catalog/files/text_trim.h"
 #include "frame/screen_setup.h"
 #include "frame/settings_file.h"
 #include "frame/state/app.h"
@@ -10,13 +11,6 @@
 
 namespace vlm {
 namespace {
-
-std::string trimmed(std::string_view text) {
-  size_t b = text.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  size_t e = text.find_last_not_of(' ');
-  return std::string(text.substr(b, e - b + 1));
-}
 
 int textAttribute(const App& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
@@ -44,17 +38,6 @@ CatalogNameCheck checkCatalogName(std::string_view field, int flag) {
     c.shown = name;
   }
   return c;
-}
-
-CatalogFileNames catalogFileNames(std::string_view name) {
-  CatalogFileNames f;
-  f.macroFileName = std::string(name) + ".MCR";
-  f.memoFileName = std::string(name) + ".MEM";
-  std::string base(name.substr(0, std::min(name.find(' '), name.size())));
-  base = base.substr(0, std::min(base.find('.'), base.size()));
-  f.formatFileName = base + ".SET";
-  f.dataFileName = base + ".DAT";
-  return f;
 }
 
 void setCatalogFileNames(ProgramState& state, const std::string& name) {
@@ -164,7 +147,7 @@ void restartProgram(App& app, const StartupHooks& hooks) {
 }
 
 Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks) {
-  app.state.commandTail = trimmed(commandTail);
+  app.state.commandTail = trimSpaces(commandTail);
   if (hooks.finishInterruptedRename) hooks.finishInterruptedRename(app);
   Toolbox& tb = app.toolbox;
   app.state.mousePresent = tb.probeMouse() != 0;

@@ -269,6 +269,10 @@ TEST(CatalogFileNames, SetAndDatAreCutAtTheFirstSpaceOrDot) {
   EXPECT_EQ(f.memoFileName, "MY VIDEOS.X.MEM");
   f = catalogFileNames("VIDS.OLD");
   EXPECT_EQ(f.dataFileName, "VIDS.DAT");
+  // A dot in a folder's name is part of the folder, not an extension of the catalog.
+  f = catalogFileNames("A:\\COLL.OLD\\VIDEOS");
+  EXPECT_EQ(f.dataFileName, "A:\\COLL.OLD\\VIDEOS.DAT");
+  EXPECT_EQ(f.formatFileName, "A:\\COLL.OLD\\VIDEOS.SET");
 }
 
 TEST_F(StartupTest, OpenCatalogReadsTheCatalogAndRunsTheHooksInOrder) {

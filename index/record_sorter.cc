@@ -14,24 +14,41 @@ void check(int err) {
 }
 }  // namespace
 
-RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder)
+RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder,
+                           size_t firstFrom)
     : recordSize_(std::max<size_t>(recordSize, 1)),
       capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + 2 * sizeof(Item)))),
-      memoryBytes_(memoryBytes),
-      folder_(std::move(scratchFolder)) {}
+      folder_(std::move(scratchFolder)),
+      firstFrom_(std::min(firstFrom, recordSize_)) {}
 
 void RecordSorter::openScratch(platform::ScratchFile& f) {
   if (!f.isOpen()) check(f.open(folder_));
 }
 
-void RecordSorter::spillHeld() {
-  openScratch(all_);
-  check(all_.append(memory_.data(), held_ * recordSize_));
+void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
+  sortHeld(from);
+  uint64_t start = to.size();
+  for (size_t k = 0; k < items_.size(); ++k) {
+    if (k + 8 < items_.size()) {
+      __builtin_prefetch(memory_.data() + static_cast<size_t>(items_[k + 8].index) * recordSize_);
+    }
+    check(to.append(memory_.data() + static_cast<size_t>(items_[k].index) * recordSize_,
+                    recordSize_));
+  }
+  nextBounds_.emplace_back(start, to.size());
   held_ = 0;
 }
 
 void RecordSorter::add(const uint8_t* record) {
-  if (held_ == capacity_) spillHeld();
+  if (held_ == capacity_) {
+    // A memoryful goes to the scratch file as a run sorted for the first pass.
+    if (!runs_.isOpen()) {
+      openScratch(runs_);
+      nextBounds_.clear();
+      runsFrom_ = firstFrom_;
+    }
+    writeHeldRun(firstFrom_, runs_);
+  }
   size_t at = held_ * recordSize_;
   if (memory_.size() < at + recordSize_) {
     // The whole memory is reserved at once, so growing never copies; only the part in use
@@ -104,7 +121,14 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
         // Wholly equal keys keep the order they were added in.
         std::sort(i, j, [](const Item& a, const Item& b) { return a.index < b.index; });
       } else {
+        // The records lie anywhere in memory; asking for the ones a few items ahead keeps
+        // the reads from waiting on each other.
+        constexpr std::ptrdiff_t kAhead = 8;
         for (Item* k = i; k != j; ++k) {
+          if (j - k > kAhead) {
+            __builtin_prefetch(base + static_cast<size_t>(k[kAhead].index) * recordSize_ + depth +
+                               8);
+          }
           k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
         }
         sortRange(i, j, depth + 8);
@@ -125,6 +149,23 @@ void RecordSorter::sortHeld(size_t from) {
   if (!items_.empty()) sortRange(items_.data(), items_.data() + items_.size(), 0);
 }
 
+void RecordSorter::resort(const std::vector<std::pair<uint64_t, uint64_t>>& input) {
+  // Every record of runs_ (input gives where its runs lie) into other_, sorted for from_ a
+  // memoryful at a time; other_ then takes the place of runs_.
+  memory_.resize(capacity_ * recordSize_);
+  uint64_t end = 0;
+  for (const auto& b : input) end = std::max(end, b.second);
+  for (uint64_t at = 0; at < end;) {
+    size_t n = static_cast<size_t>(std::min<uint64_t>(capacity_, (end - at) / recordSize_));
+    check(runs_.readAt(at, memory_.data(), n * recordSize_));
+    at += n * recordSize_;
+    held_ = n;
+    writeHeldRun(from_, other_);
+  }
+  runs_.swap(other_);
+  check(other_.reset());
+}
+
 void RecordSorter::startPass(size_t from) {
   from_ = std::min(from, recordSize_);
   cursor_ = 0;
@@ -135,26 +176,28 @@ void RecordSorter::startPass(size_t from) {
     sortHeld(from_);
     return;
   }
-  if (held_ > 0) spillHeld();
-  // Sorted runs, one memoryful each.
-  openScratch(runs_);
-  check(runs_.reset());
-  std::vector<std::pair<uint64_t, uint64_t>> bounds;
-  const uint64_t bytes = total_ * recordSize_;
-  memory_.resize(capacity_ * recordSize_);
-  for (uint64_t at = 0; at < bytes;) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(capacity_, (bytes - at) / recordSize_));
-    check(all_.readAt(at, memory_.data(), n * recordSize_));
-    at += n * recordSize_;
-    held_ = n;
-    sortHeld(from_);
-    uint64_t start = runs_.size();
-    for (const Item& it : items_) {
-      check(
-          runs_.append(memory_.data() + static_cast<size_t>(it.index) * recordSize_, recordSize_));
+  if (held_ > 0) {
+    // The last memoryful joins the runs; when the runs are in another order, they are
+    // read back a memoryful at a time and sorted again into a second file.
+    if (runsFrom_ == from_) {
+      writeHeldRun(from_, runs_);
+    } else {
+      openScratch(other_);
+      check(other_.reset());
+      std::vector<std::pair<uint64_t, uint64_t>> kept;
+      kept.swap(nextBounds_);
+      writeHeldRun(from_, other_);
+      resort(kept);
     }
-    bounds.emplace_back(start, runs_.size());
+  } else if (runsFrom_ != from_) {
+    openScratch(other_);
+    check(other_.reset());
+    std::vector<std::pair<uint64_t, uint64_t>> kept;
+    kept.swap(nextBounds_);
+    resort(kept);
   }
+  runsFrom_ = from_;
+  const std::vector<std::pair<uint64_t, uint64_t>> bounds = nextBounds_;
   held_ = 0;
   std::vector<Item>().swap(items_);
   std::vector<Item>().swap(spare_);
@@ -163,7 +206,7 @@ void RecordSorter::startPass(size_t from) {
   memory_.resize(share * recordSize_ * bounds.size());
   shareBytes_ = share * recordSize_;
   for (size_t i = 0; i < bounds.size(); ++i) {
-    Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0};
+    Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0, 0};
     merge_.push_back(r);
     fill(merge_.back());
     if (merge_.back().held > 0) heap_.push_back(static_cast<uint32_t>(i));
@@ -177,11 +220,20 @@ void RecordSorter::fill(Run& r) {
   r.fileAt += n;
   r.held = n / recordSize_;
   r.at = 0;
+  setHead(r);
+}
+
+void RecordSorter::setHead(Run& r) const {
+  if (r.at < r.held) {
+    r.head = prefixAt(r.buffer + r.at * recordSize_ + from_, recordSize_ - from_, 0);
+  }
 }
 
 bool RecordSorter::less(size_t a, size_t b) const {
   const Run& x = merge_[a];
   const Run& y = merge_[b];
+  if (x.head != y.head) return x.head < y.head;
+  if (recordSize_ - from_ <= 8) return a < b;
   int c = std::memcmp(x.buffer + x.at * recordSize_ + from_, y.buffer + y.at * recordSize_ + from_,
                       recordSize_ - from_);
   if (c != 0) return c < 0;
@@ -204,12 +256,20 @@ void RecordSorter::siftDown(size_t i) {
 const uint8_t* RecordSorter::next() {
   if (!spilled()) {
     if (cursor_ >= items_.size()) return nullptr;
+    if (cursor_ + 8 < items_.size()) {
+      __builtin_prefetch(memory_.data() +
+                         static_cast<size_t>(items_[cursor_ + 8].index) * recordSize_);
+    }
     return memory_.data() + static_cast<size_t>(items_[cursor_++].index) * recordSize_;
   }
   if (advancePending_) {
     advancePending_ = false;
     Run& r = merge_[heap_[0]];
-    if (++r.at >= r.held) fill(r);
+    if (++r.at >= r.held) {
+      fill(r);
+    } else {
+      setHead(r);
+    }
     if (r.held == 0) {
       heap_[0] = heap_.back();
       heap_.pop_back();
@@ -230,8 +290,9 @@ void RecordSorter::release() {
   heap_.clear();
   held_ = 0;
   total_ = 0;
-  all_.close();
   runs_.close();
+  other_.close();
+  nextBounds_.clear();
 }
 
 }  // namespace vlm

@@ -3,14 +3,18 @@
 // compared by character code, records that compare equal in the order they were added.
 //
 // While the records fit in the memory given, a pass sorts them where they lie. Beyond it,
-// they go to an unnamed scratch file beside the catalog; a pass then sorts them a memoryful
-// at a time into runs and merges the runs, so no pass reads anything at random.
+// they go to an unnamed scratch file beside the catalog as sorted runs of a memoryful each,
+// which a pass merges (sorting them again first when it orders by other bytes), so no pass
+// reads anything at random. Records that compare equal come in the order they were added
+// in the first pass; in later passes that holds for records that differ somewhere, as ones
+// that end in their own number do.
 #ifndef VLM_INDEX_RECORD_SORTER_H_
 #define VLM_INDEX_RECORD_SORTER_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scratch_file.h"
@@ -20,12 +24,15 @@ namespace vlm {
 class RecordSorter {
  public:
   // memoryBytes bounds what the records, their order and the merge buffers take together.
-  RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder);
+  // firstFrom is the offset the first pass will order by: records that go to the scratch
+  // file go there as runs already in that order.
+  RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder,
+               size_t firstFrom = 0);
 
   // Adds one record of recordSize bytes. Scratch file failures raise a Fault.
   void add(const uint8_t* record);
   uint64_t count() const { return total_; }
-  bool spilled() const { return all_.isOpen(); }
+  bool spilled() const { return runs_.isOpen(); }
 
   // Starts a pass ordered by bytes [from, recordSize) of each record.
   void startPass(size_t from);
@@ -46,20 +53,22 @@ class RecordSorter {
     uint8_t* buffer;   // its share of the merge memory
     size_t held;       // records in the buffer
     size_t at;         // the record under the merge
+    uint64_t head;     // the first 8 compared bytes of that record
   };
 
   void sortHeld(size_t from);
   void sortRange(Item* first, Item* last, size_t depth);
   void sortByPrefix(Item* first, Item* last);
   void openScratch(platform::ScratchFile& f);
-  void spillHeld();
+  void writeHeldRun(size_t from, platform::ScratchFile& to);
+  void resort(const std::vector<std::pair<uint64_t, uint64_t>>& input);
   bool less(size_t a, size_t b) const;  // heap entries
   void fill(Run& r);
+  void setHead(Run& r) const;
   void siftDown(size_t i);
 
   size_t recordSize_;
   size_t capacity_;  // records held in memory at once
-  size_t memoryBytes_;
   std::string folder_;
   std::vector<uint8_t> memory_;
   size_t held_ = 0;
@@ -68,9 +77,13 @@ class RecordSorter {
   std::vector<Item> spare_;  // room for a radix pass
   size_t from_ = 0;
   size_t cursor_ = 0;
-  // Once spilled: every record in the order added, and the sorted runs of the pass.
-  platform::ScratchFile all_;
+  // Once spilled: the sorted runs (in the order of runsFrom_), where each lies, and a
+  // second file for sorting them again in another order.
+  size_t firstFrom_;
+  size_t runsFrom_ = 0;
   platform::ScratchFile runs_;
+  platform::ScratchFile other_;
+  std::vector<std::pair<uint64_t, uint64_t>> nextBounds_;
   std::vector<Run> merge_;
   size_t shareBytes_ = 0;  // merge buffer of each run
   std::vector<uint32_t> heap_;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
+
+#include "platform/disk_space.h"
 
 namespace vlm::platform {
 
@@ -70,13 +73,12 @@ int BinaryFile::readAt(int64_t offset, void* data, size_t n, size_t* got) {
   return 0;
 }
 
-int BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
-  if (fd_ < 0) return EBADF;
-  if (offset < 0) return EINVAL;
-  const auto* p = static_cast<const char*>(data);
+namespace {
+
+int writeAll(int fd, int64_t offset, const char* p, size_t n) {
   size_t done = 0;
   while (done < n) {
-    ssize_t r = ::pwrite(fd_, p + done, n - done, offset + static_cast<int64_t>(done));
+    ssize_t r = ::pwrite(fd, p + done, n - done, offset + static_cast<int64_t>(done));
     if (r < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -84,6 +86,28 @@ int BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
     done += static_cast<size_t>(r);
   }
   return 0;
+}
+
+}  // namespace
+
+int BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
+  if (fd_ < 0) return EBADF;
+  if (offset < 0) return EINVAL;
+  const auto* p = static_cast<const char*>(data);
+  int64_t oldSize = 0;
+  if (diskSpaceLimited() && size(&oldSize) == 0) {
+    // A disk that tests have made small: the bytes past the end of the file need room, and
+    // what does not fit is not written.
+    const int64_t end = offset + static_cast<int64_t>(n);
+    const int64_t growth = end - std::max(oldSize, offset);
+    const int64_t granted = claimDiskSpace(path_, growth);
+    if (granted < growth) {
+      const auto fits = static_cast<size_t>(end - (growth - granted) - offset);
+      if (int r = writeAll(fd_, offset, p, fits)) return r;
+      return ENOSPC;
+    }
+  }
+  return writeAll(fd_, offset, p, n);
 }
 
 int BinaryFile::size(int64_t* out) const {
@@ -154,7 +178,20 @@ int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n)
   if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
   int r = f.writeAt(0, data, n);
   f.close();
-  if (r == 0 && ::rename(tmp.c_str(), hostPath.c_str()) != 0) r = errno;
+  if (r != 0) {
+    ::unlink(tmp.c_str());
+    return r;
+  }
+#if defined(RENAME_EXCHANGE)
+  // A rename over the old file makes some file systems write the new one out to the disk
+  // first (ext4 does, for files replaced by a rename), which is the wait this spares. The
+  // two names are exchanged instead, as atomically for a reader, and the old file goes.
+  if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_EXCHANGE) == 0) {
+    ::unlink(tmp.c_str());
+    return 0;
+  }
+#endif
+  if (::rename(tmp.c_str(), hostPath.c_str()) != 0) r = errno;
   if (r != 0) ::unlink(tmp.c_str());
   return r;
 }

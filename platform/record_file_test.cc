@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
+#include "platform/binary_file.h"
 #include "platform/fault.h"
 
 namespace vlm::platform {
@@ -129,6 +132,19 @@ TEST(RecordFile, FieldBatchWritesOnlyTheFieldsInAnyOrder) {
   }
   EXPECT_EQ(all, "abcda2Xda3Xdabcda5Xdabcd.........9X.")
       << "a record beyond the end is made, the others keep their other bytes";
+}
+
+TEST(ReplaceFile, UnsyncedReplacementGivesTheWholeNewFileAndLeavesNothingBeside) {
+  std::string p = tempPath("SCREEN.PPM");
+  for (std::string bytes : {std::string("first picture"), std::string("second, longer picture"),
+                            std::string("third")}) {
+    ASSERT_EQ(replaceFileUnsynced(p, bytes.data(), bytes.size()), 0);
+    std::ifstream in(p, std::ios::binary);
+    std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(got, bytes);
+    EXPECT_FALSE(fs::exists(p + ".NEW"));
+  }
+  EXPECT_NE(replaceFileUnsynced("/nonexistent-folder/X.PPM", "x", 1), 0);
 }
 
 }  // namespace

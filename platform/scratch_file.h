@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vlm::platform {
@@ -31,6 +32,12 @@ class ScratchFile {
   int readAt(uint64_t offset, void* data, size_t n);
   // Empties the file.
   int reset();
+  // Trades files with other.
+  void swap(ScratchFile& other) noexcept {
+    std::swap(fd_, other.fd_);
+    std::swap(size_, other.size_);
+    pending_.swap(other.pending_);
+  }
 
  private:
   int flushBuffer();

@@ -7,6 +7,8 @@
 
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
+#include "catalog/files/text_trim.h"
+#include "desk/calculator.h"
 #include "desk/problem_report.h"
 #include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
@@ -26,9 +28,11 @@
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "search/quick_view.h"
+#include "search/search_hooks.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
 #include "utilities/eliminate_deleted.h"
+#include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
 
@@ -86,6 +90,7 @@ void wireActions(App& app) {
   installMenuSettingActions(a);
   wireDestinations(a);
   installEditorActions(a);
+  installSearchActions(a);
   a.repairEntryCount = [](App& p) {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
@@ -108,6 +113,17 @@ void wireActions(App& app) {
     return Next::kKeyLoop;
   };
   installReportActions(a);
+  a.calculator = [](App& p) {
+    CalculatorContext context{p.toolbox, p.platform.printer, p.state.beepOn != 0};
+    runCalculator(context, kCalculatorTop, kCalculatorLeft, p.state.colours.accentFore,
+                  p.state.colours.textFore);
+    return Next::kKeyLoop;
+  };
+  // The floppy backup is the report module's code 150; other codes go on to that module.
+  a.reportModule = [others = a.reportModule](App& p, int code) {
+    if (code == utilities::kFloppyBackupCode) return utilities::runFloppyBackup(p);
+    return others ? others(p, code) : Next::kKeyLoop;
+  };
   // The designer and the format loading are codes of the report module; its other codes
   // go on to whatever answered them before.
   a.reportModule = [others = a.reportModule](App& p, int code) {
@@ -125,6 +141,7 @@ StartupHooks startupHooks() {
   h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
   h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
   h.loadReportFormat = [](App& p) { loadReportFormat(p); };
+  h.clearSearchState = [](App& p) { clearSearchState(p); };
   h.loadMacros = [](App& p) { loadMacros(p); };
   h.openCatalogIndexes = [](App& p) {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
@@ -132,8 +149,7 @@ StartupHooks startupHooks() {
     std::string before = p.state.catalogName;
     utilities::runCatalogUtility(p, 0);
     p.settings.read(kCatalogNameRecord);
-    std::string chosen = p.settings.catalogNameField();
-    chosen.erase(chosen.find_last_not_of(' ') + 1);
+    std::string chosen = trimRight(p.settings.catalogNameField());
     return p.settings.catalogNameFlag() == 2 && chosen != before;
   };
   h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };

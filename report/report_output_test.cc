@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/fault.h"
 #include "report/report_file_name.h"
 #include "report/report_test_rig.h"
@@ -129,6 +131,34 @@ TEST(ReportOutput, ItemsBeyondColumn255AreNeverPrinted) {
   ASSERT_TRUE(t.report(ReportWalk::kSearch, {1}));
   std::string expected = "SMITH" + std::string(7, ' ') + std::string(238, ' ') + "12.50   \r\n";
   EXPECT_EQ(t.printed(), expected);
+}
+
+TEST(ReportOutput, AnyLayoutIsPrintedAsTheScanMeetsItsItems) {
+  // Overlapping items, widths of nothing or past the end, columns out of reach, small pages:
+  // every report still ends, and a printer report ends its last line.
+  std::mt19937 rng(7);
+  for (int round = 0; round < 200; ++round) {
+    ReportRig t;
+    ReportLayout& lay = t.layout();
+    lay.reportLength = static_cast<int16_t>(1 + rng() % 4);
+    lay.titlesOn = static_cast<int16_t>(rng() % 2);
+    for (int i = 1; i <= kReportItems; ++i) {
+      t.place(i, static_cast<int>(rng() % 6), static_cast<int>(rng() % 270) - 5,
+              static_cast<int>(rng() % 80) - 10);
+    }
+    t.app.catalog.pageLength = static_cast<int>(1 + rng() % 8);
+    t.app.catalog.lockTopLine = round % 3 == 0 ? "ON" : (round % 3 == 1 ? "NO SPACE" : "OFF");
+    t.app.catalog.columnHeadings = round % 2 ? "ON" : "OFF";
+    t.app.catalog.dashedLine = round % 4 < 2 ? "ON" : "OFF";
+    t.destination(round % 2 ? 2 : 7);
+    ASSERT_TRUE(t.report(ReportWalk::kEntryRange, {1, 2, 3})) << round;
+    std::string out = t.printed();
+    ASSERT_GE(out.size(), 2u) << round;
+    // Labels end where their last block ends: a suppressed last row leaves its line open.
+    if (round % 2) {
+      EXPECT_EQ(out.substr(out.size() - 2), "\r\n") << round;
+    }
+  }
 }
 
 TEST(ReportOutput, SingleSheetsAskForANewSheetAfterEveryPageButTheLast) {

@@ -116,7 +116,7 @@ const Tape kTapes[] = {
      "Ora Quill", ""},
 };
 
-CatalogShape sampleSpec() {
+CatalogShape sampleShape() {
   CatalogShape s;
   s.lines[1] = {"TITLE", kCodeIndexedText, 30};
   s.lines[2] = {"YEAR", kCodeText, 4};
@@ -248,7 +248,7 @@ int run(const std::string& folder) {
     return 1;
   }
   platform::DosFiles dos;
-  CatalogShape shape = sampleSpec();
+  CatalogShape shape = sampleShape();
   writeCatalog(dos, "CATALOG", shape);
   writeSampleMemo(dos);
   if (!writeSamplePictures(folder)) return 1;

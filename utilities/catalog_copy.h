@@ -17,9 +17,8 @@ namespace vlm::utilities {
 // current catalog being the source. Returns kReload.
 Next runCatalogCopy(App& app, int code);
 
-// The copying loop of the copy screen (shared with the dBase import): `copy` appends the
-// entries through the appender, calling the screen's progress; afterwards the count is
-// written, a new target's files are put in place and the target's indexes made anew.
+// What follows the copying loop (the dBase import's too): the count written behind the
+// entries appended, a new target's files put in place and the target's indexes made anew.
 void finishCopy(App& app, EntryAppender& appender, bool newTarget, const std::string& target);
 
 // Makes the indexes of a catalog anew after its entries changed (the open catalog's index

@@ -11,11 +11,6 @@ std::string cutAtSpace(std::string_view name) {
   return std::string(name.substr(0, std::min(name.find(' '), name.size())));
 }
 
-std::string trimRight(std::string_view text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
-  return std::string(text);
-}
-
 std::string catalogDirectory(std::string_view name, char currentDrive) {
   if (auto slash = name.rfind('\\'); slash != std::string_view::npos) {
     return std::string(name.substr(0, slash + 1));

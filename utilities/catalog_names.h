@@ -8,13 +8,15 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/files/text_trim.h"
 #include "platform/dos_files.h"
 
 namespace vlm::utilities {
 
 // The name up to its first space.
 std::string cutAtSpace(std::string_view name);
-std::string trimRight(std::string_view text);
+// Trailing spaces and zero bytes removed (catalog/files/text_trim.h).
+using vlm::trimRight;
 
 // The directory the catalog lists are made from: everything up to and including the last
 // "\"; else, when the name has a ":", its first two characters; else the current drive

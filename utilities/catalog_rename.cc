@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/fields/fields.h"
 #include "index/index_names.h"
@@ -47,12 +48,14 @@ RenamePlan planRename(const platform::DosFiles& files, const ProgramState& s,
   plan.oldCatalog = s.catalogName;
   plan.oldMarker = setting.marker;
   plan.newCatalog = newCatalog;
-  const std::pair<const std::string*, const char*> own[] = {{&s.dataFileName, ".DAT"},
-                                                            {&s.formatFileName, ".SET"},
-                                                            {&s.macroFileName, ".MCR"},
-                                                            {&s.memoFileName, ".MEM"}};
-  for (const auto& [from, ext] : own) {
-    if (files.exists(*from)) plan.moves.push_back({*from, newCatalog + ext});
+  const CatalogFileNames to = catalogFileNames(newCatalog);
+  const std::pair<const std::string*, const std::string*> own[] = {
+      {&s.dataFileName, &to.dataFileName},
+      {&s.formatFileName, &to.formatFileName},
+      {&s.macroFileName, &to.macroFileName},
+      {&s.memoFileName, &to.memoFileName}};
+  for (const auto& [from, newName] : own) {
+    if (files.exists(*from)) plan.moves.push_back({*from, *newName});
   }
   std::string oldCatalog = withoutExtension(s.dataFileName);
   for (int line : indexedLines(files, s)) {
@@ -107,8 +110,10 @@ Next renameCatalog(App& app) {
     return Next::kMainScreen;
   };
   // Nothing of another catalog is ever overwritten.
-  for (const char* ext : {".SET", ".MCR", ".MEM", ".DAT"}) {
-    if (files.exists(newCatalog + ext)) return refuse();
+  const CatalogFileNames renamed = catalogFileNames(newCatalog);
+  for (const std::string* f : {&renamed.formatFileName, &renamed.macroFileName,
+                               &renamed.memoFileName, &renamed.dataFileName}) {
+    if (files.exists(*f)) return refuse();
   }
   if (!files.exists(s.dataFileName)) return refuse();
   RenamePlan plan = planRename(files, s, readCatalogSetting(files), newCatalog);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/files/byte_fields.h"
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "platform/keys.h"
@@ -11,6 +12,7 @@
 #include "utilities/catalog_setting.h"
 #include "utilities/dbase_import.h"
 #include "utilities/format_setup.h"
+#include "utilities/line_printer.h"
 #include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 #include "utilities/report_format_names.h"
@@ -26,26 +28,6 @@ constexpr int kMaxCatalogName = 36;
 int textAttribute(App& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
-
-// Lines written one under the other from a starting row, the screen above row 25 moving
-// up a line when they reach its bottom.
-class LinePrinter {
- public:
-  LinePrinter(Toolbox& tb, int row, int attribute) : tb_(tb), row_(row), attribute_(attribute) {}
-  void line(const std::string& text) {
-    if (row_ > 24) {
-      tb_.scrollUp({1, 1, 24, 80}, 1);
-      row_ = 24;
-    }
-    tb_.printAtPos(row_, 1, text, attribute_);
-    ++row_;
-  }
-
- private:
-  Toolbox& tb_;
-  int row_;
-  int attribute_;
-};
 
 bool hasDigitOneToNine(const std::string& s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= '1' && c <= '9'; });
@@ -70,8 +52,8 @@ bool typedName(App& app, std::string* name) {
 // Waits for a key and throws it away.
 void anyKey(Toolbox& tb) { tb.console().waitKey(); }
 
-// Code 0, steps 9 to 12: true when the name was stored, false when the user is to start
-// again.
+// Choosing a catalog: checks the chosen name (length, no digit 1-9) and stores it in the
+// settings. True when the name was stored, false when the user is to start again.
 bool storeChosenName(App& app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
@@ -105,7 +87,8 @@ bool storeChosenName(App& app, const std::string& name) {
   return true;
 }
 
-// Code 10, steps 13 to 16.
+// Deleting a catalog: after the user confirms, its .DAT and .SET files (each must exist,
+// or the user is warned the program may be using it) and its .MCR and .MEM files.
 void deleteCatalog(App& app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   platform::DosFiles& files = app.platform.files;
@@ -145,16 +128,17 @@ void deleteCatalog(App& app, const std::string& name) {
   }
   if (!yes) return;
 
-  if (files.remove(name + ".DAT") != 0) {
+  const CatalogFileNames own = catalogFileNames(name);
+  if (files.remove(own.dataFileName) != 0) {
     refuse();
     return;
   }
-  if (files.remove(name + ".SET") != 0) {
+  if (files.remove(own.formatFileName) != 0) {
     refuse();
     return;
   }
-  files.remove(name + ".MCR");
-  files.remove(name + ".MEM");
+  files.remove(own.macroFileName);
+  files.remove(own.memoFileName);
 }
 
 Next chooseOrDelete(App& app, int code) {

@@ -135,11 +135,14 @@ void CopyScreen::showTargetCount(int32_t count) {
 
 bool CopyScreen::progress(int32_t count) {
   showTargetCount(count);
+  // The screen and the keyboard are looked at once per clock tick (and at the first call):
+  // a look at the keyboard costs the device a poll.
   platform::Console& con = tb_.console();
-  if (uint32_t now = con.ticks(); now != shownAt_) {
-    con.present();
-    shownAt_ = now;
-  }
+  uint32_t now = con.ticks();
+  if (looked_ && now == shownAt_) return true;
+  looked_ = true;
+  shownAt_ = now;
+  con.present();
   // Keys typed meanwhile are dropped up to an ESC; what follows it answers the question.
   bool escape = false;
   while (!escape && con.keyWaiting()) escape = con.readKey() == std::string(1, key::kEsc);

@@ -53,7 +53,6 @@ class CopyScreen {
 
  private:
   void drawRow(int n);
-  int attr() const { return attr_; }
 
   Toolbox& tb_;
   bool fixed_;
@@ -66,6 +65,7 @@ class CopyScreen {
   std::array<int, kLineCount + 1> map_{};
   int current_ = 1;
   uint32_t shownAt_ = 0;
+  bool looked_ = false;
 };
 
 }  // namespace vlm::utilities

@@ -74,6 +74,15 @@ Next runDbaseImport(App& app) {
     showTableStatus(app, status);
     return Next::kReload;
   }
+  // The table is closed on every way out, a file failure's too.
+  struct TableCloser {
+    dbase::DbKit& kit;
+    int16_t handle;
+    ~TableCloser() {
+      int16_t ignored = 0;
+      kit.tableClose(handle, ignored, 0);
+    }
+  } closer{kit, handle};
   int16_t version = 0, memo = 0, fieldCount = 0, recordLength = 0;
   double recordCount = 0;
   std::string date;
@@ -92,8 +101,6 @@ Next runDbaseImport(App& app) {
     lengths[n] = std::min<int>(width, kMaxLineLength);
   }
   if (status != 0) {
-    int16_t ignored = 0;
-    kit.tableClose(handle, ignored, 0);
     showTableStatus(app, status);
     return Next::kReload;
   }
@@ -114,8 +121,6 @@ Next runDbaseImport(App& app) {
   target.count = 0;
   screen.drawTarget(target);
   if (!screen.chooseMapping()) {
-    int16_t ignored = 0;
-    kit.tableClose(handle, ignored, 0);
     commitNewTarget(files, catalog);
     return Next::kReload;
   }
@@ -137,8 +142,6 @@ Next runDbaseImport(App& app) {
     appender.end();
     if ((k % kProgressEvery == 0 || k == records) && !screen.progress(k)) break;
   }
-  int16_t closed = 0;
-  kit.tableClose(handle, closed, 0);
   finishCopy(app, appender, true, catalog);
   if (status != 0) showTableStatus(app, status);
   return Next::kReload;

@@ -6,6 +6,7 @@
 
 #include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "catalog/files/mbf_single.h"
@@ -53,8 +54,8 @@ class FormatSetup {
   Next run();
 
  private:
-  std::string setName() const { return catalog_ + ".SET"; }
-  std::string datName() const { return catalog_ + ".DAT"; }
+  std::string setName() const { return catalogFileNames(catalog_).formatFileName; }
+  std::string datName() const { return catalogFileNames(catalog_).dataFileName; }
   int row(int line) const { return line + 2; }
 
   void load();
@@ -118,9 +119,7 @@ void FormatSetup::load() {
     if (code == kCodeIndexedText && ++plainIndexed > kMaxIndexedLines) code = kCodeText;
     size_t i = static_cast<size_t>(n);
     if (code >= kCodeText && code <= kCodeIndexedValue) {
-      std::string t = formatTitle(format.buffer());
-      while (!t.empty() && t.back() == ' ') t.pop_back();
-      title_[i] = t;
+      title_[i] = trimRight(formatTitle(format.buffer()));
     } else {
       title_[i] = "LINE " + std::to_string(n);
     }
@@ -318,7 +317,7 @@ void FormatSetup::copyFormat() {
   int digitsOnly = 0, exitCode = 0, attr = 7;
   tb_.locate(11, 23);
   editText(tb_, name, 28, false, digitsOnly, exitCode, attr);
-  while (!name.empty() && name.back() == ' ') name.pop_back();
+  name = trimRight(name);
   if (exitCode == kFieldCancelled) {
     tb_.window(0, 0, Rect{}, 0);
     return;

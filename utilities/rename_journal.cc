@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "catalog/files/catalog_file_names.h"
 #include "index/index_names.h"
 #include "platform/binary_file.h"
 #include "platform/record_file.h"
@@ -19,7 +20,6 @@ constexpr int kMarkerChosen = 2;
 // The four catalog files and an index file for each of the 21 lines.
 constexpr size_t kMostMoves = 4 + 21;
 constexpr size_t kLongestName = 128;
-constexpr const char* kCatalogExtensions[] = {".DAT", ".SET", ".MCR", ".MEM"};
 
 bool startsWith(std::string_view s, std::string_view head) {
   return s.substr(0, head.size()) == head;
@@ -51,8 +51,10 @@ bool allowedMove(const FileMove& m, const std::string& newCatalog) {
   if (!plainName(m.from) || !plainName(m.to) || sameLetters(m.from, m.to)) return false;
   if (!sameLetters(extensionOf(m.from), extensionOf(m.to))) return false;
   if (!sameLetters(directoryPart(m.from), directoryPart(m.to))) return false;
-  for (const char* ext : kCatalogExtensions) {
-    if (m.to == newCatalog + ext) return true;
+  const CatalogFileNames own = catalogFileNames(newCatalog);
+  for (const std::string* name :
+       {&own.dataFileName, &own.formatFileName, &own.macroFileName, &own.memoFileName}) {
+    if (m.to == *name) return true;
   }
   for (int line = 1; line <= 21; ++line) {
     if (m.to == indexFileName(newCatalog, line)) return true;

@@ -13,7 +13,7 @@ namespace {
 using platform::GraphicsAdapter;
 
 // A picture file from a header and the plain bytes of its rows (coded here).
-std::vector<uint8_t> pcxFile(const PcxSpec& s, const std::vector<uint8_t>& rows) {
+std::vector<uint8_t> pcxFile(const PcxShape& s, const std::vector<uint8_t>& rows) {
   std::vector<uint8_t> file = pcxHeader(s);
   appendRunLength(file, rows);
   return file;
@@ -26,7 +26,7 @@ PictureResult show(const std::vector<uint8_t>& file, GraphicsAdapter& card, int 
 }
 
 TEST(PlanarDecoder, PlanesOfARowGoOneAfterTheOther) {
-  PcxSpec s;  // 640 x 350, 4 planes
+  PcxShape s;  // 640 x 350, 4 planes
   s.ymax = 1;
   std::vector<uint8_t> rows(2 * 4 * 80, 0);
   rows[0] = 0x80;            // row 0, plane 0: pixel 0
@@ -49,7 +49,7 @@ TEST(PlanarDecoder, LastByteOfANarrowPictureGoesThroughTheBitMask) {
   card.setMode(platform::kModeEga16);
   // The screen under the picture is lit; the picture is 635 pixels of colour 0.
   for (uint16_t off = 0; off < 160; ++off) card.write(0xA000, off, 0xFF);
-  PcxSpec s;
+  PcxShape s;
   s.xmax = 634;
   s.ymax = 0;
   s.vres = 0;
@@ -63,7 +63,7 @@ TEST(PlanarDecoder, LastByteOfANarrowPictureGoesThroughTheBitMask) {
 TEST(PlanarDecoder, BytesPastThePictureWidthAreSkipped) {
   GraphicsAdapter card;
   card.setMode(platform::kModeEga16);
-  PcxSpec s;
+  PcxShape s;
   s.xmax = 15;  // 2 bytes of picture in rows of 4 bytes
   s.ymax = 1;
   s.planes = 2;
@@ -79,7 +79,7 @@ TEST(PlanarDecoder, BytesPastThePictureWidthAreSkipped) {
 TEST(PlanarDecoder, RowArgumentMovesTheStart) {
   GraphicsAdapter card;
   card.setMode(platform::kModeEga16);
-  PcxSpec s;
+  PcxShape s;
   s.ymax = 0;
   s.planes = 1;
   std::vector<uint8_t> rows(80, 0);
@@ -95,21 +95,21 @@ TEST(PlanarDecoder, RowArgumentMovesTheStart) {
 TEST(Decoders, StopAfterRowYmaxAndWriteExactlyBytesPerLine) {
   struct Case {
     const char* name;
-    PcxSpec shape;
+    PcxShape shape;
     int mode;  // the mode the layout switches to
     int adapterCode;
   };
-  PcxSpec cga;
+  PcxShape cga;
   cga.xmax = 639;
   cga.ymax = 1;
   cga.hres = 640;
   cga.vres = 200;
   cga.planes = 1;
-  PcxSpec herc = cga;
+  PcxShape herc = cga;
   herc.xmax = 719;
   herc.hres = 720;
   herc.bytesPerLine = 90;
-  PcxSpec vga = cga;
+  PcxShape vga = cga;
   vga.xmax = 319;
   vga.ymin = 5;
   vga.ymax = 6;  // two rows, numbered from 5
@@ -141,7 +141,7 @@ TEST(Decoders, StopAfterRowYmaxAndWriteExactlyBytesPerLine) {
 }
 
 TEST(Decoders, CgaRowsAlternateBetweenTheBanks) {
-  PcxSpec s;
+  PcxShape s;
   s.xmax = 319;
   s.ymax = 2;
   s.hres = 320;
@@ -162,7 +162,7 @@ TEST(Decoders, CgaRowsAlternateBetweenTheBanks) {
 }
 
 TEST(Decoders, TruncatedDataLeavesTheRestAsItWas) {
-  PcxSpec s;
+  PcxShape s;
   s.ymax = 9;
   s.planes = 1;
   std::vector<uint8_t> file = pcxFile(s, std::vector<uint8_t>(10 * 80, 0xFF));
@@ -194,7 +194,7 @@ TEST(Decoders, AbsurdHeadersStayInsideTheMemoryAndEnd) {
       {"256 colours past the segment", 0, 0, 319, 65535, 1, 65535, 8},
   };
   for (const Case& c : cases) {
-    PcxSpec s;
+    PcxShape s;
     s.xmin = c.xmin;
     s.ymin = c.ymin;
     s.xmax = c.xmax;

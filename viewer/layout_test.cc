@@ -9,7 +9,7 @@
 namespace vlm::viewer {
 namespace {
 
-PcxHeader headerOf(const PcxSpec& s) {
+PcxHeader headerOf(const PcxShape& s) {
   const std::vector<uint8_t> bytes = pcxHeader(s);
   MemoryPictureSource src(bytes.data(), bytes.size());
   PcxHeader h;
@@ -41,7 +41,7 @@ TEST(ChooseLayout, FirstRuleThatApplies) {
       {"odd size, planes", 100, 100, 0, 0, 3, 1, kLayoutVga16},
   };
   for (const Case& c : cases) {
-    PcxSpec s;
+    PcxShape s;
     s.xmax = c.width - 1;
     s.ymax = c.height - 1;
     s.hres = c.hres;
@@ -53,7 +53,7 @@ TEST(ChooseLayout, FirstRuleThatApplies) {
 }
 
 TEST(ChooseLayout, WindowWithItsEndBeforeItsStart) {
-  PcxSpec s;
+  PcxShape s;
   s.xmin = 639;
   s.xmax = 0;
   s.hres = s.vres = 0;
@@ -96,7 +96,7 @@ class PaletteLoad : public ::testing::Test {
     readPcxHeader(src, &h);
     return h;
   }
-  PcxSpec shape;
+  PcxShape shape;
   std::vector<uint8_t> bytes_;
   platform::GraphicsAdapter card;
 };
@@ -136,7 +136,7 @@ TEST_F(PaletteLoad, OnlyVersions2And5BringTheirColours) {
 }
 
 TEST(PaletteLoad256, LastBytesOfTheFileFillTheDac) {
-  PcxSpec s;
+  PcxShape s;
   s.bitsPerPixel = 8;
   std::vector<uint8_t> file = pcxHeader(s);
   file.insert(file.end(), 100, 0x11);  // picture data
@@ -162,7 +162,7 @@ TEST(PaletteLoad256, LastBytesOfTheFileFillTheDac) {
 }
 
 TEST(PcxHeaderRead, ShortAndUnencodedFiles) {
-  PcxSpec s;
+  PcxShape s;
   std::vector<uint8_t> file = pcxHeader(s);
   PcxHeader h;
   {

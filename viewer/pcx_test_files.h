@@ -7,7 +7,7 @@
 
 namespace vlm::viewer {
 
-struct PcxSpec {
+struct PcxShape {
   int version = 5;
   int encoding = 1;
   int bitsPerPixel = 1;
@@ -23,7 +23,7 @@ inline void putWord(std::vector<uint8_t>& b, size_t at, int v) {
 }
 
 // A 128-byte header for the shape; the 16-colour palette is left zero.
-inline std::vector<uint8_t> pcxHeader(const PcxSpec& s) {
+inline std::vector<uint8_t> pcxHeader(const PcxShape& s) {
   std::vector<uint8_t> b(128, 0);
   b[0] = 10;
   b[1] = static_cast<uint8_t>(s.version);

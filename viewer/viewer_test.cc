@@ -46,7 +46,7 @@ class ViewerRun : public ::testing::Test {
 
   // A 640 x 200 one-bit picture with its first pixel lit.
   void writePicture(const std::string& hostName) {
-    PcxSpec s;
+    PcxShape s;
     s.ymax = 199;
     s.vres = 200;
     s.planes = 1;
@@ -103,7 +103,7 @@ TEST_F(ViewerRun, WithoutAKeyTheViewerKeepsWaiting) {
 }
 
 TEST_F(ViewerRun, MissingOrUnencodedFileShowsTheEmptyScreenAndThePrompt) {
-  PcxSpec s;
+  PcxShape s;
   s.encoding = 0;
   std::vector<uint8_t> file = pcxHeader(s);
   file.insert(file.end(), 1000, 0xFF);

@@ -66,7 +66,7 @@ int32_t wholeNumber(double value) {
 }
 
 void wholeToMbf(int32_t n, uint8_t bytes[4]) {
-  if (n <= 0 || n > (1 << 24)) {
+  if (n <= 0 || n >= (1 << 24)) {
     doubleToMbf(n, bytes);
     return;
   }

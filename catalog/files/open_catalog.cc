@@ -3,14 +3,10 @@
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "catalog/files/mbf_single.h"
+#include "catalog/files/text_trim.h"
 
 namespace vlm {
 namespace {
-
-std::string trimRight(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  return text;
-}
 
 // A stored chain entry number; values outside 0.7 .. 9,999,999 read 1.
 int32_t chainNumber(double stored) {

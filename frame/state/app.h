@@ -23,6 +23,7 @@
 #include "report/running_totals.h"
 #include "search/quick_view.h"
 #include "search/search_criteria.h"
+#include "search/search_state.h"
 
 namespace vlm {
 
@@ -32,8 +33,8 @@ enum class Next {
   kKeyLoop,       // straight back to the key loop
   kRedrawKeyBar,  // redraw row 25 and reprogram the function keys, then the key loop
   kMainScreen,    // full redraw of the main screen
-  kReload,        // start-up steps 6-14: reload the catalog, then the main screen
-  kRestart,       // start-up step 5 onwards (after a format change or a rename)
+  kReload,        // main-screen state, settings and catalog read again, then the main screen
+  kRestart,       // the same after the screen set-up (after a format change or a rename)
   kQuit,          // end the program
 };
 
@@ -65,6 +66,7 @@ struct App {
   QuickViewState quickView;       // the quick view list while one is collected or browsed
   DbaseOutput dbaseOutput;        // the dBase table a walk writes
   ReportState report;             // the report being output
+  SearchState search;             // the running search or listing
 };
 
 }  // namespace vlm

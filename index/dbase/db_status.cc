@@ -1,24 +1,19 @@
 #include "index/dbase/db_status.h"
 
-#include <cerrno>
+#include "platform/status.h"
 
 namespace vlm::dbase {
 
 int16_t statusFromErrno(int err) {
-  switch (err) {
-    case 0:
+  using platform::StatusKind;
+  switch (platform::Status::fromErrno(err).kind) {
+    case StatusKind::kOk:
       return kDbOk;
-    case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
+    case StatusKind::kNotFound:
       return kDbFileNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
+    case StatusKind::kAccessDenied:
       return kDbAccessDenied;
-    case EMFILE:
-    case ENFILE:
+    case StatusKind::kTooManyFiles:
       return kDbTooManyOpenFiles;
     default:
       return kDbIoError;

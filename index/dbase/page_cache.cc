@@ -14,8 +14,11 @@ void PageCache::attach(platform::BinaryFile* file) {
 }
 
 PageCache::Frame* PageCache::make(uint32_t page) {
-  if (page >= frames_.size()) frames_.resize(static_cast<size_t>(page) + 1 + frames_.size() / 2);
-  std::unique_ptr<Frame>& slot = frames_[page];
+  const size_t c = page >> kChunkShift;
+  if (c >= chunks_.size()) chunks_.resize(c + 1 + chunks_.size() / 2);
+  if (!chunks_[c]) chunks_[c] = std::make_unique<Chunk>();
+  Chunk& chunk = *chunks_[c];
+  std::unique_ptr<Frame>& slot = chunk.slots[page & (kChunkPages - 1)];
   if (!slot) {
     if (!spare_.empty()) {
       slot = std::move(spare_.back());
@@ -25,9 +28,19 @@ PageCache::Frame* PageCache::make(uint32_t page) {
     } else {
       slot = std::make_unique<Frame>();
     }
+    ++chunk.used;
     ++held_;
   }
   return slot.get();
+}
+
+std::unique_ptr<PageCache::Frame> PageCache::take(uint32_t page) {
+  const size_t c = page >> kChunkShift;
+  Chunk& chunk = *chunks_[c];
+  std::unique_ptr<Frame> f = std::move(chunk.slots[page & (kChunkPages - 1)]);
+  --held_;
+  if (--chunk.used == 0) chunks_[c].reset();
+  return f;
 }
 
 int PageCache::get(uint32_t page, uint8_t** data, bool* checked) {
@@ -75,33 +88,46 @@ int PageCache::writeFrame(uint32_t page, Frame* frame) {
   return kDbOk;
 }
 
-int PageCache::writeDirty() {
-  if (dirty_.empty()) return kDbOk;
-  // Neighbouring pages go out in one write.
-  std::sort(dirty_.begin(), dirty_.end());
+int PageCache::writePages(const std::vector<uint32_t>& pages) {
+  // Pages in file order; neighbouring changed pages go out in one write.
   std::vector<uint8_t> run;
   size_t i = 0;
-  while (i < dirty_.size()) {
+  while (i < pages.size()) {
+    Frame* f = find(pages[i]);
+    if (!f || !f->dirty) {
+      ++i;
+      continue;
+    }
     size_t j = i + 1;
-    while (j < dirty_.size() && dirty_[j] == dirty_[j - 1] + 1 && j - i < 256) ++j;
+    while (j < pages.size() && pages[j] == pages[j - 1] + 1 && j - i < 256) {
+      Frame* g = find(pages[j]);
+      if (!g || !g->dirty) break;
+      ++j;
+    }
     if (j - i == 1) {
-      Frame* f = find(dirty_[i]);
-      if (f && f->dirty) {
-        int st = writeFrame(dirty_[i], f);
-        if (st != kDbOk) return st;
-      }
+      int st = writeFrame(pages[i], f);
+      if (st != kDbOk) return st;
     } else {
       run.resize((j - i) * kNdxPageSize);
       for (size_t k = i; k < j; ++k) {
-        std::memcpy(run.data() + (k - i) * kNdxPageSize, find(dirty_[k])->data, kNdxPageSize);
+        std::memcpy(run.data() + (k - i) * kNdxPageSize, find(pages[k])->data, kNdxPageSize);
       }
       int err =
-          file_->writeAt(static_cast<int64_t>(dirty_[i]) * kNdxPageSize, run.data(), run.size());
+          file_->writeAt(static_cast<int64_t>(pages[i]) * kNdxPageSize, run.data(), run.size());
       if (err != 0) return statusFromErrno(err);
-      for (size_t k = i; k < j; ++k) find(dirty_[k])->dirty = false;
+      for (size_t k = i; k < j; ++k) find(pages[k])->dirty = false;
     }
     i = j;
   }
+  return kDbOk;
+}
+
+int PageCache::writeDirty() {
+  if (dirty_.empty()) return kDbOk;
+  std::sort(dirty_.begin(), dirty_.end());
+  dirty_.erase(std::unique(dirty_.begin(), dirty_.end()), dirty_.end());
+  int st = writePages(dirty_);
+  if (st != kDbOk) return st;
   dirty_.clear();
   return kDbOk;
 }
@@ -110,8 +136,13 @@ int PageCache::trim() {
   if (held_ <= capacity_ + capacity_ / 4) return kDbOk;
   std::vector<std::pair<uint64_t, uint32_t>> ages;
   ages.reserve(held_);
-  for (size_t page = 0; page < frames_.size(); ++page) {
-    if (frames_[page]) ages.emplace_back(frames_[page]->lastUse, static_cast<uint32_t>(page));
+  for (size_t c = 0; c < chunks_.size(); ++c) {
+    if (!chunks_[c]) continue;
+    for (uint32_t k = 0; k < kChunkPages; ++k) {
+      if (const Frame* f = chunks_[c]->slots[k].get()) {
+        ages.emplace_back(f->lastUse, static_cast<uint32_t>(c << kChunkShift | k));
+      }
+    }
   }
   size_t drop = held_ - capacity_ * 3 / 4;
   std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(drop), ages.end());
@@ -120,15 +151,8 @@ int PageCache::trim() {
   dropped.reserve(drop);
   for (size_t k = 0; k < drop; ++k) dropped.push_back(ages[k].second);
   std::sort(dropped.begin(), dropped.end());
-  for (uint32_t page : dropped) {
-    Frame* f = find(page);
-    if (f->dirty) {
-      int st = writeFrame(page, f);
-      if (st != kDbOk) return st;
-    }
-    spare_.push_back(std::move(frames_[page]));
-    --held_;
-  }
+  if (int st = writePages(dropped); st != kDbOk) return st;
+  for (uint32_t page : dropped) spare_.push_back(take(page));
   if (spare_.size() > capacity_ / 4) spare_.resize(capacity_ / 4);
   std::erase_if(dirty_, [this](uint32_t page) {
     Frame* f = find(page);
@@ -138,9 +162,9 @@ int PageCache::trim() {
 }
 
 void PageCache::clear() {
-  frames_.clear();
-  dirty_.clear();
-  spare_.clear();
+  std::vector<std::unique_ptr<Chunk>>().swap(chunks_);
+  std::vector<uint32_t>().swap(dirty_);
+  std::vector<std::unique_ptr<Frame>>().swap(spare_);
   held_ = 0;
 }
 

@@ -47,16 +47,31 @@ class PageCache {
     bool dirty = false;
     bool checked = false;
   };
-  Frame* find(uint32_t page) const { return page < frames_.size() ? frames_[page].get() : nullptr; }
+  // Pages are held in chunks of neighbouring page numbers; a chunk exists only while it
+  // holds a page, so the table grows with the pages held, not with the size of the file.
+  static constexpr uint32_t kChunkShift = 10;
+  static constexpr uint32_t kChunkPages = 1u << kChunkShift;
+  struct Chunk {
+    std::unique_ptr<Frame> slots[kChunkPages];
+    uint32_t used = 0;
+  };
+  Frame* find(uint32_t page) const {
+    const size_t c = page >> kChunkShift;
+    if (c >= chunks_.size() || !chunks_[c]) return nullptr;
+    return chunks_[c]->slots[page & (kChunkPages - 1)].get();
+  }
   Frame* make(uint32_t page);
+  // Takes the frame of a held page out of the table.
+  std::unique_ptr<Frame> take(uint32_t page);
   int writeFrame(uint32_t page, Frame* frame);
+  // Writes the changed ones among pages (in rising order), neighbours in one write.
+  int writePages(const std::vector<uint32_t>& pages);
 
   platform::BinaryFile* file_ = nullptr;
   size_t capacity_ = kDefaultCapacity;
   uint64_t clock_ = 0;
   size_t held_ = 0;
-  // Indexed by page number; pages are numbered densely from 1.
-  std::vector<std::unique_ptr<Frame>> frames_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;  // by page number >> kChunkShift
   std::vector<uint32_t> dirty_;
   std::vector<std::unique_ptr<Frame>> spare_;  // frames dropped by trim, for reuse
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 #include "catalog/files/byte_fields.h"
@@ -64,6 +65,10 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
   platform::BinaryFile out;
   check(in.open(entriesPath, platform::BinaryFile::Mode::kReadOnly), "entries file");
   check(out.open(copyPath, platform::BinaryFile::Mode::kCreateTrunc), "entries file");
+  // The copy takes the place of the file, so it gets its permissions too.
+  std::error_code ec;
+  std::filesystem::permissions(copyPath, std::filesystem::status(entriesPath, ec).permissions(),
+                               ec);
   const auto recordLength = static_cast<size_t>(layout.recordLength);
   const auto linkAt = static_cast<size_t>(entryFieldOffset(layout, kNextField));
   const bool linksFit = linkAt + 8 <= recordLength;
@@ -112,7 +117,11 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
     }
     firstRange = false;
     // The entries of the range, read, given their links, and written to the copy.
-    for (int64_t e = lo; e < hi; e += static_cast<int64_t>(perBlock)) {
+    for (int64_t e = lo; e < hi && !stopped; e += static_cast<int64_t>(perBlock)) {
+      if (!step(-1, 0)) {
+        stopped = true;
+        break;
+      }
       const int64_t end = std::min<int64_t>(hi, e + static_cast<int64_t>(perBlock));
       const auto from = static_cast<int64_t>(e * static_cast<int64_t>(recordLength));
       const size_t n = static_cast<size_t>(end - e) * recordLength;

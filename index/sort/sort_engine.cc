@@ -42,8 +42,8 @@ class Progress {
  public:
   Progress(int levels, int32_t entries) : expected_(levels * static_cast<double>(entries) * 2.04) {}
   // False when the count has run past what the sort can need.
-  bool count() {
-    ++units_;
+  bool count(int units = 1) {
+    units_ += units;
     return expected_ <= 0 || units_ / expected_ <= 1.1;
   }
   int percent() const {
@@ -149,7 +149,7 @@ class CatalogSort {
   SortOutcome writeChain(int levelsDone);
   void commit(int levelsDone, const ChainRecord& chain);
   SortOutcome addChunk();
-  bool runaway();
+  bool runaway(int units = 1);
   std::string blankListPath() const { return app_.platform.files.hostPath(kBlankListFile); }
   std::string entriesPath() { return app_.catalogFiles.entriesFile().path(); }
 
@@ -194,14 +194,16 @@ CatalogSort::CatalogSort(App& app, SortScreen& screen, const std::vector<int>& l
       levels_(layoutLevels(app.catalog, levels)),
       recordSize_(levels_.empty() ? 4 : levels_.back().offset + 1 + levels_.back().keyLength + 4),
       progress_(static_cast<int>(levels.size()), app.catalog.entryCount),
-      sorter_(recordSize_, memory.recordBytes, folderOf(app.catalogFiles.entriesFile().path())),
+      // The first pass orders by the least significant level, the last in the record.
+      sorter_(recordSize_, memory.recordBytes, folderOf(app.catalogFiles.entriesFile().path()),
+              levels_.empty() ? 0 : levels_.back().offset),
       order_(memory.chainEntries, folderOf(app.catalogFiles.entriesFile().path())) {
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
 }
 
-bool CatalogSort::runaway() {
-  bool ok = progress_.count();
+bool CatalogSort::runaway(int units) {
+  bool ok = progress_.count(units);
   screen_.showProgress(progress_.percent());
   if (ok) return false;
   screen_.showRunaway();
@@ -357,10 +359,10 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
     const auto entry =
         static_cast<int32_t>(static_cast<uint32_t>(n[0]) << 24 | static_cast<uint32_t>(n[1]) << 16 |
                              static_cast<uint32_t>(n[2]) << 8 | n[3]);
+    if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
     if (counted) {
       // The later levels take the entries in the order of the level before, as its chain
       // would give them.
-      if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
       if (screen_.f9Pressed()) return SortOutcome::kLeft;
       screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
@@ -405,19 +407,21 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   const int32_t count = app_.catalog.entryCount;
   const int64_t blanks = lastBlanks_;
   files.entriesFile().flush();
+  // Called for every link in chain order, and between blocks of the copy (i < 0).
+  auto step = [&](int64_t i, int32_t entry) {
+    if (i < 0) return !screen_.sortingPaused();
+    // Blank entries lead the chain; the keys follow them.
+    if (i == 0 && blanks > 0) screen_.showSortingBlanks();
+    if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) screen_.showSortingCatalog();
+    screen_.showLinkNumber(entry);
+    // One chain stands for the chains of every level, so its links count for all of them.
+    if (runaway(static_cast<int>(levels_.size()))) return false;
+    return !screen_.sortingPaused();
+  };
   bool written = false;
   try {
     written = writeLinkedCopy(path, copy, files.layout(), count, order_, memory_.chainEntries,
-                              memory_.readBytes, [&](int64_t i, int32_t entry) {
-                                // Blank entries lead the chain; the keys follow them.
-                                if (i == 0 && blanks > 0) screen_.showSortingBlanks();
-                                if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) {
-                                  screen_.showSortingCatalog();
-                                }
-                                screen_.showLinkNumber(entry);
-                                if (runaway()) return false;
-                                return !screen_.sortingPaused();
-                              });
+                              memory_.readBytes, step);
   } catch (...) {
     std::error_code ec;
     std::filesystem::remove(copy, ec);

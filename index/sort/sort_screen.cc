@@ -49,8 +49,9 @@ void SortScreen::showIndexing(int line) {
 }
 
 void SortScreen::showEntryNumber(int32_t entry) {
-  // The number changes faster than anyone reads it; every sixteenth is shown.
-  if ((entry & 15) != 0 && entry != app_.catalog.entryCount) return;
+  // The number changes faster than anyone reads it: it is written out at most every 50 ms,
+  // and for the last entry.
+  if (!numberClock_.due() && entry != app_.catalog.entryCount) return;
   app_.toolbox.printAtPos(15, entryColumn_, formatNumber(entry, "#########,") + "     ",
                           textAttr());
 }
@@ -78,7 +79,7 @@ void SortScreen::showSortingCatalog() {
 }
 
 void SortScreen::showLinkNumber(int32_t entry) {
-  if ((++links_ & 15) != 0) return;
+  if (!numberClock_.due()) return;
   app_.toolbox.printAtPos(17, 39, formatNumber(entry, "########,"), textAttr());
 }
 

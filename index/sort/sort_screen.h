@@ -53,10 +53,10 @@ class SortScreen {
   int reverseAttr() const;
 
   App& app_;
-  platform::PollClock poll_;
+  platform::PollClock poll_;         // looks at the keyboard
+  platform::PollClock numberClock_;  // writes out the entry numbers
   int entryColumn_ = 54;
   int lastPercent_ = -1;
-  uint32_t links_ = 0;
 };
 
 // Programs F1..F9 to deliver 171..179 and F10 ESC, as every sort screen reads them.

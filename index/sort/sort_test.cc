@@ -137,6 +137,8 @@ TEST_F(SortFixture, TwoLevelsOrderByTheFirstThenTheSecond) {
       {{"Drama", "Zed"}, {"Comedy", "Mid"}, {"Drama", "Abe"}, {"Comedy", "Bob"}, {"Drama", "Kim"}});
   ASSERT_EQ(sortCatalog(app, {1, 2}, false), SortOutcome::kDone);
   EXPECT_EQ(chain(), (std::vector<int>{4, 2, 3, 5, 1}));
+  // A key and a link for every entry at every level, of 2.04 units expected for each.
+  EXPECT_EQ(rig.console.textAt(20, 33, 13), " 98% COMPLETE");
   // Records 29 and 30 describe the passes, least significant first.
   EXPECT_EQ(levelTitle(0), "TITLE         ");
   EXPECT_EQ(levelCode(0), 2);
@@ -187,9 +189,12 @@ TEST_F(SortFixture, EscWhileIndexingLeavesWithoutAChange) {
   for (int i = 0; i < 200; ++i)
     entries.push_back({std::string(1, static_cast<char>('z' - i % 26))});
   makeCatalog({{"TITLE", 3, 10}}, entries);
+  const std::string before = rig.readFile("CATALOG.DAT");
   rig.console.key("\x1b");
   EXPECT_EQ(sortCatalog(app, {1}, false), SortOutcome::kLeft);
   EXPECT_EQ(chainSingle(0), 0.0) << "no chain was switched on";
+  EXPECT_TRUE(rig.readFile("CATALOG.DAT") == before) << "no link was written";
+  EXPECT_FALSE(rig.fileExists("CATALOG.DAT.NEW"));
 }
 
 // The sort as one entry at a time would do it: for each level, least significant first,

@@ -71,5 +71,37 @@ TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
   EXPECT_TRUE(s.running());
 }
 
+// VLM paused on an entry a global search found, waiting for F2: the walk waits, it does not
+// run on in the key loop.
+TEST(IdleCpu, VlmPausedOnAFoundEntryUsesAlmostNoCpu) {
+  ScratchDir dir;
+  for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
+                        "CATALO01.NDX"}) {
+    ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/" + f, f)) << f;
+  }
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.path();
+  TerminalSession s(o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
+  s.sendKeys(keys::alt('s'));
+  ASSERT_TRUE(s.waitForTextAnywhere("Global search")) << s.screenDump();
+  s.sendKeys("G");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 10, "Enter search criteria: ")) << s.screenDump();
+  s.sendKeys("Harbour");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(3, 16, "Harbour Lights at Midnight")) << s.screenDump();
+  s.settle();
+  long before = cpuTicks(s.pid());
+  ASSERT_GE(before, 0);
+  s.pump(3000);
+  long after = cpuTicks(s.pid());
+  double seconds = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  EXPECT_LT(seconds, 0.05 * 3.0) << "CPU seconds used while paused for 3 s";
+  EXPECT_EQ(s.textAt(3, 16, 26), "Harbour Lights at Midnight") << "still on the entry found";
+}
+
 }  // namespace
 }  // namespace vlm::e2e

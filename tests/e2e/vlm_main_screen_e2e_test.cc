@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -63,9 +65,11 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   EXPECT_TRUE(s.waitForText(1, 2, "Make entries  Edit  Search  Utilities  Reports  eXit  Help"));
   EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
   EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
-  EXPECT_EQ(s.rowText(25),
-            "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  ")
-      << "an empty catalog: entry 1 of 0";
+  // The screen comes in pieces: each row is waited for, not read at once.
+  EXPECT_TRUE(s.waitForText(
+      25, 1, "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  "))
+      << "an empty catalog: entry 1 of 0\n"
+      << s.screenDump();
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
@@ -94,6 +98,30 @@ TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
   EXPECT_EQ(s.screenDump().find("OLD SCREEN TEXT"), std::string::npos) << s.screenDump();
   s.sendKeys("exit\r");
   EXPECT_TRUE(keyBarShown()) << s.screenDump();
+}
+
+// A help file cut short after its marker line: VLM says the support files are missing and
+// ends, instead of running with empty menus that nothing could leave.
+TEST(VlmSupportFiles, AHelpFileCutAfterItsMarkerEndsTheProgram) {
+  std::string tmpl = (fs::temp_directory_path() / "vlm-cut-help-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  std::ifstream in(fs::path(VLM_SOURCE_ROOT) / "support" / "PELLMONT.HLP", std::ios::binary);
+  std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t marker = help.find("4172,");
+  ASSERT_NE(marker, std::string::npos);
+  std::ofstream(dir / "PELLMONT.HLP", std::ios::binary)
+      << help.substr(0, help.find("\r\n", marker) + 2);
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.string();
+  TerminalSession s(o);
+  ASSERT_TRUE(s.started()) << s.error();
+  EXPECT_TRUE(s.waitForText(20, 30, " Can't find required support files. ", 8000))
+      << s.screenDump();
+  EXPECT_EQ(s.waitForExit(8000), 1) << s.screenDump();
+  std::error_code ec;
+  fs::remove_all(dir, ec);
 }
 
 TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {

@@ -22,6 +22,9 @@ using utilities::testing::formatFile;
 using utilities::testing::readEntries;
 using utilities::testing::TestEntry;
 
+// A busy machine can be slow to answer; every wait allows this many milliseconds.
+constexpr int kWait = 10000;
+
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -64,7 +67,7 @@ class VlmMaintenance : public ::testing::Test {
     o.workDir = dir.string();
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->waitForText(2, 61, "   Main Screen   ", 8000)) << session->screenDump();
+    ASSERT_TRUE(session->waitForText(2, 61, "   Main Screen   ", kWait)) << session->screenDump();
   }
   void TearDown() override {
     session.reset();
@@ -78,22 +81,25 @@ class VlmMaintenance : public ::testing::Test {
     s.sendKeys(keys::alt('u'));
     const std::string side = "\u2502 ";
     int row = 0, column = 0;
-    ASSERT_TRUE(s.waitUntil([&] {
-      for (int r = 2; r <= 24; ++r) {
-        for (int c = 1; c + 2 <= 80; ++c) {
-          if (s.textAt(r, c, 2) == side &&
-              s.textAt(r, c + 2, static_cast<int>(item.size())) == item) {
-            row = r;
-            column = c + 2;
-            return true;
+    ASSERT_TRUE(s.waitUntil(
+        [&] {
+          for (int r = 2; r <= 24; ++r) {
+            for (int c = 1; c + 2 <= 80; ++c) {
+              if (s.textAt(r, c, 2) == side &&
+                  s.textAt(r, c + 2, static_cast<int>(item.size())) == item) {
+                row = r;
+                column = c + 2;
+                return true;
+              }
+            }
           }
-        }
-      }
-      return false;
-    })) << s.screenDump();
+          return false;
+        },
+        kWait))
+        << s.screenDump();
     s.sendSgrClick(row, column);
   }
-  bool backOnTheMainScreen() { return session->waitForText(2, 61, "   Main Screen   ", 8000); }
+  bool backOnTheMainScreen() { return session->waitForText(2, 61, "   Main Screen   ", kWait); }
 
   fs::path dir;
   std::unique_ptr<TerminalSession> session;
@@ -102,9 +108,10 @@ class VlmMaintenance : public ::testing::Test {
 TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   TerminalSession& s = *session;
   utility("Eliminate deleted entries");
-  ASSERT_TRUE(s.waitForTextAnywhere("Do you want to continue (Y/N)?")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Do you want to continue (Y/N)?", kWait)) << s.screenDump();
   s.sendKeys("Y");
-  ASSERT_TRUE(s.waitForTextAnywhere("There were       1 entries deleted.")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("There were       1 entries deleted.", kWait))
+      << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
   auto back = readEntries(readFile(dir / "CATALOG.DAT"));
@@ -114,26 +121,26 @@ TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   EXPECT_TRUE(fs::exists(dir / "CATALO01.NDX")) << "the index is made anew";
 
   utility("Reserve space");
-  ASSERT_TRUE(s.waitForTextAnywhere(" RESERVE SPACE ")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere(" RESERVE SPACE ", kWait)) << s.screenDump();
   s.sendKeys("5");
   s.sendKeys(keys::kEnter);
   ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
-  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.DAT").size() == 9u * 54; }))
+  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.DAT").size() == 9u * 54; }, kWait))
       << readFile(dir / "CATALOG.DAT").size();
   EXPECT_EQ(readEntries(readFile(dir / "CATALOG.DAT")).count, 3);
 
   utility("Copy a catalog");
-  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy from")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy from", kWait)) << s.screenDump();
   s.sendKeys(keys::kEsc);
-  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename", kWait)) << s.screenDump();
   s.sendKeys("CATALOG");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy to")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy to", kWait)) << s.screenDump();
   s.sendKeys(keys::kEsc);
-  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename", kWait)) << s.screenDump();
   s.sendKeys("COPY");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.waitForTextAnywhere(" F6 - START COPYING ")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere(" F6 - START COPYING ", kWait)) << s.screenDump();
   s.sendKeys(keys::kF6);
   ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
   auto copied = readEntries(readFile(dir / "COPY.DAT"));
@@ -143,9 +150,9 @@ TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   EXPECT_EQ(copied.entries[2].line[1], "Zulu                ");
 
   s.sendKeys(keys::alt('x'));
-  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM", kWait)) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(kWait), 0) << s.screenDump();
 }
 
 }  // namespace

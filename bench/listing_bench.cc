@@ -1,0 +1,137 @@
+// Times the alphabetical listing of a catalog to the report file against `LC_ALL=C sort`
+// ordering the same texts.
+//
+// Sizes: 1,000,000 entries unless sizes are given on the command line. The catalog has an
+// indexed title line of random texts; its index is made as from the Utilities menu, then
+// the listing runs through the key loop to destination 4 until the end of the index, the
+// report output writing each entry's title on a row of its own. Printed: both times, their
+// ratio and the growth of the peak memory during the listing.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_util.h"
+#include "catalog/entry_hooks.h"
+#include "catalog/files/open_catalog.h"
+#include "frame/key_loop.h"
+#include "frame/main_screen.h"
+#include "frame/state/app.h"
+#include "index/rebuild_indexes.h"
+#include "index/test_catalog.h"
+#include "platform/headless/headless_platform.h"
+#include "report/report_output.h"
+#include "report/totals.h"
+#include "search/index_search.h"
+#include "search/search_hooks.h"
+
+namespace {
+
+using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
+using vlm::bench::peakKb;
+using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
+using vlm::bench::seconds;
+
+constexpr int kTitleLength = 25;
+
+std::string title(int32_t entry) {
+  uint64_t x = static_cast<uint64_t>(entry) * 0x9E3779B97F4A7C15ULL;
+  std::string t(kTitleLength, ' ');
+  for (char& c : t) {
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    c = static_cast<char>('A' + (x >> 40) % 26);
+  }
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int32_t> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<int32_t>(std::atol(argv[i])));
+  if (sizes.empty()) sizes = {1000000};
+  std::printf("%10s %11s %9s %8s %12s\n", "entries", "listing s", "sort s", "ratio", "growth MB");
+  for (int32_t n : sizes) {
+    vlm::platform::HeadlessPlatform machine;
+    vlm::TestCatalog shape;
+    shape.lines = {{"TITLE", 3, kTitleLength}, {"NOTES", 2, 30}};
+    shape.entryCount = n;
+    shape.text = [](int32_t e, int line) { return line == 1 ? title(e) : std::string("notes"); };
+    if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
+      std::printf("could not write the catalog\n");
+      return 1;
+    }
+    {
+      std::ofstream out(machine.path("titles.txt"));
+      for (int32_t e = 1; e <= n; ++e) out << title(e) << '\n';
+    }
+    std::string sort =
+        "LC_ALL=C sort '" + machine.path("titles.txt") + "' > '" + machine.path("sorted.txt") + "'";
+    ::sync();  // what was written is on the disk before anything is timed
+    double sortSeconds = commandSeconds(sort);
+    if (sortSeconds < 0) {
+      std::printf("sort failed\n");
+      return 1;
+    }
+
+    vlm::App app(machine.platform);
+    vlm::installEntryActions(app.actions);
+    vlm::installSearchActions(app.actions);
+    vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+    machine.console.key("y");
+    if (vlm::rebuildIndexes(app.toolbox, app.indexes, app.catalog, app.catalogFiles, "CATALOG",
+                            "CATALOG.DAT", nullptr) != vlm::RebuildResult::kDone) {
+      std::printf("the index could not be made\n");
+      return 1;
+    }
+
+    // The report module's own output, laid out as one row holding the title.
+    app.actions.startReport = vlm::startReport;
+    app.actions.outputEntry = vlm::outputEntry;
+    app.actions.finishReport = vlm::finishReport;
+    app.actions.accumulateEntry = vlm::accumulateEntry;
+    app.actions.showTotals = vlm::showTotals;
+    app.actions.clearTotals = vlm::clearTotals;
+    app.reportLayout.itemRow[1] = 1;
+    app.reportLayout.itemColumn[1] = 1;
+    app.reportLayout.itemWidth[1] = kTitleLength;
+    app.reportLayout.reportLength = 1;
+    machine.console.key("\r").key("\r");  // the file name (REPORT.DOC) and no title
+
+    app.state.outputDestination = 4;
+    vlm::showMainScreen(app);
+    app.entry.editRow = 3;
+    ::sync();
+    resetPeak();
+    long before = residentKb();
+    Clock::time_point start = Clock::now();
+    try {
+      vlm::runProgram(app, vlm::alphabeticalListing(app));
+    } catch (const vlm::platform::ScriptExhausted&) {
+      // The end of the index waits for a key; the listing is over.
+    }
+    double listing = seconds(start);
+    long peak = peakKb();
+    int64_t lines = 0;
+    {
+      std::ifstream in(machine.path("REPORT.DOC"));
+      std::string line;
+      while (std::getline(in, line))
+        lines += line.size() > 1 && line[0] >= 'A' && line[0] <= 'Z' ? 1 : 0;
+    }
+    if (lines != n) {
+      std::printf("the listing gave %lld entries, not %d\n", static_cast<long long>(lines), n);
+      return 1;
+    }
+    std::printf("%10d %11.3f %9.3f %8.2f %12.1f\n", n, listing, sortSeconds,
+                sortSeconds > 0 ? listing / sortSeconds : 0.0,
+                before > 0 && peak > 0 ? (peak - before) / 1024.0 : -1.0);
+  }
+  return 0;
+}

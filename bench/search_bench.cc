@@ -1,0 +1,136 @@
+// Times the sequential search scanning a catalog of 200-byte entries with three active
+// criteria and no match, against SQLite counting the rows where instr() finds the same
+// three texts in the same columns, and against reading the entries file with cat.
+//
+// Sizes: 1,000,000 entries unless sizes are given on the command line. The first two
+// criteria occur in every entry, the third in none, so every entry is tested on all three.
+// Printed: the three times, the scan's ratios to SQLite and to cat, and the growth of the
+// peak memory during the scan.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/bench_util.h"
+#include "catalog/files/open_catalog.h"
+#include "frame/main_screen.h"
+#include "frame/state/app.h"
+#include "index/test_catalog.h"
+#include "platform/headless/headless_platform.h"
+#include "search/sequential_search.h"
+
+namespace {
+
+using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
+using vlm::bench::peakKb;
+using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
+using vlm::bench::seconds;
+
+// Lines of 40, 40, 40, 40 and 23 characters: with the 17 bytes of status, chain and memo
+// fields, records of 200 bytes.
+constexpr int kLengths[] = {40, 40, 40, 40, 23};
+constexpr const char* kColumns[] = {"a", "b", "c", "d", "e"};
+// The criteria of lines 1, 3 and 5.
+constexpr const char* kFirst = "QX";
+constexpr const char* kSecond = "ZZ";
+constexpr const char* kNever = "NOPE!";
+
+// The text of a line of an entry, made afresh from the numbers: lower-case letters, with
+// the first criterion somewhere in line 1 and the second in line 3.
+std::string lineText(int32_t entry, int line) {
+  uint64_t x = static_cast<uint64_t>(entry) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(line);
+  int n = kLengths[line - 1];
+  std::string t(static_cast<size_t>(n), ' ');
+  for (char& c : t) {
+    x ^= x >> 29;
+    x *= 0xBF58476D1CE4E5B9ULL;
+    c = static_cast<char>('a' + (x >> 40) % 26);
+  }
+  auto at = static_cast<size_t>((x >> 20) % static_cast<uint64_t>(n - 2));
+  if (line == 1) t.replace(at, 2, kFirst);
+  if (line == 3) t.replace(at, 2, kSecond);
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<int32_t> sizes;
+  for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<int32_t>(std::atol(argv[i])));
+  if (sizes.empty()) sizes = {1000000};
+  std::printf("%10s %9s %9s %9s %9s %9s %12s\n", "entries", "scan s", "sqlite s", "cat s",
+              "/sqlite", "/cat", "growth MB");
+  for (int32_t n : sizes) {
+    vlm::platform::HeadlessPlatform machine;
+    vlm::TestCatalog shape;
+    for (int i = 0; i < 5; ++i)
+      shape.lines.push_back({std::string("LINE") + kColumns[i], 2, kLengths[i]});
+    shape.entryCount = n;
+    shape.text = lineText;
+    if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
+      std::printf("could not write the catalog\n");
+      return 1;
+    }
+
+    // The same texts in an SQLite table.
+    std::string csv = machine.path("texts.csv");
+    {
+      std::ofstream out(csv);
+      out << "a,b,c,d,e\n";
+      for (int32_t e = 1; e <= n; ++e) {
+        for (int line = 1; line <= 5; ++line) out << (line > 1 ? "," : "") << lineText(e, line);
+        out << '\n';
+      }
+    }
+    std::string db = machine.path("texts.db");
+    if (commandSeconds("sqlite3 '" + db + "' '.mode csv' '.import " + csv + " t'") < 0) {
+      std::printf("sqlite3 could not import the texts\n");
+      return 1;
+    }
+    std::string query = std::string("SELECT count(*) FROM t WHERE instr(a,'") + kFirst +
+                        "')>0 AND instr(c,'" + kSecond + "')>0 AND instr(e,'" + kNever + "')>0;";
+    std::string sqlite = "sqlite3 '" + db + "' \"" + query + "\" > /dev/null";
+    std::string cat = "cat '" + machine.path("CATALOG.DAT") + "' > /dev/null";
+    ::sync();                // what was written is on the disk before anything is timed
+    commandSeconds(sqlite);  // both warm the page cache first
+    commandSeconds(cat);
+    double sqliteSeconds = commandSeconds(sqlite);
+    double catSeconds = commandSeconds(cat);
+
+    vlm::App app(machine.platform);
+    vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+    vlm::showMainScreen(app);
+    auto type = [&](int line, const std::string& text) {
+      for (size_t c = 0; c < text.size(); ++c) {
+        app.entry.grid[static_cast<size_t>(line)][c + 1] = std::string(1, text[c]);
+      }
+    };
+    type(1, kFirst);
+    type(3, kSecond);
+    type(5, kNever);
+    resetPeak();
+    long before = residentKb();
+    Clock::time_point start = Clock::now();
+    try {
+      vlm::startSequentialSearch(app);
+    } catch (const vlm::platform::ScriptExhausted&) {
+      // The end message waits for a key; the scan is over.
+    }
+    double scanSeconds = seconds(start);
+    long peak = peakKb();
+    if (machine.console.textAt(24, 1, 15) != " END OF SEARCH ") {
+      std::printf("the scan did not run to the end\n");
+      return 1;
+    }
+    std::printf("%10d %9.3f %9.3f %9.3f %9.2f %9.2f %12.1f\n", n, scanSeconds, sqliteSeconds,
+                catSeconds, sqliteSeconds > 0 ? scanSeconds / sqliteSeconds : 0.0,
+                catSeconds > 0 ? scanSeconds / catSeconds : 0.0,
+                before > 0 && peak > 0 ? (peak - before) / 1024.0 : -1.0);
+  }
+  return 0;
+}

@@ -1,0 +1,26 @@
+// The file names of a catalog, from its name (which may hold a drive and directory):
+// A:\COLL\VIDEOS gives A:\COLL\VIDEOS.SET, .DAT, .MEM and .MCR. Every module that opens,
+// creates, renames or deletes a catalog's files takes their names from here; the index
+// files' names come from indexFileName (index/index_names.h).
+#ifndef VLM_CATALOG_FILES_CATALOG_FILE_NAMES_H_
+#define VLM_CATALOG_FILES_CATALOG_FILE_NAMES_H_
+
+#include <string>
+#include <string_view>
+
+namespace vlm {
+
+// The .SET and .DAT names are made from the name cut before its first space and before the
+// first dot of its name proper (a dot in a folder name stays); the .MEM and .MCR names
+// from the whole name.
+struct CatalogFileNames {
+  std::string formatFileName;
+  std::string dataFileName;
+  std::string memoFileName;
+  std::string macroFileName;
+};
+CatalogFileNames catalogFileNames(std::string_view name);
+
+}  // namespace vlm
+
+#endif  // VLM_CATALOG_FILES_CATALOG_FILE_NAMES_H_

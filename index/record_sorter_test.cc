@@ -1,0 +1,69 @@
+#include "index/record_sorter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace vlm {
+namespace {
+
+using Record = std::vector<uint8_t>;
+
+// Every pass of the sorter against a stable sort of the same records by the same bytes,
+// in memory and spilled to scratch runs of a few records each.
+TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  struct Case {
+    const char* what;
+    size_t recordSize;
+    bool unique;  // records end in their own number
+    size_t memoryBytes;
+    std::vector<size_t> passes;
+  } cases[] = {
+      {"in memory", 14, true, 1 << 20, {10, 0, 5}},
+      {"runs, first pass as gathered", 14, true, 600, {10, 5, 0, 10}},
+      {"runs, first pass in another order", 14, true, 2000, {0, 10}},
+      {"equal records keep the order of adding", 3, false, 300, {0}},
+      {"equal records in memory", 3, false, 1 << 20, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::mt19937 rng(9);
+    std::vector<Record> records;
+    for (uint32_t i = 0; i < 3000; ++i) {
+      Record r(c.recordSize);
+      // Few distinct bytes, so long stretches of records share their beginnings.
+      for (auto& b : r) b = static_cast<uint8_t>("ABC"[rng() % 3]);
+      if (c.unique) {
+        for (int k = 0; k < 4; ++k)
+          r[c.recordSize - 4 + k] = static_cast<uint8_t>(i >> (24 - 8 * k));
+      }
+      records.push_back(r);
+    }
+    RecordSorter sorter(c.recordSize, c.memoryBytes, folder, c.passes.front());
+    for (const Record& r : records) sorter.add(r.data());
+    EXPECT_EQ(sorter.spilled(), c.memoryBytes < 3000 * c.recordSize);
+    for (size_t from : c.passes) {
+      SCOPED_TRACE(from);
+      std::vector<Record> want = records;
+      std::stable_sort(want.begin(), want.end(), [from](const Record& a, const Record& b) {
+        return std::lexicographical_compare(a.begin() + static_cast<std::ptrdiff_t>(from), a.end(),
+                                            b.begin() + static_cast<std::ptrdiff_t>(from), b.end());
+      });
+      std::vector<Record> got;
+      sorter.startPass(from);
+      while (const uint8_t* r = sorter.next()) got.emplace_back(r, r + c.recordSize);
+      EXPECT_TRUE(got == want);
+    }
+    sorter.release();
+    EXPECT_EQ(sorter.count(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace vlm

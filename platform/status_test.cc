@@ -1,0 +1,68 @@
+#include "platform/status.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "platform/binary_file.h"
+#include "platform/disk_space.h"
+#include "platform/fault.h"
+#include "platform/headless/headless_platform.h"
+#include "platform/record_file.h"
+
+namespace vlm::platform {
+namespace {
+
+TEST(Status, HostErrorsReadAsKindsWithTheirDosCodes) {
+  struct Case {
+    int err;
+    StatusKind kind;
+    int dosCode;
+  } cases[] = {
+      {0, StatusKind::kOk, 0},
+      {ENOENT, StatusKind::kNotFound, kFileNotFound},
+      {ENOTDIR, StatusKind::kNotFound, kPathNotFound},
+      {EACCES, StatusKind::kAccessDenied, kPermissionDenied},
+      {EROFS, StatusKind::kAccessDenied, kPermissionDenied},
+      {ENOSPC, StatusKind::kDiskFull, kDiskFull},
+      {EMFILE, StatusKind::kTooManyFiles, kTooManyFiles},
+      {EIO, StatusKind::kIoError, kDeviceIoError},
+  };
+  for (const auto& c : cases) {
+    Status s = Status::fromErrno(c.err);
+    EXPECT_EQ(s.kind, c.kind) << c.err;
+    EXPECT_EQ(s.dosCode, c.dosCode) << c.err;
+    EXPECT_EQ(s.ok(), c.err == 0) << c.err;
+  }
+  EXPECT_EQ(Status::corrupt().kind, StatusKind::kCorrupt);
+  try {
+    raiseFault(Status::fromErrno(ENOSPC), "test");
+    FAIL() << "no fault";
+  } catch (const Fault& f) {
+    EXPECT_EQ(f.code, kDiskFull);
+  }
+}
+
+TEST(DiskSpace, GrowingPastTheRoomLeftWritesWhatFitsAndSaysDiskFull) {
+  HeadlessPlatform rig;
+  rig.writeFile("A.DAT", std::string(10, 'a'));
+  BinaryFile f;
+  ASSERT_EQ(f.open(rig.path("A.DAT"), BinaryFile::Mode::kReadWrite), 0);
+  DiskSpaceGuard full(DiskSpaceLimit{4, rig.folder()});
+  EXPECT_EQ(f.writeAt(0, "0123456789", 10), 0) << "rewriting bytes the file has needs no room";
+  EXPECT_EQ(f.writeAt(8, "XXXXXX", 6), 0) << "4 new bytes fit";
+  EXPECT_EQ(f.writeAt(14, "YYY", 3), ENOSPC);
+  EXPECT_EQ(rig.readFile("A.DAT"), "01234567XXXXXX");
+  // Record files raise the disk-full fault for the error trap.
+  RecordFile r;
+  r.open(rig.path("A.DAT"), 7);
+  try {
+    r.write(3);
+    FAIL() << "no fault";
+  } catch (const Fault& e) {
+    EXPECT_EQ(e.code, kDiskFull);
+  }
+}
+
+}  // namespace
+}  // namespace vlm::platform

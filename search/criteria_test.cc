@@ -1,0 +1,112 @@
+#include "search/criteria.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "catalog/files/entry_record.h"
+
+namespace vlm {
+namespace {
+
+// Lines 1 NAME (10), 2 absent, 3 CITY (8).
+CatalogDescription layout() {
+  CatalogDescription c;
+  c.lineLength.fill(0);
+  c.lineLength[0] = 4;
+  c.lineLength[1] = 10;
+  c.lineLength[3] = 8;
+  c.lineLength[22] = c.lineLength[23] = c.lineLength[24] = 4;
+  c.recordLength = 4 + 10 + 8 + 12;
+  return c;
+}
+
+RecordBuffer record(const std::string& name, const std::string& city, double status = 2) {
+  CatalogDescription c = layout();
+  RecordBuffer r(static_cast<size_t>(c.recordLength), 0);
+  Entry e;
+  e.status = status;
+  e.line[1] = name;
+  e.line[3] = city;
+  encodeEntry(e, c, r);
+  return r;
+}
+
+// The form as typed: each line's cells, "" for a cell never typed into.
+EntryState typed(const std::map<int, std::string>& lines) {
+  EntryState st;
+  for (const auto& [line, text] : lines) {
+    for (size_t c = 0; c < text.size(); ++c) {
+      st.grid[static_cast<size_t>(line)][c + 1] = std::string(1, text[c]);
+    }
+  }
+  return st;
+}
+
+TEST(GatherCriteria, KeepsWhatWasTypedAndSkipsBlankLines) {
+  SearchCriteria cr;
+  std::string searchLine;
+  EntryState st = typed({{1, "a b"}, {3, "  "}});
+  EXPECT_TRUE(gatherCriteria(st, layout(), false, 1, cr, &searchLine));
+  EXPECT_EQ(cr.text[1], "a b");
+  EXPECT_TRUE(cr.active[1]);
+  EXPECT_FALSE(cr.active[3]) << "a line of spaces takes no part";
+  EXPECT_EQ(searchLine, "a b");
+
+  EXPECT_TRUE(gatherCriteria(st, layout(), true, 1, cr, &searchLine));
+  EXPECT_EQ(cr.text[1], "A B") << "folded for the case flag";
+  EXPECT_EQ(searchLine, "a b") << "the search line's copy is as typed";
+
+  EXPECT_FALSE(gatherCriteria(typed({{3, "  "}}), layout(), false, 1, cr, nullptr));
+}
+
+TEST(CriteriaMatcher, Cases) {
+  struct Case {
+    const char* what;
+    std::map<int, std::string> form;
+    bool fold;
+    std::string name, city;
+    double status;
+    bool match;
+  } cases[] = {
+      {"both lines hold their text", {{1, "ab"}, {3, "x"}}, false, "xxabyy", "..x", 2, true},
+      {"one line fails", {{1, "ab"}, {3, "x"}}, false, "xxabyy", "yyy", 2, false},
+      {"letter case kept", {{1, "smith"}}, false, "SMITH", "", 2, false},
+      {"case flag: lower finds upper", {{1, "smith"}}, true, "SMITH", "", 2, true},
+      {"case flag: mixed finds lower", {{1, "Smith"}}, true, "smith", "", 2, true},
+      {"case flag: mixed finds mixed", {{1, "Smith"}}, true, "Smith", "", 2, true},
+      {"A B needs the space", {{1, "A B"}}, false, "AB", "", 2, false},
+      {"A B in order", {{1, "A B"}}, false, "xA By", "", 2, true},
+      {"trailing space of the field", {{1, "CAT "}}, false, "CAT", "", 2, true},
+      {"past the field's end", {{1, "CAT    x"}}, false, "CAT", "", 2, false},
+      {"deleted never matches", {{1, "CAT"}}, false, "CAT", "", 9, false},
+      {"never written never matches", {{1, "CAT"}}, false, "CAT", "", 0, false},
+      {"status near 2 is active", {{1, "CAT"}}, false, "CAT", "", 1.75, true},
+  };
+  for (const Case& c : cases) {
+    SearchCriteria cr;
+    gatherCriteria(typed(c.form), layout(), c.fold, 1, cr, nullptr);
+    CriteriaMatcher m(cr, layout(), c.fold);
+    RecordBuffer r = record(c.name, c.city, c.status);
+    EXPECT_EQ(m.matches(r.data(), r.size()), c.match) << c.what;
+  }
+}
+
+TEST(CriteriaMatcher, ShortRecordReadsSpacesPastItsEnd) {
+  SearchCriteria cr;
+  gatherCriteria(typed({{3, "  "}, {1, "CAT  "}}), layout(), false, 1, cr, nullptr);
+  RecordBuffer r = record("CAT", "");
+  r.resize(4 + 5);  // the name field cut after "CAT  "
+  EXPECT_TRUE(CriteriaMatcher(cr, layout(), false).matches(r.data(), r.size()));
+}
+
+TEST(AnyLineContains, KeepsLetterCase) {
+  RecordBuffer r = record("CAT", "Paris");
+  EXPECT_TRUE(anyLineContains(r.data(), r.size(), layout(), "ris"));
+  EXPECT_FALSE(anyLineContains(r.data(), r.size(), layout(), "cat"));
+  EXPECT_TRUE(anyLineContains(r.data(), r.size(), layout(), "")) << "the empty text is everywhere";
+}
+
+}  // namespace
+}  // namespace vlm

@@ -1,0 +1,43 @@
+#include "search/entry_scanner.h"
+
+#include <algorithm>
+
+#include "platform/fault.h"
+
+namespace vlm {
+
+int EntryScanner::open(const std::string& hostPath, int recordLength) {
+  close();
+  recordLength_ = static_cast<size_t>(std::max(recordLength, 1));
+  recordsPerBlock_ = std::max<size_t>(1, kBlockBytes / recordLength_);
+  block_.assign(recordsPerBlock_ * recordLength_, 0);
+  zeros_.assign(recordLength_, 0);
+  path_ = hostPath;
+  return file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
+}
+
+void EntryScanner::close() {
+  if (file_.isOpen()) file_.close();
+  path_.clear();
+  blockFirst_ = -1;
+}
+
+const uint8_t* EntryScanner::entry(int32_t n) {
+  if (n < 0 || !file_.isOpen()) return zeros_.data();
+  int64_t index = static_cast<int64_t>(n);  // record n + 1, counted from 0
+  auto per = static_cast<int64_t>(recordsPerBlock_);
+  if (blockFirst_ < 0 || index < blockFirst_ || index >= blockFirst_ + per) {
+    // Blocks are aligned on their own size, so a walk in either direction finds its
+    // neighbours in the block it has.
+    int64_t first = index - index % per;
+    size_t got = 0;
+    int rc = file_.readAt(first * static_cast<int64_t>(recordLength_), block_.data(), block_.size(),
+                          &got);
+    if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file read");
+    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), 0);
+    blockFirst_ = first;
+  }
+  return block_.data() + static_cast<size_t>(index - blockFirst_) * recordLength_;
+}
+
+}  // namespace vlm

@@ -1,0 +1,113 @@
+#include "search/search_hooks.h"
+
+#include "catalog/entry_screen.h"
+#include "frame/actions.h"
+#include "frame/key_loop.h"
+#include "frame/state/app.h"
+#include "search/index_search.h"
+#include "search/sequential_search.h"
+#include "search/walk_output.h"
+#include "search/walks.h"
+
+namespace vlm {
+namespace {
+
+// The keys of modes 4-9 and 12 that the key loop leaves to the walk shown.
+Next searchModeKey(App& app, const std::string& key) {
+  if (key.size() != 1) return typeCharacter(app, key);
+  int code = static_cast<unsigned char>(key[0]);
+  bool f1 = code == kKeyF1;
+  bool f2 = code == kKeyF2;
+  switch (app.state.screenMode) {
+    case 5:
+      if (f1 || f2) return continueSearch(app, f1);
+      if (code == kKeyF4) return reopenIndexesAndList(app);
+      if (code == kKeyF3) return listRange(app);
+      break;
+    case 4:
+    case 7:
+      if (f1 || f2) return stepIndexWalk(app, f1);
+      if (code == kKeyF9) return stopWalk(app);
+      break;
+    case 8:
+      if (f2) return continueFindDeleted(app);
+      if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted(app);
+      if (code == kKeyF9) return stopWalk(app);
+      break;
+    case 9:
+      if (f2) return continueGlobalSearch(app);
+      if (code == kKeyF9) return stopWalk(app);
+      break;
+    default:
+      break;
+  }
+  return typeCharacter(app, key);
+}
+
+// One step of the walk that runs: a slice of it when the key loop runs it, the next entry
+// shown on the monitor otherwise (F5 in an index search goes on this way).
+Next continueOutput(App& app) {
+  bool slice = app.state.outputDestination != kToMonitor;
+  switch (app.search.walk) {
+    case Walk::kSequential:
+      return runSequentialScan(app, slice);
+    case Walk::kIndex:
+    case Walk::kAlphabetical:
+      return runIndexWalk(app, slice);
+    case Walk::kGlobal:
+      return runGlobalSearch(app, slice);
+    default:
+      break;
+  }
+  // A mode that says a walk runs while none does: back to the main screen rather than
+  // passing through the key loop without waiting.
+  if (outputRunning(app.state.screenMode, app.state.outputDestination)) {
+    app.state.screenMode = 13;
+    return Next::kReload;
+  }
+  return Next::kKeyLoop;
+}
+
+// F9 in modes 4, 5 and 6; the key loop then shows the main screen.
+void stopListing(App& app) {
+  app.catalog.chainFirst = app.catalog.chainRestart;
+  if (app.state.outputDestination != kToQuickView) finishWalkOutput(app);
+  clearWalkTotals(app);
+  app.entry.clearGrid();
+  app.search.walk = Walk::kNone;
+}
+
+}  // namespace
+
+void clearSearchState(App& app) {
+  SearchState& st = app.search;
+  // A walk that a run-time error or another command cut short leaves no table half open.
+  closeDbaseOutput(app);
+  stopListingReadAhead(app);
+  st.walk = Walk::kNone;
+  st.startPointRequested = false;
+  st.startPointSet = false;
+  st.indexPositioned = false;
+  st.scanner.close();
+  app.totals.listedCount = 0;
+  app.entry.clearGrid();
+}
+
+void installSearchActions(Actions& a) {
+  a.sequentialSearch = [](App& app) { return startSequentialSearch(app); };
+  a.indexSearch = [](App& app) { return indexSearch(app); };
+  a.alphaListing = [](App& app) { return alphabeticalListing(app); };
+  a.setStartingPoint = [](App& app) { return setStartingPoint(app); };
+  a.searchBackStep = [](App& app) { return continueSearch(app, true); };
+  a.listByNumbers = [](App& app) { return listRange(app); };
+  a.globalSearch = [](App& app) { return globalSearch(app); };
+  a.findDeleted = [](App& app) { return findDeleted(app); };
+  a.nextDeleted = [](App& app) { return continueFindDeleted(app); };
+  a.continueWalk = [](App& app) { return continueWalk(app); };
+  a.continueOutput = [](App& app) { return continueOutput(app); };
+  a.stopListing = [](App& app) { stopListing(app); };
+  a.searchModeKey = [](App& app, const std::string& k) { return searchModeKey(app, k); };
+  a.restoreIndexPosition = [](App& app) { restoreIndexPosition(app); };
+}
+
+}  // namespace vlm

@@ -1,0 +1,20 @@
+// Fills the key loop's search and listing hooks with the operations of this module.
+#ifndef VLM_SEARCH_SEARCH_HOOKS_H_
+#define VLM_SEARCH_SEARCH_HOOKS_H_
+
+namespace vlm {
+
+struct Actions;
+struct App;
+
+// The searches, the listings, the keys of modes 4-9 and 12, the running output's steps and
+// the Search menu's continue item; also the index position put back after a save.
+void installSearchActions(Actions& actions);
+
+// What the return to the main screen clears: the walk, the starting point, the listed
+// count and the editing grid.
+void clearSearchState(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_SEARCH_SEARCH_HOOKS_H_

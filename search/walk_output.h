@@ -1,0 +1,105 @@
+// What every search and listing shares: starting, feeding and finishing the output of the
+// current destination, showing a found entry, the running totals, the keyboard checks
+// while a walk runs and the messages and end screen that close a walk.
+#ifndef VLM_SEARCH_WALK_OUTPUT_H_
+#define VLM_SEARCH_WALK_OUTPUT_H_
+
+#include <cstdint>
+#include <string>
+
+#include "frame/actions.h"
+
+namespace vlm {
+
+struct App;
+enum class Next;
+
+// Destinations (outputDestination).
+inline constexpr int kToMonitor = 1;
+inline constexpr int kToPrinterContinuous = 2;
+inline constexpr int kToPrinterSheets = 3;
+inline constexpr int kToFile = 4;
+inline constexpr int kToDbase = 5;
+inline constexpr int kToQuickView = 6;
+inline constexpr int kToLabels = 7;
+
+// The main screen's function keys.
+inline constexpr int kKeyF1 = 169, kKeyF2 = 170, kKeyF3 = 171, kKeyF4 = 172, kKeyF5 = 173,
+                     kKeyF6 = 174, kKeyF8 = 176, kKeyF9 = 177;
+
+int frameAttribute(const App& app);    // frameFore on black
+int reverseAttribute(const App& app);  // textBack on textFore
+int normalAttribute(const App& app);   // textFore on textBack
+
+// The entries file of the open catalog, ready to be read a block at a time from the disk
+// as it is now.
+void openEntryScanner(App& app);
+
+// Starts the destination's output for a walk; false when the user cancelled it (nothing
+// was output) or the dBase table could not be made. Destination 1 needs nothing.
+bool startWalkOutput(App& app, ReportWalk walk);
+// Passes entry r (loaded into the form, unless the destination is 6) to the destination:
+// the printer or labels, the report file, the dBase table or the quick view. False when
+// the quick view is full: the walk is over and the list is to be shown.
+bool outputWalkEntry(App& app, int32_t r);
+// The end of the output: the report's totals and page end (2, 3), the totals to the file
+// (4), the dBase table closed (5). Destination 6 is the caller's (the list is shown).
+void finishWalkOutput(App& app);
+// Closes the dBase table a walk writes, when one is open (every way out of a walk closes
+// it, so that the table on the disk is whole).
+void closeDbaseOutput(App& app);
+// A walk given up at once (ESC): nothing is finished, except that a dBase table is closed
+// so that what was written reads as a whole table.
+void abandonWalkOutput(App& app);
+
+// Loads and shows entry r on the form (the edit position on the first line); loading adds
+// it to the running totals.
+void showFoundEntry(App& app, int32_t r);
+
+void showWalkTotals(App& app);
+void clearWalkTotals(App& app);
+
+// Blocks until a key arrives or the left button is pressed.
+void waitKeyOrLeftClick(App& app);
+
+// " Push any key... " at a place, then the wait.
+void pushAnyKey(App& app, int row, int column);
+
+// Keys read while a walk examines entries, between the entries.
+enum class WalkPoll {
+  kGoOn,
+  kStop,     // F9
+  kAbandon,  // ESC
+};
+// Takes the keys a running walk acts on from the front of the keyboard buffer: F8 pauses
+// (" Push any key... " at row 24, column 25 and a wait), F9 stops, ESC abandons and, with
+// takeDirection, F1 and F2 set the direction. Any other key stays where it is, for the key
+// loop once the walk pauses or ends.
+WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
+
+// A match of a search or a listed entry: the entry becomes the current one and goes to the
+// quick view, or is shown and, unless the destination is the monitor (where the walk now
+// waits, after a last look for ESC and F8), passed to the destination.
+Next passMatch(App& app, int32_t r);
+
+// The quick view list, when a walk to destination 6 is over.
+Next showWalkQuickViewList(App& app);
+
+// Ends a walk that the user gave up with ESC: the output is left unfinished and the main
+// screen comes back (mode 13, the catalog read again).
+Next abandonWalk(App& app);
+
+// The end screen of a walk. With noEntries it starts with " NO ENTRIES FOUND, push any
+// key..." at row 25. The output is finished (destination 6: the quick view list is shown
+// instead and the end screen stops there), the totals and the listed count are shown, a
+// key or left click is waited for, the totals are cleared and the main screen comes back.
+Next endScreen(App& app, bool noEntries);
+
+// F9: the sort chain walk restarts at its first entry; destination 6 shows the quick view
+// list; otherwise the output is finished, the totals cleared and the main screen comes back
+// with a blank form.
+Next stopWalk(App& app);
+
+}  // namespace vlm
+
+#endif  // VLM_SEARCH_WALK_OUTPUT_H_
