@@ -127,6 +127,33 @@ TEST_F(VlmEntries, TypeSaveFindEditDeleteAndUndelete) {
   EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
 }
 
+// The main screen drawn again while an entry is being edited (here after ESC at the
+// go-to prompt) keeps that entry the current one: the edit is saved into it, not into a
+// new entry behind the last.
+TEST_F(VlmEntries, AnEditAfterTheScreenIsDrawnAgainIsSavedInPlace) {
+  TerminalSession& s = *session;
+  s.sendKeys(keys::alt('e'));
+  ASSERT_TRUE(s.waitForTextAnywhere(" Go to entry number")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 20, "ENTRY NUMBER TO EDIT: ")) << s.screenDump();
+  s.sendKeys("5\r");
+  ASSERT_TRUE(s.waitForText(1, 61, " ENTRY:         5")) << s.screenDump();
+  s.sendKeys(keys::alt('e'));
+  ASSERT_TRUE(s.waitForTextAnywhere(" Go to entry number")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 20, "ENTRY NUMBER TO EDIT: ")) << s.screenDump();
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitUntil([&] { return s.textAt(10, 20, 22) != "ENTRY NUMBER TO EDIT: "; }))
+      << s.screenDump();
+  ASSERT_TRUE(s.waitForText(2, 61, "    Edit         ")) << s.screenDump();
+  EXPECT_EQ(s.textAt(1, 61, 17), " ENTRY:         5") << s.screenDump();
+  std::string before = title(5);
+  s.sendKeys("ZZ");
+  s.sendKeys(keys::kF5);
+  EXPECT_TRUE(waitForTitle(5, "ZZ" + before.substr(2))) << s.screenDump();
+  EXPECT_EQ(record(1).substr(0, 4), std::string("\0\0\x20\x86", 4)) << "still 40 entries";
+}
+
 TEST_F(VlmEntries, TheSampleCatalogOpensOnItsEntries) {
   TerminalSession& s = *session;
   s.sendKeys(keys::kF1);
