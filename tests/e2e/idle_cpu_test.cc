@@ -60,7 +60,7 @@ TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
   o.workDir = dir.path();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
   s.settle();
   long before = cpuTicks(s.pid());
   ASSERT_GE(before, 0);
