@@ -3,14 +3,14 @@
 //
 // Sizes: 1,000,000 entries unless sizes are given on the command line. The catalog has an
 // indexed title line of random texts; its index is made as from the Utilities menu, then
-// the listing runs through the key loop to destination 4 until the end of the index. The
-// report file is written here by a stand-in for the report output that writes each listed
-// entry's title on a line of its own. Printed: both times, their ratio and the growth of the
-// peak memory during the listing.
+// the listing runs through the key loop to destination 4 until the end of the index, the
+// report output writing each entry's title on a row of its own. Printed: both times, their
+// ratio and the growth of the peak memory during the listing.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -23,14 +23,18 @@
 #include "index/rebuild_indexes.h"
 #include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "report/report_output.h"
+#include "report/totals.h"
 #include "search/index_search.h"
 #include "search/search_hooks.h"
 
 namespace {
 
 using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 constexpr int kTitleLength = 25;
@@ -69,12 +73,12 @@ int main(int argc, char** argv) {
     }
     std::string sort =
         "LC_ALL=C sort '" + machine.path("titles.txt") + "' > '" + machine.path("sorted.txt") + "'";
-    Clock::time_point sortStart = Clock::now();
-    if (std::system(sort.c_str()) != 0) {
+    ::sync();  // what was written is on the disk before anything is timed
+    double sortSeconds = commandSeconds(sort);
+    if (sortSeconds < 0) {
       std::printf("sort failed\n");
       return 1;
     }
-    double sortSeconds = seconds(sortStart);
 
     vlm::App app(machine.platform);
     vlm::installEntryActions(app.actions);
@@ -87,26 +91,25 @@ int main(int argc, char** argv) {
       return 1;
     }
 
-    // The stand-in report file.
-    std::FILE* report = nullptr;
-    int64_t lines = 0;
-    app.actions.startReport = [&](vlm::App&, vlm::ReportWalk) {
-      report = std::fopen(machine.path("REPORT.DOC").c_str(), "wb");
-      return report != nullptr;
-    };
-    app.actions.outputEntry = [&](vlm::App& a) {
-      const std::string& t = a.entry.displayText[1];
-      std::fwrite(t.data(), 1, t.size(), report);
-      std::fputc('\n', report);
-      ++lines;
-    };
-    app.actions.finishReport = [&](vlm::App&) { std::fclose(report); };
+    // The report module's own output, laid out as one row holding the title.
+    app.actions.startReport = vlm::startReport;
+    app.actions.outputEntry = vlm::outputEntry;
+    app.actions.finishReport = vlm::finishReport;
+    app.actions.accumulateEntry = vlm::accumulateEntry;
+    app.actions.showTotals = vlm::showTotals;
+    app.actions.clearTotals = vlm::clearTotals;
+    app.reportLayout.itemRow[1] = 1;
+    app.reportLayout.itemColumn[1] = 1;
+    app.reportLayout.itemWidth[1] = kTitleLength;
+    app.reportLayout.reportLength = 1;
+    machine.console.key("\r").key("\r");  // the file name (REPORT.DOC) and no title
 
     app.state.outputDestination = 4;
     vlm::showMainScreen(app);
     app.entry.editRow = 3;
+    ::sync();
     resetPeak();
-    long before = peakKb();
+    long before = residentKb();
     Clock::time_point start = Clock::now();
     try {
       vlm::runProgram(app, vlm::alphabeticalListing(app));
@@ -115,8 +118,15 @@ int main(int argc, char** argv) {
     }
     double listing = seconds(start);
     long peak = peakKb();
+    int64_t lines = 0;
+    {
+      std::ifstream in(machine.path("REPORT.DOC"));
+      std::string line;
+      while (std::getline(in, line))
+        lines += line.size() > 1 && line[0] >= 'A' && line[0] <= 'Z' ? 1 : 0;
+    }
     if (lines != n) {
-      std::printf("the listing gave %lld lines, not %d\n", static_cast<long long>(lines), n);
+      std::printf("the listing gave %lld entries, not %d\n", static_cast<long long>(lines), n);
       return 1;
     }
     std::printf("%10d %11.3f %9.3f %8.2f %12.1f\n", n, listing, sortSeconds,

@@ -211,6 +211,7 @@ Next copyEntry(App& app, bool askNumber) {
     std::string typed;
     forgetClicks(tb);
     for (;;) {
+      tb.locate(10, echoColumn + static_cast<int>(typed.size()));  // after the digits typed
       int button = 0;
       std::string k = waitKeyOrClick(tb, &button);
       if (k.empty()) {

@@ -332,6 +332,19 @@ TEST_F(EntryActionsTest, CopyPromptOnAnEmptyCatalogCopiesNothing) {
   EXPECT_EQ(r.text(10, 8, 27), "There is no previous entry.");
 }
 
+TEST_F(EntryActionsTest, CopyPromptCursorStandsAfterTheDigitsTyped) {
+  open(films(7));
+  edit(7);
+  r.keys().type("3");
+  try {
+    copyEntry(r.app, true);
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_EQ(r.text(10, 62, 1), "3");
+  EXPECT_EQ(r.app.toolbox.cursorRow(), 10);
+  EXPECT_EQ(r.app.toolbox.cursorColumn(), 63);
+}
+
 TEST_F(EntryActionsTest, CopyPromptRefusesZero) {
   open(films(7));
   edit(7);

@@ -409,7 +409,8 @@ Next goToEntry(App& app) {
     tb.printAtPos(10, 48, formatNumber(value, "########,"), 7);
     if (value > app.catalog.entryCount) {
       tb.printAtPos(9, 15, "The number entered is greater than the", 7);
-      tb.printAtPos(10, 40, std::string(13, ' '), 7);
+      // The number shown at column 48 reaches column 56.
+      tb.printAtPos(10, 40, std::string(17, ' '), 7);
       tb.printAtPos(
           10, 15,
           "total number of entries (" + formatNumber(app.catalog.entryCount, "########") + ").", 7);

@@ -372,6 +372,15 @@ TEST_F(EntryScreenTest, GoToEntryRefusesNumbersBeyondTheCount) {
   EXPECT_EQ(r.text(11, 15, 17), " Push any key... ");
 }
 
+TEST_F(EntryScreenTest, GoToEntryRefusalLeavesNothingOfAWideNumber) {
+  // The number typed is shown with its thousands separators up to column 56; the
+  // message over it must not leave any of it behind.
+  open(films(3));
+  r.keys().key(fkey(1)).key(fkey(9)).type("2345678\r");
+  r.run();
+  EXPECT_EQ(r.text(10, 15, 42), "total number of entries (       3).       ");
+}
+
 TEST_F(EntryScreenTest, GoToEntryAsksAgainAfterARefusalAndShowsTheEntry) {
   open(films(3));
   r.keys().key(fkey(1)).key(fkey(9)).type("9\r").key(" ").type("2\r");

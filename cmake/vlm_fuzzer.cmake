@@ -1,6 +1,6 @@
 # vlm_fuzzer(<name> SOURCES <files...> LIBS <targets...> [CORPUS <dir>])
-# A libFuzzer target; built only with -DVLM_FUZZ=ON and clang. Each target also gets a
-# ctest entry that replays its corpus, so stored crashes stay fixed.
+# A libFuzzer target; built only with -DVLM_FUZZ=ON and clang. Each target with a corpus
+# also gets a ctest entry in the fuzz build that replays it, so stored crashes stay fixed.
 function(vlm_fuzzer name)
   if(NOT VLM_FUZZ)
     return()
@@ -12,6 +12,8 @@ function(vlm_fuzzer name)
   target_link_libraries(${name} PRIVATE ${F_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   if(F_CORPUS)
+    # Runs every stored input once (`ctest --test-dir build-fuzz`); a finding stops it.
+    add_test(NAME ${name}_corpus COMMAND ${name} -runs=0 ${F_CORPUS})
     set_property(GLOBAL APPEND PROPERTY VLM_FUZZERS "${name}=${F_CORPUS}")
   else()
     set_property(GLOBAL APPEND PROPERTY VLM_FUZZERS "${name}=")

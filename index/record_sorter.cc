@@ -18,7 +18,6 @@ RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string sc
                            size_t firstFrom)
     : recordSize_(std::max<size_t>(recordSize, 1)),
       capacity_(std::max<size_t>(2, memoryBytes / (recordSize_ + 2 * sizeof(Item)))),
-      memoryBytes_(memoryBytes),
       folder_(std::move(scratchFolder)),
       firstFrom_(std::min(firstFrom, recordSize_)) {}
 

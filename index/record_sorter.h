@@ -70,7 +70,6 @@ class RecordSorter {
 
   size_t recordSize_;
   size_t capacity_;  // records held in memory at once
-  size_t memoryBytes_;
   std::string folder_;
   std::vector<uint8_t> memory_;
   size_t held_ = 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalog/files/number_format.h"
+#include "frame/toolbox/print_retry.h"
 #include "frame/toolbox/toolbox.h"
 #include "manual/info_screen.h"
 #include "manual/manual_pages.h"
@@ -45,7 +46,10 @@ class TextSource {
 
 class ManualRun {
  public:
-  ManualRun(Toolbox& tb, platform::Printer& printer) : tb_(tb), printer_(printer) {}
+  ManualRun(Toolbox& tb, platform::Printer& printer)
+      : tb_(tb), printer_(printer), retry_{tb, printer, [this](int code) {
+                                             return askAfterError(code);
+                                           }} {}
 
   ManualOutcome run() {
     try {
@@ -54,9 +58,7 @@ class ManualRun {
       printForm();
       printManual();
       tb_.printAtPos(25, 1, "Manual printing is complete.", 7);
-      guarded([&] {
-        if (!printer_.flush()) throw platform::Fault{platform::kOutOfPaper, "print job"};
-      });
+      if (!endJobWithRetry(retry_)) throw Stop{};
       return ManualOutcome::kComplete;
     } catch (const Stop&) {
       // What was printed so far still goes out.
@@ -168,6 +170,11 @@ class ManualRun {
   }
 
   void errorScreen(int code) {
+    if (!askAfterError(code)) throw Stop{};
+  }
+
+  // The error screen; true when the user wants the failed step tried again, false for ESC.
+  bool askAfterError(int code) {
     ScreenBuffer saved = tb_.saveRectangle(Rect{1, 1, 25, 80});
     tb_.clearRectangle(Rect{1, 1, 25, 80}, 7);
     static const char* const kLines[] = {
@@ -189,19 +196,20 @@ class ManualRun {
     for (const char* line : kLines) tb_.printAtPos(row++, 1, line, 7);
     tb_.printAtPos(row, 1, "Push any key to continue or ESC to exit... ", 7);
     std::string k = waitKey();
-    if (k.size() == 1 && k[0] == key::kEsc) throw Stop{};
+    if (k.size() == 1 && k[0] == key::kEsc) return false;
     tb_.restoreRectangle(Rect{1, 1, 25, 80}, saved);
+    return true;
   }
 
-  // Bytes into the one job of the run; a printer that does not take them is a fault.
+  // Bytes into the one job of the run, through the printing path every program uses: a
+  // printer that does not take them gets the error screen, then they are sent again.
   void print(const std::string& bytes) {
-    guarded([&] {
-      if (!printer_.write(bytes)) throw platform::Fault{platform::kOutOfPaper, "printer"};
-    });
+    if (!printWithRetry(retry_, bytes)) throw Stop{};
   }
 
   Toolbox& tb_;
   platform::Printer& printer_;
+  PrintRetry retry_;
   TextSource source_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/command_processor.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,7 +23,15 @@ std::string programFolder() {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+int CommandProcessor::runCollecting(const std::string&, const std::string&,
+                                    const std::vector<std::string>&, std::string& output) {
+  output.clear();
+  return -1;
+}
+
 namespace {
+
+constexpr size_t kCollectedBytes = 64 * 1024;
 
 int spawnAndWait(const std::string& file, const std::vector<std::string>& argv) {
   std::vector<char*> args;
@@ -81,6 +90,82 @@ int HostCommandProcessor::shell(const std::string& banner) {
   int r = spawnAndWait(shellPath, {shellPath});
   console_.resume();
   return r;
+}
+
+int HostCommandProcessor::runCollecting(const std::string& folder, const std::string& program,
+                                        const std::vector<std::string>& args, std::string& output) {
+  output.clear();
+  std::string file = locate(program);
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<char*> ptrs;
+  for (auto& a : argv) ptrs.push_back(a.data());
+  ptrs.push_back(nullptr);
+
+  // One pipe carries the child's output, the other the reason exec failed (it closes
+  // unused when exec succeeds).
+  int out[2];
+  int report[2];
+  if (::pipe2(out, O_CLOEXEC) != 0) return -1;
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    ::close(out[0]);
+    ::close(out[1]);
+    return -1;
+  }
+  int input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::signal(SIGINT, SIG_DFL);
+    ::signal(SIGQUIT, SIG_DFL);
+    if (input >= 0) ::dup2(input, 0);
+    ::dup2(out[1], 1);
+    ::dup2(out[1], 2);
+    int err = 0;
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+      err = errno;
+    } else {
+      ::execvp(file.c_str(), ptrs.data());
+      err = errno;
+    }
+    ssize_t w = ::write(report[1], &err, sizeof err);
+    (void)w;
+    ::_exit(127);
+  }
+  ::close(out[1]);
+  ::close(report[1]);
+  if (input >= 0) ::close(input);
+  if (pid < 0) {
+    ::close(out[0]);
+    ::close(report[0]);
+    return -1;
+  }
+
+  char buf[4096];
+  for (;;) {
+    ssize_t r = ::read(out[0], buf, sizeof buf);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    output.append(buf, static_cast<size_t>(r));
+    if (output.size() > 2 * kCollectedBytes) output.erase(0, output.size() - kCollectedBytes);
+  }
+  ::close(out[0]);
+  if (output.size() > kCollectedBytes) output.erase(0, output.size() - kCollectedBytes);
+
+  int err = 0;
+  ssize_t got;
+  do {
+    got = ::read(report[0], &err, sizeof err);
+  } while (got < 0 && errno == EINTR);
+  ::close(report[0]);
+
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (got == static_cast<ssize_t>(sizeof err)) return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
 }  // namespace vlm::platform

@@ -19,6 +19,12 @@ class CommandProcessor {
   // Runs an interactive shell ($SHELL, else /bin/sh) on a cleared screen, after showing a
   // banner line and an empty line at its top.
   virtual int shell(const std::string& banner) = 0;
+  // Runs program with args in the host folder `folder` ("" for the current one), its input
+  // empty and its output and error text collected into `output` (the last 64 KB) instead
+  // of shown; the console stays with this program. Returns the exit status, 128 + the
+  // signal for a program that was killed, or -1 when it could not be started.
+  virtual int runCollecting(const std::string& folder, const std::string& program,
+                            const std::vector<std::string>& args, std::string& output);
 };
 
 // The real one: fork and exec, with the console suspended while the child runs. Programs
@@ -28,6 +34,8 @@ class HostCommandProcessor : public CommandProcessor {
   explicit HostCommandProcessor(Console& console) : console_(console) {}
   int run(const std::string& program, const std::vector<std::string>& args) override;
   int shell(const std::string& banner) override;
+  int runCollecting(const std::string& folder, const std::string& program,
+                    const std::vector<std::string>& args, std::string& output) override;
 
  private:
   Console& console_;

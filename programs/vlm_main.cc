@@ -8,6 +8,7 @@
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
 #include "catalog/files/text_trim.h"
+#include "desk/calculator.h"
 #include "desk/problem_report.h"
 #include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
@@ -31,6 +32,7 @@
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
 #include "utilities/eliminate_deleted.h"
+#include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
 
@@ -111,6 +113,17 @@ void wireActions(App& app) {
     return Next::kKeyLoop;
   };
   installReportActions(a);
+  a.calculator = [](App& p) {
+    CalculatorContext context{p.toolbox, p.platform.printer, p.state.beepOn != 0};
+    runCalculator(context, kCalculatorTop, kCalculatorLeft, p.state.colours.accentFore,
+                  p.state.colours.textFore);
+    return Next::kKeyLoop;
+  };
+  // The floppy backup is the report module's code 150; other codes go on to that module.
+  a.reportModule = [others = a.reportModule](App& p, int code) {
+    if (code == utilities::kFloppyBackupCode) return utilities::runFloppyBackup(p);
+    return others ? others(p, code) : Next::kKeyLoop;
+  };
   // The designer and the format loading are codes of the report module; its other codes
   // go on to whatever answered them before.
   a.reportModule = [others = a.reportModule](App& p, int code) {
@@ -164,13 +177,20 @@ int runVlm(const std::string& commandTail) {
   installStartupActions(app, hooks);
 
   Next first;
-  try {
-    first = startProgram(app, commandTail, hooks);
-  } catch (const platform::Fault& f) {
-    // Even the start went wrong (a missing help file): the trap reports it and the start
-    // is tried again from the screen set-up.
-    if (!reportFault(app, f.code)) app.state.quitRequested = true;
-    first = Next::kRestart;
+  for (;;) {
+    try {
+      first = startProgram(app, commandTail, hooks);
+      break;
+    } catch (const platform::Fault& f) {
+      // Even the start went wrong (a missing help file): the trap reports it and the whole
+      // start is tried again, menu texts included, so the program never runs without its
+      // menus; ESC at the report ends it.
+      if (!reportFault(app, f.code)) {
+        app.state.quitRequested = true;
+        first = Next::kRestart;
+        break;
+      }
+    }
   }
   if (first == Next::kQuit) {
     // The support files are not right: the message stays on the screen a moment.

@@ -126,6 +126,16 @@ TEST_F(ChainSearchTest, FollowsTheChainAndEndsAfterItsLastEntry) {
   EXPECT_TRUE(s.noEntriesFound()) << "F2 on the last entry ends the search";
 }
 
+TEST_F(ChainSearchTest, ANewSearchStartsAtTheChainsFirstEntryAgain) {
+  s.f(8).go();
+  s.f(2).go();
+  ASSERT_EQ(s.current(), 1);
+  s.form({{kGenre, "Drama"}});
+  s.r.app.state.screenMode = 5;
+  s.f(8).go();
+  EXPECT_EQ(s.current(), 3);
+}
+
 TEST_F(ChainSearchTest, BackwardsEndsAtTheChainsFirstEntry) {
   s.f(8).go();
   s.f(2).go();
@@ -379,6 +389,15 @@ TEST_F(IndexSearchTest, SavingTheShownEntryKeepsTheWalksPlace) {
   ASSERT_EQ(s.current(), 3);
   s.f(5).go();  // saved unchanged: its key is removed and added again
   EXPECT_EQ(s.current(), 2) << "the walk goes on after SMITH, not from the first key";
+}
+
+TEST_F(IndexSearchTest, SavingDuringAnAlphabeticalListingKeepsItsPlace) {
+  s.form({}, kTitle);
+  alphabeticalListing(s.r.app);
+  s.f(2).go();
+  ASSERT_EQ(s.current(), 3);
+  s.f(5).f(2).go();
+  EXPECT_EQ(s.current(), 2) << "SMITHERS follows SMITH after the save";
 }
 
 }  // namespace

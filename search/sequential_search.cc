@@ -170,7 +170,7 @@ Next scanChainOrder(App& app, bool slice) {
   }
 }
 
-// Steps 4 and 5 of the start: the key bar, the labels and the scan from the first entry.
+// The end of the start of a search: the key bar, the labels and the scan from the first entry.
 Next beginScan(App& app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
@@ -182,6 +182,8 @@ Next beginScan(App& app) {
   st.startEntry = 1;
   st.nextEntry = st.startEntry;
   st.backwards = false;
+  // A new scan starts at the chain's first entry, whatever a scan before it left.
+  app.catalog.chainFirst = app.catalog.chainRestart;
   st.chainEnded = false;
   st.chainExamined = 0;
   st.chainPrevious = 0;
@@ -241,6 +243,14 @@ Next resumeAsSequentialSearch(App& app) {
 Next continueSearch(App& app, bool backwards) {
   SearchState& st = app.search;
   if (st.walk != Walk::kSequential) return Next::kKeyLoop;
+  if (outputRunning(app.state.screenMode, app.state.outputDestination)) {
+    // The key loop runs the scan: F1 and F2 only turn it.
+    if (st.backwards != backwards && !app.catalog.chainOn && st.lastExamined > 0) {
+      st.nextEntry = backwards ? st.lastExamined - 1 : st.lastExamined + 1;
+    }
+    st.backwards = backwards;
+    return Next::kKeyLoop;
+  }
   st.backwards = backwards;
   st.chainSteps = 0;
   if (st.shownEntry > 0) st.nextEntry = backwards ? st.shownEntry - 1 : st.shownEntry + 1;

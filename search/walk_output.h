@@ -52,8 +52,8 @@ void closeDbaseOutput(App& app);
 // so that what was written reads as a whole table.
 void abandonWalkOutput(App& app);
 
-// Loads and shows entry r on the form (the edit position on the first line) and adds it
-// to the running totals.
+// Loads and shows entry r on the form (the edit position on the first line); loading adds
+// it to the running totals.
 void showFoundEntry(App& app, int32_t r);
 
 void showWalkTotals(App& app);

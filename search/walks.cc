@@ -1,6 +1,8 @@
 #include "search/walks.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "catalog/entry_screen.h"
 #include "catalog/files/mbf_single.h"
@@ -52,6 +54,14 @@ void refuseNumber(App& app, const std::string& message) {
   forgetClicks(tb);
   waitKeyOrClick(tb);
   tb.closePopup();
+}
+
+// Puts a key read back in front of the keys still waiting.
+void unreadKey(platform::Console& console, const std::string& k) {
+  std::vector<std::string> waiting;
+  while (!console.keyboard.empty()) waiting.push_back(console.keyboard.pop());
+  console.keyboard.pushRaw(k);
+  for (const std::string& w : waiting) console.keyboard.pushRaw(w);
 }
 
 std::string countMessage(const App& app) {
@@ -195,10 +205,12 @@ Next listRange(App& app) {
         return Next::kReload;
       }
       if (code != kKeyF2) {
-        // The listing is left; the key (after F9, the next one) is the main screen's.
+        // The listing is left; the key (after F9, the next one) goes back to the front of
+        // the keyboard buffer for the key loop.
         st.walk = Walk::kNone;
         if (code == kKeyF9) k = waitKeyOrClick(tb);
-        return k.empty() ? Next::kRedrawKeyBar : dispatchKey(app, k);
+        if (!k.empty()) unreadKey(tb.console(), k);
+        return Next::kRedrawKeyBar;
       }
     }
     const RecordBuffer& record = app.catalogFiles.entryBuffer();

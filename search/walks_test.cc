@@ -86,6 +86,16 @@ TEST_F(ListRangeTest, FiveToFiveShowsEntryFiveAndEnds) {
   EXPECT_EQ(s.text(25, 2, 35), " END OF LISTING.   Push any key... ");
 }
 
+TEST_F(ListRangeTest, StepsWithF1AndF2AndLeavesTheOtherKeyToTheKeyLoop) {
+  s.r.keys().type("3").key("\r").type("6").key("\r");
+  s.r.keys().key(testing::fkey(2)).key(testing::fkey(1)).key(testing::fkey(1)).key("x");
+  Next n = listRange(s.r.app);
+  EXPECT_EQ(n, Next::kRedrawKeyBar);
+  EXPECT_EQ(s.current(), 2) << "3, 4, back to 3, then the entry before the range";
+  EXPECT_EQ(s.r.app.toolbox.peekKey(), 'x') << "the key waits for the key loop";
+  EXPECT_EQ(s.r.app.search.walk, Walk::kNone);
+}
+
 TEST_F(ListRangeTest, PrintedRangeCountsADeletedEntryButDoesNotPrintIt) {
   std::vector<int> printed;
   int counted = 0;
@@ -110,6 +120,8 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
   s.call(findDeleted);
   EXPECT_EQ(s.current(), 2);
   EXPECT_EQ(s.mode(), 8);
+  s.f(4).go();
+  EXPECT_EQ(s.r.stored(2).statusCode(), kStatusActive) << "F4 undeletes the entry shown";
   s.f(2).go();
   EXPECT_EQ(s.current(), 4);
   s.f(2).go();

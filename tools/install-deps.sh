@@ -5,7 +5,7 @@ PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libncurses-dev libvterm-dev libchafa-dev libglib2.0-dev \
   clang libclang-rt-14-dev clang-format \
   sqlite3 libsqlite3-dev netpbm libdbd-xbase-perl python3 python3-dbfread gdal-bin \
-  cups-daemon cups-client cups-bsd"
+  jlha-utils lhasa cups-daemon cups-client cups-bsd"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -12,6 +12,7 @@
 #include "utilities/catalog_setting.h"
 #include "utilities/dbase_import.h"
 #include "utilities/format_setup.h"
+#include "utilities/line_printer.h"
 #include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 #include "utilities/report_format_names.h"
@@ -27,26 +28,6 @@ constexpr int kMaxCatalogName = 36;
 int textAttribute(App& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
-
-// Lines written one under the other from a starting row, the screen above row 25 moving
-// up a line when they reach its bottom.
-class LinePrinter {
- public:
-  LinePrinter(Toolbox& tb, int row, int attribute) : tb_(tb), row_(row), attribute_(attribute) {}
-  void line(const std::string& text) {
-    if (row_ > 24) {
-      tb_.scrollUp({1, 1, 24, 80}, 1);
-      row_ = 24;
-    }
-    tb_.printAtPos(row_, 1, text, attribute_);
-    ++row_;
-  }
-
- private:
-  Toolbox& tb_;
-  int row_;
-  int attribute_;
-};
 
 bool hasDigitOneToNine(const std::string& s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return c >= '1' && c <= '9'; });

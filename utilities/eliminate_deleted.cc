@@ -93,6 +93,7 @@ int32_t followOver(int32_t from, const std::vector<int32_t>& link, const std::ve
       result = at;
       break;
     }
+    if (memo.empty()) memo.assign(gone.size(), 0);
     int32_t& m = memo[static_cast<size_t>(at)];
     if (m == -2) {
       result = -1;
@@ -136,9 +137,9 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
     previous[i] = numberAt(r, nextOffset + 4);
     if (!gone[i]) renumbered[i] = ++kept;
   }
-  std::vector<int32_t> memoNext(next.size(), 0), memoPrevious(next.size(), 0);
-  plan.next.assign(next.size(), 0);
-  plan.previous.assign(next.size(), 0);
+  // The new links of a kept entry take the place of its old ones: links are followed on
+  // through deleted entries only.
+  std::vector<int32_t> memoNext, memoPrevious;
   for (int32_t k = 1; k <= count && plan.exact; ++k) {
     auto i = static_cast<size_t>(k);
     if (gone[i]) continue;
@@ -149,8 +150,8 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
       break;
     }
     // A chain ending on deleted entries now ends (or starts) here.
-    plan.next[i] = renumbered[static_cast<size_t>(to == 0 ? k : to)];
-    plan.previous[i] = renumbered[static_cast<size_t>(back == 0 ? k : back)];
+    next[i] = renumbered[static_cast<size_t>(to == 0 ? k : to)];
+    previous[i] = renumbered[static_cast<size_t>(back == 0 ? k : back)];
   }
   if (!plan.exact) return plan;
   if (kept == 0) {
@@ -165,6 +166,8 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
   }
   plan.first = renumbered[static_cast<size_t>(first)];
   plan.last = renumbered[static_cast<size_t>(last)];
+  plan.next = std::move(next);
+  plan.previous = std::move(previous);
   return plan;
 }
 

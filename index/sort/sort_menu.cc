@@ -97,7 +97,8 @@ void SortMenu::drawExistingSort() {
 
 void SortMenu::clearDiagram() {
   int a = attr();
-  for (int row = 3; row <= 5; ++row) tb_.printAtPos(row, 53, std::string(26, ' '), a);
+  // The notice beside the diagram reaches column 79.
+  for (int row = 3; row <= 5; ++row) tb_.printAtPos(row, 53, std::string(27, ' '), a);
   for (int row = 3; row <= 13; ++row) {
     int k = row - 2;
     int col = 27 + 3 * k;
@@ -113,7 +114,7 @@ SortMenu::Step SortMenu::letter(char c) {
   if (!lineInUse(line)) return Step::kStay;
   int a = attr();
   if (levels_.empty()) {
-    for (int row = 3; row <= 13; ++row) tb_.printAtPos(row, 30, std::string(49, ' '), a);
+    for (int row = 3; row <= 13; ++row) tb_.printAtPos(row, 30, std::string(50, ' '), a);
   }
   if (static_cast<int>(levels_.size()) >= kMaxSortLevels) {
     tb_.printAtPos(22, 40, " SORTING IS LIMITED TO 10 LEVELS ", reverse());

@@ -347,6 +347,22 @@ TEST_F(SortFixture, MenuShowsTheLinesAndTheLimitMessage) {
   EXPECT_EQ(rig.console.textAt(25, 1, 19), " F3 - CLEAR SCREEN ");
 }
 
+TEST_F(SortFixture, MenuClearsTheWholeNoticeBesideTheDiagram) {
+  // The notice "DIAGRAM OF EXISTING SORT." ends at column 79; both a first letter and F3
+  // take all of it away.
+  makeCatalog({{"TITLE", 3, 10}}, {{"a"}});
+  for (const char* keys : {"A", "\xAD"}) {
+    rig.console.type(keys);
+    try {
+      runSortModule(app, 3);
+    } catch (const platform::ScriptExhausted&) {
+    }
+    for (int row = 3; row <= 5; ++row) {
+      EXPECT_EQ(rig.console.textAt(row, 53, 27), std::string(27, ' ')) << keys << " row " << row;
+    }
+  }
+}
+
 TEST_F(SortFixture, MenuStartByF6AndBlanksQuestion) {
   makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {""}, {"a"}});
   rig.console.key("A").key("\xB0").key("n");
@@ -396,6 +412,18 @@ TEST_F(SortFixture, EraseIndexRefusesUnknownLettersAndMissingFiles) {
   } catch (const platform::ScriptExhausted&) {
   }
   EXPECT_EQ(rig.console.textAt(19, 40, 20), "Not a valid letter. ");
+}
+
+TEST_F(SortFixture, EraseIndexTakesAwayADamagedIndexWithoutEndingTheProgram) {
+  // Erasing is how a damaged index is got rid of: one that does not open is reported, and
+  // the program goes on to the question.
+  makeCatalog({{"TITLE", 3, 10}}, {{"a"}});
+  rig.writeFile("CATALO01.NDX", std::string(700, '\x5A'));
+  rig.console.key("a");
+  EXPECT_TRUE(eraseIndex(app));
+  EXPECT_EQ(rig.console.textAt(25, 1, 21), "   Indexing error.   ");
+  EXPECT_FALSE(app.state.quitRequested);
+  EXPECT_FALSE(rig.fileExists("CATALO01.NDX"));
 }
 
 TEST_F(SortFixture, EraseIndexDeletesTheLinesFile) {

@@ -145,6 +145,14 @@ int RecordingCommandProcessor::run(const std::string& program,
   return result;
 }
 
+int RecordingCommandProcessor::runCollecting(const std::string& folder, const std::string& program,
+                                             const std::vector<std::string>& args,
+                                             std::string& output) {
+  folders.push_back(folder);
+  output = collected;
+  return run(program, args);
+}
+
 int RecordingCommandProcessor::shell(const std::string& banner) {
   shells.push_back(banner);
   return result;

@@ -98,7 +98,12 @@ class RecordingCommandProcessor : public CommandProcessor {
  public:
   int run(const std::string& program, const std::vector<std::string>& args) override;
   int shell(const std::string& banner) override;
+  // Recorded in runs as well; gives back `collected` as the program's output.
+  int runCollecting(const std::string& folder, const std::string& program,
+                    const std::vector<std::string>& args, std::string& output) override;
   std::vector<std::vector<std::string>> runs;  // program, then its arguments
+  std::vector<std::string> folders;            // the folder of each collecting run
+  std::string collected;
   std::vector<std::string> shells;
   int result = 0;
 };

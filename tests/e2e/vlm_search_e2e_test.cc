@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -26,7 +27,7 @@ class VlmSearch : public ::testing::Test {
     o.workDir = dir.path();
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->waitForText(3, 1, "TITLE", 8000)) << session->screenDump();
+    ASSERT_TRUE(session->waitForText(3, 1, "TITLE")) << session->screenDump();
     ASSERT_TRUE(session->waitForText(25, 73, "10 Esc")) << session->screenDump();
   }
 
@@ -91,6 +92,44 @@ TEST_F(VlmSearch, AlphabeticalListingAndGlobalSearchFromTheSearchMenu) {
   EXPECT_TRUE(s.waitForText(3, 16, "Blue Harbour Blues")) << s.screenDump();
   s.sendKeys(keys::kF2);
   EXPECT_TRUE(s.waitForText(24, 2, " END OF SEARCH ")) << s.screenDump();
+}
+
+TEST_F(VlmSearch, AlphabeticalListingOfTitlesToTheReportFile) {
+  TerminalSession& s = *session;
+  s.sendKeys(keys::alt('r'));
+  ASSERT_TRUE(s.waitForTextAnywhere("Send To [ MONITOR  ]")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(11, 10, "[ ] ASCII (document) file")) << s.screenDump();
+  for (int i = 0; i < 3; ++i) s.sendKeys(keys::kTab);
+  ASSERT_TRUE(s.waitForText(11, 10, "[X] ASCII")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.settle());
+
+  s.sendKeys(keys::alt('s'));
+  ASSERT_TRUE(s.waitForTextAnywhere("List by entry numbers")) << s.screenDump();
+  s.sendKeys("A");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.settle());
+  s.sendKeys(keys::kEnter);  // the file name: REPORT.DOC
+  ASSERT_TRUE(s.settle());
+  s.sendKeys(keys::kEnter);  // no title
+  ASSERT_TRUE(s.waitForTextAnywhere("End of index.", 8000)) << s.screenDump();
+  s.sendKeys("x");
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
+
+  std::string report = dir.read("REPORT.DOC");
+  std::vector<std::string> titles = {"A Garden in November",   "A Week at Aunt Hedda's",
+                                     "Beyond the Ninth Ridge", "Blue Harbour Blues",
+                                     "Captain Marigold",       "The Silent Quarry",
+                                     "The Velvet Telegram",    "Winter Orchard"};
+  size_t next = 0;  // each title after the one before it
+  for (const std::string& t : titles) {
+    size_t found = report.find(t);
+    ASSERT_NE(found, std::string::npos) << t << "\n" << report;
+    EXPECT_GE(found, next) << t << " in the index order";
+    next = found + 1;
+  }
+  EXPECT_EQ(report.find("Harbour Lights"), report.rfind("Harbour Lights")) << "listed once";
 }
 
 }  // namespace

@@ -1,0 +1,112 @@
+// VLM in a pseudo-terminal with the sample catalog: the calculator from Ctrl-C leaves the
+// main screen as it was, and the eXit menu's floppy backup saves the catalog to drive A
+// through the real archiver and recovers it from there.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "tests/e2e/harness.h"
+
+namespace vlm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readHost(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class VlmDeskTools : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (fs::temp_directory_path() / "vlm-desk-e2e-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    dir = tmpl;
+    fs::path support = fs::path(VLM_SOURCE_ROOT) / "support";
+    for (const auto& e : fs::directory_iterator(support)) {
+      fs::copy_file(e.path(), dir / e.path().filename());
+    }
+    fs::create_directory(dir / "FLOPPY");
+    SessionOptions o;
+    o.program = binary("VLM");
+    o.workDir = dir.string();
+    o.env["VLM_DRIVE_A"] = (dir / "FLOPPY").string();
+    session = std::make_unique<TerminalSession>(o);
+    ASSERT_TRUE(session->started()) << session->error();
+    ASSERT_TRUE(keyBarShown(8000)) << session->screenDump();
+    ASSERT_TRUE(session->settle());
+  }
+  void TearDown() override {
+    session.reset();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+  bool keyBarShown(int ms = 3000) { return session->waitForText(25, 73, "10 Esc", ms); }
+
+  // eXit, item 4, past the first window, the work letter and the drive letter.
+  void startBackupUtility(const char* work) {
+    TerminalSession& s = *session;
+    s.sendKeys(keys::alt('x'));
+    ASSERT_TRUE(s.waitForText(6, 50, " Backup to floppy")) << s.screenDump();
+    s.sendSgrClick(6, 52);
+    ASSERT_TRUE(s.waitForText(7, 10, "This function provides")) << s.screenDump();
+    s.sendKeys("x");
+    ASSERT_TRUE(s.waitForText(7, 20, "CATALOG BACKUP AND RECOVERY UTILITY")) << s.screenDump();
+    s.sendKeys(work);
+    ASSERT_TRUE(s.waitForText(12, 13, "A - floppy drive A")) << s.screenDump();
+    s.sendKeys("a");
+  }
+
+  fs::path dir;
+  std::unique_ptr<TerminalSession> session;
+};
+
+TEST_F(VlmDeskTools, CalculatorFromCtrlC) {
+  TerminalSession& s = *session;
+  std::string before = s.screenDump();
+  s.sendKeys(keys::ctrl('c'));
+  ASSERT_TRUE(s.waitForText(5, 54, "\u2561 Calculator \u255e")) << s.screenDump();
+  s.sendKeys("5+3\r");
+  ASSERT_TRUE(s.waitForText(10, 53, "=          8.00")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(7, 54, "          5.00")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(9, 53, "+          3.00")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(22, 51, "\u2561(A)nother / (Q)uit\u255e")) << s.screenDump();
+  s.sendKeys("q");
+  EXPECT_TRUE(s.waitUntil([&] { return s.screenDump() == before; })) << s.screenDump() << "\n"
+                                                                     << before;
+}
+
+TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
+  TerminalSession& s = *session;
+  startBackupUtility("b");
+  ASSERT_TRUE(s.waitForText(8, 5, "Backup done: 3 files saved in a:GOBACKUP.LZH."))
+      << s.screenDump();
+  s.sendKeys("x");
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  EXPECT_EQ(readHost(dir / "BU.BAT"),
+            "DEL a:GOBACKUP.LZH\r\nLHA A a:GOBACKUP CATALOG.SET\r\n"
+            "LHA A a:GOBACKUP CATALOG.MEM\r\nLHA A a:GOBACKUP CATALOG.DAT\r\nEXIT\r\n");
+  ASSERT_TRUE(fs::exists(dir / "FLOPPY" / "GOBACKUP.LZH"));
+
+  std::string entries = readHost(dir / "CATALOG.DAT");
+  std::ofstream(dir / "CATALOG.DAT", std::ios::binary | std::ios::trunc) << "spoilt";
+  startBackupUtility("r");
+  ASSERT_TRUE(s.waitForText(8, 5, "Recovery done: 3 files restored from a:GOBACKUP.LZH."))
+      << s.screenDump();
+  s.sendKeys("x");
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  EXPECT_EQ(readHost(dir / "CATALOG.DAT"), entries);
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
+}
+
+}  // namespace
+}  // namespace vlm::e2e
