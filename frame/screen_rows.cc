@@ -96,11 +96,9 @@ void drawMenuBar(App& app) {
 
 void drawEntryNumber(App& app) {
   std::string number = formatNumber(viewOf(app).currentEntry, "########,");
-  // A number too wide for the pattern comes in its overflow form, "%" and all its digits:
-  // wider than the field, so nothing of an earlier text may stay beside it.
-  if (number.find('%') != std::string::npos) {
-    app.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(app));
-  }
+  // A number too wide for the pattern comes in its overflow form, "%" and all its digits,
+  // wider than the field: nothing of an earlier text may stay beside either form.
+  app.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(app));
   std::string text = " ENTRY: " + number;
   app.toolbox.printAtPos(1, 61, text.substr(0, 20), barAttribute(app));
 }
