@@ -9,6 +9,7 @@
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -390,7 +391,7 @@ Next nextEntry(App& app) {
 Next goToEntry(App& app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
-  if (app.state.outputDestination == 7) app.state.outputDestination = 1;
+  if (app.state.outputDestination == kToLabels) app.state.outputDestination = kToMonitor;
   for (;;) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(14, 29, "[ ALT-C TO CLEAR ]", attr(c.textBack, c.textFore));
@@ -421,7 +422,7 @@ Next goToEntry(App& app) {
       continue;
     }
     app.catalog.currentEntry = wholeNumber(value);
-    app.state.screenMode = 1;
+    app.state.screenMode = kModeEdit;
     tb.closePopup();
     loadEntry(app, app.catalog.currentEntry);
     drawModeLabel(app);

@@ -5,6 +5,8 @@
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
+#include "frame/state/request_codes.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
@@ -21,8 +23,7 @@ constexpr int kMenuAltScans[7] = {50, 18, 31, 22, 19, 45, 35};
 
 Next call(App& app, const Actions::Action& a) { return a ? a(app) : Next::kKeyLoop; }
 
-bool entryMode(int mode) { return mode == 0 || mode == 1; }
-bool searchMode(int mode) { return (mode >= 4 && mode <= 9) || mode == 12; }
+bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResults; }
 
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
@@ -47,15 +48,15 @@ void placeCursor(App& app) {
 
 bool outputRunning(int mode, int destination) {
   switch (mode) {
-    case 5:
-    case 6:
-      return destination >= 2 && destination <= 6;
-    case 7:
-    case 9:
+    case kModeSearch:
+    case kModeAlphaSearch:
+      return destination >= kToPrinterContinuous && destination <= kToQuickView;
+    case kModeListing:
+    case kModeGlobalSearch:
       // With the monitor the walk waits on the entry shown.
-      return destination > 1;
-    case 4:
-      return destination >= 2 && destination <= 7;
+      return destination > kToMonitor;
+    case kModeAlphaListing:
+      return destination >= kToPrinterContinuous && destination <= kToLabels;
     default:
       return false;
   }
@@ -69,24 +70,24 @@ Next dispatchKey(App& app, const std::string& key) {
   int k = static_cast<unsigned char>(key[0]);
   int mode = s.screenMode;
 
-  if (k == kF2 && s.outputDestination == 7) return call(app, a.quickViewBrowser);
-  if (k == kF9 && mode >= 4 && mode <= 6) {
+  if (k == kF2 && s.outputDestination == kToLabels) return call(app, a.quickViewBrowser);
+  if (k == kF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
     if (a.stopListing) a.stopListing(app);
-    s.screenMode = 0;
+    s.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
   if (k == key::kTab) return call(app, a.tab);
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
   if (k == kCtrlB) return dispatchKey(app, keyText(kF1));
   if (k == kCtrlF) return dispatchKey(app, keyText(kF2));
-  if (k == kF3 && mode == 13) {
+  if (k == kF3 && mode == kModeMainScreen) {
     if (!a.copyPreviousEntry) return Next::kKeyLoop;
-    s.screenMode = 0;
+    s.screenMode = kModeMakeEntries;
     return a.copyPreviousEntry(app);
   }
-  if (k == kF1 && mode == 13) {
+  if (k == kF1 && mode == kModeMainScreen) {
     if (!a.previousEntry) return Next::kKeyLoop;
-    s.screenMode = 1;
+    s.screenMode = kModeEdit;
     return a.previousEntry(app);
   }
   if (k == key::kEsc) {
@@ -97,16 +98,17 @@ Next dispatchKey(App& app, const std::string& key) {
   if (k == key::kBackspace) return call(app, a.backspace);
   if (k == kF5) return call(app, a.saveEntry);
   if (k == kCtrlP) return call(app, a.printEntry);
-  if ((k == kF1 || k == kF2) && mode == 11) {
+  if ((k == kF1 || k == kF2) && mode == kModeQuickView) {
     return a.quickViewPage ? a.quickViewPage(app, k) : Next::kKeyLoop;
   }
   if (k == kF7) return Next::kReload;
   if (k == kF6) return call(app, a.indexSearch);
   if (k == kF8) return call(app, a.sequentialSearch);
   if (k == key::kCtrlEnter) return call(app, a.totals);
-  if (k == kCtrlA) return a.colourModule ? a.colourModule(app, 10) : Next::kKeyLoop;
+  if (k == kCtrlA)
+    return a.colourModule ? a.colourModule(app, kColourSettingsCode) : Next::kKeyLoop;
   if (k == kCtrlC) return call(app, a.calculator);
-  if (entryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
+  if (isEntryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
   if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, key) : Next::kKeyLoop;
   return a.typeCharacter ? a.typeCharacter(app, key) : Next::kKeyLoop;
 }

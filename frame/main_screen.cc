@@ -2,6 +2,7 @@
 
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 
 namespace vlm {
 
@@ -14,7 +15,8 @@ void showMainScreen(App& app) {
   drawDoubleRule(app);
   if (a.drawForm) a.drawForm(app);
   if (a.drawInsertIndicator) a.drawInsertIndicator(app);
-  if ((app.state.screenMode == 1 || app.state.screenMode == 11) && a.loadCurrentEntry)
+  if ((app.state.screenMode == kModeEdit || app.state.screenMode == kModeQuickView) &&
+      a.loadCurrentEntry)
     a.loadCurrentEntry(app);
   if (a.repairEntryCount) a.repairEntryCount(app);
   drawModeLabel(app);

@@ -4,6 +4,7 @@
 
 #include "catalog/files/number_format.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 
 namespace vlm {
 namespace {
@@ -33,30 +34,30 @@ int ruleAttribute(App& app) { return Toolbox::makeAttribute(app.state.colours.fr
 
 std::string modeLabel(int mode) {
   switch (mode) {
-    case 13:
+    case kModeMainScreen:
       return "   Main Screen   ";
-    case 0:
+    case kModeMakeEntries:
       return "    Make Entries ";
-    case 1:
+    case kModeEdit:
       return "    Edit         ";
-    case 2:
+    case kModeUtility:
       return "    Utility      ";
-    case 3:
+    case kModeIndexing:
       return "    Indexing     ";
-    case 4:
+    case kModeAlphaListing:
       return "  Alpha Listing  ";
-    case 5:
-    case 10:
+    case kModeSearch:
+    case kModeSearchToo:
       return "    Search       ";
-    case 6:
+    case kModeAlphaSearch:
       return "  Alpha Search   ";
-    case 7:
+    case kModeListing:
       return "    Listing      ";
-    case 8:
+    case kModeFindDeleted:
       return "   Find Deleted  ";
-    case 9:
+    case kModeGlobalSearch:
       return "  Global Search  ";
-    case 11:
+    case kModeQuickView:
       return "  Quick View On  ";
     default:
       return {};
@@ -138,7 +139,7 @@ void drawKeyBar(App& app) {
   const ColourRoles& c = app.state.colours;
   tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
   CatalogView v = viewOf(app);
-  bool editing = app.state.screenMode == 1;
+  bool editing = app.state.screenMode == kModeEdit;
   bool shown[10] = {
       v.currentEntry != 1,
       v.currentEntry != v.entryCount,

@@ -494,7 +494,7 @@ Outcome Designer::setReportLength() {
 Outcome Designer::chooseFormat() {
   if (!app_.actions.catalogUtility) return Outcome::kStay;
   tb_.showCursor(false);
-  Next n = app_.actions.catalogUtility(app_, 192);
+  Next n = app_.actions.catalogUtility(app_, kChooseReportFormat);
   return n == Next::kMainScreen ? Outcome::kLeave : Outcome::kRestart;
 }
 

@@ -8,20 +8,12 @@
 #include <string>
 
 #include "frame/actions.h"
+#include "frame/state/modes.h"
 
 namespace vlm {
 
 struct App;
 enum class Next;
-
-// Destinations (outputDestination).
-inline constexpr int kToMonitor = 1;
-inline constexpr int kToPrinterContinuous = 2;
-inline constexpr int kToPrinterSheets = 3;
-inline constexpr int kToFile = 4;
-inline constexpr int kToDbase = 5;
-inline constexpr int kToQuickView = 6;
-inline constexpr int kToLabels = 7;
 
 // The main screen's function keys.
 inline constexpr int kKeyF1 = 169, kKeyF2 = 170, kKeyF3 = 171, kKeyF4 = 172, kKeyF5 = 173,
