@@ -14,13 +14,13 @@
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
 constexpr char kRuleChar = static_cast<char>(205);
-constexpr int kF1 = 169, kF2 = 170, kF3 = 171, kF4 = 172, kF9 = 177;
 constexpr const char* kPictureViewer = "VLMOVL";
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
@@ -349,18 +349,18 @@ Next entryModeKey(App& app, const std::string& keyText) {
   int k = keyText.size() == 1 ? static_cast<unsigned char>(keyText[0]) : -1;
   ProgramState& s = app.state;
   if (s.screenMode == kModeMakeEntries) {
-    if (k == kF1) {
+    if (k == kMainF1) {
       s.screenMode = kModeEdit;
       return previousEntry(app);
     }
-    if (k == kF3) return copyEntry(app, false);
-    if (k == kF2 || k == kF4) return Next::kKeyLoop;
+    if (k == kMainF3) return copyEntry(app, false);
+    if (k == kMainF2 || k == kMainF4) return Next::kKeyLoop;
   } else if (s.screenMode == kModeEdit) {
-    if (k == kF1) return previousEntry(app);
-    if (k == kF2) return nextEntry(app);
-    if (k == kF3) return copyEntry(app, false);
-    if (k == kF4) return toggleDeleted(app);
-    if (k == kF9) return goToEntry(app);
+    if (k == kMainF1) return previousEntry(app);
+    if (k == kMainF2) return nextEntry(app);
+    if (k == kMainF3) return copyEntry(app, false);
+    if (k == kMainF4) return toggleDeleted(app);
+    if (k == kMainF9) return goToEntry(app);
   }
   return typeCharacter(app, keyText);
 }

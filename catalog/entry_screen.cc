@@ -10,6 +10,7 @@
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -309,7 +310,7 @@ Next handleEntryKey(App& app, int scanCode) {
 Next typeCharacter(App& app, const std::string& keyText) {
   if (keyText.size() != 1) return Next::kKeyLoop;
   int code = static_cast<unsigned char>(keyText[0]);
-  if (code > 169) return Next::kKeyLoop;
+  if (code > kMainF1) return Next::kKeyLoop;
   int length = editLength(app);
   if (length == 0) return Next::kKeyLoop;  // no field under the cursor
   Toolbox& tb = app.toolbox;

@@ -7,15 +7,13 @@
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/state/request_codes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
-// Function keys as the main screen programs them.
-constexpr int kF1 = 169, kF2 = 170, kF3 = 171, kF4 = 172, kF5 = 173, kF6 = 174, kF7 = 175,
-              kF8 = 176, kF9 = 177;
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlC = 3, kCtrlF = 6, kCtrlP = 16;
 
 // ALT-M, E, S, U, R, X, H open menus 0-6.
@@ -70,22 +68,22 @@ Next dispatchKey(App& app, const std::string& key) {
   int k = static_cast<unsigned char>(key[0]);
   int mode = s.screenMode;
 
-  if (k == kF2 && s.outputDestination == kToLabels) return call(app, a.quickViewBrowser);
-  if (k == kF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
+  if (k == kMainF2 && s.outputDestination == kToLabels) return call(app, a.quickViewBrowser);
+  if (k == kMainF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
     if (a.stopListing) a.stopListing(app);
     s.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
   if (k == key::kTab) return call(app, a.tab);
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
-  if (k == kCtrlB) return dispatchKey(app, keyText(kF1));
-  if (k == kCtrlF) return dispatchKey(app, keyText(kF2));
-  if (k == kF3 && mode == kModeMainScreen) {
+  if (k == kCtrlB) return dispatchKey(app, keyText(kMainF1));
+  if (k == kCtrlF) return dispatchKey(app, keyText(kMainF2));
+  if (k == kMainF3 && mode == kModeMainScreen) {
     if (!a.copyPreviousEntry) return Next::kKeyLoop;
     s.screenMode = kModeMakeEntries;
     return a.copyPreviousEntry(app);
   }
-  if (k == kF1 && mode == kModeMainScreen) {
+  if (k == kMainF1 && mode == kModeMainScreen) {
     if (!a.previousEntry) return Next::kKeyLoop;
     s.screenMode = kModeEdit;
     return a.previousEntry(app);
@@ -96,14 +94,14 @@ Next dispatchKey(App& app, const std::string& key) {
   }
   if (k == key::kEnter) return call(app, a.enter);
   if (k == key::kBackspace) return call(app, a.backspace);
-  if (k == kF5) return call(app, a.saveEntry);
+  if (k == kMainF5) return call(app, a.saveEntry);
   if (k == kCtrlP) return call(app, a.printEntry);
-  if ((k == kF1 || k == kF2) && mode == kModeQuickView) {
+  if ((k == kMainF1 || k == kMainF2) && mode == kModeQuickView) {
     return a.quickViewPage ? a.quickViewPage(app, k) : Next::kKeyLoop;
   }
-  if (k == kF7) return Next::kReload;
-  if (k == kF6) return call(app, a.indexSearch);
-  if (k == kF8) return call(app, a.sequentialSearch);
+  if (k == kMainF7) return Next::kReload;
+  if (k == kMainF6) return call(app, a.indexSearch);
+  if (k == kMainF8) return call(app, a.sequentialSearch);
   if (k == key::kCtrlEnter) return call(app, a.totals);
   if (k == kCtrlA)
     return a.colourModule ? a.colourModule(app, kColourSettingsCode) : Next::kKeyLoop;
@@ -120,7 +118,8 @@ Next dispatchClick(App& app, int x, int y) {
   if (row == 25) {
     waitForRelease(app.toolbox);
     constexpr int kEnds[] = {48, 112, 176, 240, 304, 368, 432, 496, 560};
-    constexpr int kKeys[] = {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kCtrlP};
+    constexpr int kKeys[] = {kMainF1, kMainF2, kMainF3, kMainF4, kMainF5,
+                             kMainF6, kMainF7, kMainF8, kCtrlP};
     for (int i = 0; i < 9; ++i) {
       if (x < kEnds[i]) return dispatchKey(app, keyText(kKeys[i]));
     }

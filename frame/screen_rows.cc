@@ -5,6 +5,7 @@
 #include "catalog/files/number_format.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 
 namespace vlm {
 namespace {
@@ -126,13 +127,7 @@ void drawModeLabel(App& app) {
   app.toolbox.printAtPos(2, 61, label, ruleAttribute(app));
 }
 
-void programFunctionKeys(App& app) {
-  platform::FunctionKeyTable table;
-  for (int i = 0; i < 9; ++i)
-    table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(169 + i));
-  table[9] = std::string(1, '\x1b');
-  app.platform.console.keyboard.program(table);
-}
+void programFunctionKeys(App& app) { app.platform.console.keyboard.program(mainScreenKeys()); }
 
 void drawKeyBar(App& app) {
   Toolbox& tb = app.toolbox;
