@@ -9,6 +9,7 @@
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/menu_keys.h"
 #include "frame/state/modes.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
@@ -22,9 +23,6 @@ constexpr char kLeftMarker = static_cast<char>(17);
 constexpr char kIndexMarker = static_cast<char>(15);
 constexpr char kTextEndMarker = static_cast<char>(16);
 constexpr char kValueEndMarker = static_cast<char>(240);
-
-// Menu keys the key loop takes before the entry screen sees a key: ALT-M, E, S, U, R, X, H.
-constexpr int kMenuScans[] = {50, 18, 31, 22, 19, 45, 35};
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
@@ -298,9 +296,7 @@ Next handleEntryKey(App& app, int scanCode) {
     default:
       break;
   }
-  for (int menuScan : kMenuScans) {
-    if (scanCode == menuScan) return Next::kKeyLoop;  // the key loop opens the menus
-  }
+  if (menuOfAltScan(scanCode) >= 0) return Next::kKeyLoop;  // the key loop opens the menus
   if ((scanCode >= 16 && scanCode <= 50) || (scanCode >= kAlt1 && scanCode <= kAlt0)) {
     return playMacro(app, scanCode);
   }

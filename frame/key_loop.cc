@@ -16,9 +16,6 @@ namespace {
 
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlC = 3, kCtrlF = 6, kCtrlP = 16;
 
-// ALT-M, E, S, U, R, X, H open menus 0-6.
-constexpr int kMenuAltScans[7] = {50, 18, 31, 22, 19, 45, 35};
-
 Next call(App& app, const Actions::Action& a) { return a ? a(app) : Next::kKeyLoop; }
 
 bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResults; }
@@ -26,11 +23,9 @@ bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResult
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
 Next dispatchExtended(App& app, int scan) {
-  for (int m = 0; m < 7; ++m) {
-    if (scan == kMenuAltScans[m]) {
-      forgetClicks(app.toolbox);
-      return openMenu(app, m);
-    }
+  if (int m = menuOfAltScan(scan); m >= 0) {
+    forgetClicks(app.toolbox);
+    return openMenu(app, m);
   }
   return app.actions.extendedKey ? app.actions.extendedKey(app, scan) : Next::kKeyLoop;
 }
@@ -114,7 +109,7 @@ Next dispatchKey(App& app, const std::string& key) {
 Next dispatchClick(App& app, int x, int y) {
   int row = y / 8 + 1;
   int column = x / 8 + 1;
-  if (row == 1) return openMenu(app, menuUnderBarPixel(x));
+  if (row == 1) return openMenu(app, menuUnderBarPixel(barMenus(app.frame.menus), x));
   if (row == 25) {
     waitForRelease(app.toolbox);
     constexpr int kEnds[] = {48, 112, 176, 240, 304, 368, 432, 496, 560};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/files/number_format.h"
+#include "frame/menu_engine.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/toolbox/function_keys.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr char kRule = static_cast<char>(205);
 constexpr char kNameLeft = static_cast<char>(181);
 constexpr char kNameRight = static_cast<char>(198);
-constexpr const char* kDefaultTitles = "Make entries  Edit  Search  Utilities  Reports  eXit  Help";
 
 struct KeyLabel {
   int column;
@@ -84,15 +84,14 @@ std::string shownCatalogName(std::string_view dataFileName) {
 void drawMenuBar(App& app) {
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 1, 80}, barAttribute(app));
-  std::string titles;
-  for (int c = 0; c < 8; ++c) {
-    const std::string& t = app.frame.menus.text[0][static_cast<size_t>(c)];
-    if (t.empty()) break;
-    if (!titles.empty()) titles += "  ";
-    titles += t;
+  const MenuTable& menus = barMenus(app.frame.menus);
+  for (int m = 0; m < menuCount(menus); ++m) {
+    int column = titleColumn(menus, m);
+    if (column > kLastTitleColumn) break;
+    const std::string& title = menus.text[0][static_cast<size_t>(m)];
+    tb.printAtPos(1, column, title.substr(0, static_cast<size_t>(kLastTitleColumn - column + 1)),
+                  barAttribute(app));
   }
-  if (titles.empty()) titles = kDefaultTitles;
-  tb.printAtPos(1, 2, titles.substr(0, 58), barAttribute(app));
   drawEntryNumber(app);
 }
 
