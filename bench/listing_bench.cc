@@ -6,10 +6,11 @@
 // the listing runs through the key loop to destination 4 until the end of the index, the
 // report output writing each entry's title on a row of its own. Printed: both times, their
 // ratio and the growth of the peak memory during the listing.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,10 @@
 namespace {
 
 using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 constexpr int kTitleLength = 25;
@@ -70,12 +73,12 @@ int main(int argc, char** argv) {
     }
     std::string sort =
         "LC_ALL=C sort '" + machine.path("titles.txt") + "' > '" + machine.path("sorted.txt") + "'";
-    Clock::time_point sortStart = Clock::now();
-    if (std::system(sort.c_str()) != 0) {
+    ::sync();  // what was written is on the disk before anything is timed
+    double sortSeconds = commandSeconds(sort);
+    if (sortSeconds < 0) {
       std::printf("sort failed\n");
       return 1;
     }
-    double sortSeconds = seconds(sortStart);
 
     vlm::App app(machine.platform);
     vlm::installEntryActions(app.actions);
@@ -104,8 +107,9 @@ int main(int argc, char** argv) {
     app.state.outputDestination = vlm::kToFile;
     vlm::showMainScreen(app);
     app.entry.editRow = 3;
+    ::sync();
     resetPeak();
-    long before = peakKb();
+    long before = residentKb();
     Clock::time_point start = Clock::now();
     try {
       vlm::runProgram(app, vlm::alphabeticalListing(app));

@@ -6,6 +6,8 @@
 // criteria occur in every entry, the third in none, so every entry is tested on all three.
 // Printed: the three times, the scan's ratios to SQLite and to cat, and the growth of the
 // peak memory during the scan.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -23,8 +25,10 @@
 namespace {
 
 using vlm::bench::Clock;
+using vlm::bench::commandSeconds;
 using vlm::bench::peakKb;
 using vlm::bench::resetPeak;
+using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 // Lines of 40, 40, 40, 40 and 23 characters: with the 17 bytes of status, chain and memo
@@ -51,14 +55,6 @@ std::string lineText(int32_t entry, int line) {
   if (line == 1) t.replace(at, 2, kFirst);
   if (line == 3) t.replace(at, 2, kSecond);
   return t;
-}
-
-int run(const std::string& command) { return std::system(command.c_str()); }
-
-double timed(const std::string& command) {
-  Clock::time_point start = Clock::now();
-  if (run(command) != 0) return -1;
-  return seconds(start);
 }
 
 }  // namespace
@@ -92,7 +88,7 @@ int main(int argc, char** argv) {
       }
     }
     std::string db = machine.path("texts.db");
-    if (run("sqlite3 '" + db + "' '.mode csv' '.import " + csv + " t'") != 0) {
+    if (commandSeconds("sqlite3 '" + db + "' '.mode csv' '.import " + csv + " t'") < 0) {
       std::printf("sqlite3 could not import the texts\n");
       return 1;
     }
@@ -100,10 +96,11 @@ int main(int argc, char** argv) {
                         "')>0 AND instr(c,'" + kSecond + "')>0 AND instr(e,'" + kNever + "')>0;";
     std::string sqlite = "sqlite3 '" + db + "' \"" + query + "\" > /dev/null";
     std::string cat = "cat '" + machine.path("CATALOG.DAT") + "' > /dev/null";
-    timed(sqlite);  // both warm the page cache first
-    timed(cat);
-    double sqliteSeconds = timed(sqlite);
-    double catSeconds = timed(cat);
+    ::sync();                // what was written is on the disk before anything is timed
+    commandSeconds(sqlite);  // both warm the page cache first
+    commandSeconds(cat);
+    double sqliteSeconds = commandSeconds(sqlite);
+    double catSeconds = commandSeconds(cat);
 
     vlm::App app(machine.platform);
     vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
@@ -117,7 +114,7 @@ int main(int argc, char** argv) {
     type(3, kSecond);
     type(5, kNever);
     resetPeak();
-    long before = peakKb();
+    long before = residentKb();
     Clock::time_point start = Clock::now();
     try {
       vlm::startSequentialSearch(app);

@@ -174,6 +174,27 @@ TEST(ShowMainScreen, LoadsTheEntryOnlyInEditMode) {
   }
 }
 
+TEST(ShowMainScreen, TheEntryBeingEditedStaysCurrentThroughTheCountRepair) {
+  // The repair leaves the number of the next new entry; in the modes that show a saved
+  // entry that entry stays current, so a save goes back into it.
+  struct Case {
+    int mode;
+    int32_t after;
+  } cases[] = {{1, 5}, {11, 5}, {13, 41}, {0, 41}};
+  for (const auto& c : cases) {
+    FrameRig f;
+    f.app.catalog.entryCount = 40;
+    f.app.catalog.currentEntry = 5;
+    f.app.actions.loadCurrentEntry = [](App&) {};
+    f.app.actions.repairEntryCount = [](App& a) {
+      a.catalog.currentEntry = a.catalog.entryCount + 1;
+    };
+    f.app.state.screenMode = static_cast<int16_t>(c.mode);
+    showMainScreen(f.app);
+    EXPECT_EQ(f.app.catalog.currentEntry, c.after) << c.mode;
+  }
+}
+
 TEST(FillScreenConfig, MenuAttributesByAdapter) {
   struct Case {
     int adapter;

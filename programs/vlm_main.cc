@@ -162,13 +162,20 @@ int runVlm(const std::string& commandTail) {
   installStartupActions(app, hooks);
 
   Next first;
-  try {
-    first = startProgram(app, commandTail, hooks);
-  } catch (const platform::Fault& f) {
-    // Even the start went wrong (a missing help file): the trap reports it and the start
-    // is tried again from the screen set-up.
-    if (!reportFault(app, f.code)) app.state.quitRequested = true;
-    first = Next::kRestart;
+  for (;;) {
+    try {
+      first = startProgram(app, commandTail, hooks);
+      break;
+    } catch (const platform::Fault& f) {
+      // Even the start went wrong (a missing help file): the trap reports it and the whole
+      // start is tried again, menu texts included, so the program never runs without its
+      // menus; ESC at the report ends it.
+      if (!reportFault(app, f.code)) {
+        app.state.quitRequested = true;
+        first = Next::kRestart;
+        break;
+      }
+    }
   }
   if (first == Next::kQuit) {
     // The support files are not right: the message stays on the screen a moment.

@@ -44,15 +44,22 @@ void openReportFile(App& app, const std::string& dosName) {
   f.hostPath = app.platform.files.hostPath(dosName);
   f.partPath = f.hostPath + ".NEW";
   f.written = 0;
+  f.buffered.clear();
   f.failed = false;
   if (int err = f.file.open(f.partPath, platform::BinaryFile::Mode::kCreateTrunc)) {
     platform::raiseFault(platform::dosErrorFromErrno(err), "report file " + dosName);
   }
 }
 
-void writeReportFile(App& app, std::string_view bytes) {
-  ReportFile& f = app.report.reportFile;
-  if (!f.file.isOpen() || bytes.empty()) return;
+namespace {
+
+constexpr size_t kReportWriteBytes = 1 << 16;
+
+// Writes out what the report file holds back.
+void flushReportFile(ReportFile& f) {
+  if (f.buffered.empty()) return;
+  std::string bytes;
+  bytes.swap(f.buffered);
   if (int err = f.file.writeAt(f.written, bytes.data(), bytes.size())) {
     f.failed = true;
     platform::raiseFault(platform::dosErrorFromErrno(err), "writing " + f.dosName);
@@ -60,9 +67,29 @@ void writeReportFile(App& app, std::string_view bytes) {
   f.written += static_cast<int64_t>(bytes.size());
 }
 
+}  // namespace
+
+void writeReportFile(App& app, std::string_view bytes) {
+  ReportFile& f = app.report.reportFile;
+  if (!f.file.isOpen() || bytes.empty() || f.failed) return;
+  f.buffered.append(bytes);
+  if (f.buffered.size() >= kReportWriteBytes) flushReportFile(f);
+}
+
 void closeReportFile(App& app) {
   ReportFile& f = app.report.reportFile;
   if (!f.file.isOpen()) return;
+  if (!f.failed) {
+    try {
+      flushReportFile(f);
+    } catch (const platform::Fault&) {
+      // The file is dropped below and the earlier one stays; the fault is reported.
+      f.file.close();
+      ::unlink(f.partPath.c_str());
+      throw;
+    }
+  }
+  f.buffered.clear();
   f.file.close();
   if (f.failed) {
     ::unlink(f.partPath.c_str());

@@ -90,17 +90,23 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
     line(app);
     return true;
   }
-  int p = 1;
-  for (int c = 1; c <= kScanColumns; ++c) {
-    int item = 0;
-    for (int i = 1; i <= kReportItems; ++i) {
-      if (lay.itemRow[static_cast<size_t>(i)] == row &&
-          lay.itemColumn[static_cast<size_t>(i)] == c) {
-        item = i;
-        break;
-      }
+  // The items of the row in the order the scan over columns 1-255 meets them: by column,
+  // and at one column the first in item order. An item that begins at a column the scan
+  // has already passed (inside an item printed before it) is never printed.
+  std::array<std::pair<int, int>, kReportItems> onRow{};
+  size_t count = 0;
+  for (int i = 1; i <= kReportItems; ++i) {
+    int column = lay.itemColumn[static_cast<size_t>(i)];
+    if (lay.itemRow[static_cast<size_t>(i)] == row && column >= 1 && column <= kScanColumns) {
+      onRow[count++] = {column, i};
     }
-    if (item == 0) continue;
+  }
+  std::sort(onRow.begin(), onRow.begin() + static_cast<long>(count));
+  int p = 1;
+  int scanned = 0;  // the last column the scan has passed
+  for (size_t k = 0; k < count; ++k) {
+    auto [c, item] = onRow[k];
+    if (c <= scanned) continue;
     int width = std::max<int>(0, lay.itemWidth[static_cast<size_t>(item)]);
     if (c - p >= 1) put(app, std::string(static_cast<size_t>(c - p), ' '));
     std::string itemText = text[static_cast<size_t>(item)].substr(
@@ -133,7 +139,7 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
     // The scan goes on after the item's last column (an item of no width takes none).
     int last = c + width - 1;
     p = last;
-    c = std::max(c, last);
+    scanned = std::max(c, last);
   }
   line(app);
   return true;

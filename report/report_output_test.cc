@@ -232,8 +232,15 @@ TEST(ReportOutput, AReportFileThatFailsHalfWayLeavesTheEarlierFileWhole) {
   ReportFile& f = t.app.report.reportFile;
   ASSERT_EQ(f.file.open(f.partPath, platform::BinaryFile::Mode::kReadOnly), 0);
   t.show(1);
-  EXPECT_THROW(outputEntry(t.app), platform::Fault);
-  endOpenReport(t.app);  // the error trap goes back to the main screen
+  // The refused write is found when the held-back bytes go out, at the latest when the
+  // report ends; then the error trap goes back to the main screen.
+  EXPECT_THROW(
+      {
+        outputEntry(t.app);
+        endOpenReport(t.app);
+      },
+      platform::Fault);
+  endOpenReport(t.app);
   EXPECT_EQ(t.r.rig.readFile("SALES.DOC"), "earlier report");
   EXPECT_FALSE(t.r.rig.fileExists("SALES.DOC.NEW"));
 }

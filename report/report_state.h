@@ -21,7 +21,8 @@ struct ReportFile {
   std::string partPath;  // where it is written until the report ends
   platform::BinaryFile file;
   int64_t written = 0;
-  bool failed = false;  // a write did not go through: the file is dropped, not put in place
+  std::string buffered;  // bytes not yet written, sent in large writes
+  bool failed = false;   // a write did not go through: the file is dropped, not put in place
 };
 
 struct ReportState {

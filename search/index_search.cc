@@ -1,7 +1,6 @@
 #include "search/index_search.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "catalog/entry_screen.h"
 #include "catalog/files/mbf_single.h"
@@ -22,7 +21,7 @@
 namespace vlm {
 namespace {
 
-constexpr int kCodeRowTitle = 2;  // line n is on row n + 2
+constexpr int kFormRowOffset = 2;  // line n is on row n + 2
 constexpr int kWindowText = 7;
 
 int16_t& lineHandle(App& app) {
@@ -50,8 +49,9 @@ std::string lineText(const App& app, const RecordBuffer& record, int line) {
 
 enum class Candidate { kMatch, kFail, kRangeOver };
 
-// Reads the entry of the current key and tests it.
-Candidate testCandidate(App& app, bool rangeTest) {
+// Reads the entry of the current key and tests it; the index search's criteria are tested
+// with the matcher made for the walk.
+Candidate testCandidate(App& app, bool rangeTest, const CriteriaMatcher& matcher) {
   SearchState& st = app.search;
   int32_t r = wholeNumber(st.indexRecord);
   if (r <= 0) {
@@ -73,7 +73,6 @@ Candidate testCandidate(App& app, bool rangeTest) {
     }
     st.startPointSet = false;
   }
-  CriteriaMatcher matcher(app.criteria, files.layout(), false);
   return matcher.matches(record.data(), record.size()) ? Candidate::kMatch : Candidate::kFail;
 }
 
@@ -303,6 +302,8 @@ namespace {
 
 Next runIndexWalkSteps(App& app, bool slice) {
   SearchState& st = app.search;
+  // Index keys and the texts compared keep letter case.
+  CriteriaMatcher matcher(app.criteria, app.catalogFiles.layout(), false);
   uint32_t tick = app.toolbox.ticks();
   if (slice) {
     // The keys typed since the last slice: ESC, F9, F8 and the direction.
@@ -322,7 +323,7 @@ Next runIndexWalkSteps(App& app, bool slice) {
       int16_t status = moveIndex(app, st.backwards ? dbase::kMovePrevious : dbase::kMoveNext);
       if (status != 0) return indexFailure(app, status);
     }
-    Candidate c = testCandidate(app, rangeTest);
+    Candidate c = testCandidate(app, rangeTest, matcher);
     if (c == Candidate::kRangeOver) return endOfRange(app);
     if (c == Candidate::kMatch) {
       Next next = indexMatch(app);
@@ -349,6 +350,8 @@ Next stepIndexWalk(App& app, bool backwards) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
   st.backwards = backwards;
+  // A walk the key loop runs goes on there, in the new direction.
+  if (outputRunning(app.state.screenMode, app.state.outputDestination)) return Next::kKeyLoop;
   return runIndexWalk(app, false);
 }
 
@@ -357,7 +360,7 @@ Next indexSearch(App& app) {
   SearchState& st = app.search;
   Toolbox& tb = app.toolbox;
   if (s.screenMode == kModeEdit) return Next::kKeyLoop;
-  st.searchLine = std::clamp(app.entry.editRow - kCodeRowTitle, 1, kLineCount);
+  st.searchLine = std::clamp(app.entry.editRow - kFormRowOffset, 1, kLineCount);
   if (!st.startPointRequested) {
     s.screenMode = kModeListing;
     drawModeLabel(app);
@@ -397,7 +400,7 @@ Next alphabeticalListing(App& app) {
   Toolbox& tb = app.toolbox;
   s.screenMode = kModeAlphaListing;
   drawModeLabel(app);
-  st.searchLine = std::clamp(app.entry.editRow - kCodeRowTitle, 1, kLineCount);
+  st.searchLine = std::clamp(app.entry.editRow - kFormRowOffset, 1, kLineCount);
   int code = app.catalog.lineCode[static_cast<size_t>(st.searchLine)];
   if (code != kCodeIndexedText && code != kCodeIndexedValue) {
     tb.openPopup(kMessageRect);

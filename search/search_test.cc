@@ -391,5 +391,14 @@ TEST_F(IndexSearchTest, SavingTheShownEntryKeepsTheWalksPlace) {
   EXPECT_EQ(s.current(), 2) << "the walk goes on after SMITH, not from the first key";
 }
 
+TEST_F(IndexSearchTest, SavingDuringAnAlphabeticalListingKeepsItsPlace) {
+  s.form({}, kTitle);
+  alphabeticalListing(s.r.app);
+  s.f(2).go();
+  ASSERT_EQ(s.current(), 3);
+  s.f(5).f(2).go();
+  EXPECT_EQ(s.current(), 2) << "SMITHERS follows SMITH after the save";
+}
+
 }  // namespace
 }  // namespace vlm

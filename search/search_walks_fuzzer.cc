@@ -4,6 +4,7 @@
 // describe), the global search and the search for deleted entries run to their end screens.
 // Nothing may crash or hang, however the entries and their chain links are damaged.
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -36,7 +37,15 @@ void runWalk(vlm::App& app, Walk walk) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
+  // The machine's folder holds the files; the fuzzer keeps its own current folder, where
+  // its corpus paths lead.
+  static std::string here = std::filesystem::current_path().string();
   static vlm::platform::HeadlessPlatform machine;
+  static bool back = [] {
+    std::filesystem::current_path(here);
+    return true;
+  }();
+  (void)back;
   size_t formatBytes = static_cast<size_t>(data[0]) * 16;
   ++data;
   --size;
@@ -46,7 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   vlm::App app(machine.platform);
   try {
-    vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+    app.catalogFiles.readCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"),
+                                 app.catalog);
   } catch (const vlm::platform::Fault&) {
     return 0;
   }

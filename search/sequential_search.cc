@@ -243,6 +243,14 @@ Next resumeAsSequentialSearch(App& app) {
 Next continueSearch(App& app, bool backwards) {
   SearchState& st = app.search;
   if (st.walk != Walk::kSequential) return Next::kKeyLoop;
+  if (outputRunning(app.state.screenMode, app.state.outputDestination)) {
+    // The key loop runs the scan: F1 and F2 only turn it.
+    if (st.backwards != backwards && !app.catalog.chainOn && st.lastExamined > 0) {
+      st.nextEntry = backwards ? st.lastExamined - 1 : st.lastExamined + 1;
+    }
+    st.backwards = backwards;
+    return Next::kKeyLoop;
+  }
   st.backwards = backwards;
   st.chainSteps = 0;
   if (st.shownEntry > 0) st.nextEntry = backwards ? st.shownEntry - 1 : st.shownEntry + 1;

@@ -30,13 +30,26 @@ long cpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+// Waits until the program has done what its start left to do: no CPU used for a quarter of a
+// second. A loaded machine may still be running it after its screen is drawn.
+bool quiet(TerminalSession& s) {
+  long last = cpuTicks(s.pid());
+  for (int i = 0; i < 120; ++i) {
+    s.pump(250);
+    long now = cpuTicks(s.pid());
+    if (now == last) return true;
+    last = now;
+  }
+  return false;
+}
+
 TEST(IdleCpu, WaitingForAKeyUsesAlmostNoCpu) {
   SessionOptions o;
   o.program = binary("console_demo");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(1, 2, "Console demo")) << s.screenDump();
-  s.settle();
+  ASSERT_TRUE(quiet(s));
   long before = cpuTicks(s.pid());
   ASSERT_GE(before, 0);
   s.pump(3000);
@@ -60,8 +73,8 @@ TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
   o.workDir = dir.path();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
-  s.settle();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
+  ASSERT_TRUE(quiet(s));
   long before = cpuTicks(s.pid());
   ASSERT_GE(before, 0);
   s.pump(5000);
@@ -69,6 +82,38 @@ TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
   double seconds = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
   EXPECT_LT(seconds, 0.05 * 5.0) << "CPU seconds used while idle for 5 s";
   EXPECT_TRUE(s.running());
+}
+
+// VLM paused on an entry a global search found, waiting for F2: the walk waits, it does not
+// run on in the key loop.
+TEST(IdleCpu, VlmPausedOnAFoundEntryUsesAlmostNoCpu) {
+  ScratchDir dir;
+  for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
+                        "CATALO01.NDX"}) {
+    ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/" + f, f)) << f;
+  }
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.path();
+  TerminalSession s(o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
+  s.sendKeys(keys::alt('s'));
+  ASSERT_TRUE(s.waitForTextAnywhere("Global search")) << s.screenDump();
+  s.sendKeys("G");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 10, "Enter search criteria: ")) << s.screenDump();
+  s.sendKeys("Harbour");
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(3, 16, "Harbour Lights at Midnight")) << s.screenDump();
+  s.settle();
+  long before = cpuTicks(s.pid());
+  ASSERT_GE(before, 0);
+  s.pump(3000);
+  long after = cpuTicks(s.pid());
+  double seconds = static_cast<double>(after - before) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  EXPECT_LT(seconds, 0.05 * 3.0) << "CPU seconds used while paused for 3 s";
+  EXPECT_EQ(s.textAt(3, 16, 26), "Harbour Lights at Midnight") << "still on the entry found";
 }
 
 }  // namespace
