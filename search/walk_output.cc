@@ -176,14 +176,14 @@ Next passMatch(App& app, int32_t r, bool recordRead) {
 Next showWalkQuickViewList(App& app) {
   app.search.walk = Walk::kNone;
   if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
 Next abandonWalk(App& app) {
   abandonWalkOutput(app);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -197,7 +197,7 @@ Next endScreen(App& app, bool noEntries) {
   waitKeyOrLeftClick(app);
   clearWalkTotals(app);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -208,7 +208,7 @@ Next stopWalk(App& app) {
   clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
