@@ -39,22 +39,6 @@ void placeCursor(App& app) {
 
 }  // namespace
 
-bool outputRunning(int mode, int destination) {
-  switch (mode) {
-    case kModeSearch:
-    case kModeAlphaSearch:
-      return destination >= kToPrinterContinuous && destination <= kToQuickView;
-    case kModeListing:
-    case kModeGlobalSearch:
-      // With the monitor the walk waits on the entry shown.
-      return destination > kToMonitor;
-    case kModeAlphaListing:
-      return destination >= kToPrinterContinuous && destination <= kToLabels;
-    default:
-      return false;
-  }
-}
-
 Next dispatchKey(App& app, const std::string& key) {
   if (key.empty()) return Next::kKeyLoop;
   if (key::isExtended(key)) return dispatchExtended(app, key::scanOf(key));

@@ -18,12 +18,6 @@ void writeReportFlag(App& app, size_t offset, bool on) {
 
 }  // namespace
 
-std::string destinationLabel(int destination) {
-  static const char* const kLabels[] = {" MONITOR  ", "PRINTER -C", "PRINTER -S", "ASCII File",
-                                        "dBase File", "QUICK VIEW", " LABELS   "};
-  return destination >= kToMonitor && destination <= kToLabels ? kLabels[destination - 1] : "";
-}
-
 MenuSettings currentMenuSettings(App& app) {
   const CatalogDescription& c = app.catalog;
   MenuSettings s;

@@ -6,10 +6,9 @@
 #include "catalog/files/mbf_single.h"
 #include "desk/problem_report.h"
 #include "frame/input_wait.h"
-#include "frame/key_loop.h"
-#include "frame/menu_settings.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/index_keys.h"
@@ -254,7 +253,8 @@ Next cancelled(App& app) {
 }
 
 void showDestinationLabel(App& app) {
-  app.toolbox.printAtPos(2, 2, " " + destinationLabel(app.state.outputDestination) + " ",
+  app.toolbox.printAtPos(2, 2,
+                         std::string(" ") + destinationLabel(app.state.outputDestination) + " ",
                          frameAttribute(app));
 }
 

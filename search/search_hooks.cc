@@ -2,8 +2,8 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/actions.h"
-#include "frame/key_loop.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "search/index_search.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"

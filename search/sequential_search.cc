@@ -5,10 +5,9 @@
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/mbf_single.h"
 #include "catalog/files/number_format.h"
-#include "frame/key_loop.h"
-#include "frame/menu_settings.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "search/criteria.h"
 #include "search/walk_output.h"
 
@@ -228,7 +227,8 @@ Next startSequentialSearch(App& app) {
     s.screenMode = kModeMainScreen;
     return Next::kReload;
   }
-  tb.printAtPos(2, 2, " " + destinationLabel(s.outputDestination) + " ", frameAttribute(app));
+  tb.printAtPos(2, 2, std::string(" ") + destinationLabel(s.outputDestination) + " ",
+                frameAttribute(app));
   return beginScan(app);
 }
 

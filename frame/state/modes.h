@@ -48,6 +48,31 @@ enum Destination : int16_t {
 };
 inline constexpr int kDestinationCount = 7;
 
+// The label of a destination (" MONITOR  " for the monitor); "" for an unknown code.
+inline const char* destinationLabel(int destination) {
+  static const char* const kLabels[] = {" MONITOR  ", "PRINTER -C", "PRINTER -S", "ASCII File",
+                                        "dBase File", "QUICK VIEW", " LABELS   "};
+  return destination >= kToMonitor && destination <= kToLabels ? kLabels[destination - 1] : "";
+}
+
+// True while a walk to its destination advances one slice per pass of the key loop (it does
+// not wait on an entry shown).
+constexpr bool outputRunning(int mode, int destination) {
+  switch (mode) {
+    case kModeSearch:
+    case kModeAlphaSearch:
+      return destination >= kToPrinterContinuous && destination <= kToQuickView;
+    case kModeListing:
+    case kModeGlobalSearch:
+      // With the monitor the walk waits on the entry shown.
+      return destination > kToMonitor;
+    case kModeAlphaListing:
+      return destination >= kToPrinterContinuous && destination <= kToLabels;
+    default:
+      return false;
+  }
+}
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_STATE_MODES_H_
