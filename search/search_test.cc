@@ -203,6 +203,49 @@ TEST_F(DestinationTest, CancelledStartOutputsNothing) {
   EXPECT_EQ(s.mode(), 13);
 }
 
+// A key typed while a block was being printed (the slice the key loop runs is busy with a
+// slow printer) is the walk's, as one typed between the slices: ESC abandons, F9 stops, F8
+// pauses until the next key.
+TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> typed;
+    bool toTheEnd;  // every entry output, and the search ended
+    bool finished;
+    int mode;
+  } cases[] = {
+      {"ESC", {"\x1b"}, false, false, 13},
+      {"F9", {fkey(9)}, false, true, 13},
+      {"F8 and a key", {fkey(8), "x"}, true, false, 5},
+  };
+  for (const Case& c : cases) {
+    SearchRig t;
+    Actions& a = t.r.app.actions;
+    a.startReport = s.r.app.actions.startReport;
+    a.finishReport = s.r.app.actions.finishReport;
+    int last = 0;
+    a.outputEntry = [&](App& app) {
+      last = app.catalog.currentEntry;
+      if (last != 1) return;
+      app.toolbox.console().keyboard.pushRaw(c.typed[0]);
+      for (size_t i = 1; i < c.typed.size(); ++i)
+        app.toolbox.console().keyboard.pushRaw(c.typed[i]);
+      t.r.keys().advanceClock(1);  // the block took a while
+    };
+    t.open(testing::films(600));
+    t.r.app.state.outputDestination = kToFile;
+    t.form({{kGenre, "Drama"}});
+    log.clear();
+    t.f(8).go();
+    EXPECT_EQ(last == 600, c.toTheEnd) << c.what << " stopped at " << last;
+    EXPECT_EQ(log, c.finished ? (std::vector<std::string>{"start", "finish"})
+                              : (std::vector<std::string>{"start"}))
+        << c.what;
+    EXPECT_EQ(t.mode(), c.mode) << c.what;
+    EXPECT_EQ(t.endOfSearch(), c.toTheEnd) << c.what;
+  }
+}
+
 TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
   Actions& a = s.r.app.actions;
   a.startDbaseOutput = [this](App&) {
