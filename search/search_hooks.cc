@@ -100,8 +100,9 @@ void stopListing(App& app) {
 
 void clearSearchState(App& app) {
   SearchState& st = app.search;
-  // A walk that a run-time error or another command cut short leaves no table half open.
-  closeDbaseOutput(app);
+  // A walk that a run-time error or another command cut short leaves no table half open
+  // and no quick view collecting.
+  abandonWalkOutput(app);
   stopListingReadAhead(app);
   st.walk = Walk::kNone;
   st.startPointRequested = false;

@@ -246,6 +246,44 @@ TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
   }
 }
 
+// A quick view whose walk ends without its list is turned off: ESC during the walk, and
+// ENTER at the end of an index search (the typed texts become a new entry).
+TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
+  Actions& a = s.r.app.actions;
+  a.openQuickView = [this](App&) { log.push_back("open"); };
+  a.addToQuickView = [this](App&, int entry) {
+    log.push_back(std::to_string(entry));
+    return true;
+  };
+  a.showQuickViewList = [this](App&) {
+    log.push_back("list");
+    return Next::kKeyLoop;
+  };
+  a.endQuickView = [this](App&) { log.push_back("off"); };
+  struct Case {
+    const char* what;
+    int line;
+    std::string text;
+    std::vector<std::string> keys;  // after the F8 or F6 that starts the walk
+    std::vector<std::string> log;
+  } cases[] = {
+      {"ESC during the search", kGenre, "Drama", {"\x1b"}, {"open", "off"}},
+      {"ENTER at the end of the index", kTitle, "Smith", {"\r"}, {"open", "5", "off"}},
+  };
+  for (const Case& c : cases) {
+    SearchRig t;
+    t.r.app.actions = a;
+    t.open(people());
+    t.r.app.state.outputDestination = kToQuickView;
+    t.form({{c.line, c.text}}, c.line);
+    log.clear();
+    t.f(c.line == kTitle ? 6 : 8);
+    for (const std::string& k : c.keys) t.r.keys().key(k);
+    t.go();
+    EXPECT_EQ(log, c.log) << c.what;
+  }
+}
+
 TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
   Actions& a = s.r.app.actions;
   a.startDbaseOutput = [this](App&) {
