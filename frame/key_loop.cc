@@ -69,7 +69,8 @@ Next dispatchKey(App& app, const std::string& key) {
   int k = static_cast<unsigned char>(key[0]);
   int mode = s.screenMode;
 
-  if (k == kF2 && s.outputDestination == 7) return call(app, a.quickViewBrowser);
+  // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
+  if (k == kF2 && s.outputDestination == 7 && a.quickViewBrowser) return a.quickViewBrowser(app);
   if (k == kF9 && mode >= 4 && mode <= 6) {
     if (a.stopListing) a.stopListing(app);
     s.screenMode = 0;

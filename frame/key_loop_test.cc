@@ -150,6 +150,26 @@ TEST_F(KeyLoopTest, KeysByModeFirstMatchWins) {
   }
 }
 
+TEST_F(KeyLoopTest, F2WithLabelsChosenAndNoListBrowserIsTheModesOwn) {
+  struct Case {
+    const char* what;
+    int mode;
+    Log log;
+  } cases[] = {
+      {"the next entry while editing", 1, {"entryKey 170"}},
+      {"the next deleted entry", 8, {"searchKey 170"}},
+  };
+  for (const auto& c : cases) {
+    fresh();
+    fr().app.actions.quickViewBrowser = nullptr;
+    mode(c.mode);
+    fr().app.state.outputDestination = 7;
+    script().key(kF2);
+    EXPECT_TRUE(run(Next::kKeyLoop)) << c.what;
+    EXPECT_EQ(log, c.log) << c.what;
+  }
+}
+
 TEST_F(KeyLoopTest, ModeChangesOfTheMainScreenKeys) {
   script().key(kF1);
   run(Next::kKeyLoop);
