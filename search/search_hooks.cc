@@ -42,6 +42,8 @@ Next searchModeKey(App& app, const std::string& key) {
     default:
       break;
   }
+  // F1 delivers the character 169, which is never typed into the entry a walk shows.
+  if (f1) return Next::kKeyLoop;
   return typeCharacter(app, key);
 }
 

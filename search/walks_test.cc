@@ -134,5 +134,36 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
   EXPECT_TRUE(none.noEntriesFound());
 }
 
+// F1 has no step back in the global search or in the search for deleted entries; it is
+// not typed into the entry shown either.
+TEST(WalksWithoutAStepBack, F1LeavesTheEntryShownAsItIs) {
+  struct Case {
+    const char* what;
+    Next (*start)(App&);
+    std::string typed;  // into the global search's window
+    int mode;
+  } cases[] = {
+      {"global search", globalSearch, "Film", 9},
+      {"find deleted", findDeleted, "", 8},
+  };
+  for (const Case& c : cases) {
+    SearchRig s;
+    std::vector<Entry> e = testing::films(3);
+    e[1].status = 9;
+    s.open(e);
+    s.form({});
+    if (!c.typed.empty()) s.r.keys().type(c.typed).key("\r");
+    s.call(c.start);
+    ASSERT_EQ(s.mode(), c.mode) << c.what;
+    int shown = s.current();
+    std::string title = s.text(3, 16, 20);
+    s.f(1).go();
+    EXPECT_EQ(s.text(3, 16, 20), title) << c.what;
+    EXPECT_EQ(s.r.app.entry.grid[1][1], "F") << c.what;
+    EXPECT_EQ(s.current(), shown) << c.what;
+    EXPECT_EQ(s.mode(), c.mode) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace vlm
