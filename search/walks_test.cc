@@ -39,6 +39,7 @@ TEST(GlobalSearch, EmptyTextListsEveryEntryNotDeletedAndKeepsLetterCase) {
     }
     EXPECT_EQ(found, c.found) << c.text;
     EXPECT_EQ(s.text(24, 2, 15), " END OF SEARCH ") << c.text;
+    EXPECT_EQ(s.text(1, 68, 11), "         3 ") << c.text << ": the last entry looked at";
   }
 }
 
@@ -126,6 +127,7 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
   EXPECT_EQ(s.current(), 4);
   s.f(2).go();
   EXPECT_TRUE(s.noEntriesFound());
+  EXPECT_EQ(s.text(1, 61, 17), " ENTRY:         5") << "the last entry looked at";
 
   SearchRig none;
   none.open(testing::films(3));
