@@ -134,6 +134,9 @@ struct Actions {
   std::function<void(App&)> openQuickView;
   std::function<bool(App&, int)> addToQuickView;  // the entry number
   Action showQuickViewList;
+  // A walk that ends without its list (abandoned, or turned into a new entry) turns the
+  // quick view off: the list file is closed and removed.
+  std::function<void(App&)> endQuickView;
 
   // --- Reports ---
   Action printEntry;

@@ -47,7 +47,7 @@ Next dispatchKey(App& app, const std::string& key) {
   int k = static_cast<unsigned char>(key[0]);
   int mode = s.screenMode;
 
-  // With labels chosen F2 goes to the list browser; without one it steps on as ever.
+  // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
   if (k == kMainF2 && s.outputDestination == kToLabels && a.quickViewBrowser) {
     return a.quickViewBrowser(app);
   }

@@ -64,6 +64,7 @@ void wireDestinations(Actions& a) {
   a.openQuickView = [](App& p) { openQuickView(p); };
   a.addToQuickView = [](App& p, int entry) { return addToQuickView(p, entry); };
   a.showQuickViewList = [](App& p) { return showQuickViewList(p); };
+  a.endQuickView = [](App& p) { endQuickView(p); };
   a.quickViewPage = [](App& p, int) { return returnToList(p); };
   a.quickViewActive = [](App& p) { return quickViewCollecting(p); };
 }

@@ -78,7 +78,7 @@ Candidate testCandidate(App& app, bool rangeTest, const CriteriaMatcher& matcher
 // ENTER at the end of an index search: the typed texts become the start of a new entry.
 Next becomeNewEntry(App& app) {
   ProgramState& s = app.state;
-  closeDbaseOutput(app);
+  abandonWalkOutput(app);  // the dBase table closed, the quick view off
   app.catalog.currentEntry = app.catalog.entryCount + 1;
   app.search.walk = Walk::kNone;
   s.screenMode = kModeMakeEntries;

@@ -430,6 +430,12 @@ Next returnToList(App& app) {
   return browse(app);
 }
 
+void endQuickView(App& app) {
+  if (!app.quickView.collecting) return;
+  discardList(app);
+  app.quickView.capacityReached = false;
+}
+
 bool quickViewCollecting(const App& app) { return app.quickView.collecting; }
 
 }  // namespace vlm

@@ -57,6 +57,9 @@ bool addToQuickView(App& app, int32_t r);
 Next showQuickViewList(App& app);
 // F1 or F2 on an entry opened from the list: back to the list.
 Next returnToList(App& app);
+// Turns off a quick view that is collecting, without its list: the list file is closed
+// and removed. A list being browsed (or an entry opened from it) is left alone.
+void endQuickView(App& app);
 // True while entries are being collected (the mode label is then left alone).
 bool quickViewCollecting(const App& app);
 

@@ -210,6 +210,25 @@ TEST_F(QuickViewTest, LeavingDeletesTheFileAndClearsTheTotals) {
   EXPECT_EQ(r.app.quickView.count, 0);
 }
 
+// A walk that ends without its list turns the quick view off; a list being browsed (an
+// entry opened from it) is not the walk's to end.
+TEST_F(QuickViewTest, EndingTheQuickViewOfAnAbandonedWalk) {
+  open(3);
+  collect(1, 2);
+  endQuickView(r.app);
+  EXPECT_FALSE(r.rig.files.exists("QuikView.TMP"));
+  EXPECT_FALSE(quickViewCollecting(r.app));
+  EXPECT_EQ(r.app.quickView.count, 0);
+
+  collect(1, 3);
+  r.keys().key("\r");  // entry 3 opened from the list
+  browse();
+  endQuickView(r.app);
+  EXPECT_TRUE(r.rig.files.exists("QuikView.TMP"));
+  EXPECT_EQ(r.app.quickView.count, 4);
+  discard();
+}
+
 TEST_F(QuickViewTest, NothingCollectedLeavesAtOnce) {
   open(3);
   openQuickView(r.app);

@@ -4,6 +4,7 @@
 #include "frame/actions.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "platform/keys.h"
 #include "search/index_search.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"
@@ -41,12 +42,14 @@ Next searchModeKey(App& app, const std::string& key) {
     default:
       break;
   }
+  // F1 delivers the character 169, which is never typed into the entry a walk shows.
+  if (f1) return Next::kKeyLoop;
   return typeCharacter(app, key);
 }
 
 // One step of the walk that runs: a slice of it when the key loop runs it, the next entry
 // shown on the monitor otherwise (F5 in an index search goes on this way).
-Next continueOutput(App& app) {
+Next runOutputStep(App& app) {
   bool slice = app.state.outputDestination != kToMonitor;
   switch (app.search.walk) {
     case Walk::kSequential:
@@ -68,6 +71,24 @@ Next continueOutput(App& app) {
   return Next::kKeyLoop;
 }
 
+// ESC, F9, F8, F1 or F2 waiting: a key the walk looks at before each slice.
+bool walkKeyWaiting(App& app) {
+  int code = app.toolbox.peekKey();
+  return code == key::kEsc || code == kKeyF9 || code == kKeyF8 || code == kKeyF1 || code == kKeyF2;
+}
+
+// A walk key typed while a slice ran (a block going to a slow printer takes a while) is
+// the walk's as well: the next slice takes it at once, so that ESC abandons the walk
+// rather than opening the eXit menu and F8 pauses it rather than starting a new search.
+Next continueOutput(App& app) {
+  for (;;) {
+    Next next = runOutputStep(app);
+    bool running = app.search.walk != Walk::kNone &&
+                   outputRunning(app.state.screenMode, app.state.outputDestination);
+    if (next != Next::kKeyLoop || !running || !walkKeyWaiting(app)) return next;
+  }
+}
+
 // F9 in modes 4, 5 and 6; the key loop then shows the main screen.
 void stopListing(App& app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
@@ -81,8 +102,9 @@ void stopListing(App& app) {
 
 void clearSearchState(App& app) {
   SearchState& st = app.search;
-  // A walk that a run-time error or another command cut short leaves no table half open.
-  closeDbaseOutput(app);
+  // A walk that a run-time error or another command cut short leaves no table half open
+  // and no quick view collecting.
+  abandonWalkOutput(app);
   stopListingReadAhead(app);
   st.walk = Walk::kNone;
   st.startPointRequested = false;

@@ -203,6 +203,87 @@ TEST_F(DestinationTest, CancelledStartOutputsNothing) {
   EXPECT_EQ(s.mode(), 13);
 }
 
+// A key typed while a block was being printed (the slice the key loop runs is busy with a
+// slow printer) is the walk's, as one typed between the slices: ESC abandons, F9 stops, F8
+// pauses until the next key.
+TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> typed;
+    bool toTheEnd;  // every entry output, and the search ended
+    bool finished;
+    int mode;
+  } cases[] = {
+      {"ESC", {"\x1b"}, false, false, 13},
+      {"F9", {fkey(9)}, false, true, 13},
+      {"F8 and a key", {fkey(8), "x"}, true, false, 5},
+  };
+  for (const Case& c : cases) {
+    SearchRig t;
+    Actions& a = t.r.app.actions;
+    a.startReport = s.r.app.actions.startReport;
+    a.finishReport = s.r.app.actions.finishReport;
+    int last = 0;
+    a.outputEntry = [&](App& app) {
+      last = app.catalog.currentEntry;
+      if (last != 1) return;
+      app.toolbox.console().keyboard.pushRaw(c.typed[0]);
+      for (size_t i = 1; i < c.typed.size(); ++i)
+        app.toolbox.console().keyboard.pushRaw(c.typed[i]);
+      t.r.keys().advanceClock(1);  // the block took a while
+    };
+    t.open(testing::films(600));
+    t.r.app.state.outputDestination = kToFile;
+    t.form({{kGenre, "Drama"}});
+    log.clear();
+    t.f(8).go();
+    EXPECT_EQ(last == 600, c.toTheEnd) << c.what << " stopped at " << last;
+    EXPECT_EQ(log, c.finished ? (std::vector<std::string>{"start", "finish"})
+                              : (std::vector<std::string>{"start"}))
+        << c.what;
+    EXPECT_EQ(t.mode(), c.mode) << c.what;
+    EXPECT_EQ(t.endOfSearch(), c.toTheEnd) << c.what;
+  }
+}
+
+// A quick view whose walk ends without its list is turned off: ESC during the walk, and
+// ENTER at the end of an index search (the typed texts become a new entry).
+TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
+  Actions& a = s.r.app.actions;
+  a.openQuickView = [this](App&) { log.push_back("open"); };
+  a.addToQuickView = [this](App&, int entry) {
+    log.push_back(std::to_string(entry));
+    return true;
+  };
+  a.showQuickViewList = [this](App&) {
+    log.push_back("list");
+    return Next::kKeyLoop;
+  };
+  a.endQuickView = [this](App&) { log.push_back("off"); };
+  struct Case {
+    const char* what;
+    int line;
+    std::string text;
+    std::vector<std::string> keys;  // after the F8 or F6 that starts the walk
+    std::vector<std::string> log;
+  } cases[] = {
+      {"ESC during the search", kGenre, "Drama", {"\x1b"}, {"open", "off"}},
+      {"ENTER at the end of the index", kTitle, "Smith", {"\r"}, {"open", "5", "off"}},
+  };
+  for (const Case& c : cases) {
+    SearchRig t;
+    t.r.app.actions = a;
+    t.open(people());
+    t.r.app.state.outputDestination = kToQuickView;
+    t.form({{c.line, c.text}}, c.line);
+    log.clear();
+    t.f(c.line == kTitle ? 6 : 8);
+    for (const std::string& k : c.keys) t.r.keys().key(k);
+    t.go();
+    EXPECT_EQ(log, c.log) << c.what;
+  }
+}
+
 TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
   Actions& a = s.r.app.actions;
   a.startDbaseOutput = [this](App&) {

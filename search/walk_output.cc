@@ -96,7 +96,10 @@ void closeDbaseOutput(App& app) {
   if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput(app);
 }
 
-void abandonWalkOutput(App& app) { closeDbaseOutput(app); }
+void abandonWalkOutput(App& app) {
+  closeDbaseOutput(app);
+  if (app.actions.endQuickView) app.actions.endQuickView(app);
+}
 
 void showFoundEntry(App& app, int32_t r, bool recordRead) {
   loadEntry(app, r, recordRead);  // which adds the entry to the running totals

@@ -42,7 +42,7 @@ void finishWalkOutput(App& app);
 // it, so that the table on the disk is whole).
 void closeDbaseOutput(App& app);
 // A walk given up at once (ESC): nothing is finished, except that a dBase table is closed
-// so that what was written reads as a whole table.
+// so that what was written reads as a whole table, and a quick view is turned off.
 void abandonWalkOutput(App& app);
 
 // Loads and shows entry r on the form (the edit position on the first line); loading adds

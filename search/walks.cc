@@ -29,6 +29,11 @@ bool deletedStatus(const uint8_t* record, size_t length) {
 }
 
 Next endOfGlobalSearch(App& app) {
+  // The position shown goes on to the last entry, which the scan shows only now and then.
+  if (app.catalog.entryCount >= 1) {
+    app.toolbox.printAtPos(1, 68, formatNumber(app.catalog.entryCount, "#########, "),
+                           normalAttribute(app));
+  }
   showWalkTotals(app);
   app.toolbox.printAtPos(24, 2, " END OF SEARCH ", frameAttribute(app));
   return endScreen(app, false);
@@ -231,7 +236,12 @@ Next continueFindDeleted(App& app) {
   uint32_t tick = tb.ticks();
   for (int count = 0;; ++count) {
     int32_t r = st.nextEntry;
-    if (r > app.catalog.entryCount) return endScreen(app, true);
+    if (r > app.catalog.entryCount) {
+      // The last entry looked at, which the scan shows only now and then.
+      if (r > 1)
+        tb.printAtPos(1, 61, formatNumber(r - 1, " ENTRY: ########,"), normalAttribute(app));
+      return endScreen(app, true);
+    }
     st.nextEntry = r + 1;
     if (count % 256 == 0 && (count == 0 || count >= kEntriesPerPoll || tb.ticks() != tick)) {
       tick = tb.ticks();

@@ -39,6 +39,7 @@ TEST(GlobalSearch, EmptyTextListsEveryEntryNotDeletedAndKeepsLetterCase) {
     }
     EXPECT_EQ(found, c.found) << c.text;
     EXPECT_EQ(s.text(24, 2, 15), " END OF SEARCH ") << c.text;
+    EXPECT_EQ(s.text(1, 68, 11), "         3 ") << c.text << ": the last entry looked at";
   }
 }
 
@@ -126,12 +127,44 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
   EXPECT_EQ(s.current(), 4);
   s.f(2).go();
   EXPECT_TRUE(s.noEntriesFound());
+  EXPECT_EQ(s.text(1, 61, 17), " ENTRY:         5") << "the last entry looked at";
 
   SearchRig none;
   none.open(testing::films(3));
   none.form({});
   none.call(findDeleted);
   EXPECT_TRUE(none.noEntriesFound());
+}
+
+// F1 has no step back in the global search or in the search for deleted entries; it is
+// not typed into the entry shown either.
+TEST(WalksWithoutAStepBack, F1LeavesTheEntryShownAsItIs) {
+  struct Case {
+    const char* what;
+    Next (*start)(App&);
+    std::string typed;  // into the global search's window
+    int mode;
+  } cases[] = {
+      {"global search", globalSearch, "Film", 9},
+      {"find deleted", findDeleted, "", 8},
+  };
+  for (const Case& c : cases) {
+    SearchRig s;
+    std::vector<Entry> e = testing::films(3);
+    e[1].status = 9;
+    s.open(e);
+    s.form({});
+    if (!c.typed.empty()) s.r.keys().type(c.typed).key("\r");
+    s.call(c.start);
+    ASSERT_EQ(s.mode(), c.mode) << c.what;
+    int shown = s.current();
+    std::string title = s.text(3, 16, 20);
+    s.f(1).go();
+    EXPECT_EQ(s.text(3, 16, 20), title) << c.what;
+    EXPECT_EQ(s.r.app.entry.grid[1][1], "F") << c.what;
+    EXPECT_EQ(s.current(), shown) << c.what;
+    EXPECT_EQ(s.mode(), c.mode) << c.what;
+  }
 }
 
 }  // namespace
