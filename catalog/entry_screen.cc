@@ -1,6 +1,8 @@
 #include "catalog/entry_screen.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "catalog/entry_actions.h"
 #include "catalog/files/mbf_single.h"
@@ -9,6 +11,9 @@
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/menu_keys.h"
+#include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -20,9 +25,6 @@ constexpr char kLeftMarker = static_cast<char>(17);
 constexpr char kIndexMarker = static_cast<char>(15);
 constexpr char kTextEndMarker = static_cast<char>(16);
 constexpr char kValueEndMarker = static_cast<char>(240);
-
-// Menu keys the key loop takes before the entry screen sees a key: ALT-M, E, S, U, R, X, H.
-constexpr int kMenuScans[] = {50, 18, 31, 22, 19, 45, 35};
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
@@ -172,50 +174,66 @@ void drawForm(App& app) {
   app.entry.clearGrid();
 }
 
-void loadEntry(App& app, int32_t n) {
+void loadEntry(App& app, int32_t n, bool recordRead) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int normal = attr(c.textFore, c.textBack);
   int rule = attr(c.frameFore, 0);
   if (n < 1) n = 1;
-  Entry e = app.catalogFiles.readEntry(n);
+  OpenCatalog& files = app.catalogFiles;
+  if (!recordRead) files.entriesFile().read(static_cast<int64_t>(n) + 1);
+  const RecordBuffer& record = files.entryBuffer();
+  const CatalogDescription& layout = files.layout();
   app.catalog.currentEntry = n;
 
-  tb.printAtPos(24, 69, std::string(11, ' '), normal);
+  static constexpr std::string_view kNoInformation = " NO INFORMATION ENTERED. ";
+  tb.printAtPos(24, 69, std::string_view("           "), normal);
   tb.printAtPos(2, 59, "     LOADING...      ", rule);
   tb.printAtPos(2, 6, std::string(14, kRuleChar), rule);
-  for (auto& t : app.entry.displayText) t.clear();
+  app.entry.displayText[0].clear();
   app.entry.displayValue.fill(0);
 
-  int status = e.statusCode();
+  int status = wholeNumber(entryNumber(record, layout, 0));
   if (status < 1 || status > 10) {
-    tb.printAtPos(24, 1, " NO INFORMATION ENTERED. ", normal);
+    tb.printAtPos(24, 1, kNoInformation, normal);
   } else {
     // The notice of an earlier empty record must not stay under an entry that has data.
-    if (tb.readScreenText(24, 1, 25) == " NO INFORMATION ENTERED. ") {
-      tb.printAtPos(24, 1, std::string(25, ' '), normal);
+    if (tb.screenTextIs(24, 1, kNoInformation)) {
+      tb.printAtPos(24, 1, std::string_view("                         "), normal);
     }
     if (status == kStatusDeleted) tb.printAtPos(2, 6, " DELETED ", rule);
   }
 
   int reverse = attr(c.textBack, c.textFore);
+  size_t offset = 0;  // where the line's text begins in the record
   for (int line = 1; line <= kLineCount; ++line) {
+    std::string& text = app.entry.displayText[static_cast<size_t>(line)];
+    offset += static_cast<size_t>(layout.lineLength[static_cast<size_t>(line - 1)]);
     int length = lengthOf(app, line);
-    if (length == 0) continue;
-    std::string text = fitText(e.line[static_cast<size_t>(line)], static_cast<size_t>(length));
+    if (length == 0) {
+      text.clear();
+      continue;
+    }
+    // The line as stored, exactly its length (bytes past the end of the record are spaces).
+    text.assign(static_cast<size_t>(length), ' ');
+    size_t stored = static_cast<size_t>(
+        std::max<int>(0, std::min(layout.lineLength[static_cast<size_t>(line)], length)));
+    for (size_t i = 0; i < stored && offset + i < record.size(); ++i) {
+      text[i] = static_cast<char>(record[offset + i]);
+    }
     for (int p = 1; p <= length; ++p) {
       char ch = shownCharacter(text[static_cast<size_t>(p - 1)]);
       text[static_cast<size_t>(p - 1)] = ch;
-      cell(app, line, p) = std::string(1, ch);
+      cell(app, line, p).assign(1, ch);
     }
-    app.entry.displayText[static_cast<size_t>(line)] = text;
     tb.printAtPos(line + 2, kFieldColumn, text, reverse);
     int code = app.catalog.lineCode[static_cast<size_t>(line)];
     if (code == kCodeValue || code == kCodeIndexedValue) {
       app.entry.displayValue[static_cast<size_t>(line)] = readLeadingNumber(text);
     }
   }
-  if (e.memo >= 1) tb.printAtPos(24, 70, " SEE MEMO ", attr(c.textFore, c.memoBack));
+  int32_t memo = wholeNumber(entryNumber(record, layout, kMemoField));
+  if (memo >= 1) tb.printAtPos(24, 70, " SEE MEMO ", attr(c.textFore, c.memoBack));
   drawModeLabel(app);
   if (app.actions.accumulateEntry) app.actions.accumulateEntry(app);
 }
@@ -296,9 +314,7 @@ Next handleEntryKey(App& app, int scanCode) {
     default:
       break;
   }
-  for (int menuScan : kMenuScans) {
-    if (scanCode == menuScan) return Next::kKeyLoop;  // the key loop opens the menus
-  }
+  if (menuOfAltScan(scanCode) >= 0) return Next::kKeyLoop;  // the key loop opens the menus
   if ((scanCode >= 16 && scanCode <= 50) || (scanCode >= kAlt1 && scanCode <= kAlt0)) {
     return playMacro(app, scanCode);
   }
@@ -308,7 +324,7 @@ Next handleEntryKey(App& app, int scanCode) {
 Next typeCharacter(App& app, const std::string& keyText) {
   if (keyText.size() != 1) return Next::kKeyLoop;
   int code = static_cast<unsigned char>(keyText[0]);
-  if (code > 169) return Next::kKeyLoop;
+  if (code > kMainF1) return Next::kKeyLoop;
   int length = editLength(app);
   if (length == 0) return Next::kKeyLoop;  // no field under the cursor
   Toolbox& tb = app.toolbox;
@@ -390,7 +406,7 @@ Next nextEntry(App& app) {
 Next goToEntry(App& app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
-  if (app.state.outputDestination == 7) app.state.outputDestination = 1;
+  if (app.state.outputDestination == kToLabels) app.state.outputDestination = kToMonitor;
   for (;;) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(14, 29, "[ ALT-C TO CLEAR ]", attr(c.textBack, c.textFore));
@@ -421,7 +437,7 @@ Next goToEntry(App& app) {
       continue;
     }
     app.catalog.currentEntry = wholeNumber(value);
-    app.state.screenMode = 1;
+    app.state.screenMode = kModeEdit;
     tb.closePopup();
     loadEntry(app, app.catalog.currentEntry);
     drawModeLabel(app);

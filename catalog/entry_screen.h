@@ -21,8 +21,9 @@ void drawForm(App& app);
 
 // Reads entry n into the record buffer, the grid and the screen; currentEntry = n. Shows
 // " NO INFORMATION ENTERED. " for a status outside 1..10, " DELETED " for 9 and " SEE MEMO "
-// for a memo link of 1 or more.
-void loadEntry(App& app, int32_t n);
+// for a memo link of 1 or more. recordRead: the record buffer already holds entry n, just
+// read by the caller, and is not read again.
+void loadEntry(App& app, int32_t n, bool recordRead = false);
 
 // " INS " at row 2, column 1 while insert mode is on.
 void drawInsertIndicator(App& app);

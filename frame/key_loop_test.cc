@@ -150,6 +150,18 @@ TEST_F(KeyLoopTest, KeysByModeFirstMatchWins) {
   }
 }
 
+TEST_F(KeyLoopTest, F2WithLabelsChosenAndNoListBrowserStillStepsOn) {
+  for (const std::string& key : {kF2, std::string("\x06")}) {
+    fresh();
+    fr().app.actions.quickViewBrowser = nullptr;
+    mode(1);
+    fr().app.state.outputDestination = 7;
+    script().key(key);
+    EXPECT_TRUE(run(Next::kKeyLoop));
+    EXPECT_EQ(log, Log{"entryKey 170"});
+  }
+}
+
 TEST_F(KeyLoopTest, ModeChangesOfTheMainScreenKeys) {
   script().key(kF1);
   run(Next::kKeyLoop);

@@ -2,6 +2,7 @@
 
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 
 namespace vlm {
 
@@ -15,7 +16,8 @@ void showMainScreen(App& app) {
   if (a.drawForm) a.drawForm(app);
   if (a.drawInsertIndicator) a.drawInsertIndicator(app);
   bool savedEntryShown =
-      (app.state.screenMode == 1 || app.state.screenMode == 11) && a.loadCurrentEntry;
+      (app.state.screenMode == kModeEdit || app.state.screenMode == kModeQuickView) &&
+      a.loadCurrentEntry;
   if (savedEntryShown) a.loadCurrentEntry(app);
   int32_t shown = app.catalog.currentEntry;
   if (a.repairEntryCount) a.repairEntryCount(app);

@@ -75,6 +75,10 @@ TEST(DrawEntryNumber, OverflowFormLeavesNothingOfAnEarlierText) {
   f.view = CatalogView{10000000, 9999999, true};
   drawEntryNumber(f.app);
   EXPECT_EQ(f.text(1, 61, 20), " ENTRY: %10,000,000 ");
+  // And the number after it (F1 from the overflowing new entry) leaves nothing of it.
+  f.view = CatalogView{9999999, 9999999, true};
+  drawEntryNumber(f.app);
+  EXPECT_EQ(f.text(1, 61, 20), " ENTRY: 9,999,999   ");
 }
 
 TEST(ShowMainScreen, NameWithoutExtensionAndFolderKept) {

@@ -28,12 +28,45 @@ void RecordFile::close() {
 void RecordFile::setRecordLength(int recordLength) {
   if (recordLength <= 0) raiseFault(kBadRecordNumber, "record length");
   buffer_.assign(static_cast<size_t>(recordLength), 0);
-  blocks_.clear();
+  dropBlocks();
 }
 
 void RecordFile::setReadAhead(size_t bytes) {
   readAhead_ = bytes;
-  blocks_.clear();
+  dropBlocks();
+}
+
+void RecordFile::dropBlocks() {
+  places_.clear();
+  placeOf_.clear();
+  sweep_ = 0;
+}
+
+int32_t RecordFile::takePlace(int64_t number) {
+  if (static_cast<size_t>(number) >= placeOf_.size()) {
+    // Blocks past the end of the file are never kept.
+    int64_t size = byteSize();
+    if (number * kBlockBytes >= size) return -1;
+    placeOf_.resize(static_cast<size_t>((size + kBlockBytes - 1) / kBlockBytes), -1);
+  }
+  const size_t most = readAhead_ / static_cast<size_t>(kBlockBytes);
+  int32_t place = 0;
+  if (places_.size() < most) {
+    place = static_cast<int32_t>(places_.size());
+    places_.emplace_back();
+    places_.back().bytes = std::make_unique_for_overwrite<uint8_t[]>(kBlockBytes);
+  } else {
+    while (places_[sweep_].used) {
+      places_[sweep_].used = false;
+      sweep_ = (sweep_ + 1) % places_.size();
+    }
+    place = static_cast<int32_t>(sweep_);
+    sweep_ = (sweep_ + 1) % places_.size();
+    Block& old = places_[static_cast<size_t>(place)];
+    if (old.number >= 0) placeOf_[static_cast<size_t>(old.number)] = -1;
+    old.number = -1;
+  }
+  return place;
 }
 
 bool RecordFile::readFromBlock(int64_t offset) {
@@ -41,53 +74,47 @@ bool RecordFile::readFromBlock(int64_t offset) {
   const int64_t number = offset / kBlockBytes;
   // A record that straddles two blocks is read directly.
   if ((offset + n - 1) / kBlockBytes != number) return false;
-  auto it = blocks_.find(number);
-  if (it == blocks_.end()) {
-    const size_t most = readAhead_ / static_cast<size_t>(kBlockBytes);
-    if (most == 0) return false;
-    if (blocks_.size() >= most) {
-      auto oldest = blocks_.begin();
-      for (auto i = blocks_.begin(); i != blocks_.end(); ++i) {
-        if (i->second.lastUse < oldest->second.lastUse) oldest = i;
-      }
-      blocks_.erase(oldest);
-    }
-    Block b;
-    b.bytes.resize(static_cast<size_t>(kBlockBytes));
+  int32_t place = placeOf(number);
+  if (place < 0) {
+    if (readAhead_ < static_cast<size_t>(kBlockBytes)) return false;
+    place = takePlace(number);
+    if (place < 0) return false;
+    Block& b = places_[static_cast<size_t>(place)];
     size_t got = 0;
-    if (file_.readAt(number * kBlockBytes, b.bytes.data(), b.bytes.size(), &got) != 0) {
-      return false;
-    }
-    b.bytes.resize(got);
-    it = blocks_.emplace(number, std::move(b)).first;
+    if (file_.readAt(number * kBlockBytes, b.bytes.get(), kBlockBytes, &got) != 0) return false;
+    b.size = got;
+    b.number = number;
+    placeOf_[static_cast<size_t>(number)] = place;
   }
-  Block& b = it->second;
-  b.lastUse = ++uses_;
+  Block& b = places_[static_cast<size_t>(place)];
+  b.used = true;
   const int64_t at = offset - number * kBlockBytes;
-  if (at + n > static_cast<int64_t>(b.bytes.size())) return false;  // past the end of the file
-  std::memcpy(buffer_.data(), b.bytes.data() + at, buffer_.size());
+  if (at + n > static_cast<int64_t>(b.size)) return false;  // past the end of the file
+  std::memcpy(buffer_.data(), b.bytes.get() + at, buffer_.size());
   return true;
 }
 
 void RecordFile::updateBlock(int64_t offset, const uint8_t* data, size_t n) {
-  if (blocks_.empty() || n == 0) return;
+  if (places_.empty() || n == 0) return;
   const int64_t end = offset + static_cast<int64_t>(n);
   for (int64_t number = offset / kBlockBytes; number <= (end - 1) / kBlockBytes; ++number) {
-    auto it = blocks_.find(number);
-    if (it == blocks_.end()) continue;
-    std::vector<uint8_t>& bytes = it->second.bytes;
+    int32_t place = placeOf(number);
+    if (place < 0) continue;
+    Block& b = places_[static_cast<size_t>(place)];
     const int64_t start = number * kBlockBytes;
     const int64_t from = std::max(offset, start);
     const int64_t to = std::min(end, start + kBlockBytes);
     // A block that ended at the end of the file grows with writes past it.
-    if (to - start > static_cast<int64_t>(bytes.size())) {
-      if (from - start > static_cast<int64_t>(bytes.size())) {
-        blocks_.erase(it);
+    if (to - start > static_cast<int64_t>(b.size)) {
+      if (from - start > static_cast<int64_t>(b.size)) {
+        placeOf_[static_cast<size_t>(number)] = -1;
+        b.number = -1;
+        b.used = false;
         continue;
       }
-      bytes.resize(static_cast<size_t>(to - start), 0);
+      b.size = static_cast<size_t>(to - start);
     }
-    std::memcpy(bytes.data() + (from - start), data + (from - offset),
+    std::memcpy(b.bytes.get() + (from - start), data + (from - offset),
                 static_cast<size_t>(to - from));
   }
 }

@@ -7,8 +7,8 @@
 #define VLM_PLATFORM_RECORD_FILE_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/binary_file.h"
@@ -48,9 +48,10 @@ class RecordFile {
   void flush();
 
   // A pass over many records may keep up to this many bytes of the file in memory, read
-  // in blocks of 64 KB, so that reads near each other need no call to the host (0 turns
-  // it off). Writes through this file keep the blocks up to date; use it only while no
-  // other open file writes the same records.
+  // in blocks of 4 KB, so that reads near each other need no call to the host (0 turns
+  // it off). When the file is larger, a block not read again since the last sweep over
+  // the kept blocks gives its place to the next one read. Writes through this file keep the blocks
+  // up to date; use it only while no other open file writes the same records.
   void setReadAhead(size_t bytes);
 
   // Number of whole or partial records in the file.
@@ -65,17 +66,30 @@ class RecordFile {
   // block does not hold them.
   bool readFromBlock(int64_t offset);
   void updateBlock(int64_t offset, const uint8_t* data, size_t n);
+  // The place kept for a block, or -1.
+  int32_t placeOf(int64_t number) const {
+    return number >= 0 && static_cast<size_t>(number) < placeOf_.size()
+               ? placeOf_[static_cast<size_t>(number)]
+               : -1;
+  }
+  // A place for block `number`: a new one while the read-ahead allows, else the first the
+  // sweep finds not used since it last passed.
+  int32_t takePlace(int64_t number);
+  void dropBlocks();
 
   BinaryFile file_;
   std::vector<uint8_t> buffer_;
-  static constexpr int64_t kBlockBytes = 64 * 1024;
+  static constexpr int64_t kBlockBytes = 4 * 1024;
   struct Block {
-    std::vector<uint8_t> bytes;  // shorter than a whole block at the end of the file
-    uint64_t lastUse = 0;
+    std::unique_ptr<uint8_t[]> bytes;  // kBlockBytes long
+    size_t size = 0;                   // shorter than a whole block at the end of the file
+    int64_t number = -1;               // -1: the place holds no block
+    bool used = false;
   };
   size_t readAhead_ = 0;
-  std::unordered_map<int64_t, Block> blocks_;  // by block number
-  uint64_t uses_ = 0;
+  std::vector<Block> places_;
+  std::vector<int32_t> placeOf_;  // by block number, up to the end of the file
+  size_t sweep_ = 0;
 };
 
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/binary_file.h"
 #include "platform/fault.h"
@@ -100,6 +101,47 @@ TEST(RecordFile, ReadAheadSeesItsOwnWritesAndTheEndOfTheFile) {
   EXPECT_EQ(seen, "bcdeZQhijk0") << "record 11 lies beyond the end and reads as zeros";
   f.read(2);
   EXPECT_EQ(f.buffer()[0], 'c');
+}
+
+TEST(RecordFile, ReadAheadSmallerThanTheFileGivesEveryRecordAsWritten) {
+  // 40 records of 1000 bytes over three places of 4 KB: blocks are dropped and read
+  // again as the reads jump about, records straddle blocks, and writes meet kept and
+  // dropped blocks alike.
+  std::string p = tempPath("BIG.DAT");
+  RecordFile f;
+  f.open(p, 1000);
+  auto fill = [&](int r, uint8_t tag) {
+    f.buffer().assign(1000, tag);
+    f.buffer()[0] = static_cast<uint8_t>(r);
+    f.write(r);
+  };
+  std::vector<uint8_t> expected(41, 0);
+  for (int r = 1; r <= 40; ++r) {
+    fill(r, 'a');
+    expected[static_cast<size_t>(r)] = 'a';
+  }
+  f.setReadAhead(12 * 1024);
+  std::string wrong;
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int k = 0; k < 40; ++k) {
+      int r = 1 + (k * 17 + pass * 5) % 40;
+      if (k % 7 == 3) {
+        fill(r, static_cast<uint8_t>('b' + pass));
+        expected[static_cast<size_t>(r)] = static_cast<uint8_t>('b' + pass);
+      }
+      f.read(r);
+      const std::vector<uint8_t>& b = f.buffer();
+      bool right = b[0] == r && b[1] == expected[static_cast<size_t>(r)] &&
+                   b[999] == expected[static_cast<size_t>(r)];
+      if (!right) wrong += std::to_string(r) + " ";
+    }
+  }
+  EXPECT_EQ(wrong, "");
+  f.setReadAhead(0);
+  for (int r = 1; r <= 40; ++r) {
+    f.read(r);
+    EXPECT_EQ(f.buffer()[500], expected[static_cast<size_t>(r)]) << "record " << r;
+  }
 }
 
 }  // namespace

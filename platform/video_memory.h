@@ -48,6 +48,9 @@ class VideoMemory {
   Cursor cursor;
 
   const std::array<Cell, kRows * kColumns>& cells() const { return cells_; }
+  // The cells in reading order (row after row), for writers that run on past a row's end.
+  std::array<Cell, kRows * kColumns>& cells() { return cells_; }
+  static size_t cellIndex(int row, int column) { return static_cast<size_t>(index(row, column)); }
 
  private:
   static int index(int row, int column) {

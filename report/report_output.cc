@@ -10,6 +10,7 @@
 #include "frame/printer_trap.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "report/report_file_name.h"
 #include "report/totals.h"
 #include "utilities/colour_settings.h"
@@ -20,14 +21,20 @@ namespace {
 constexpr std::string_view kEndLine = "\r\n";
 constexpr int kScanColumns = 255;  // items beginning beyond it are never printed
 constexpr int kNewSheetTicks = 32;
-using ItemTexts = std::array<std::string, kReportItems + 1>;  // [1..22]
+// [1..22]; views of texts that stay in place while the block is output.
+using ItemTexts = std::array<std::string_view, kReportItems + 1>;
 
-bool printerDestination(int d) { return d == 2 || d == 3 || d == 7; }
-bool reportDestination(int d) { return printerDestination(d) || d == 4; }
+bool printerDestination(int d) {
+  return d == kToPrinterContinuous || d == kToPrinterSheets || d == kToLabels;
+}
+bool reportDestination(int d) { return printerDestination(d) || d == kToFile; }
 bool headingsOn(App& app) { return app.catalog.columnHeadings == "ON"; }
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
 void put(App& app, std::string_view s) { app.report.pending.append(s); }
+void spaces(App& app, int n) {
+  if (n >= 1) app.report.pending.append(static_cast<size_t>(n), ' ');
+}
 void line(App& app, std::string_view s = {}) {
   put(app, s);
   put(app, kEndLine);
@@ -37,13 +44,21 @@ void line(App& app, std::string_view s = {}) {
 void send(App& app) {
   ReportState& r = app.report;
   if (r.pending.empty()) return;
+  if (r.toFile) {
+    // The bytes are copied on to the file's buffer; the pending text keeps its room for
+    // the next block, and is left empty should the write fail.
+    try {
+      writeReportFile(app, r.pending);
+    } catch (...) {
+      r.pending.clear();
+      throw;
+    }
+    r.pending.clear();
+    return;
+  }
   std::string bytes;
   bytes.swap(r.pending);
-  if (r.toFile) {
-    writeReportFile(app, bytes);
-  } else {
-    printThroughTrap(app, bytes);
-  }
+  printThroughTrap(app, bytes);
 }
 
 // The entry number as item 22 shows it: a space and the digits, padded to the item's
@@ -105,9 +120,9 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
     auto [c, item] = onRow[k];
     if (c <= scanned) continue;
     int width = std::max<int>(0, lay.itemWidth[static_cast<size_t>(item)]);
-    if (c - p >= 1) put(app, std::string(static_cast<size_t>(c - p), ' '));
-    std::string itemText = text[static_cast<size_t>(item)].substr(
-        0, std::min(text[static_cast<size_t>(item)].size(), static_cast<size_t>(width)));
+    spaces(app, c - p);
+    std::string_view itemText =
+        text[static_cast<size_t>(item)].substr(0, static_cast<size_t>(width));
     if (item != firstItem) {
       r.blockState = BlockState::kLaterRows;
     } else if (lock != "OFF") {
@@ -124,7 +139,7 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
         if (lock != "NO SPACE") {
           line(app);
           r.lineCounter += 1;
-          if (c - p >= 1) put(app, std::string(static_cast<size_t>(c - p), ' '));
+          spaces(app, c - p);
         }
       }
     }
@@ -176,7 +191,7 @@ void formFeedLine(App& app) { line(app, "\f"); }
 void beginReport(App& app, int destination) {
   ReportState& r = app.report;
   r.destination = destination;
-  r.toFile = destination == 4;
+  r.toFile = destination == kToFile;
   r.lineCounter = 0;
   r.topLineMemory.clear();
   r.blockState = BlockState::kNewBlock;
@@ -208,11 +223,11 @@ bool startReport(App& app, ReportWalk walk) {
   int dest = app.state.outputDestination;
   if (!reportDestination(dest)) return true;
   endOpenReport(app);
-  if (dest == 4 && !askReportFileName(app)) return false;
+  if (dest == kToFile && !askReportFileName(app)) return false;
   std::string title;
-  bool wantsTitle = dest != 7 && walk != ReportWalk::kEntryRange;
+  bool wantsTitle = dest != kToLabels && walk != ReportWalk::kEntryRange;
   if (wantsTitle && !askTitle(app, title)) {
-    if (dest == 4) {
+    if (dest == kToFile) {
       app.report.reportFile.failed = true;  // nothing was written: the old file stays
       closeReportFile(app);
     }
@@ -220,10 +235,10 @@ bool startReport(App& app, ReportWalk walk) {
   }
   beginReport(app, dest);
   ReportState& r = app.report;
-  bool file = dest == 4;
+  bool file = dest == kToFile;
   switch (walk) {
     case ReportWalk::kSearch:
-      if (dest == 7) break;
+      if (dest == kToLabels) break;
       r.lineCounter = 2;
       if (!title.empty()) {
         line(app, title);
@@ -243,7 +258,7 @@ bool startReport(App& app, ReportWalk walk) {
       if (headingsOn(app)) printColumnHeadings(app);
       break;
     case ReportWalk::kAlphabetical:
-      if (dest != 7) {
+      if (dest != kToLabels) {
         if (!title.empty()) {
           line(app, title);
           line(app);
@@ -263,9 +278,11 @@ bool startReport(App& app, ReportWalk walk) {
 }
 
 void printColumnHeadings(App& app) {
+  std::array<std::string, kReportItems + 1> headings;
   ItemTexts text;
   for (int n = 1; n <= kLineCount; ++n) {
-    std::string t = itemTitle(app, n);
+    std::string& t = headings[static_cast<size_t>(n)];
+    t = itemTitle(app, n);
     size_t length =
         static_cast<size_t>(std::max(0, app.catalog.lineLength[static_cast<size_t>(n)]));
     if (length > t.size()) t.resize(length, ' ');
@@ -276,8 +293,8 @@ void printColumnHeadings(App& app) {
   // another.
   outputBlock(app, text);
   int dest = app.report.destination;
-  if (dest == 2 || dest == 3) line(app);
-  if (dest == 4) line(app, " ");
+  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) line(app);
+  if (dest == kToFile) line(app, " ");
   app.report.lineCounter += 1;
 }
 
@@ -309,10 +326,10 @@ void endPage(App& app) {
   ReportState& r = app.report;
   Toolbox& tb = app.toolbox;
   r.lineCounter = 0;
-  if (r.destination == 7) return;
+  if (r.destination == kToLabels) return;
   r.topLineMemory.clear();
   formFeedLine(app);
-  if (r.destination != 3) return;
+  if (r.destination != kToPrinterSheets) return;
   send(app);
   tb.openPopup(kMessageRect2);
   tb.printAtPos(10, 14, "Put a new sheet of paper in the printer.", 7);
@@ -331,7 +348,7 @@ void finishReport(App& app) {
   int dest = r.destination;
   if (!reportDestination(dest)) return;
   const CatalogDescription& c = app.catalog;
-  if (dest == 2 || dest == 3) {
+  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) {
     line(app);
     r.topLineMemory.clear();
     r.lineCounter += 1;
@@ -348,7 +365,7 @@ void finishReport(App& app) {
     }
     line(app, formatNumber(app.totals.listedCount, "      TOTAL PRINTED: ######## "));
     formFeedLine(app);
-  } else if (dest == 4) {
+  } else if (dest == kToFile) {
     line(app, " ");
     r.topLineMemory.clear();
     r.lineCounter += 1;
@@ -406,7 +423,7 @@ Next printShownEntry(App& app) {
   outerPending.swap(r.pending);
 
   int dest = app.state.outputDestination;
-  beginReport(app, printerDestination(dest) ? dest : 2);
+  beginReport(app, printerDestination(dest) ? dest : kToPrinterContinuous);
   r.entryNumberText = entryNumberText(app);
   outputBlock(app, entryTexts(app));
   if (c.pageLength - app.reportLayout.reportLength - 1 <= r.lineCounter) endPage(app);

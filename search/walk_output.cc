@@ -98,8 +98,8 @@ void closeDbaseOutput(App& app) {
 
 void abandonWalkOutput(App& app) { closeDbaseOutput(app); }
 
-void showFoundEntry(App& app, int32_t r) {
-  loadEntry(app, r);  // which adds the entry to the running totals
+void showFoundEntry(App& app, int32_t r, bool recordRead) {
+  loadEntry(app, r, recordRead);  // which adds the entry to the running totals
   app.entry.editRow = kFirstFormRow;
   app.entry.editColumn = kFieldColumn;
 }
@@ -153,7 +153,7 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection) {
   }
 }
 
-Next passMatch(App& app, int32_t r) {
+Next passMatch(App& app, int32_t r, bool recordRead) {
   // On the monitor the keys are looked at once more before the entry is shown; a walk to
   // another destination looks at them between its slices.
   if (app.state.outputDestination == kToMonitor) {
@@ -167,7 +167,7 @@ Next passMatch(App& app, int32_t r) {
     if (!outputWalkEntry(app, r)) return showWalkQuickViewList(app);
     return Next::kKeyLoop;
   }
-  showFoundEntry(app, r);
+  showFoundEntry(app, r, recordRead);
   if (app.state.outputDestination == kToMonitor) return Next::kRedrawKeyBar;
   outputWalkEntry(app, r);
   return Next::kKeyLoop;
@@ -176,14 +176,14 @@ Next passMatch(App& app, int32_t r) {
 Next showWalkQuickViewList(App& app) {
   app.search.walk = Walk::kNone;
   if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
 Next abandonWalk(App& app) {
   abandonWalkOutput(app);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -197,7 +197,7 @@ Next endScreen(App& app, bool noEntries) {
   waitKeyOrLeftClick(app);
   clearWalkTotals(app);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -208,7 +208,7 @@ Next stopWalk(App& app) {
   clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 

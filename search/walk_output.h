@@ -8,24 +8,17 @@
 #include <string>
 
 #include "frame/actions.h"
+#include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 
 namespace vlm {
 
 struct App;
 enum class Next;
 
-// Destinations (outputDestination).
-inline constexpr int kToMonitor = 1;
-inline constexpr int kToPrinterContinuous = 2;
-inline constexpr int kToPrinterSheets = 3;
-inline constexpr int kToFile = 4;
-inline constexpr int kToDbase = 5;
-inline constexpr int kToQuickView = 6;
-inline constexpr int kToLabels = 7;
-
 // The main screen's function keys.
-inline constexpr int kKeyF1 = 169, kKeyF2 = 170, kKeyF3 = 171, kKeyF4 = 172, kKeyF5 = 173,
-                     kKeyF6 = 174, kKeyF8 = 176, kKeyF9 = 177;
+inline constexpr int kKeyF1 = kMainF1, kKeyF2 = kMainF2, kKeyF3 = kMainF3, kKeyF4 = kMainF4,
+                     kKeyF5 = kMainF5, kKeyF6 = kMainF6, kKeyF8 = kMainF8, kKeyF9 = kMainF9;
 
 int frameAttribute(const App& app);    // frameFore on black
 int reverseAttribute(const App& app);  // textBack on textFore
@@ -53,8 +46,8 @@ void closeDbaseOutput(App& app);
 void abandonWalkOutput(App& app);
 
 // Loads and shows entry r on the form (the edit position on the first line); loading adds
-// it to the running totals.
-void showFoundEntry(App& app, int32_t r);
+// it to the running totals. recordRead: the record buffer holds entry r already.
+void showFoundEntry(App& app, int32_t r, bool recordRead = false);
 
 void showWalkTotals(App& app);
 void clearWalkTotals(App& app);
@@ -80,7 +73,8 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection = true);
 // A match of a search or a listed entry: the entry becomes the current one and goes to the
 // quick view, or is shown and, unless the destination is the monitor (where the walk now
 // waits, after a last look for ESC and F8), passed to the destination.
-Next passMatch(App& app, int32_t r);
+// recordRead: the record buffer holds entry r, just read by the walk.
+Next passMatch(App& app, int32_t r, bool recordRead = false);
 
 // The quick view list, when a walk to destination 6 is over.
 Next showWalkQuickViewList(App& app);

@@ -49,8 +49,12 @@ void setEntryNumber(RecordBuffer& record, const CatalogDescription& catalog, int
 Entry decodeEntry(const RecordBuffer& record, const CatalogDescription& catalog) {
   Entry e;
   e.status = entryNumber(record, catalog, 0);
-  for (int n = 1; n <= kLineCount; ++n)
-    e.line[static_cast<size_t>(n)] = entryLine(record, catalog, n);
+  int offset = 0;  // where line n begins: the widths of the fields before it
+  for (int n = 1; n <= kLineCount; ++n) {
+    offset += catalog.lineLength[static_cast<size_t>(n - 1)];
+    auto width = static_cast<size_t>(catalog.lineLength[static_cast<size_t>(n)]);
+    e.line[static_cast<size_t>(n)] = getText(record, static_cast<size_t>(offset), width);
+  }
   e.next = wholeNumber(entryNumber(record, catalog, kNextField));
   e.previous = wholeNumber(entryNumber(record, catalog, kPreviousField));
   e.memo = wholeNumber(entryNumber(record, catalog, kMemoField));

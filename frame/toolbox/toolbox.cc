@@ -81,16 +81,21 @@ void Toolbox::setCursorShape(bool block) {
 // --- Screen output ---
 
 void Toolbox::printAt(std::string_view text, int attribute, int /*page*/) {
-  int row = cursorRow();
-  int col = cursorColumn();
-  for (char ch : text) {
-    if (row > kRows) break;
-    Cell& cell = video().at(row, col);
-    cell.ch = static_cast<uint8_t>(ch);
-    if (attribute != kKeepAttribute) cell.attr = static_cast<uint8_t>(attribute);
-    if (++col > kColumns) {
-      col = 1;
-      ++row;
+  // The text runs on from the end of a row to the start of the next, that is on through
+  // the cells in reading order, and stops at the end of the screen.
+  if (cursorRow() > kRows) return;
+  auto& cells = video().cells();
+  const size_t at = platform::VideoMemory::cellIndex(cursorRow(), cursorColumn());
+  const size_t n = std::min(text.size(), cells.size() - at);
+  platform::Cell* __restrict cell = cells.data() + at;
+  const char* __restrict from = text.data();
+  if (attribute == kKeepAttribute) {
+    for (size_t i = 0; i < n; ++i) cell[i].ch = static_cast<uint8_t>(from[i]);
+  } else {
+    const auto a = static_cast<uint8_t>(attribute);
+    for (size_t i = 0; i < n; ++i) {
+      cell[i].ch = static_cast<uint8_t>(from[i]);
+      cell[i].attr = a;
     }
   }
 }
@@ -136,6 +141,18 @@ std::string Toolbox::readScreenText(int row, int column, int count, int /*page*/
     }
   }
   return out;
+}
+
+bool Toolbox::screenTextIs(int row, int column, std::string_view text) const {
+  if (text.empty()) return true;
+  if (row > kRows || row < 1 || column < 1) return false;
+  const auto& cells = platform_.console.video.cells();
+  const size_t at = platform::VideoMemory::cellIndex(row, column);
+  if (cells.size() - at < text.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (cells[at + i].ch != static_cast<uint8_t>(text[i])) return false;
+  }
+  return true;
 }
 
 void Toolbox::paintAttribute(Rect r, int attribute, int /*page*/) {

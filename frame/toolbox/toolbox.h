@@ -84,6 +84,9 @@ class Toolbox {
   void printLines(const std::string* elements, int rows, int first, int width, int attribute,
                   int page = -1);
   std::string readScreenText(int row, int column, int count, int page = -1) const;
+  // Whether the screen shows exactly this text from (row, column) on, as readScreenText
+  // would read it.
+  bool screenTextIs(int row, int column, std::string_view text) const;
   void paintAttribute(Rect r, int attribute, int page = -1);
   void paintAttributeHideMouse(Rect r, int attribute);
   void clearRectangle(Rect r, int attribute, int page = -1);

@@ -137,7 +137,28 @@ TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
   ASSERT_TRUE(s.waitForText(3, 1, "$")) << s.screenDump();
   EXPECT_EQ(s.rowText(2).find_first_not_of(' '), std::string::npos) << s.screenDump();
   EXPECT_EQ(s.screenDump().find("OLD SCREEN TEXT"), std::string::npos) << s.screenDump();
-  s.sendKeys("exit\r");
+  // The word the banner asks for, in capitals, ends the shell.
+  s.sendKeys("EXIT\r");
+  EXPECT_TRUE(keyBarShown()) << s.screenDump();
+}
+
+TEST_F(VlmMainScreen, ExitInCapitalsLeavesBash) {
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash on this machine";
+  session.reset();
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.string();
+  o.env = {{"SHELL", "/bin/bash"}, {"HOME", dir.string()}};
+  session = std::make_unique<TerminalSession>(o);
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kDown);
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(1, 1, "Type EXIT to return to VLM.")) << s.screenDump();
+  s.sendKeys("EXIT\r");
   EXPECT_TRUE(keyBarShown()) << s.screenDump();
 }
 
