@@ -1,6 +1,10 @@
 // Turning the visible page of video memory into a picture, the way the card's display
 // circuit reads it: pixels from bit 7 down, CGA rows interleaved over two banks, Hercules
 // rows over four, planar pixels made of one bit from each plane.
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/graphics/graphics_adapter.h"
 
 namespace vlm::platform {
@@ -9,6 +13,21 @@ namespace {
 
 constexpr uint32_t kCgaStart = 0x8000;  // B800h within the B000h window
 constexpr uint8_t kCga4Colours[4][3] = {{0, 0, 0}, {85, 255, 255}, {255, 85, 255}, {255, 255, 255}};
+
+// The eight bits of a plane byte spread over eight pixel bytes, bit 7 in the first pixel's
+// lowest bit: one look-up per plane gives the plane's bit of eight pixels at once.
+struct PlaneSpread {
+  std::array<uint64_t, 256> bits{};
+  constexpr PlaneSpread() {
+    for (unsigned v = 0; v < 256; ++v) {
+      uint64_t spread = 0;
+      for (unsigned b = 0; b < 8; ++b)
+        spread |= static_cast<uint64_t>((v >> (7 - b)) & 1) << (8 * b);
+      bits[v] = spread;
+    }
+  }
+};
+constexpr PlaneSpread kPlaneSpread;
 
 }  // namespace
 
@@ -57,12 +76,11 @@ IndexImage GraphicsAdapter::scanIndices() const {
           const size_t at = base + static_cast<size_t>(bx);
           const unsigned p0 = planes_[0][at], p1 = planes_[1][at], p2 = planes_[2][at],
                          p3 = planes_[3][at];
+          // The lowest byte is the first pixel.
+          uint64_t eight = kPlaneSpread.bits[p0] | kPlaneSpread.bits[p1] << 1 |
+                           kPlaneSpread.bits[p2] << 2 | kPlaneSpread.bits[p3] << 3;
           uint8_t* out = row + bx * 8;
-          for (int b = 0; b < 8; ++b) {
-            const int s = 7 - b;
-            out[b] = static_cast<uint8_t>(((p0 >> s) & 1) | ((p1 >> s) & 1) << 1 |
-                                          ((p2 >> s) & 1) << 2 | ((p3 >> s) & 1) << 3);
-          }
+          for (int b = 0; b < 8; ++b, eight >>= 8) out[b] = static_cast<uint8_t>(eight);
         }
         break;
       }
@@ -97,14 +115,19 @@ RgbImage GraphicsAdapter::scanOut() const {
   img.width = indices.width;
   img.height = indices.height;
   img.pixels.resize(indices.pixels.size() * 3);
-  std::array<std::array<uint8_t, 3>, 256> colours;
-  for (int i = 0; i < 256; ++i) colours[static_cast<size_t>(i)] = colourOf(static_cast<uint8_t>(i));
-  for (size_t i = 0; i < indices.pixels.size(); ++i) {
-    const auto& c = colours[indices.pixels[i]];
-    img.pixels[i * 3] = c[0];
-    img.pixels[i * 3 + 1] = c[1];
-    img.pixels[i * 3 + 2] = c[2];
+  // Each colour as four bytes (the fourth spare): a pixel is one four-byte copy, the spare
+  // byte overwritten by the next pixel; the last pixel copies its three bytes only.
+  std::array<std::array<uint8_t, 4>, 256> colours;
+  for (int i = 0; i < 256; ++i) {
+    const auto c = colourOf(static_cast<uint8_t>(i));
+    colours[static_cast<size_t>(i)] = {c[0], c[1], c[2], 0};
   }
+  const size_t count = indices.pixels.size();
+  if (count == 0) return img;
+  const uint8_t* in = indices.pixels.data();
+  uint8_t* out = img.pixels.data();
+  for (size_t i = 0; i + 1 < count; ++i, out += 3) std::memcpy(out, colours[in[i]].data(), 4);
+  std::memcpy(out, colours[in[count - 1]].data(), 3);
   return img;
 }
 

@@ -1,7 +1,7 @@
 // The terminal picture through libchafa: the terminal's description (TERM and friends)
 // says which graphics protocol it speaks; the picture is scaled to the rows above the
-// bottom text row and written straight to the terminal.
-#include <chafa.h>
+// bottom text row and written straight to the terminal. libchafa is loaded only here, on
+// the first picture drawn; without it the terminal shows no picture.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -10,7 +10,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/graphics/chafa_library.h"
 #include "platform/graphics/graphics_display.h"
+
+extern char** environ;
 
 namespace vlm::platform {
 
@@ -29,7 +32,8 @@ bool writeAll(int fd, const std::string& s) {
   return true;
 }
 
-ChafaPixelMode pixelModeFor(TerminalPixelMode wanted, ChafaTermInfo* info) {
+ChafaPixelMode pixelModeFor(const ChafaLibrary& chafa, TerminalPixelMode wanted,
+                            ChafaTermInfo* info) {
   switch (wanted) {
     case TerminalPixelMode::kSymbols:
       return CHAFA_PIXEL_MODE_SYMBOLS;
@@ -42,11 +46,11 @@ ChafaPixelMode pixelModeFor(TerminalPixelMode wanted, ChafaTermInfo* info) {
     case TerminalPixelMode::kAuto:
       break;
   }
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
+  if (chafa.termInfoHaveSeq(info, CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1)) {
     return CHAFA_PIXEL_MODE_KITTY;
   }
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return CHAFA_PIXEL_MODE_SIXELS;
-  if (chafa_term_info_have_seq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
+  if (chafa.termInfoHaveSeq(info, CHAFA_TERM_SEQ_BEGIN_SIXELS)) return CHAFA_PIXEL_MODE_SIXELS;
+  if (chafa.termInfoHaveSeq(info, CHAFA_TERM_SEQ_BEGIN_ITERM2_IMAGE)) {
     return CHAFA_PIXEL_MODE_ITERM2;
   }
   return CHAFA_PIXEL_MODE_SYMBOLS;
@@ -71,6 +75,9 @@ bool TerminalGraphicsDisplay::show(const RgbImage& picture) {
   const int columns = ws.ws_col;
   const int rows = (ws.ws_row < textRows_ ? ws.ws_row : textRows_) - 1;
   if (rows < 1) return false;
+  const ChafaLibrary* lib = chafaLibrary();
+  if (lib == nullptr) return false;
+  const ChafaLibrary& chafa = *lib;
   int cellWidth = 10, cellHeight = 20;
   if (ws.ws_xpixel > 0 && ws.ws_ypixel > 0) {
     cellWidth = ws.ws_xpixel / ws.ws_col;
@@ -78,33 +85,31 @@ bool TerminalGraphicsDisplay::show(const RgbImage& picture) {
     if (cellWidth < 1 || cellHeight < 1) cellWidth = 10, cellHeight = 20;
   }
 
-  gchar** envp = g_get_environ();
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
-  g_strfreev(envp);
-  const ChafaPixelMode pixelMode = pixelModeFor(mode_, info);
+  ChafaTermInfo* info = chafa.termDbDetect(chafa.termDbGetDefault(), environ);
+  const ChafaPixelMode pixelMode = pixelModeFor(chafa, mode_, info);
 
   // The modes were drawn for a 4:3 monitor whatever their pixel count.
   gint width = columns, height = rows;
-  chafa_calc_canvas_geometry(640, 480, &width, &height,
-                             static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE,
-                             FALSE);
+  chafa.calcCanvasGeometry(640, 480, &width, &height,
+                           static_cast<gfloat>(cellWidth) / static_cast<gfloat>(cellHeight), TRUE,
+                           FALSE);
 
-  ChafaCanvasConfig* config = chafa_canvas_config_new();
-  chafa_canvas_config_set_geometry(config, width, height);
-  chafa_canvas_config_set_cell_geometry(config, cellWidth, cellHeight);
-  chafa_canvas_config_set_pixel_mode(config, pixelMode);
-  chafa_canvas_config_set_canvas_mode(config, pixelMode == CHAFA_PIXEL_MODE_SYMBOLS
-                                                  ? canvasModeFromEnvironment()
-                                                  : CHAFA_CANVAS_MODE_TRUECOLOR);
-  ChafaSymbolMap* symbols = chafa_symbol_map_new();
-  chafa_symbol_map_add_by_tags(
+  ChafaCanvasConfig* config = chafa.canvasConfigNew();
+  chafa.canvasConfigSetGeometry(config, width, height);
+  chafa.canvasConfigSetCellGeometry(config, cellWidth, cellHeight);
+  chafa.canvasConfigSetPixelMode(config, pixelMode);
+  chafa.canvasConfigSetCanvasMode(config, pixelMode == CHAFA_PIXEL_MODE_SYMBOLS
+                                              ? canvasModeFromEnvironment()
+                                              : CHAFA_CANVAS_MODE_TRUECOLOR);
+  ChafaSymbolMap* symbols = chafa.symbolMapNew();
+  chafa.symbolMapAddByTags(
       symbols, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE));
-  chafa_canvas_config_set_symbol_map(config, symbols);
+  chafa.canvasConfigSetSymbolMap(config, symbols);
 
-  ChafaCanvas* canvas = chafa_canvas_new(config);
-  chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGB8, picture.pixels.data(), picture.width,
-                               picture.height, picture.width * 3);
-  GString* printed = chafa_canvas_print(canvas, info);
+  ChafaCanvas* canvas = chafa.canvasNew(config);
+  chafa.canvasDrawAllPixels(canvas, CHAFA_PIXEL_RGB8, picture.pixels.data(), picture.width,
+                            picture.height, picture.width * 3);
+  GString* printed = chafa.canvasPrint(canvas, info);
 
   // Character art comes as lines; the terminal may be in raw output mode, so each line
   // break returns the carriage too.
@@ -115,11 +120,11 @@ bool TerminalGraphicsDisplay::show(const RgbImage& picture) {
     out += printed->str[i];
   }
   out += "\x1b[0m";
-  g_string_free(printed, TRUE);
-  chafa_canvas_unref(canvas);
-  chafa_symbol_map_unref(symbols);
-  chafa_canvas_config_unref(config);
-  chafa_term_info_unref(info);
+  chafa.stringFree(printed, TRUE);
+  chafa.canvasUnref(canvas);
+  chafa.symbolMapUnref(symbols);
+  chafa.canvasConfigUnref(config);
+  chafa.termInfoUnref(info);
   return writeAll(fd_, out);
 }
 
