@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
     app.reportLayout.reportLength = 1;
     machine.console.key("\r").key("\r");  // the file name (REPORT.DOC) and no title
 
-    app.state.outputDestination = 4;
+    app.state.outputDestination = vlm::kToFile;
     vlm::showMainScreen(app);
     app.entry.editRow = 3;
     ::sync();

@@ -3,9 +3,9 @@
 // same file into a PPM in the same run. pcxtoppm's time includes starting a process; the
 // time of starting one that does nothing is printed beside it.
 //
-// Then the whole processes: VLMOVL showing the file in a pseudo-terminal and writing the
-// PPM (VLM_GRAPHICS), a key sent at once so it ends as soon as the picture is up, against
-// pcxtoppm writing the same PPM to a file.
+// Then the whole processes, each started in a pseudo-terminal with a key sent at once:
+// VLMOVL showing the file and writing the PPM (VLM_GRAPHICS), so it ends as soon as the
+// picture is up, against pcxtoppm writing the same PPM to a file, taken in turns.
 //
 // Usage: pcx_decode_bench [file.pcx] [runs]. Exit status 1 when the viewer is slower.
 #include <pty.h>
@@ -38,8 +38,12 @@ double perRun(const std::string& command, int runs) {
   return msSince(t) / runs;
 }
 
-// One run of VLMOVL in a pseudo-terminal of 80 x 25; milliseconds until it has ended, or -1.
-double viewerProcessMs(const std::string& file, const std::string& ppm) {
+// One run of a program in a pseudo-terminal of 80 x 25, its standard output into `out`
+// unless that is empty, a key sent at once; milliseconds until it has ended, or -1. Both
+// programs are run this way, so both pay the same for starting and for the terminal.
+double processMs(const char* program, const std::string& file, const std::string& out,
+                 const std::string& graphics) {
+  std::fflush(nullptr);  // nothing buffered here may be written again by the child
   const auto t = Clock::now();
   winsize size{};
   size.ws_row = 25;
@@ -48,9 +52,10 @@ double viewerProcessMs(const std::string& file, const std::string& ppm) {
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) return -1;
   if (pid == 0) {
-    setenv("VLM_GRAPHICS", ppm.c_str(), 1);
+    if (!graphics.empty()) setenv("VLM_GRAPHICS", graphics.c_str(), 1);
     setenv("TERM", "xterm-256color", 1);
-    execl(VLMOVL_PATH, "VLMOVL", file.c_str(), static_cast<char*>(nullptr));
+    if (!out.empty() && std::freopen(out.c_str(), "wb", stdout) == nullptr) _exit(127);
+    execlp(program, program, file.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (write(master, " ", 1) != 1) return -1;
@@ -60,24 +65,6 @@ double viewerProcessMs(const std::string& file, const std::string& ppm) {
   int status = 0;
   waitpid(pid, &status, 0);
   close(master);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
-  return msSince(t);
-}
-
-// One run of pcxtoppm started the same way, without a shell, its output in the file.
-double toolProcessMs(const std::string& file, const std::string& ppm) {
-  const auto t = Clock::now();
-  pid_t pid = fork();
-  if (pid < 0) return -1;
-  if (pid == 0) {
-    FILE* out = std::freopen(ppm.c_str(), "wb", stdout);
-    FILE* err = std::freopen("/dev/null", "wb", stderr);
-    if (out == nullptr || err == nullptr) _exit(127);
-    execlp("pcxtoppm", "pcxtoppm", file.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
   return msSince(t);
 }
@@ -123,19 +110,24 @@ int main(int argc, char** argv) {
 
   // Whole processes, both writing a PPM file beside the picture.
   const std::string folder = "/tmp";
+  // Each writes a file of its own, as each replaces its own picture when run again.
   const std::string ppm = folder + "/pcx_decode_bench_" + std::to_string(getpid()) + ".ppm";
+  const std::string toolPpm =
+      folder + "/pcx_decode_bench_" + std::to_string(getpid()) + "_tool.ppm";
   double viewerProcess = 0;
+  double toolProcess = 0;
   for (int i = 0; i < toolRuns; ++i) {
-    double ms = viewerProcessMs(file, ppm);
-    if (ms < 0) {
-      std::printf("VLMOVL: could not be run\n");
+    const double viewer = processMs(VLMOVL_PATH, file, "", ppm);
+    const double tool = processMs("pcxtoppm", file, toolPpm, "");
+    if (viewer < 0 || tool < 0) {
+      std::printf("VLMOVL or pcxtoppm could not be run\n");
       return 2;
     }
-    viewerProcess += ms / toolRuns;
+    viewerProcess += viewer / toolRuns;
+    toolProcess += tool / toolRuns;
   }
-  double toolProcess = 0;
-  for (int i = 0; i < toolRuns; ++i) toolProcess += toolProcessMs(file, ppm) / toolRuns;
   std::remove(ppm.c_str());
+  std::remove(toolPpm.c_str());
   const bool wholeOk = viewerProcess <= toolProcess;
   std::printf("VLMOVL whole process:     %8.3f ms (%d runs)\n", viewerProcess, toolRuns);
   std::printf("pcxtoppm whole process:   %8.3f ms\n", toolProcess);

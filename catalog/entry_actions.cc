@@ -13,13 +13,14 @@
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
 constexpr char kRuleChar = static_cast<char>(205);
-constexpr int kF1 = 169, kF2 = 170, kF3 = 171, kF4 = 172, kF9 = 177;
 constexpr const char* kPictureViewer = "VLMOVL";
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
@@ -136,9 +137,9 @@ Next saveEntry(App& app) {
   CatalogDescription& c = app.catalog;
   OpenCatalog& files = app.catalogFiles;
   ProgramState& s = app.state;
-  if (s.screenMode == 13) s.screenMode = 0;
+  if (s.screenMode == kModeMainScreen) s.screenMode = kModeMakeEntries;
   int mode = s.screenMode;
-  bool editing = mode != 0;
+  bool editing = mode != kModeMakeEntries;
   tb.printAtPos(2, 61, " SAVING ", ruleAttr(app));
 
   int32_t e = c.currentEntry;
@@ -171,23 +172,24 @@ Next saveEntry(App& app) {
     c.entryCount = count;
     if (!editing) c.currentEntry = count + 1;
   }
-  if (mode == 1) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(app));
+  if (mode == kModeEdit) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(app));
 
   if (catalogHasIndexedLine(c)) {
     Next problem = updateEntryIndexes(app, e, editing ? &stored : nullptr, saved);
     if (problem != Next::kKeyLoop) return problem;
-    if ((mode == 4 || mode == 6 || mode == 7) && app.actions.restoreIndexPosition) {
+    if ((mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
+        app.actions.restoreIndexPosition) {
       app.actions.restoreIndexPosition(app);
     }
   }
 
-  if (mode == 7 && app.actions.continueOutput) return app.actions.continueOutput(app);
+  if (mode == kModeListing && app.actions.continueOutput) return app.actions.continueOutput(app);
   drawModeLabel(app);
-  if (mode == 0) {
+  if (mode == kModeMakeEntries) {
     app.entry.clearGrid();
     return Next::kMainScreen;
   }
-  if (mode == 1) loadEntry(app, e);
+  if (mode == kModeEdit) loadEntry(app, e);
   return Next::kRedrawKeyBar;
 }
 
@@ -195,7 +197,7 @@ Next copyEntry(App& app, bool askNumber) {
   Toolbox& tb = app.toolbox;
   ProgramState& s = app.state;
   EntryState& st = app.entry;
-  if (s.screenMode == 13) s.screenMode = 0;
+  if (s.screenMode == kModeMainScreen) s.screenMode = kModeMakeEntries;
   drawModeLabel(app);
   int32_t current = app.catalog.currentEntry;
   if (st.copySource == 0) st.copySource = current - 1;
@@ -257,7 +259,8 @@ Next copyEntry(App& app, bool askNumber) {
     tb.printAtPos(12, 8, " Push any key... ", 7);
     pushAnyKey(app);
     tb.closePopup();
-    if (s.screenMode == 13 || s.screenMode == 0) return Next::kRedrawKeyBar;
+    if (s.screenMode == kModeMainScreen || s.screenMode == kModeMakeEntries)
+      return Next::kRedrawKeyBar;
     drawModeLabel(app);
     drawEntryNumber(app);
     return Next::kKeyLoop;
@@ -267,7 +270,7 @@ Next copyEntry(App& app, bool askNumber) {
   loadEntry(app, wholeNumber(source));
   app.catalog.currentEntry = current;
   tb.printAtPos(1, 69, formatNumber(current, "########, "), attr(0, app.state.colours.barBack));
-  if (s.screenMode >= 2 && s.screenMode <= 12) return Next::kMainScreen;
+  if (isActivityMode(s.screenMode)) return Next::kMainScreen;
   return Next::kRedrawKeyBar;
 }
 
@@ -345,19 +348,19 @@ Next showPicture(App& app) {
 Next entryModeKey(App& app, const std::string& keyText) {
   int k = keyText.size() == 1 ? static_cast<unsigned char>(keyText[0]) : -1;
   ProgramState& s = app.state;
-  if (s.screenMode == 0) {
-    if (k == kF1) {
-      s.screenMode = 1;
+  if (s.screenMode == kModeMakeEntries) {
+    if (k == kMainF1) {
+      s.screenMode = kModeEdit;
       return previousEntry(app);
     }
-    if (k == kF3) return copyEntry(app, false);
-    if (k == kF2 || k == kF4) return Next::kKeyLoop;
-  } else if (s.screenMode == 1) {
-    if (k == kF1) return previousEntry(app);
-    if (k == kF2) return nextEntry(app);
-    if (k == kF3) return copyEntry(app, false);
-    if (k == kF4) return toggleDeleted(app);
-    if (k == kF9) return goToEntry(app);
+    if (k == kMainF3) return copyEntry(app, false);
+    if (k == kMainF2 || k == kMainF4) return Next::kKeyLoop;
+  } else if (s.screenMode == kModeEdit) {
+    if (k == kMainF1) return previousEntry(app);
+    if (k == kMainF2) return nextEntry(app);
+    if (k == kMainF3) return copyEntry(app, false);
+    if (k == kMainF4) return toggleDeleted(app);
+    if (k == kMainF9) return goToEntry(app);
   }
   return typeCharacter(app, keyText);
 }

@@ -31,7 +31,7 @@ class EntryActionsTest : public ::testing::Test {
   // Shows saved entry n in Edit mode on a drawn main screen.
   void edit(int n) {
     r.run();
-    r.app.state.screenMode = 1;
+    r.app.state.screenMode = kModeEdit;
     loadEntry(r.app, n);
   }
   void then() { r.runFrom(Next::kKeyLoop); }
@@ -252,7 +252,7 @@ TEST_F(EntryActionsTest, F4AfterACopyDeletesTheStoredEntryUnchanged) {
 TEST_F(EntryActionsTest, F4OnANewEntryOnlyReloadsIt) {
   open(films(2));
   r.run();
-  r.app.state.screenMode = 1;
+  r.app.state.screenMode = kModeEdit;
   std::string before = r.dat();
   toggleDeleted(r.app);
   EXPECT_EQ(r.dat(), before);

@@ -9,6 +9,9 @@
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/menu_keys.h"
+#include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -20,9 +23,6 @@ constexpr char kLeftMarker = static_cast<char>(17);
 constexpr char kIndexMarker = static_cast<char>(15);
 constexpr char kTextEndMarker = static_cast<char>(16);
 constexpr char kValueEndMarker = static_cast<char>(240);
-
-// Menu keys the key loop takes before the entry screen sees a key: ALT-M, E, S, U, R, X, H.
-constexpr int kMenuScans[] = {50, 18, 31, 22, 19, 45, 35};
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
@@ -296,9 +296,7 @@ Next handleEntryKey(App& app, int scanCode) {
     default:
       break;
   }
-  for (int menuScan : kMenuScans) {
-    if (scanCode == menuScan) return Next::kKeyLoop;  // the key loop opens the menus
-  }
+  if (menuOfAltScan(scanCode) >= 0) return Next::kKeyLoop;  // the key loop opens the menus
   if ((scanCode >= 16 && scanCode <= 50) || (scanCode >= kAlt1 && scanCode <= kAlt0)) {
     return playMacro(app, scanCode);
   }
@@ -308,7 +306,7 @@ Next handleEntryKey(App& app, int scanCode) {
 Next typeCharacter(App& app, const std::string& keyText) {
   if (keyText.size() != 1) return Next::kKeyLoop;
   int code = static_cast<unsigned char>(keyText[0]);
-  if (code > 169) return Next::kKeyLoop;
+  if (code > kMainF1) return Next::kKeyLoop;
   int length = editLength(app);
   if (length == 0) return Next::kKeyLoop;  // no field under the cursor
   Toolbox& tb = app.toolbox;
@@ -390,7 +388,7 @@ Next nextEntry(App& app) {
 Next goToEntry(App& app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
-  if (app.state.outputDestination == 7) app.state.outputDestination = 1;
+  if (app.state.outputDestination == kToLabels) app.state.outputDestination = kToMonitor;
   for (;;) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(14, 29, "[ ALT-C TO CLEAR ]", attr(c.textBack, c.textFore));
@@ -421,7 +419,7 @@ Next goToEntry(App& app) {
       continue;
     }
     app.catalog.currentEntry = wholeNumber(value);
-    app.state.screenMode = 1;
+    app.state.screenMode = kModeEdit;
     tb.closePopup();
     loadEntry(app, app.catalog.currentEntry);
     drawModeLabel(app);

@@ -39,7 +39,7 @@ class EntryScreenTest : public ::testing::Test {
   // Shows saved entry n in Edit mode.
   void edit(int n) {
     r.run();
-    r.app.state.screenMode = 1;
+    r.app.state.screenMode = kModeEdit;
     loadEntry(r.app, n);
   }
   void at(int row, int column) {

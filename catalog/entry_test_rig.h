@@ -76,7 +76,7 @@ class EntryRig {
   void reopen() {
     readCatalog(app.catalogFiles, rig.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
     openCatalogIndexes(app.toolbox, app.indexes, app.catalog, "CATALOG", "CATALOG.DAT", false);
-    app.state.screenMode = 13;
+    app.state.screenMode = kModeMainScreen;
   }
 
   // Runs the program's loop from the main screen until the script is used up.

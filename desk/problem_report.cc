@@ -8,6 +8,7 @@
 #include "desk/error_table.h"
 #include "frame/help_file.h"
 #include "frame/state/app.h"
+#include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
@@ -93,10 +94,10 @@ Answer waitForAnswer(Toolbox& tb) {
 ProblemResult runTimeError(App& app, int code) {
   Toolbox& tb = app.toolbox;
   auto& keyboard = tb.console().keyboard;
-  const platform::FunctionKeyTable keysBefore = keyboard.programming();
-  platform::FunctionKeyTable keys = keysBefore;
+  // F1 answers the report; the screen the report interrupted gets its own keys back.
+  platform::FunctionKeyTable keys = keyboard.programming();
   keys[0] = std::string(1, kF1Character);
-  keyboard.program(keys);
+  ProgrammedKeys programmed(keyboard, keys);
 
   if (offersNameReset(code)) {
     const std::string blank(37, ' ');
@@ -116,8 +117,6 @@ ProblemResult runTimeError(App& app, int code) {
   forgetPresses(tb);
   Answer answer = waitForAnswer(tb);
   if (answer == Answer::kResetName) resetCatalogName(app);
-  // The screen the report interrupted keeps its own function keys.
-  keyboard.program(keysBefore);
   return answer == Answer::kEnd ? ProblemResult::kEndProgram : ProblemResult::kContinue;
 }
 

@@ -4,12 +4,11 @@
 #ifndef VLM_DESK_PROBLEM_REPORT_H_
 #define VLM_DESK_PROBLEM_REPORT_H_
 
+#include "frame/state/request_codes.h"
+
 namespace vlm {
 
 struct App;
-
-inline constexpr int kIndexProblem = 1000;
-inline constexpr int kNoPictureLine = 2000;
 
 enum class ProblemResult {
   kContinue,    // back to the caller

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/dos_files.h"
+#include "platform/keys.h"
 
 namespace vlm {
 
@@ -22,17 +23,20 @@ inline constexpr int kMacroLength = 68;
 inline constexpr int kMacroRecordLength = 70;
 inline constexpr int kMacroDefined = 2;
 
-// The ALT keys of macros 1..30 by scan code: ALT-1 .. ALT-9, ALT-0, then ALT-A, B, C, D,
-// F, G, H, I, J, K, L, N, O, P, Q, T, V, W, Y, Z. (E, M, R, S, U and X open menus.)
-inline constexpr std::array<int, kMacroCount> kMacroScanCodes = {
-    120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 30, 48, 46, 32, 33,
-    34,  35,  23,  36,  37,  38,  49,  24,  25,  16,  20, 47, 17, 21, 44};
-
-// The names the macro editor shows, in the same order.
+// The ALT keys of macros 1..30 as the macro editor names them: ALT-1 .. ALT-9, ALT-0, then
+// ALT-A, B, C, D, F, G, H, I, J, K, L, N, O, P, Q, T, V, W, Y, Z. (E, M, R, S, U and X open
+// menus.)
 inline constexpr std::array<std::string_view, kMacroCount> kMacroKeyNames = {
     "ALT-1", "ALT-2", "ALT-3", "ALT-4", "ALT-5", "ALT-6", "ALT-7", "ALT-8", "ALT-9", "ALT-0",
     "ALT-A", "ALT-B", "ALT-C", "ALT-D", "ALT-F", "ALT-G", "ALT-H", "ALT-I", "ALT-J", "ALT-K",
     "ALT-L", "ALT-N", "ALT-O", "ALT-P", "ALT-Q", "ALT-T", "ALT-V", "ALT-W", "ALT-Y", "ALT-Z"};
+
+// The scan codes of those keys, in the same order.
+inline constexpr std::array<int, kMacroCount> kMacroScanCodes = [] {
+  std::array<int, kMacroCount> scans{};
+  for (size_t i = 0; i < scans.size(); ++i) scans[i] = key::altScan(kMacroKeyNames[i].back());
+  return scans;
+}();
 
 // 30 texts of exactly 68 characters; an undefined macro is 68 spaces.
 struct MacroTable {

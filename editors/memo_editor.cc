@@ -3,6 +3,7 @@
 #include <array>
 
 #include "frame/input_wait.h"
+#include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 
@@ -227,8 +228,7 @@ const std::string* memoHelpLines() {
 
 void editMemoText(Toolbox& tb, MemoTextLines& lines, bool beepOn) {
   platform::KeyboardBuffer& keyboard = tb.console().keyboard;
-  const platform::FunctionKeyTable programmed = keyboard.programming();
-  keyboard.resetProgramming();
+  ProgrammedKeys programmed(keyboard, ownFunctionKeys());
   ScreenBuffer under = tb.saveRectangle(kEditorArea);
 
   MemoText text(lines);
@@ -243,7 +243,6 @@ void editMemoText(Toolbox& tb, MemoTextLines& lines, bool beepOn) {
   tb.showCursor(false);
   tb.restoreRectangle(kEditorArea, under);
   forgetClicks(tb);  // the editor takes no clicks: none is left for the screen below
-  keyboard.program(programmed);
 }
 
 }  // namespace vlm

@@ -102,7 +102,7 @@ struct Actions {
   std::function<void(App&)> stopListing;  // F9 while listing: restart the sort chain walk
   KeyAction searchModeKey;                // keys of modes 4-9 and 12
   Action quickViewBrowser;
-  CodedAction quickViewPage;  // the key, 169 or 170
+  CodedAction quickViewPage;  // the key, kMainF1 or kMainF2
 
   // --- Settings kept in the catalog format ---
   Action toggleCaseFlag;
@@ -146,10 +146,10 @@ struct Actions {
   Action loadReportFormat;
 
   // --- Modules entered with a request code ---
-  CodedAction catalogUtility;  // 0 choose, 1 import, 10 delete, 170 copy, 180 set-up, ...
-  CodedAction sortModule;      // 3 sort menu, 100 lock top line, 200 rename catalog
-  CodedAction reportModule;    // 150 floppy backup, 200 designer, ...
-  CodedAction colourModule;    // 10 colour settings
+  CodedAction catalogUtility;  // a UtilityCode (frame/state/request_codes.h)
+  CodedAction sortModule;      // a SortCode
+  CodedAction reportModule;    // a ReportCode
+  CodedAction colourModule;    // a ColourCode
   Action makeIndexes;
   Action reserveSpace;
   Action eliminateDeleted;

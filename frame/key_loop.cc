@@ -5,33 +5,27 @@
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
+#include "frame/state/request_codes.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
-// Function keys as the main screen programs them.
-constexpr int kF1 = 169, kF2 = 170, kF3 = 171, kF4 = 172, kF5 = 173, kF6 = 174, kF7 = 175,
-              kF8 = 176, kF9 = 177;
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlC = 3, kCtrlF = 6, kCtrlP = 16;
-
-// ALT-M, E, S, U, R, X, H open menus 0-6.
-constexpr int kMenuAltScans[7] = {50, 18, 31, 22, 19, 45, 35};
 
 Next call(App& app, const Actions::Action& a) { return a ? a(app) : Next::kKeyLoop; }
 
-bool entryMode(int mode) { return mode == 0 || mode == 1; }
-bool searchMode(int mode) { return (mode >= 4 && mode <= 9) || mode == 12; }
+bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResults; }
 
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
 Next dispatchExtended(App& app, int scan) {
-  for (int m = 0; m < 7; ++m) {
-    if (scan == kMenuAltScans[m]) {
-      forgetClicks(app.toolbox);
-      return openMenu(app, m);
-    }
+  if (int m = menuOfAltScan(scan); m >= 0) {
+    forgetClicks(app.toolbox);
+    return openMenu(app, m);
   }
   return app.actions.extendedKey ? app.actions.extendedKey(app, scan) : Next::kKeyLoop;
 }
@@ -45,22 +39,6 @@ void placeCursor(App& app) {
 
 }  // namespace
 
-bool outputRunning(int mode, int destination) {
-  switch (mode) {
-    case 5:
-    case 6:
-      return destination >= 2 && destination <= 6;
-    case 7:
-    case 9:
-      // With the monitor the walk waits on the entry shown.
-      return destination > 1;
-    case 4:
-      return destination >= 2 && destination <= 7;
-    default:
-      return false;
-  }
-}
-
 Next dispatchKey(App& app, const std::string& key) {
   if (key.empty()) return Next::kKeyLoop;
   if (key::isExtended(key)) return dispatchExtended(app, key::scanOf(key));
@@ -69,25 +47,27 @@ Next dispatchKey(App& app, const std::string& key) {
   int k = static_cast<unsigned char>(key[0]);
   int mode = s.screenMode;
 
-  // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
-  if (k == kF2 && s.outputDestination == 7 && a.quickViewBrowser) return a.quickViewBrowser(app);
-  if (k == kF9 && mode >= 4 && mode <= 6) {
+  // With labels chosen F2 goes to the list browser; without one it steps on as ever.
+  if (k == kMainF2 && s.outputDestination == kToLabels && a.quickViewBrowser) {
+    return a.quickViewBrowser(app);
+  }
+  if (k == kMainF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
     if (a.stopListing) a.stopListing(app);
-    s.screenMode = 0;
+    s.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
   if (k == key::kTab) return call(app, a.tab);
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
-  if (k == kCtrlB) return dispatchKey(app, keyText(kF1));
-  if (k == kCtrlF) return dispatchKey(app, keyText(kF2));
-  if (k == kF3 && mode == 13) {
+  if (k == kCtrlB) return dispatchKey(app, keyText(kMainF1));
+  if (k == kCtrlF) return dispatchKey(app, keyText(kMainF2));
+  if (k == kMainF3 && mode == kModeMainScreen) {
     if (!a.copyPreviousEntry) return Next::kKeyLoop;
-    s.screenMode = 0;
+    s.screenMode = kModeMakeEntries;
     return a.copyPreviousEntry(app);
   }
-  if (k == kF1 && mode == 13) {
+  if (k == kMainF1 && mode == kModeMainScreen) {
     if (!a.previousEntry) return Next::kKeyLoop;
-    s.screenMode = 1;
+    s.screenMode = kModeEdit;
     return a.previousEntry(app);
   }
   if (k == key::kEsc) {
@@ -96,18 +76,19 @@ Next dispatchKey(App& app, const std::string& key) {
   }
   if (k == key::kEnter) return call(app, a.enter);
   if (k == key::kBackspace) return call(app, a.backspace);
-  if (k == kF5) return call(app, a.saveEntry);
+  if (k == kMainF5) return call(app, a.saveEntry);
   if (k == kCtrlP) return call(app, a.printEntry);
-  if ((k == kF1 || k == kF2) && mode == 11) {
+  if ((k == kMainF1 || k == kMainF2) && mode == kModeQuickView) {
     return a.quickViewPage ? a.quickViewPage(app, k) : Next::kKeyLoop;
   }
-  if (k == kF7) return Next::kReload;
-  if (k == kF6) return call(app, a.indexSearch);
-  if (k == kF8) return call(app, a.sequentialSearch);
+  if (k == kMainF7) return Next::kReload;
+  if (k == kMainF6) return call(app, a.indexSearch);
+  if (k == kMainF8) return call(app, a.sequentialSearch);
   if (k == key::kCtrlEnter) return call(app, a.totals);
-  if (k == kCtrlA) return a.colourModule ? a.colourModule(app, 10) : Next::kKeyLoop;
+  if (k == kCtrlA)
+    return a.colourModule ? a.colourModule(app, kColourSettingsCode) : Next::kKeyLoop;
   if (k == kCtrlC) return call(app, a.calculator);
-  if (entryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
+  if (isEntryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
   if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, key) : Next::kKeyLoop;
   return a.typeCharacter ? a.typeCharacter(app, key) : Next::kKeyLoop;
 }
@@ -115,11 +96,12 @@ Next dispatchKey(App& app, const std::string& key) {
 Next dispatchClick(App& app, int x, int y) {
   int row = y / 8 + 1;
   int column = x / 8 + 1;
-  if (row == 1) return openMenu(app, menuUnderBarPixel(x));
+  if (row == 1) return openMenu(app, menuUnderBarPixel(barMenus(app.frame.menus), x));
   if (row == 25) {
     waitForRelease(app.toolbox);
     constexpr int kEnds[] = {48, 112, 176, 240, 304, 368, 432, 496, 560};
-    constexpr int kKeys[] = {kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kCtrlP};
+    constexpr int kKeys[] = {kMainF1, kMainF2, kMainF3, kMainF4, kMainF5,
+                             kMainF6, kMainF7, kMainF8, kCtrlP};
     for (int i = 0; i < 9; ++i) {
       if (x < kEnds[i]) return dispatchKey(app, keyText(kKeys[i]));
     }

@@ -10,13 +10,12 @@
 
 #include <string>
 
+#include "frame/state/modes.h"  // outputRunning
+
 namespace vlm {
 
 struct App;
 enum class Next;
-
-// True while a listing or report to a device advances one step per pass of the loop.
-bool outputRunning(int mode, int destination);
 
 // One pass of the key loop: waits (blocking) for a key or a click, dispatches it and
 // returns where control goes next.

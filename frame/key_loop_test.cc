@@ -150,23 +150,15 @@ TEST_F(KeyLoopTest, KeysByModeFirstMatchWins) {
   }
 }
 
-TEST_F(KeyLoopTest, F2WithLabelsChosenAndNoListBrowserIsTheModesOwn) {
-  struct Case {
-    const char* what;
-    int mode;
-    Log log;
-  } cases[] = {
-      {"the next entry while editing", 1, {"entryKey 170"}},
-      {"the next deleted entry", 8, {"searchKey 170"}},
-  };
-  for (const auto& c : cases) {
+TEST_F(KeyLoopTest, F2WithLabelsChosenAndNoListBrowserStillStepsOn) {
+  for (const std::string& key : {kF2, std::string("\x06")}) {
     fresh();
     fr().app.actions.quickViewBrowser = nullptr;
-    mode(c.mode);
+    mode(1);
     fr().app.state.outputDestination = 7;
-    script().key(kF2);
-    EXPECT_TRUE(run(Next::kKeyLoop)) << c.what;
-    EXPECT_EQ(log, c.log) << c.what;
+    script().key(key);
+    EXPECT_TRUE(run(Next::kKeyLoop));
+    EXPECT_EQ(log, Log{"entryKey 170"});
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 
 namespace vlm {
 
@@ -14,9 +15,15 @@ void showMainScreen(App& app) {
   drawDoubleRule(app);
   if (a.drawForm) a.drawForm(app);
   if (a.drawInsertIndicator) a.drawInsertIndicator(app);
-  if ((app.state.screenMode == 1 || app.state.screenMode == 11) && a.loadCurrentEntry)
-    a.loadCurrentEntry(app);
+  bool savedEntryShown =
+      (app.state.screenMode == kModeEdit || app.state.screenMode == kModeQuickView) &&
+      a.loadCurrentEntry;
+  if (savedEntryShown) a.loadCurrentEntry(app);
+  int32_t shown = app.catalog.currentEntry;
   if (a.repairEntryCount) a.repairEntryCount(app);
+  // The repair looks from the entry after the last one counted; the saved entry on the
+  // screen stays the one that a save writes.
+  if (savedEntryShown) app.catalog.currentEntry = shown;
   drawModeLabel(app);
   drawEntryNumber(app);
   CatalogView v = a.catalogView ? a.catalogView(app) : CatalogView{};

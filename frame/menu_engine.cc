@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <string>
 
 #include "frame/input_wait.h"
@@ -251,7 +252,7 @@ int MenuSession::run(int& menu, int& item) {
         int row = released.y / 8 + 1;
         int column = released.x / 8 + 1;
         if (row == 1) {
-          int target = std::min(menuUnderBarPixel(released.x), count_ - 1);
+          int target = menuUnderBarPixel(menus_, released.x);
           if (target != menu_) open(target, 1);
         } else if (insideBox(row, column)) {
           int i = itemAtCell(row, column);
@@ -268,7 +269,7 @@ int MenuSession::run(int& menu, int& item) {
         lastRow = row;
         lastColumn = column;
         if (row == 1) {
-          int target = std::min(menuUnderBarPixel(s.x), count_ - 1);
+          int target = menuUnderBarPixel(menus_, s.x);
           if (target != menu_) open(target, 1);
         } else {
           int i = itemAtCell(row, column);
@@ -300,12 +301,25 @@ int titleColumn(const MenuTable& menus, int m) {
   return col;
 }
 
-int menuUnderBarPixel(int x) {
-  constexpr int kEnds[] = {112, 160, 224, 312, 384, 432};
-  for (int m = 0; m < 6; ++m) {
-    if (x < kEnds[m]) return m;
+const MenuTable& barMenus(const MenuTable& loaded) {
+  static const MenuTable standard = [] {
+    MenuTable t;
+    const char* titles[] = {"Make entries", "Edit", "Search", "Utilities",
+                            "Reports",      "eXit", "Help"};
+    for (size_t m = 0; m < std::size(titles); ++m) t.text[0][m] = titles[m];
+    return t;
+  }();
+  return menuCount(loaded) > 0 ? loaded : standard;
+}
+
+int menuUnderBarPixel(const MenuTable& menus, int x) {
+  int count = menuCount(menus);
+  for (int m = 0; m + 1 < count; ++m) {
+    // The column after the title's last letter is the title's too.
+    int end = titleColumn(menus, m) + static_cast<int>(textOf(menus, 0, m).size());
+    if (x < end * 8) return m;
   }
-  return 6;
+  return std::max(0, count - 1);
 }
 
 Rect menuBox(const MenuTable& menus, int m) {

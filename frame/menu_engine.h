@@ -24,10 +24,15 @@ inline constexpr int kMenuRows = 17;  // titles and items 1-16
 int menuCount(const MenuTable& menus);
 // Number of items of menu m (rows before the first empty text).
 int itemCount(const MenuTable& menus, int m);
-// Column of menu m's title on the bar.
+// The titles the bar shows: the loaded menus, or the standard titles while none are loaded.
+const MenuTable& barMenus(const MenuTable& loaded);
+// Column of menu m's title on the bar: from column 2, each title followed by two spaces.
 int titleColumn(const MenuTable& menus, int m);
-// The menu whose title lies under pixel column x of the bar.
-int menuUnderBarPixel(int x);
+// The last column the titles may take.
+inline constexpr int kLastTitleColumn = 59;
+// The menu whose title lies under pixel column x of the bar: each title takes the space
+// after it, the last one the rest of the bar.
+int menuUnderBarPixel(const MenuTable& menus, int x);
 
 // The box of menu m (frame included, shadow excluded).
 Rect menuBox(const MenuTable& menus, int m);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame_test_rig.h"
+#include "frame/screen_rows.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -167,12 +168,47 @@ TEST_F(MenuEngineTest, ChangingMenusRepaintsTheBar) {
   EXPECT_EQ(f.text(3, 17, 19), "Go to entry number ");
 }
 
-TEST(MenuBarPixels, TitleRanges) {
+TEST(MenuBarPixels, TitleRangesFollowTheTitles) {
+  MenuTable none;
+  const MenuTable& standard = barMenus(none);
+  MenuTable other;
+  other.text[0][0] = "File";
+  other.text[0][1] = "Go";
+  other.text[0][2] = "Quit";
   struct Case {
+    const MenuTable& menus;
     int x, menu;
-  } cases[] = {{0, 0},   {111, 0}, {112, 1}, {159, 1}, {160, 2}, {223, 2}, {224, 3},
-               {311, 3}, {312, 4}, {383, 4}, {384, 5}, {431, 5}, {432, 6}, {639, 6}};
-  for (const auto& c : cases) EXPECT_EQ(menuUnderBarPixel(c.x), c.menu) << c.x;
+  } cases[] = {
+      {standard, 0, 0},
+      {standard, 111, 0},
+      {standard, 112, 1},
+      {standard, 159, 1},
+      {standard, 160, 2},
+      {standard, 223, 2},
+      {standard, 224, 3},
+      {standard, 311, 3},
+      {standard, 312, 4},
+      {standard, 383, 4},
+      {standard, 384, 5},
+      {standard, 431, 5},
+      {standard, 432, 6},
+      {standard, 639, 6},
+      // "File" at column 2, "Go" at 8, "Quit" at 12: each takes the column after it.
+      {other, 47, 0},
+      {other, 48, 1},
+      {other, 79, 1},
+      {other, 80, 2},
+      {other, 639, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(menuUnderBarPixel(c.menus, c.x), c.menu) << c.x;
+}
+
+TEST_F(MenuEngineTest, TheBarShowsTheLoadedTitlesWhereTheClicksFindThem) {
+  f.app.frame.menus.text[0][1] = "Change";
+  drawMenuBar(f.app);
+  EXPECT_EQ(f.text(1, 16, 8), "Change  ");
+  EXPECT_EQ(menuUnderBarPixel(f.app.frame.menus, px(22)), 1) << "the space after Change";
+  EXPECT_EQ(menuUnderBarPixel(f.app.frame.menus, px(24)), 2) << "Search, two columns on";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "catalog/files/byte_fields.h"
 #include "catalog/files/format_record.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 
 namespace vlm {
 namespace {
@@ -16,12 +17,6 @@ void writeReportFlag(App& app, size_t offset, bool on) {
 }
 
 }  // namespace
-
-std::string destinationLabel(int destination) {
-  static const char* const kLabels[] = {" MONITOR  ", "PRINTER -C", "PRINTER -S", "ASCII File",
-                                        "dBase File", "QUICK VIEW", " LABELS   "};
-  return destination >= 1 && destination <= 7 ? kLabels[destination - 1] : "";
-}
 
 MenuSettings currentMenuSettings(App& app) {
   const CatalogDescription& c = app.catalog;

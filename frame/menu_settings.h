@@ -6,15 +6,14 @@
 
 #include <string>
 
+#include "frame/state/modes.h"  // destinationLabel
+
 namespace vlm {
 
 struct App;
 struct Actions;
 struct MenuSettings;
 enum class Next;
-
-// The label of a report destination code (" MONITOR  " for 1); "" for an unknown code.
-std::string destinationLabel(int destination);
 
 // The settings as the open catalog and the program state hold them.
 MenuSettings currentMenuSettings(App& app);

@@ -6,6 +6,8 @@
 #include "frame/screen_rows.h"
 #include "frame/shell_commands.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
+#include "frame/state/request_codes.h"
 
 namespace vlm {
 namespace {
@@ -41,8 +43,6 @@ MenuOutcome callThen(App& app, const Actions::CodedAction& a, int code, Next aft
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
-bool listingMode(int mode) { return mode >= 4 && mode <= 9; }
-
 MenuOutcome makeEntriesItem(App& app, int item) {
   Actions& a = app.actions;
   switch (item) {
@@ -66,9 +66,9 @@ MenuOutcome editItem(App& app, int item) {
     case 1:
       return call(app, a.goToEntry);
     case 3:
-      if (app.state.screenMode == 5) return call(app, a.searchBackStep);
+      if (app.state.screenMode == kModeSearch) return call(app, a.searchBackStep);
       if (!a.previousEntry) return done(kNothing);
-      if (app.state.screenMode == 13) app.state.screenMode = 1;
+      if (app.state.screenMode == kModeMainScreen) app.state.screenMode = kModeEdit;
       return call(app, a.previousEntry);
     case 4:
       return call(app, a.nextEntry);
@@ -106,9 +106,9 @@ MenuOutcome searchItem(App& app, int item) {
     case 13:
       return call(app, a.saveEntry);
     case 14:
-      if (app.state.screenMode == 8) return call(app, a.nextDeleted);
-      if (app.state.screenMode == 1) return call(app, a.nextEntry);
-      if (app.state.screenMode >= 4 && app.state.screenMode <= 9 && a.continueWalk) {
+      if (app.state.screenMode == kModeFindDeleted) return call(app, a.nextDeleted);
+      if (app.state.screenMode == kModeEdit) return call(app, a.nextEntry);
+      if (isWalkMode(app.state.screenMode) && a.continueWalk) {
         return call(app, a.continueWalk);
       }
       return reopenSame();
@@ -121,29 +121,29 @@ MenuOutcome utilitiesItem(App& app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
-      return callCoded(app, a.catalogUtility, 170);
+      return callCoded(app, a.catalogUtility, kCopySource);
     case 2:
-      return callCoded(app, a.catalogUtility, 1);
+      return callCoded(app, a.catalogUtility, kImportDbase);
     case 4:
       return call(app, a.makeIndexes);
     case 5:
-      return callCoded(app, a.sortModule, 3);
+      return callCoded(app, a.sortModule, kSortMenuCode);
     case 6:
       return call(app, a.reserveSpace);
     case 7:
       return call(app, a.eliminateDeleted);
     case 9:
-      return callThen(app, a.catalogUtility, 180, Next::kRestart);
+      return callThen(app, a.catalogUtility, kFormatSetup, Next::kRestart);
     case 10:
       return call(app, a.macroEditor);
     case 12:
-      return callCoded(app, a.colourModule, 10);
+      return callCoded(app, a.colourModule, kColourSettingsCode);
     case 14:
-      return callThen(app, a.catalogUtility, 10, Next::kReload);
+      return callThen(app, a.catalogUtility, kDeleteCatalog, Next::kReload);
     case 15:
-      return callThen(app, a.sortModule, 200, Next::kRestart);
+      return callThen(app, a.sortModule, kRenameCode, Next::kRestart);
     case 16:
-      return callThen(app, a.catalogUtility, 0, Next::kReload);
+      return callThen(app, a.catalogUtility, kChooseCatalog, Next::kReload);
     default:
       return reopenSame();
   }
@@ -161,14 +161,14 @@ MenuOutcome reportsItem(App& app, int item) {
     case 4:
       return callSetting(app, a.toggleColumnHeadings);
     case 5:
-      return a.sortModule ? setting(a.sortModule(app, 100)) : done(kNothing);
+      return a.sortModule ? setting(a.sortModule(app, kLockTopCode)) : done(kNothing);
     case 7:
-      return callCoded(app, a.reportModule, 200);
+      return callCoded(app, a.reportModule, kReportDesignerCode);
     case 8:
-      return callCoded(app, a.catalogUtility, 292);
+      return callCoded(app, a.catalogUtility, kDeleteReportFormat);
     case 9: {
       if (!a.catalogUtility) return done(kNothing);
-      Next n = a.catalogUtility(app, 192);
+      Next n = a.catalogUtility(app, kChooseReportFormat);
       if (n != Next::kKeyLoop && n != Next::kRedrawKeyBar) return done(n);
       if (a.loadReportFormat) n = a.loadReportFormat(app);
       return setting(n);
@@ -185,7 +185,7 @@ MenuOutcome exitItem(App& app, int item) {
     case 3:
       return done(dosShell(app));
     case 4:
-      return callCoded(app, app.actions.reportModule, 150);
+      return callCoded(app, app.actions.reportModule, kFloppyBackupCode);
     case 6:
       return done(runUserUtility(app));
     default:
@@ -212,7 +212,7 @@ MenuTable currentMenuTexts(App& app) {
     set(5, kReportsMenu, std::string("Lock Top Line [") + lock + "]");
     set(9, kReportsMenu, "Report Format [" + s.reportFormatName + "]");
   }
-  if (listingMode(app.state.screenMode)) {
+  if (isWalkMode(app.state.screenMode)) {
     set(3, kMakeEntriesMenu, "-");
     set(4, kMakeEntriesMenu, "-");
   }

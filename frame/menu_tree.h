@@ -4,23 +4,13 @@
 #ifndef VLM_FRAME_MENU_TREE_H_
 #define VLM_FRAME_MENU_TREE_H_
 
+#include "frame/state/menu_keys.h"
 #include "frame/state/screen_config.h"
 
 namespace vlm {
 
 struct App;
 enum class Next;
-
-// Menus by number.
-enum MenuNumber : int {
-  kMakeEntriesMenu = 0,
-  kEditMenu = 1,
-  kSearchMenu = 2,
-  kUtilitiesMenu = 3,
-  kReportsMenu = 4,
-  kExitMenu = 5,
-  kHelpMenu = 6,
-};
 
 // The loaded menu texts with the setting texts and the mode's blanks laid over them.
 MenuTable currentMenuTexts(App& app);

@@ -3,7 +3,10 @@
 #include <string>
 
 #include "catalog/files/number_format.h"
+#include "frame/menu_engine.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 
 namespace vlm {
 namespace {
@@ -11,7 +14,6 @@ namespace {
 constexpr char kRule = static_cast<char>(205);
 constexpr char kNameLeft = static_cast<char>(181);
 constexpr char kNameRight = static_cast<char>(198);
-constexpr const char* kDefaultTitles = "Make entries  Edit  Search  Utilities  Reports  eXit  Help";
 
 struct KeyLabel {
   int column;
@@ -33,30 +35,30 @@ int ruleAttribute(App& app) { return Toolbox::makeAttribute(app.state.colours.fr
 
 std::string modeLabel(int mode) {
   switch (mode) {
-    case 13:
+    case kModeMainScreen:
       return "   Main Screen   ";
-    case 0:
+    case kModeMakeEntries:
       return "    Make Entries ";
-    case 1:
+    case kModeEdit:
       return "    Edit         ";
-    case 2:
+    case kModeUtility:
       return "    Utility      ";
-    case 3:
+    case kModeIndexing:
       return "    Indexing     ";
-    case 4:
+    case kModeAlphaListing:
       return "  Alpha Listing  ";
-    case 5:
-    case 10:
+    case kModeSearch:
+    case kModeSearchToo:
       return "    Search       ";
-    case 6:
+    case kModeAlphaSearch:
       return "  Alpha Search   ";
-    case 7:
+    case kModeListing:
       return "    Listing      ";
-    case 8:
+    case kModeFindDeleted:
       return "   Find Deleted  ";
-    case 9:
+    case kModeGlobalSearch:
       return "  Global Search  ";
-    case 11:
+    case kModeQuickView:
       return "  Quick View On  ";
     default:
       return {};
@@ -82,25 +84,22 @@ std::string shownCatalogName(std::string_view dataFileName) {
 void drawMenuBar(App& app) {
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 1, 80}, barAttribute(app));
-  std::string titles;
-  for (int c = 0; c < 8; ++c) {
-    const std::string& t = app.frame.menus.text[0][static_cast<size_t>(c)];
-    if (t.empty()) break;
-    if (!titles.empty()) titles += "  ";
-    titles += t;
+  const MenuTable& menus = barMenus(app.frame.menus);
+  for (int m = 0; m < menuCount(menus); ++m) {
+    int column = titleColumn(menus, m);
+    if (column > kLastTitleColumn) break;
+    const std::string& title = menus.text[0][static_cast<size_t>(m)];
+    tb.printAtPos(1, column, title.substr(0, static_cast<size_t>(kLastTitleColumn - column + 1)),
+                  barAttribute(app));
   }
-  if (titles.empty()) titles = kDefaultTitles;
-  tb.printAtPos(1, 2, titles.substr(0, 58), barAttribute(app));
   drawEntryNumber(app);
 }
 
 void drawEntryNumber(App& app) {
   std::string number = formatNumber(viewOf(app).currentEntry, "########,");
-  // A number too wide for the pattern comes in its overflow form, "%" and all its digits:
-  // wider than the field, so nothing of an earlier text may stay beside it.
-  if (number.find('%') != std::string::npos) {
-    app.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(app));
-  }
+  // A number too wide for the pattern comes in its overflow form, "%" and all its digits,
+  // wider than the field: nothing of an earlier text may stay beside either form.
+  app.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(app));
   std::string text = " ENTRY: " + number;
   app.toolbox.printAtPos(1, 61, text.substr(0, 20), barAttribute(app));
 }
@@ -125,20 +124,14 @@ void drawModeLabel(App& app) {
   app.toolbox.printAtPos(2, 61, label, ruleAttribute(app));
 }
 
-void programFunctionKeys(App& app) {
-  platform::FunctionKeyTable table;
-  for (int i = 0; i < 9; ++i)
-    table[static_cast<size_t>(i)] = std::string(1, static_cast<char>(169 + i));
-  table[9] = std::string(1, '\x1b');
-  app.platform.console.keyboard.program(table);
-}
+void programFunctionKeys(App& app) { app.platform.console.keyboard.program(mainScreenKeys()); }
 
 void drawKeyBar(App& app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
   CatalogView v = viewOf(app);
-  bool editing = app.state.screenMode == 1;
+  bool editing = app.state.screenMode == kModeEdit;
   bool shown[10] = {
       v.currentEntry != 1,
       v.currentEntry != v.entryCount,

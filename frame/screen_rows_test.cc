@@ -75,6 +75,10 @@ TEST(DrawEntryNumber, OverflowFormLeavesNothingOfAnEarlierText) {
   f.view = CatalogView{10000000, 9999999, true};
   drawEntryNumber(f.app);
   EXPECT_EQ(f.text(1, 61, 20), " ENTRY: %10,000,000 ");
+  // And the number after it (F1 from the overflowing new entry) leaves nothing of it.
+  f.view = CatalogView{9999999, 9999999, true};
+  drawEntryNumber(f.app);
+  EXPECT_EQ(f.text(1, 61, 20), " ENTRY: 9,999,999   ");
 }
 
 TEST(ShowMainScreen, NameWithoutExtensionAndFolderKept) {
@@ -171,6 +175,27 @@ TEST(ShowMainScreen, LoadsTheEntryOnlyInEditMode) {
     showMainScreen(f.app);
     EXPECT_EQ(forms, 1);
     EXPECT_EQ(loads, mode == 1 ? 1 : 0) << mode;
+  }
+}
+
+TEST(ShowMainScreen, TheEntryBeingEditedStaysCurrentThroughTheCountRepair) {
+  // The repair leaves the number of the next new entry; in the modes that show a saved
+  // entry that entry stays current, so a save goes back into it.
+  struct Case {
+    int mode;
+    int32_t after;
+  } cases[] = {{1, 5}, {11, 5}, {13, 41}, {0, 41}};
+  for (const auto& c : cases) {
+    FrameRig f;
+    f.app.catalog.entryCount = 40;
+    f.app.catalog.currentEntry = 5;
+    f.app.actions.loadCurrentEntry = [](App&) {};
+    f.app.actions.repairEntryCount = [](App& a) {
+      a.catalog.currentEntry = a.catalog.entryCount + 1;
+    };
+    f.app.state.screenMode = static_cast<int16_t>(c.mode);
+    showMainScreen(f.app);
+    EXPECT_EQ(f.app.catalog.currentEntry, c.after) << c.mode;
   }
 }
 

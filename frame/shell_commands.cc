@@ -1,5 +1,6 @@
 #include "frame/shell_commands.h"
 
+#include "frame/input_wait.h"
 #include "frame/state/app.h"
 
 namespace vlm {
@@ -20,8 +21,22 @@ Next dosShell(App& app) {
 }
 
 Next runUserUtility(App& app) {
-  app.toolbox.hidePointer();
-  app.platform.commands.run(kUserUtilityCommand, {});
+  Toolbox& tb = app.toolbox;
+  tb.hidePointer();
+  // As the DOS command processor looks: the current folder first (whatever the case of the
+  // name), then the search path.
+  platform::DosFiles& files = app.platform.files;
+  std::string program =
+      files.exists(kUserUtilityCommand) ? files.hostPath(kUserUtilityCommand) : kUserUtilityCommand;
+  if (app.platform.commands.run(program, {}) < 0) {
+    tb.openPopup(kMessageRect);
+    tb.printAtPos(9, 10, "There is no program called Utility in this folder or on the", 7);
+    tb.printAtPos(10, 10, "search path, or it could not be started.", 7);
+    tb.printAtPos(12, 10, " Push any key... ", 7);
+    forgetClicks(tb);
+    waitKeyOrClick(tb);
+    tb.closePopup();
+  }
   return Next::kReload;
 }
 

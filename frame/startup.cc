@@ -7,6 +7,7 @@
 #include "frame/screen_setup.h"
 #include "frame/settings_file.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "frame/toolbox/toolbox.h"
 
 namespace vlm {
@@ -72,9 +73,9 @@ void setUpScreen(App& app) {
 }
 
 void resetMainScreenState(App& app, const StartupHooks& hooks) {
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   if (hooks.endOpenReport) hooks.endOpenReport(app);
-  app.state.outputDestination = 1;
+  app.state.outputDestination = kToMonitor;
   if (hooks.clearSearchState) hooks.clearSearchState(app);
 }
 

@@ -171,7 +171,7 @@ void RecordSorter::startPass(size_t from) {
   cursor_ = 0;
   advancePending_ = false;
   merge_.clear();
-  heap_.clear();
+  tree_.clear();
   if (!spilled()) {
     sortHeld(from_);
     return;
@@ -209,9 +209,30 @@ void RecordSorter::startPass(size_t from) {
     Run r{bounds[i].first, bounds[i].second, memory_.data() + i * share * recordSize_, 0, 0, 0};
     merge_.push_back(r);
     fill(merge_.back());
-    if (merge_.back().held > 0) heap_.push_back(static_cast<uint32_t>(i));
   }
-  for (size_t i = heap_.size() / 2; i-- > 0;) siftDown(i);
+  // A tree of losers over the runs: each inner node keeps the run that lost the match
+  // there, node 0 the winner, so the next record costs one match per level of the tree.
+  const auto k = static_cast<uint32_t>(merge_.size());
+  tree_.assign(k, k);  // k stands for a run that wins every match, until all have played
+  for (uint32_t i = k; i-- > 0;) replay(i);
+}
+
+bool RecordSorter::beats(uint32_t a, uint32_t b) const {
+  const auto k = static_cast<uint32_t>(merge_.size());
+  if (a == k) return true;
+  if (b == k) return false;
+  if (merge_[a].held == 0) return false;  // a run that has ended loses every match
+  if (merge_[b].held == 0) return true;
+  return less(a, b);
+}
+
+void RecordSorter::replay(uint32_t run) {
+  const auto k = static_cast<uint32_t>(merge_.size());
+  uint32_t winner = run;
+  for (uint32_t t = (run + k) >> 1; t > 0; t >>= 1) {
+    if (beats(tree_[t], winner)) std::swap(tree_[t], winner);
+  }
+  tree_[0] = winner;
 }
 
 void RecordSorter::fill(Run& r) {
@@ -240,19 +261,6 @@ bool RecordSorter::less(size_t a, size_t b) const {
   return a < b;  // an earlier run holds records added earlier
 }
 
-void RecordSorter::siftDown(size_t i) {
-  const size_t n = heap_.size();
-  for (;;) {
-    size_t l = 2 * i + 1;
-    if (l >= n) return;
-    size_t m = l;
-    if (l + 1 < n && less(heap_[l + 1], heap_[l])) m = l + 1;
-    if (!less(heap_[m], heap_[i])) return;
-    std::swap(heap_[m], heap_[i]);
-    i = m;
-  }
-}
-
 const uint8_t* RecordSorter::next() {
   if (!spilled()) {
     if (cursor_ >= items_.size()) return nullptr;
@@ -262,23 +270,20 @@ const uint8_t* RecordSorter::next() {
     }
     return memory_.data() + static_cast<size_t>(items_[cursor_++].index) * recordSize_;
   }
+  if (merge_.empty()) return nullptr;
   if (advancePending_) {
     advancePending_ = false;
-    Run& r = merge_[heap_[0]];
+    Run& r = merge_[tree_[0]];
     if (++r.at >= r.held) {
       fill(r);
     } else {
       setHead(r);
     }
-    if (r.held == 0) {
-      heap_[0] = heap_.back();
-      heap_.pop_back();
-    }
-    if (!heap_.empty()) siftDown(0);
+    replay(tree_[0]);
   }
-  if (heap_.empty()) return nullptr;
+  const Run& r = merge_[tree_[0]];
+  if (r.held == 0) return nullptr;
   advancePending_ = true;
-  const Run& r = merge_[heap_[0]];
   return r.buffer + r.at * recordSize_;
 }
 
@@ -287,7 +292,7 @@ void RecordSorter::release() {
   std::vector<Item>().swap(items_);
   std::vector<Item>().swap(spare_);
   merge_.clear();
-  heap_.clear();
+  tree_.clear();
   held_ = 0;
   total_ = 0;
   runs_.close();

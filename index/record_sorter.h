@@ -65,7 +65,8 @@ class RecordSorter {
   bool less(size_t a, size_t b) const;  // heap entries
   void fill(Run& r);
   void setHead(Run& r) const;
-  void siftDown(size_t i);
+  bool beats(uint32_t a, uint32_t b) const;
+  void replay(uint32_t run);
 
   size_t recordSize_;
   size_t capacity_;  // records held in memory at once
@@ -85,8 +86,8 @@ class RecordSorter {
   platform::ScratchFile other_;
   std::vector<std::pair<uint64_t, uint64_t>> nextBounds_;
   std::vector<Run> merge_;
-  size_t shareBytes_ = 0;  // merge buffer of each run
-  std::vector<uint32_t> heap_;
+  size_t shareBytes_ = 0;       // merge buffer of each run
+  std::vector<uint32_t> tree_;  // the merge's tree of losers
   bool advancePending_ = false;
 };
 

@@ -129,6 +129,17 @@ int BinaryFile::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : errno;
 }
 
+int BinaryFile::startWriteBack(int64_t offset, int64_t n) {
+  if (fd_ < 0) return EBADF;
+#if defined(SYNC_FILE_RANGE_WRITE)
+  if (::sync_file_range(fd_, offset, n, SYNC_FILE_RANGE_WRITE) != 0) return errno;
+#else
+  (void)offset;
+  (void)n;
+#endif
+  return 0;
+}
+
 int BinaryFile::close() {
   if (fd_ < 0) return 0;
   int r = ::close(fd_) == 0 ? 0 : errno;
@@ -173,10 +184,16 @@ int replaceFileAtomically(const std::string& hostPath, const void* data, size_t 
 }
 
 int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n) {
+  return replaceFileUnsynced(hostPath, data, n, nullptr, 0);
+}
+
+int replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
+                        const void* body, size_t bodyBytes) {
   std::string tmp = hostPath + ".NEW";
   BinaryFile f;
   if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
-  int r = f.writeAt(0, data, n);
+  int r = f.writeAt(0, head, headBytes);
+  if (r == 0 && bodyBytes > 0) r = f.writeAt(static_cast<int64_t>(headBytes), body, bodyBytes);
   f.close();
   if (r != 0) {
     ::unlink(tmp.c_str());

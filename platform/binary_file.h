@@ -38,6 +38,9 @@ class BinaryFile {
   int size(int64_t* out) const;
   int truncate(int64_t length);
   int sync();
+  // Asks the system to start writing bytes [offset, offset + n) to the disk without
+  // waiting, so that a sync() later has less to wait for. Returns 0 or errno.
+  int startWriteBack(int64_t offset, int64_t n);
   int close();
 
  private:
@@ -53,6 +56,9 @@ int replaceFileAtomically(const std::string& hostPath, const void* data, size_t 
 // something (a picture for the display), where waiting for the disk buys nothing. Readers
 // still see the old file or the whole new one, never a part.
 int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n);
+// The same for a file made of a head and a body, written one after the other.
+int replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
+                        const void* body, size_t bodyBytes);
 
 // Renames tmpPath over hostPath after flushing tmpPath; the directory entry is synced too.
 int commitReplacement(const std::string& tmpPath, const std::string& hostPath);

@@ -77,6 +77,70 @@ int HostCommandProcessor::run(const std::string& program, const std::vector<std:
   return r;
 }
 
+namespace {
+
+// A start-up file that teaches the shell the word the banner asks for: EXIT, in capitals,
+// ends it as exit does. Bash reads it instead of ~/.bashrc (which it reads in turn), a
+// POSIX shell through ENV (after the file ENV named before). Other shells start as usual.
+class ExitAlias {
+ public:
+  explicit ExitAlias(const std::string& shellPath) {
+    std::string name = shellPath.substr(shellPath.rfind('/') + 1);
+    bool bash = name == "bash";
+    bool posix = name == "sh" || name == "dash" || name == "ksh" || name == "mksh";
+    if (!bash && !posix) return;
+    const char* tmp = std::getenv("TMPDIR");
+    std::string path =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vlm-shell-XXXXXX";
+    int fd = ::mkstemp(path.data());
+    if (fd < 0) return;
+    std::string text;
+    if (bash) {
+      text = "[ -f \"$HOME/.bashrc\" ] && . \"$HOME/.bashrc\"\n";
+    } else if (const char* env = std::getenv("ENV"); env != nullptr && *env != '\0') {
+      previousEnv_ = env;
+      hadEnv_ = true;
+      text = "[ -f \"" + previousEnv_ + "\" ] && . \"" + previousEnv_ + "\"\n";
+    }
+    text += "alias EXIT=exit\n";
+    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    if (!ok) {
+      ::unlink(path.c_str());
+      return;
+    }
+    path_ = path;
+    if (bash) {
+      extraArgs_ = {"--rcfile", path_};
+    } else {
+      ::setenv("ENV", path_.c_str(), 1);
+      setEnv_ = true;
+    }
+  }
+  ~ExitAlias() {
+    if (setEnv_) {
+      if (hadEnv_) {
+        ::setenv("ENV", previousEnv_.c_str(), 1);
+      } else {
+        ::unsetenv("ENV");
+      }
+    }
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  ExitAlias(const ExitAlias&) = delete;
+  ExitAlias& operator=(const ExitAlias&) = delete;
+  const std::vector<std::string>& extraArgs() const { return extraArgs_; }
+
+ private:
+  std::string path_;
+  std::vector<std::string> extraArgs_;
+  std::string previousEnv_;
+  bool hadEnv_ = false;
+  bool setEnv_ = false;
+};
+
+}  // namespace
+
 int HostCommandProcessor::shell(const std::string& banner) {
   const char* sh = std::getenv("SHELL");
   std::string shellPath = (sh != nullptr && *sh != '\0') ? sh : "/bin/sh";
@@ -87,7 +151,13 @@ int HostCommandProcessor::shell(const std::string& banner) {
   std::fputs(banner.c_str(), stdout);
   std::fputs("\n\n", stdout);
   std::fflush(stdout);
-  int r = spawnAndWait(shellPath, {shellPath});
+  int r;
+  {
+    ExitAlias alias(shellPath);
+    std::vector<std::string> argv{shellPath};
+    argv.insert(argv.end(), alias.extraArgs().begin(), alias.extraArgs().end());
+    r = spawnAndWait(shellPath, argv);
+  }
   console_.resume();
   return r;
 }

@@ -68,15 +68,15 @@ inline constexpr std::string_view kScanLetters = "QWERTYUIOP    ASDFGHJKL     ZX
 inline constexpr std::string_view kScanDigits = "1234567890";
 
 // Scan code of ALT + a letter or digit (either case), 0 for anything else.
-inline int altScan(char c) {
+constexpr int altScan(char c) {
   if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  if (c >= '0' && c <= '9') return static_cast<int>(kScanDigits.find(c)) + 120;
+  if (c >= '0' && c <= '9') return static_cast<int>(kScanDigits.find(c)) + kAlt1;
   if (c >= 'A' && c <= 'Z') return static_cast<int>(kScanLetters.find(c)) + 16;
   return 0;
 }
 // The upper-case letter or digit of an ALT scan code, 0 when it is none.
-inline char altChar(int scan) {
-  if (scan >= 120 && scan <= 129) return kScanDigits[static_cast<size_t>(scan - 120)];
+constexpr char altChar(int scan) {
+  if (scan >= kAlt1 && scan <= kAlt0) return kScanDigits[static_cast<size_t>(scan - kAlt1)];
   int pos = scan - 16;
   if (pos >= 0 && pos < static_cast<int>(kScanLetters.size()) &&
       kScanLetters[static_cast<size_t>(pos)] != ' ') {

@@ -23,8 +23,8 @@
 #include "platform/terminal/terminal_console.h"
 #include "report/dbase_output.h"
 #include "report/destination.h"
-#include "report/report_designer.h"
 #include "report/report_format_file.h"
+#include "report/report_module.h"
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "search/quick_view.h"
@@ -32,7 +32,6 @@
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
 #include "utilities/eliminate_deleted.h"
-#include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
 
@@ -120,21 +119,7 @@ void wireActions(App& app) {
                   p.state.colours.textFore);
     return Next::kKeyLoop;
   };
-  // The floppy backup is the report module's code 150; other codes go on to that module.
-  a.reportModule = [others = a.reportModule](App& p, int code) {
-    if (code == utilities::kFloppyBackupCode) return utilities::runFloppyBackup(p);
-    return others ? others(p, code) : Next::kKeyLoop;
-  };
-  // The designer and the format loading are codes of the report module; its other codes
-  // go on to whatever answered them before.
-  a.reportModule = [others = a.reportModule](App& p, int code) {
-    if (code == kReportDesignerCode) return reportFormatDesigner(p);
-    if (code == kLoadReportFormatCode) {
-      loadReportFormat(p);
-      return Next::kKeyLoop;
-    }
-    return others ? others(p, code) : Next::kRedrawKeyBar;
-  };
+  a.reportModule = runReportModule;
 }
 
 StartupHooks startupHooks() {
@@ -148,7 +133,7 @@ StartupHooks startupHooks() {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
     // A digit in the name: the user chooses another catalog, which is opened instead.
     std::string before = p.state.catalogName;
-    utilities::runCatalogUtility(p, 0);
+    utilities::runCatalogUtility(p, kChooseCatalog);
     p.settings.read(kCatalogNameRecord);
     std::string chosen = trimRight(p.settings.catalogNameField());
     return p.settings.catalogNameFlag() == 2 && chosen != before;
@@ -178,13 +163,20 @@ int runVlm(const std::string& commandTail) {
   installStartupActions(app, hooks);
 
   Next first;
-  try {
-    first = startProgram(app, commandTail, hooks);
-  } catch (const platform::Fault& f) {
-    // Even the start went wrong (a missing help file): the trap reports it and the start
-    // is tried again from the screen set-up.
-    if (!reportFault(app, f.code)) app.state.quitRequested = true;
-    first = Next::kRestart;
+  for (;;) {
+    try {
+      first = startProgram(app, commandTail, hooks);
+      break;
+    } catch (const platform::Fault& f) {
+      // Even the start went wrong (a missing help file): the trap reports it and the whole
+      // start is tried again, menu texts included, so the program never runs without its
+      // menus; ESC at the report ends it.
+      if (!reportFault(app, f.code)) {
+        app.state.quitRequested = true;
+        first = Next::kRestart;
+        break;
+      }
+    }
   }
   if (first == Next::kQuit) {
     // The support files are not right: the message stays on the screen a moment.

@@ -102,11 +102,20 @@ until lpstat -r >/dev/null 2>&1; do
   fi
   sleep 0.25
 done
-lpadmin -p vlmtest -E -v "file://$T/out/out.prn" -P "$T/vlmtest.ppd" 2>/dev/null || {
-  echo "FAILED: the test queue could not be added"
-  exit 1
-}
-lpadmin -d vlmtest
+# A scheduler that has just started may still turn a connection away while it reloads its
+# configuration (lpadmin then says "Unable to connect to server"): the queue is set up again
+# until the scheduler takes it.
+i=0
+until lpadmin -p vlmtest -E -v "file://$T/out/out.prn" -P "$T/vlmtest.ppd" 2>"$T/lpadmin.err" &&
+  lpadmin -d vlmtest 2>>"$T/lpadmin.err"; do
+  i=$((i + 1))
+  if [ $i -gt 40 ]; then
+    echo "FAILED: the test queue could not be added"
+    cat "$T/lpadmin.err"
+    exit 1
+  fi
+  sleep 0.25
+done
 
 # The same report into a file and through CUPS.
 (cd "$T" && VLM_PRINTER="$T/file.prn" "$PRINT") || { echo "FAILED: printing to a file"; exit 1; }

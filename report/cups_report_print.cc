@@ -52,7 +52,7 @@ int main() {
   app.catalog.columnHeadings = "ON";
   app.catalog.dashedLine = "ON";
   app.catalog.lockTopLine = "ON";  // backspaces travel too
-  app.state.outputDestination = 2;
+  app.state.outputDestination = kToPrinterContinuous;
 
   if (!startReport(app, ReportWalk::kEntryRange)) return 3;
   for (int n = 1; n <= 4; ++n) {

@@ -9,13 +9,14 @@
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
 constexpr Rect kChooserRect{6, 5, 14, 74};
-constexpr int kChoices = 7;
+constexpr int kChoices = kDestinationCount;
 
 // Where the mark of choice c stands.
 int markRow(int c) { return c <= 4 ? c + 7 : c + 3; }
@@ -44,7 +45,7 @@ Next chooseDestination(App& app) {
   }
   tb.printAtPos(13, 15, "Push TAB to change setting.  Push ENTER when done.", 7);
 
-  int choice = 1;
+  int choice = kToMonitor;
   auto move = [&](int to) {
     tb.printAtPos(markRow(choice), markColumn(choice), " ", 7);
     choice = to;

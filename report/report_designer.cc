@@ -7,6 +7,7 @@
 
 #include "catalog/files/byte_fields.h"
 #include "catalog/files/number_format.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 #include "report/report_format_file.h"
 #include "utilities/mouse_input.h"
@@ -16,8 +17,8 @@ namespace {
 
 using utilities::takePresses;
 
-// What F1-F9 deliver while the designer runs: the characters 169-177.
-constexpr int kFirstFunctionChar = 169;
+// What F1-F9 deliver while the designer runs: the main screen's characters.
+constexpr int kFirstFunctionChar = kMainF1;
 constexpr char fkey(int n) { return static_cast<char>(kFirstFunctionChar + n - 1); }
 constexpr char kCtrlT = 20;
 
@@ -31,26 +32,6 @@ constexpr char kShade = static_cast<char>(177);
 constexpr Rect kNoFormatRect{7, 5, 14, 74};
 
 enum class Outcome { kStay, kRestart, kLeave };
-
-// The designer's function keys while it runs; the keys as they were once it ends, however
-// it ends.
-class FunctionKeys {
- public:
-  explicit FunctionKeys(platform::KeyboardBuffer& keyboard)
-      : keyboard_(keyboard), saved_(keyboard.programming()) {
-    platform::FunctionKeyTable keys{};
-    for (int n = 1; n <= 9; ++n) keys[static_cast<size_t>(n - 1)] = std::string(1, fkey(n));
-    keys[9] = std::string(1, key::kEsc);
-    keyboard_.program(keys);
-  }
-  ~FunctionKeys() { keyboard_.program(saved_); }
-  FunctionKeys(const FunctionKeys&) = delete;
-  FunctionKeys& operator=(const FunctionKeys&) = delete;
-
- private:
-  platform::KeyboardBuffer& keyboard_;
-  platform::FunctionKeyTable saved_;
-};
 
 class Designer {
  public:
@@ -146,7 +127,7 @@ Next Designer::run() {
     return Next::kMainScreen;
   }
 
-  FunctionKeys keys(tb_.console().keyboard);
+  ProgrammedKeys keys(tb_.console().keyboard, mainScreenKeys());
 
   platform::Console& con = tb_.console();
   setUp();
@@ -494,7 +475,7 @@ Outcome Designer::setReportLength() {
 Outcome Designer::chooseFormat() {
   if (!app_.actions.catalogUtility) return Outcome::kStay;
   tb_.showCursor(false);
-  Next n = app_.actions.catalogUtility(app_, 192);
+  Next n = app_.actions.catalogUtility(app_, kChooseReportFormat);
   return n == Next::kMainScreen ? Outcome::kLeave : Outcome::kRestart;
 }
 

@@ -10,12 +10,9 @@
 #define VLM_REPORT_REPORT_DESIGNER_H_
 
 #include "frame/state/app.h"
+#include "frame/state/request_codes.h"
 
 namespace vlm {
-
-// Request codes of the report module that this module answers.
-inline constexpr int kReportDesignerCode = 200;
-inline constexpr int kLoadReportFormatCode = 600;
 
 // Runs the designer until the user leaves it; returns kMainScreen. A catalog without any
 // line of length 1 or more gets a notice instead (what the module's code 500 stands for).

@@ -10,6 +10,7 @@
 #include "frame/printer_trap.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "report/report_file_name.h"
 #include "report/totals.h"
 #include "utilities/colour_settings.h"
@@ -22,8 +23,10 @@ constexpr int kScanColumns = 255;  // items beginning beyond it are never printe
 constexpr int kNewSheetTicks = 32;
 using ItemTexts = std::array<std::string, kReportItems + 1>;  // [1..22]
 
-bool printerDestination(int d) { return d == 2 || d == 3 || d == 7; }
-bool reportDestination(int d) { return printerDestination(d) || d == 4; }
+bool printerDestination(int d) {
+  return d == kToPrinterContinuous || d == kToPrinterSheets || d == kToLabels;
+}
+bool reportDestination(int d) { return printerDestination(d) || d == kToFile; }
 bool headingsOn(App& app) { return app.catalog.columnHeadings == "ON"; }
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
@@ -176,7 +179,7 @@ void formFeedLine(App& app) { line(app, "\f"); }
 void beginReport(App& app, int destination) {
   ReportState& r = app.report;
   r.destination = destination;
-  r.toFile = destination == 4;
+  r.toFile = destination == kToFile;
   r.lineCounter = 0;
   r.topLineMemory.clear();
   r.blockState = BlockState::kNewBlock;
@@ -208,11 +211,11 @@ bool startReport(App& app, ReportWalk walk) {
   int dest = app.state.outputDestination;
   if (!reportDestination(dest)) return true;
   endOpenReport(app);
-  if (dest == 4 && !askReportFileName(app)) return false;
+  if (dest == kToFile && !askReportFileName(app)) return false;
   std::string title;
-  bool wantsTitle = dest != 7 && walk != ReportWalk::kEntryRange;
+  bool wantsTitle = dest != kToLabels && walk != ReportWalk::kEntryRange;
   if (wantsTitle && !askTitle(app, title)) {
-    if (dest == 4) {
+    if (dest == kToFile) {
       app.report.reportFile.failed = true;  // nothing was written: the old file stays
       closeReportFile(app);
     }
@@ -220,10 +223,10 @@ bool startReport(App& app, ReportWalk walk) {
   }
   beginReport(app, dest);
   ReportState& r = app.report;
-  bool file = dest == 4;
+  bool file = dest == kToFile;
   switch (walk) {
     case ReportWalk::kSearch:
-      if (dest == 7) break;
+      if (dest == kToLabels) break;
       r.lineCounter = 2;
       if (!title.empty()) {
         line(app, title);
@@ -243,7 +246,7 @@ bool startReport(App& app, ReportWalk walk) {
       if (headingsOn(app)) printColumnHeadings(app);
       break;
     case ReportWalk::kAlphabetical:
-      if (dest != 7) {
+      if (dest != kToLabels) {
         if (!title.empty()) {
           line(app, title);
           line(app);
@@ -276,8 +279,8 @@ void printColumnHeadings(App& app) {
   // another.
   outputBlock(app, text);
   int dest = app.report.destination;
-  if (dest == 2 || dest == 3) line(app);
-  if (dest == 4) line(app, " ");
+  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) line(app);
+  if (dest == kToFile) line(app, " ");
   app.report.lineCounter += 1;
 }
 
@@ -309,10 +312,10 @@ void endPage(App& app) {
   ReportState& r = app.report;
   Toolbox& tb = app.toolbox;
   r.lineCounter = 0;
-  if (r.destination == 7) return;
+  if (r.destination == kToLabels) return;
   r.topLineMemory.clear();
   formFeedLine(app);
-  if (r.destination != 3) return;
+  if (r.destination != kToPrinterSheets) return;
   send(app);
   tb.openPopup(kMessageRect2);
   tb.printAtPos(10, 14, "Put a new sheet of paper in the printer.", 7);
@@ -331,7 +334,7 @@ void finishReport(App& app) {
   int dest = r.destination;
   if (!reportDestination(dest)) return;
   const CatalogDescription& c = app.catalog;
-  if (dest == 2 || dest == 3) {
+  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) {
     line(app);
     r.topLineMemory.clear();
     r.lineCounter += 1;
@@ -348,7 +351,7 @@ void finishReport(App& app) {
     }
     line(app, formatNumber(app.totals.listedCount, "      TOTAL PRINTED: ######## "));
     formFeedLine(app);
-  } else if (dest == 4) {
+  } else if (dest == kToFile) {
     line(app, " ");
     r.topLineMemory.clear();
     r.lineCounter += 1;
@@ -406,7 +409,7 @@ Next printShownEntry(App& app) {
   outerPending.swap(r.pending);
 
   int dest = app.state.outputDestination;
-  beginReport(app, printerDestination(dest) ? dest : 2);
+  beginReport(app, printerDestination(dest) ? dest : kToPrinterContinuous);
   r.entryNumberText = entryNumberText(app);
   outputBlock(app, entryTexts(app));
   if (c.pageLength - app.reportLayout.reportLength - 1 <= r.lineCounter) endPage(app);

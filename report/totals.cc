@@ -6,6 +6,7 @@
 
 #include "catalog/files/number_format.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
@@ -59,7 +60,7 @@ void accumulateEntry(App& app) {
 
 void showTotals(App& app) {
   app.report.topLineMemory.clear();
-  if (app.state.outputDestination == 6) return;
+  if (app.state.outputDestination == kToQuickView) return;
   Toolbox& tb = app.toolbox;
   int attr = normalAttr(app);
   for (int n = 1; n <= kLineCount; ++n) {

@@ -6,10 +6,9 @@
 #include "catalog/files/mbf_single.h"
 #include "desk/problem_report.h"
 #include "frame/input_wait.h"
-#include "frame/key_loop.h"
-#include "frame/menu_settings.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/index_keys.h"
@@ -82,7 +81,7 @@ Next becomeNewEntry(App& app) {
   abandonWalkOutput(app);  // the dBase table closed, the quick view off
   app.catalog.currentEntry = app.catalog.entryCount + 1;
   app.search.walk = Walk::kNone;
-  s.screenMode = 0;
+  s.screenMode = kModeMakeEntries;
   if (s.outputDestination != kToMonitor) {
     app.entry.clearGrid();
     return Next::kMainScreen;
@@ -94,7 +93,7 @@ Next becomeNewEntry(App& app) {
 // F1 or F2 at the end of an index search: the entry screen's previous or next entry.
 Next entryScreenStep(App& app, int code) {
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 1;
+  app.state.screenMode = kModeEdit;
   const Actions::Action& a = code == kKeyF1 ? app.actions.previousEntry : app.actions.nextEntry;
   return a ? a(app) : Next::kMainScreen;
 }
@@ -106,7 +105,7 @@ Next finishSearch(App& app) {
   clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -183,7 +182,7 @@ Next indexFailure(App& app, int status) {
   tb.closePopup();
   app.entry.clearGrid();
   st.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -198,7 +197,7 @@ Next indexMatch(App& app) {
     st.walk = Walk::kNone;
     app.entry.clearGrid();
     drawForm(app);
-    app.state.screenMode = 13;
+    app.state.screenMode = kModeMainScreen;
     return Next::kMainScreen;
   }
   return passMatch(app, r);
@@ -248,12 +247,13 @@ Next beginWalk(App& app) {
 
 Next cancelled(App& app) {
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
 void showDestinationLabel(App& app) {
-  app.toolbox.printAtPos(2, 2, " " + destinationLabel(app.state.outputDestination) + " ",
+  app.toolbox.printAtPos(2, 2,
+                         std::string(" ") + destinationLabel(app.state.outputDestination) + " ",
                          frameAttribute(app));
 }
 
@@ -359,16 +359,17 @@ Next indexSearch(App& app) {
   ProgramState& s = app.state;
   SearchState& st = app.search;
   Toolbox& tb = app.toolbox;
-  if (s.screenMode == 1) return Next::kKeyLoop;
+  if (s.screenMode == kModeEdit) return Next::kKeyLoop;
   st.searchLine = std::clamp(app.entry.editRow - kFormRowOffset, 1, kLineCount);
   if (!st.startPointRequested) {
-    s.screenMode = 7;
+    s.screenMode = kModeListing;
     drawModeLabel(app);
   }
   if (s.outputDestination != kToQuickView) {
     tb.printAtPos(2, 59, "  SEARCHING...      ", frameAttribute(app));
   }
-  bool fold = app.catalog.caseFlag == 1 && (s.screenMode == 5 || s.screenMode == 6);
+  bool fold = app.catalog.caseFlag == 1 &&
+              (s.screenMode == kModeSearch || s.screenMode == kModeAlphaSearch);
   if (!gatherCriteria(app.entry, app.catalog, fold, st.searchLine, app.criteria,
                       &st.searchLineCriterion)) {
     st.startPointRequested = false;
@@ -376,7 +377,7 @@ Next indexSearch(App& app) {
   }
   st.walk = Walk::kIndex;
   bool startHere = startsAtStartingPoint(app);
-  if (s.screenMode == 7 && !startHere) moveIndex(app, dbase::kMoveFirst);
+  if (s.screenMode == kModeListing && !startHere) moveIndex(app, dbase::kMoveFirst);
   if (!st.startPointRequested) {
     if (!startWalkOutput(app, ReportWalk::kSearch)) return cancelled(app);
     showDestinationLabel(app);
@@ -397,7 +398,7 @@ Next alphabeticalListing(App& app) {
   ProgramState& s = app.state;
   SearchState& st = app.search;
   Toolbox& tb = app.toolbox;
-  s.screenMode = 4;
+  s.screenMode = kModeAlphaListing;
   drawModeLabel(app);
   st.searchLine = std::clamp(app.entry.editRow - kFormRowOffset, 1, kLineCount);
   int code = app.catalog.lineCode[static_cast<size_t>(st.searchLine)];
@@ -423,7 +424,7 @@ Next alphabeticalListing(App& app) {
 
 Next reopenIndexesAndList(App& app) {
   Toolbox& tb = app.toolbox;
-  app.state.screenMode = 12;
+  app.state.screenMode = kModeSearchResults;
   tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(app));
   if (!app.catalog.hasIndexedLine) {
     tb.openPopup(kMessageRect);

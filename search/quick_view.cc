@@ -122,7 +122,7 @@ Next leave(App& app) {
   tb.clearRectangle(Rect{1, 1, 25, 80}, normal(app));
   discardList(app);
   q.capacityReached = false;
-  app.state.screenMode = 0;
+  app.state.screenMode = kModeMakeEntries;
   if (app.actions.clearTotals) {
     app.actions.clearTotals(app);
   } else {
@@ -143,7 +143,7 @@ Next openEntry(App& app) {
   if (r.entry < 1) return Next::kKeyLoop;
   q.rememberedSelection = q.selection;
   q.listScreen = app.toolbox.saveRectangle(kListScreen);
-  app.state.screenMode = kQuickViewMode;
+  app.state.screenMode = kModeQuickView;
   app.catalog.currentEntry = r.entry;
   return Next::kMainScreen;
 }
@@ -400,7 +400,7 @@ Next showQuickViewList(App& app) {
   if (q.unavailable) {
     q.unavailable = false;
     q.count = 0;
-    app.state.screenMode = 0;
+    app.state.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
   q.listRow -= 1;
@@ -416,13 +416,13 @@ Next showQuickViewList(App& app) {
 Next returnToList(App& app) {
   QuickViewState& q = app.quickView;
   if (q.count == 0 || q.listScreen.empty()) {
-    app.state.screenMode = 0;
+    app.state.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
   closeWindows(app.toolbox);
   app.toolbox.restoreRectangle(kListScreen, q.listScreen);
   q.listScreen.clear();
-  app.state.screenMode = 0;
+  app.state.screenMode = kModeMakeEntries;
   q.selection = q.rememberedSelection;
   drawStatusLine(app);
   drawHeader(app);

@@ -21,7 +21,6 @@ enum class Next;
 
 inline constexpr int kQuickViewCapacity = 1000;
 inline constexpr const char* kQuickViewFileName = "QuikView.TMP";
-inline constexpr int kQuickViewMode = 11;  // an entry opened from the list
 
 struct QuickViewState {
   int count = 0;       // 0: no quick view; else 1 + the entries collected

@@ -162,7 +162,7 @@ TEST_F(QuickViewTest, EnterOpensTheEntryAndF1ComesBackToTheList) {
   std::optional<Next> n = browse();
   ASSERT_TRUE(n.has_value());
   EXPECT_EQ(*n, Next::kMainScreen);
-  EXPECT_EQ(r.app.state.screenMode, kQuickViewMode);
+  EXPECT_EQ(r.app.state.screenMode, kModeQuickView);
   EXPECT_EQ(r.app.catalog.currentEntry, 3);
 
   // The entry screen draws over the list; the way back restores it.

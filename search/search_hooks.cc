@@ -2,8 +2,8 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/actions.h"
-#include "frame/key_loop.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "platform/keys.h"
 #include "search/index_search.h"
 #include "search/sequential_search.h"
@@ -20,22 +20,22 @@ Next searchModeKey(App& app, const std::string& key) {
   bool f1 = code == kKeyF1;
   bool f2 = code == kKeyF2;
   switch (app.state.screenMode) {
-    case 5:
+    case kModeSearch:
       if (f1 || f2) return continueSearch(app, f1);
       if (code == kKeyF4) return reopenIndexesAndList(app);
       if (code == kKeyF3) return listRange(app);
       break;
-    case 4:
-    case 7:
+    case kModeAlphaListing:
+    case kModeListing:
       if (f1 || f2) return stepIndexWalk(app, f1);
       if (code == kKeyF9) return stopWalk(app);
       break;
-    case 8:
+    case kModeFindDeleted:
       if (f2) return continueFindDeleted(app);
       if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted(app);
       if (code == kKeyF9) return stopWalk(app);
       break;
-    case 9:
+    case kModeGlobalSearch:
       if (f2) return continueGlobalSearch(app);
       if (code == kKeyF9) return stopWalk(app);
       break;
@@ -65,7 +65,7 @@ Next runOutputStep(App& app) {
   // A mode that says a walk runs while none does: back to the main screen rather than
   // passing through the key loop without waiting.
   if (outputRunning(app.state.screenMode, app.state.outputDestination)) {
-    app.state.screenMode = 13;
+    app.state.screenMode = kModeMainScreen;
     return Next::kReload;
   }
   return Next::kKeyLoop;

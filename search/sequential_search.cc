@@ -5,10 +5,9 @@
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/mbf_single.h"
 #include "catalog/files/number_format.h"
-#include "frame/key_loop.h"
-#include "frame/menu_settings.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "search/criteria.h"
 #include "search/walk_output.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 bool foldCase(const App& app) {
   int mode = app.state.screenMode;
-  return app.catalog.caseFlag == 1 && (mode == 5 || mode == 6);
+  return app.catalog.caseFlag == 1 && (mode == kModeSearch || mode == kModeAlphaSearch);
 }
 
 int32_t chainField(const App& app, const uint8_t* record, int field) {
@@ -177,7 +176,7 @@ Next beginScan(App& app) {
   tb.printAtPos(25, 1, std::string(80, ' '), normalAttribute(app));
   tb.printAtPos(25, 69, " F9 - STOP ", frameAttribute(app));
   tb.printAtPos(2, 59, "-SEQUENTIAL SEARCH", frameAttribute(app));
-  app.state.screenMode = 5;
+  app.state.screenMode = kModeSearch;
   st.walk = Walk::kSequential;
   st.startEntry = 1;
   st.nextEntry = st.startEntry;
@@ -205,14 +204,14 @@ Next criteriaNotSpecified(App& app) {
   app.entry.clearGrid();
   while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 0;
+  app.state.screenMode = kModeMakeEntries;
   return Next::kReload;
 }
 
 Next startSequentialSearch(App& app) {
   Toolbox& tb = app.toolbox;
   ProgramState& s = app.state;
-  s.screenMode = 6;
+  s.screenMode = kModeAlphaSearch;
   drawModeLabel(app);
   if (s.outputDestination != kToQuickView) {
     tb.printAtPos(2, 59, "  SEARCHING...      ", frameAttribute(app));
@@ -225,15 +224,16 @@ Next startSequentialSearch(App& app) {
   }
   if (!startWalkOutput(app, ReportWalk::kSearch)) {
     st.walk = Walk::kNone;
-    s.screenMode = 13;
+    s.screenMode = kModeMainScreen;
     return Next::kReload;
   }
-  tb.printAtPos(2, 2, " " + destinationLabel(s.outputDestination) + " ", frameAttribute(app));
+  tb.printAtPos(2, 2, std::string(" ") + destinationLabel(s.outputDestination) + " ",
+                frameAttribute(app));
   return beginScan(app);
 }
 
 Next resumeAsSequentialSearch(App& app) {
-  app.state.screenMode = 5;
+  app.state.screenMode = kModeSearch;
   if (foldCase(app)) {
     for (auto& t : app.criteria.text) t = upperCaseLetters(t);
   }

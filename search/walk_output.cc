@@ -179,14 +179,14 @@ Next passMatch(App& app, int32_t r) {
 Next showWalkQuickViewList(App& app) {
   app.search.walk = Walk::kNone;
   if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
 Next abandonWalk(App& app) {
   abandonWalkOutput(app);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -200,7 +200,7 @@ Next endScreen(App& app, bool noEntries) {
   waitKeyOrLeftClick(app);
   clearWalkTotals(app);
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
@@ -211,7 +211,7 @@ Next stopWalk(App& app) {
   clearWalkTotals(app);
   app.entry.clearGrid();
   app.search.walk = Walk::kNone;
-  app.state.screenMode = 13;
+  app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 

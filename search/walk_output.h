@@ -8,24 +8,17 @@
 #include <string>
 
 #include "frame/actions.h"
+#include "frame/state/modes.h"
+#include "frame/toolbox/function_keys.h"
 
 namespace vlm {
 
 struct App;
 enum class Next;
 
-// Destinations (outputDestination).
-inline constexpr int kToMonitor = 1;
-inline constexpr int kToPrinterContinuous = 2;
-inline constexpr int kToPrinterSheets = 3;
-inline constexpr int kToFile = 4;
-inline constexpr int kToDbase = 5;
-inline constexpr int kToQuickView = 6;
-inline constexpr int kToLabels = 7;
-
 // The main screen's function keys.
-inline constexpr int kKeyF1 = 169, kKeyF2 = 170, kKeyF3 = 171, kKeyF4 = 172, kKeyF5 = 173,
-                     kKeyF6 = 174, kKeyF8 = 176, kKeyF9 = 177;
+inline constexpr int kKeyF1 = kMainF1, kKeyF2 = kMainF2, kKeyF3 = kMainF3, kKeyF4 = kMainF4,
+                     kKeyF5 = kMainF5, kKeyF6 = kMainF6, kKeyF8 = kMainF8, kKeyF9 = kMainF9;
 
 int frameAttribute(const App& app);    // frameFore on black
 int reverseAttribute(const App& app);  // textBack on textFore

@@ -9,9 +9,9 @@
 #include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
-#include "frame/key_loop.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/state/modes.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
 #include "search/index_search.h"
@@ -112,7 +112,7 @@ Next runGlobalSearch(App& app, bool slice) {
 Next globalSearch(App& app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
-  app.state.screenMode = 9;
+  app.state.screenMode = kModeGlobalSearch;
   drawModeLabel(app);
   st.startEntry = 1;
   tb.openPopup(kMessageRect);
@@ -128,12 +128,12 @@ Next globalSearch(App& app) {
   tb.closePopup();
   tb.printAtPos(24, 1, "Global searching for: " + text, normalAttribute(app));
   if (exitCode == kFieldCancelled) {
-    app.state.screenMode = 13;
+    app.state.screenMode = kModeMainScreen;
     return Next::kRedrawKeyBar;
   }
   st.globalText = text;
   if (!startWalkOutput(app, ReportWalk::kSearch)) {
-    app.state.screenMode = 13;
+    app.state.screenMode = kModeMainScreen;
     return Next::kReload;
   }
   st.walk = Walk::kGlobal;
@@ -160,7 +160,7 @@ Next listRange(App& app) {
     tb.printAtPos(9, 10, "Entry # to start with: ", kWindowText);
     if (!readEntryNumber(app, 9, 33, first)) {
       tb.closePopup();
-      app.state.screenMode = 13;
+      app.state.screenMode = kModeMainScreen;
       return Next::kReload;
     }
     if (first < 1 || first > count) {
@@ -170,7 +170,7 @@ Next listRange(App& app) {
     tb.printAtPos(11, 10, "Entry # to end with: ", kWindowText);
     if (!readEntryNumber(app, 11, 31, last)) {
       tb.closePopup();
-      app.state.screenMode = 13;
+      app.state.screenMode = kModeMainScreen;
       return Next::kReload;
     }
     if (last < first) {
@@ -186,7 +186,7 @@ Next listRange(App& app) {
   tb.closePopup();
   tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(app));
   if (!startWalkOutput(app, ReportWalk::kEntryRange)) {
-    app.state.screenMode = 13;
+    app.state.screenMode = kModeMainScreen;
     return Next::kReload;
   }
   st.walk = Walk::kRange;
@@ -206,7 +206,7 @@ Next listRange(App& app) {
       }
       if (code == key::kEsc) {
         st.walk = Walk::kNone;
-        app.state.screenMode = 13;
+        app.state.screenMode = kModeMainScreen;
         return Next::kReload;
       }
       if (code != kKeyF2) {
@@ -261,7 +261,7 @@ Next continueFindDeleted(App& app) {
 
 Next findDeleted(App& app) {
   SearchState& st = app.search;
-  app.state.screenMode = 8;
+  app.state.screenMode = kModeFindDeleted;
   drawModeLabel(app);
   app.toolbox.printAtPos(2, 59, "FINDING DELETED ", frameAttribute(app));
   st.walk = Walk::kDeleted;
@@ -272,15 +272,15 @@ Next findDeleted(App& app) {
 
 Next continueWalk(App& app) {
   switch (app.state.screenMode) {
-    case 8:
+    case kModeFindDeleted:
       return continueFindDeleted(app);
-    case 4:
-    case 7:
+    case kModeAlphaListing:
+    case kModeListing:
       return stepIndexWalk(app, false);
-    case 5:
-    case 6:
+    case kModeSearch:
+    case kModeAlphaSearch:
       return continueSearch(app, false);
-    case 9:
+    case kModeGlobalSearch:
       return continueGlobalSearch(app);
     default:
       return Next::kKeyLoop;

@@ -102,6 +102,8 @@ Next renameCatalog(App& app) {
   tb.printAtPos(10, 10, "Renaming catalog.  Please wait....     ", 7);
 
   auto refuse = [&] {
+    // The notice is shorter than the "Renaming" line under it.
+    tb.clearRectangle({10, 6, 13, 73}, 7);
     tb.printAtPos(10, 10, "Unable to rename this catalog.   ", 7);
     tb.printAtPos(11, 10, "There may already be an existing catalog with the", 7);
     tb.printAtPos(12, 10, "name you want to use.   Push any key... ", 7);

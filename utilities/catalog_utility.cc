@@ -109,23 +109,9 @@ void deleteCatalog(App& app, const std::string& name) {
       20, 10, " THE " + name + " FILE CONTAINS" + formatNumber(count, " ########, ENTRIES"), attr);
   tb.printAtPos(22, 10, "Are you sure you want to delete this file (Y/N)? ", attr);
 
-  platform::Console& con = tb.console();
-  bool yes = false;
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) {
-      yes = k == "Y" || k == "y";
-      break;
-    }
-    if (takePresses(tb, 1) > 0) break;
-    int x = 0, y = 0;
-    if (takePresses(tb, 0, &x, &y) > 0) {
-      // Only a click right on the "Y" of the question answers yes.
-      yes = y / 8 + 1 == 22 && x / 8 + 1 == 53;
-      break;
-    }
-    con.waitInput(-1);
-  }
+  // Only a click right on the "Y" of the question answers yes.
+  UserInput in = waitKeyOrPress(tb);
+  bool yes = in.key.empty() ? pressedOn(in, 22, 53) : in.key == "Y" || in.key == "y";
   if (!yes) return;
 
   const CatalogFileNames own = catalogFileNames(name);

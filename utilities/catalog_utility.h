@@ -15,19 +15,9 @@
 #include <vector>
 
 #include "frame/state/app.h"
+#include "frame/state/request_codes.h"
 
 namespace vlm::utilities {
-
-enum UtilityCode : int {
-  kChooseCatalog = 0,
-  kImportDbase = 1,
-  kDeleteCatalog = 10,
-  kCopyTarget = 160,
-  kCopySource = 170,
-  kFormatSetup = 180,
-  kChooseReportFormat = 192,
-  kDeleteReportFormat = 292,
-};
 
 // Runs the utility of a code and says where the program goes next: kReload after choosing
 // or deleting a catalog, kRestart after the format set-up; for the report formats kKeyLoop

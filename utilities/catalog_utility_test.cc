@@ -324,7 +324,8 @@ TEST_F(RenameTest, RefusedWhenAFileOfTheNewNameExists) {
   EXPECT_EQ(storedName(), "CATALOG");
   rig.console.type("BOOKS").key(kEnter);
   rename();
-  EXPECT_EQ(text(10, 10, 33), "Unable to rename this catalog.   ");
+  EXPECT_EQ(text(10, 10, 40), "Unable to rename this catalog.          ")
+      << "nothing of the line it replaces";
   EXPECT_EQ(text(12, 10, 40), "name you want to use.   Push any key... ");
 }
 

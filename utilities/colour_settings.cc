@@ -7,12 +7,13 @@
 #include "frame/input_wait.h"
 #include "frame/settings_file.h"
 #include "frame/state/app.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
-constexpr char kF1Programmed = static_cast<char>(169);
+constexpr char kF1Programmed = static_cast<char>(kMainF1);
 constexpr char kRule = static_cast<char>(205);
 
 struct Sample {

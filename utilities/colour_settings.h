@@ -11,13 +11,12 @@
 
 #include <string>
 
+#include "frame/state/request_codes.h"
+
 namespace vlm {
 
 struct App;
 enum class Next;
-
-inline constexpr int kColourSettingsCode = 10;
-inline constexpr int kTitlePromptCode = 200;
 
 // The module's one entry: code 10 the colour screen (the settings are then applied again
 // and the main screen redrawn), code 200 the title prompt (its answer is dropped; reports

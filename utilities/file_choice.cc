@@ -47,16 +47,11 @@ bool typedName(App& app, std::string* name) {
 }  // namespace
 
 std::string waitKeyOrButton(Toolbox& tb) {
-  platform::Console& con = tb.console();
   takePresses(tb, 0);
   takePresses(tb, 1);
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) return k;
-    if (takePresses(tb, 1) > 0) return std::string(1, key::kEsc);
-    if (takePresses(tb, 0) > 0) return "";
-    con.waitInput(-1);
-  }
+  UserInput in = waitKeyOrPress(tb);
+  if (!in.key.empty()) return in.key;
+  return in.button == 1 ? std::string(1, key::kEsc) : "";
 }
 
 bool chooseFile(App& app, FileRole role, std::string* name) {

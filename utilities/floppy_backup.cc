@@ -42,34 +42,14 @@ int textAttribute(App& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
-// One thing the user did: a key, or a click of the left (0) or right (1) button on a cell.
-struct Input {
-  std::string key;
-  int button = -1;
-  int row = 0;
-  int column = 0;
-};
-
-Input waitInput(Toolbox& tb) {
-  platform::Console& con = tb.console();
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) return Input{k};
-    if (takePresses(tb, 1) > 0) return Input{"", 1};
-    int x = 0, y = 0;
-    if (takePresses(tb, 0, &x, &y) > 0) return Input{"", 0, y / 8 + 1, x / 8 + 1};
-    con.waitInput(-1);
-  }
-}
-
-bool leftClickOn(const Input& in, int row, int first, int last) {
+bool leftClickOn(const UserInput& in, int row, int first, int last) {
   return in.button == 0 && in.row == row && in.column >= first && in.column <= last;
 }
 
 // "E", "B" or "R" by key or click.
 char chooseWork(Toolbox& tb) {
   for (;;) {
-    Input in = waitInput(tb);
+    UserInput in = waitKeyOrPress(tb);
     char k = in.key.size() == 1
                  ? static_cast<char>(std::toupper(static_cast<unsigned char>(in.key[0])))
                  : '\0';
@@ -83,7 +63,7 @@ char chooseWork(Toolbox& tb) {
 // the user left with the right button.
 char chooseDrive(Toolbox& tb) {
   for (;;) {
-    Input in = waitInput(tb);
+    UserInput in = waitKeyOrPress(tb);
     if (in.key == "A" || in.key == "a" || in.key == "B" || in.key == "b") return in.key[0];
     if (in.button == 1) return 0;
     if (leftClickOn(in, 12, 13, 30)) return 'A';
@@ -430,7 +410,7 @@ void showResult(Toolbox& tb, int attr, const std::vector<std::string>& lines) {
     tb.printAtPos(row++, 5, l, attr);
   }
   tb.printAtPos(13, 5, "Push any key... ", attr);
-  waitInput(tb);
+  waitKeyOrPress(tb);
   tb.closePopup();
 }
 
@@ -455,7 +435,7 @@ Next runFloppyBackup(App& app) {
   int row = 7;
   for (const char* line : kIntroduction) tb.printAtPos(row++, 10, line, attr);
   // A key or a left click goes on; a right click does not.
-  while (waitInput(tb).button == 1) {
+  while (waitKeyOrPress(tb).button == 1) {
   }
   tb.closePopup();
 

@@ -14,11 +14,9 @@
 #include <vector>
 
 #include "frame/state/app.h"
+#include "frame/state/request_codes.h"
 
 namespace vlm::utilities {
-
-// The report module's code for the floppy backup.
-inline constexpr int kFloppyBackupCode = 150;
 
 // The archiver program, looked up on PATH, and the Debian package that provides it.
 inline constexpr const char* kArchiverProgram = "lha";

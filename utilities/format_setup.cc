@@ -12,6 +12,7 @@
 #include "catalog/files/mbf_single.h"
 #include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
 #include "utilities/catalog_names.h"
@@ -447,13 +448,12 @@ bool FormatSetup::handle(char c) {
 }
 
 Next FormatSetup::run() {
-  platform::FunctionKeyTable saved = tb_.console().keyboard.programming();
-  platform::FunctionKeyTable keys{};
+  platform::FunctionKeyTable keys = ownFunctionKeys();
   keys[1] = std::string(1, kF2Char);
   keys[2] = std::string(1, kF3Char);
   keys[4] = std::string(1, kF5Char);
   keys[9] = std::string(1, key::kEsc);
-  tb_.console().keyboard.program(keys);
+  ProgrammedKeys programmed(tb_.console().keyboard, keys);
 
   if (readColourCode(files_) > 1) {
     normal_ = Toolbox::makeAttribute(15, 1);
@@ -525,7 +525,6 @@ Next FormatSetup::run() {
 
   tb_.hidePointer();
   tb_.showCursor(false);
-  tb_.console().keyboard.program(saved);
   return Next::kRestart;
 }
 

@@ -4,6 +4,8 @@
 #ifndef VLM_UTILITIES_MOUSE_INPUT_H_
 #define VLM_UTILITIES_MOUSE_INPUT_H_
 
+#include <string>
+
 #include "frame/toolbox/toolbox.h"
 
 namespace vlm::utilities {
@@ -16,6 +18,32 @@ inline int takePresses(Toolbox& tb, int button, int* x = nullptr, int* y = nullp
   if (x) *x = p.x;
   if (y) *y = p.y;
   return p.count;
+}
+
+// One thing the user did: a key, or a press of the left (0) or right (1) button on a cell.
+struct UserInput {
+  std::string key;  // empty for a press
+  int button = -1;
+  int row = 0;  // the cell of a left press
+  int column = 0;
+};
+
+// Blocks until the user does something: a key first, then a right press, then a left one.
+inline UserInput waitKeyOrPress(Toolbox& tb) {
+  platform::Console& con = tb.console();
+  for (;;) {
+    std::string k = con.readKey();
+    if (!k.empty()) return UserInput{k};
+    if (takePresses(tb, 1) > 0) return UserInput{"", 1};
+    int x = 0, y = 0;
+    if (takePresses(tb, 0, &x, &y) > 0) return UserInput{"", 0, y / 8 + 1, x / 8 + 1};
+    con.waitInput(-1);
+  }
+}
+
+// A left press right on the cell (row, column).
+inline bool pressedOn(const UserInput& in, int row, int column) {
+  return in.key.empty() && in.button == 0 && in.row == row && in.column == column;
 }
 
 }  // namespace vlm::utilities

@@ -99,15 +99,9 @@ void leave(Toolbox& tb) {
 
 // The answer to the delete question: "Y" or "y", or a left click right on its "Y".
 bool confirmed(Toolbox& tb) {
-  platform::Console& con = tb.console();
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) return k == "Y" || k == "y";
-    if (takePresses(tb, 1) > 0) return false;
-    int x = 0, y = 0;
-    if (takePresses(tb, 0, &x, &y) > 0) return y / 8 + 1 == kYesRow && x / 8 + 1 == kYesColumn;
-    con.waitInput(-1);
-  }
+  UserInput in = waitKeyOrPress(tb);
+  if (!in.key.empty()) return in.key == "Y" || in.key == "y";
+  return pressedOn(in, kYesRow, kYesColumn);
 }
 
 }  // namespace

@@ -28,7 +28,11 @@ class FilePictureSource : public PictureSource {
   size_t readAt(int64_t offset, uint8_t* data, size_t n) override;
 
  private:
+  // Reads go to the file a block at a time; the decoder asks for much smaller pieces.
+  static constexpr size_t kBlockBytes = 64 * 1024;
   platform::BinaryFile file_;
+  std::vector<uint8_t> block_;
+  int64_t blockAt_ = -1;  // file offset of block_, -1 while it holds nothing
 };
 
 class MemoryPictureSource : public PictureSource {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "frame/fields/fields.h"
 #include "frame/toolbox/toolbox.h"
+#include "platform/keys.h"
 
 namespace vlm {
 
@@ -35,6 +37,60 @@ void waitForInput(Toolbox& tb) { tb.console().waitInput(-1); }
 
 void showPointerOnce(Toolbox& tb) {
   if (tb.mousePresent() && !tb.console().mouse.visible()) tb.showPointer();
+}
+
+namespace {
+
+int answerExtended(ModalField& field, int scan) {
+  if (scan == key::kShiftTab || scan == key::kUp) return kFieldBack;
+  if (scan == key::kDown) return kFieldDone;
+  return field.extendedKey(scan);
+}
+
+int answerCharacters(ModalField& field, const std::string& text) {
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    int exit = kFieldGoesOn;
+    if (c == key::kTab || c == key::kEnter) {
+      exit = kFieldDone;
+    } else if (c == key::kEsc) {
+      exit = kFieldCancelled;
+    } else {
+      exit = field.character(c);
+    }
+    if (exit != kFieldGoesOn) return exit;
+    if (field.pastEnd()) break;
+  }
+  return kFieldGoesOn;
+}
+
+}  // namespace
+
+int runModalField(Toolbox& tb, LockIndicators& shown, ModalField& field) {
+  for (;;) {
+    gatherInput(tb);
+    showLockIndicators(tb, shown);
+    if (field.pastEnd()) return kFieldDone;
+    field.placeCursor();
+    FieldEvent ev = pollField(tb);
+    int exit = kFieldGoesOn;
+    switch (ev.kind) {
+      case FieldEvent::kNothing:
+        waitForInput(tb);
+        break;
+      case FieldEvent::kLeftButton:
+        exit = field.leftButton(ev.x, ev.y);
+        break;
+      case FieldEvent::kRightButton:
+        exit = kFieldCancelled;
+        break;
+      case FieldEvent::kKey:
+        exit = key::isExtended(ev.key) ? answerExtended(field, key::scanOf(ev.key))
+                                       : answerCharacters(field, ev.key);
+        break;
+    }
+    if (exit != kFieldGoesOn) return exit;
+  }
 }
 
 FieldPlace::FieldPlace(Toolbox& tb) : tb_(tb), row_(tb.cursorRow()), column_(tb.cursorColumn()) {}

@@ -50,7 +50,7 @@ double numberFromField(std::string_view text) {
 
 namespace {
 
-class NumberField {
+class NumberField : public ModalField {
  public:
   NumberField(Toolbox& tb, int width, int decimals, int attribute)
       : place_(tb), width_(width), decimals_(decimals), attribute_(attribute) {
@@ -67,9 +67,40 @@ class NumberField {
     redraw();
   }
 
-  bool pastEnd() const { return cur_ > width_; }
-  void placeCursor() const { place_.locate(cur_); }
+  bool pastEnd() const override { return cur_ > width_; }
+  void placeCursor() const override { place_.locate(cur_); }
   const std::string& text() const { return work_; }
+  // ALT-C emptied the field: its value is 0 even when the text looks as it came.
+  bool cleared() const { return cleared_; }
+
+  // The number editor takes no clicks.
+  int leftButton(int, int) override { return kFieldGoesOn; }
+
+  int extendedKey(int scan) override {
+    if (scan == key::kLeft) left();
+    if (scan == key::kRight) right();
+    if (scan == key::kDel) blank();
+    if (scan == key::altScan('C')) {
+      start(0);
+      cleared_ = true;
+    }
+    return kFieldGoesOn;
+  }
+
+  int character(unsigned char c) override {
+    if (c == key::kBackspace) {
+      left();
+    } else if (c >= '0' && c <= '9') {
+      digit(static_cast<char>(c));
+    } else if (c == '-') {
+      minus();
+    } else if (c == '.') {
+      point();
+    } else if (c == ' ') {
+      space();
+    }
+    return kFieldGoesOn;
+  }
 
   void left() {
     entry_ = false;
@@ -145,6 +176,7 @@ class NumberField {
   std::string work_;
   int cur_ = 1;
   bool entry_ = true;
+  bool cleared_ = false;
 };
 
 }  // namespace
@@ -162,72 +194,12 @@ void editNumber(Toolbox& tb, double& value, int width, int decimals, int& exitCo
   NumberField field(tb, width, decimals, attribute);
   field.start(value);
   const std::string untouched = field.text();
-  bool cleared = false;
   tb.showCursor(true);
   tb.setCursorShape(false);
   showPointerOnce(tb);
-  for (;;) {
-    gatherInput(tb);
-    showLockIndicators(tb, shown);
-    if (field.pastEnd()) {
-      exitCode = kFieldDone;
-      break;
-    }
-    field.placeCursor();
-    FieldEvent ev = pollField(tb);
-    if (ev.kind == FieldEvent::kNothing) {
-      waitForInput(tb);
-      continue;
-    }
-    if (ev.kind == FieldEvent::kLeftButton) continue;
-    if (ev.kind == FieldEvent::kRightButton) {
-      exitCode = kFieldCancelled;
-      break;
-    }
-    if (key::isExtended(ev.key)) {
-      int scan = key::scanOf(ev.key);
-      if (scan == key::kShiftTab || scan == key::kUp) {
-        exitCode = kFieldBack;
-        break;
-      }
-      if (scan == key::kDown) {
-        exitCode = kFieldDone;
-        break;
-      }
-      if (scan == key::kLeft) field.left();
-      if (scan == key::kRight) field.right();
-      if (scan == key::kDel) field.blank();
-      if (scan == key::altScan('C')) {
-        field.start(0);
-        cleared = true;
-      }
-      continue;
-    }
-    bool done = false;
-    for (char c : ev.key) {
-      if (c == key::kBackspace) {
-        field.left();
-      } else if (c == key::kTab || c == key::kEnter) {
-        exitCode = kFieldDone;
-        done = true;
-      } else if (c == key::kEsc) {
-        exitCode = kFieldCancelled;
-        done = true;
-      } else if (c >= '0' && c <= '9') {
-        field.digit(c);
-      } else if (c == '-') {
-        field.minus();
-      } else if (c == '.') {
-        field.point();
-      } else if (c == ' ') {
-        field.space();
-      }
-      if (done || field.pastEnd()) break;
-    }
-    if (done) break;
-  }
+  exitCode = runModalField(tb, shown, field);
   tb.showCursor(false);
-  if (cleared || field.text() != untouched) value = numberFromField(field.text());
+  if (field.cleared() || field.text() != untouched) value = numberFromField(field.text());
 }
 
 }  // namespace vlm

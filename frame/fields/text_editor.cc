@@ -11,10 +11,17 @@ namespace vlm {
 
 namespace {
 
-class TextField {
+class TextField : public ModalField {
  public:
-  TextField(Toolbox& tb, const std::string& given, int maxLength, int attribute)
-      : tb_(tb), place_(tb), given_(given), max_(maxLength), attribute_(attribute) {
+  TextField(Toolbox& tb, const std::string& given, int maxLength, int attribute, bool upperCase,
+            bool digitsOnly)
+      : tb_(tb),
+        place_(tb),
+        given_(given),
+        max_(maxLength),
+        attribute_(attribute),
+        upperCase_(upperCase),
+        digitsOnly_(digitsOnly) {
     startOver();
   }
 
@@ -35,15 +42,80 @@ class TextField {
     redraw();
   }
 
-  int position() const { return p_; }
-  bool pastEnd() const { return p_ > max_; }
-  void placeCursor() const { place_.locate(p_); }
+  bool pastEnd() const override { return p_ > max_; }
+  void placeCursor() const override { place_.locate(p_); }
 
-  void home() { p_ = 1; }
-  void end() { p_ = length_ + 1; }
-  void right() { ++p_; }
-  void left() { --p_; }
+  int leftButton(int x, int y) override {
+    pressX_ = x;
+    pressY_ = y;
+    return kFieldMouse;
+  }
 
+  int extendedKey(int scan) override {
+    switch (scan) {
+      case key::kHome:
+        p_ = 1;
+        break;
+      case key::kEnd:
+        p_ = length_ + 1;
+        break;
+      case key::kLeft:
+        if (p_ == 1) return kFieldBack;
+        --p_;
+        break;
+      case key::kRight:
+        ++p_;
+        break;
+      case key::kIns:
+        toggleInsert();
+        break;
+      case key::kDel:
+        del();
+        break;
+      case key::kCtrlLeft:
+        wordLeft();
+        break;
+      case key::kCtrlRight:
+        wordRight();
+        break;
+      case key::kCtrlEnd:
+        eraseToEnd();
+        break;
+      default:
+        if (scan == key::altScan('C')) clear();
+        if (scan == key::altScan('R')) startOver();
+        break;
+    }
+    return kFieldGoesOn;
+  }
+
+  int character(unsigned char c) override {
+    if (c == key::kBackspace) {
+      if (p_ > 1) {
+        --p_;
+        del();
+      }
+      return kFieldGoesOn;
+    }
+    if (c < 32) return kFieldGoesOn;
+    if (upperCase_ && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
+    if (digitsOnly_ && (c < '0' || c > '9')) {
+      tb_.console().playTune(kRefusalTune);
+      return kFieldGoesOn;
+    }
+    return type(static_cast<char>(c)) ? kFieldDone : kFieldGoesOn;
+  }
+
+  std::string finish() {
+    setInsert(false);
+    tb_.showCursor(false);
+    return work_.substr(0, static_cast<size_t>(length_));
+  }
+
+  int pressX() const { return pressX_; }
+  int pressY() const { return pressY_; }
+
+ private:
   void toggleInsert() {
     if (insert_) {
       setInsert(false);
@@ -99,13 +171,6 @@ class TextField {
     return length_ == max_ && p_ > max_;
   }
 
-  std::string finish() {
-    setInsert(false);
-    tb_.showCursor(false);
-    return work_.substr(0, static_cast<size_t>(length_));
-  }
-
- private:
   char at(int p) const { return work_[static_cast<size_t>(p - 1)]; }
   void setInsert(bool on) {
     insert_ = on;
@@ -118,10 +183,14 @@ class TextField {
   const std::string given_;
   const int max_;
   const int attribute_;
+  const bool upperCase_;
+  const bool digitsOnly_;
   std::string work_;
   int length_ = 0;
   int p_ = 1;
   bool insert_ = false;
+  int pressX_ = 0;
+  int pressY_ = 0;
 };
 
 }  // namespace
@@ -132,112 +201,14 @@ void editText(Toolbox& tb, std::string& text, int maxLength, bool upperCase, int
   if (static_cast<int>(text.size()) > maxLength) return;
   LockIndicators fresh;
   LockIndicators& shown = locks ? *locks : fresh;
-  const bool digits = digitsOnly != 0;
 
-  TextField field(tb, text, maxLength, attribute);
+  TextField field(tb, text, maxLength, attribute, upperCase, digitsOnly != 0);
   tb.showCursor(true);
   showPointerOnce(tb);
-  for (;;) {
-    gatherInput(tb);
-    showLockIndicators(tb, shown);
-    if (field.pastEnd()) {
-      exitCode = kFieldDone;
-      break;
-    }
-    field.placeCursor();
-    FieldEvent ev = pollField(tb);
-    if (ev.kind == FieldEvent::kNothing) {
-      waitForInput(tb);
-      continue;
-    }
-    if (ev.kind == FieldEvent::kLeftButton) {
-      exitCode = kFieldMouse;
-      digitsOnly = ev.x;
-      attribute = ev.y;
-      break;
-    }
-    if (ev.kind == FieldEvent::kRightButton) {
-      exitCode = kFieldCancelled;
-      break;
-    }
-
-    if (key::isExtended(ev.key)) {
-      int scan = key::scanOf(ev.key);
-      if (scan == key::kShiftTab || scan == key::kUp) {
-        exitCode = kFieldBack;
-        break;
-      }
-      if (scan == key::kDown) {
-        exitCode = kFieldDone;
-        break;
-      }
-      if (scan == key::kLeft && field.position() == 1) {
-        exitCode = kFieldBack;
-        break;
-      }
-      switch (scan) {
-        case key::kHome:
-          field.home();
-          break;
-        case key::kEnd:
-          field.end();
-          break;
-        case key::kLeft:
-          field.left();
-          break;
-        case key::kRight:
-          field.right();
-          break;
-        case key::kIns:
-          field.toggleInsert();
-          break;
-        case key::kDel:
-          field.del();
-          break;
-        case key::kCtrlLeft:
-          field.wordLeft();
-          break;
-        case key::kCtrlRight:
-          field.wordRight();
-          break;
-        case key::kCtrlEnd:
-          field.eraseToEnd();
-          break;
-        default:
-          if (scan == key::altScan('C')) field.clear();
-          if (scan == key::altScan('R')) field.startOver();
-          break;
-      }
-      continue;
-    }
-
-    // A programmed key may deliver several characters; each counts as typed.
-    bool done = false;
-    for (char ch : ev.key) {
-      auto c = static_cast<unsigned char>(ch);
-      if (c == key::kBackspace) {
-        if (field.position() > 1) {
-          field.left();
-          field.del();
-        }
-      } else if (c == key::kTab || c == key::kEnter) {
-        exitCode = kFieldDone;
-        done = true;
-      } else if (c == key::kEsc) {
-        exitCode = kFieldCancelled;
-        done = true;
-      } else if (c >= 32) {
-        if (upperCase && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-        if (digits && (c < '0' || c > '9')) {
-          tb.console().playTune(kRefusalTune);
-        } else if (field.type(static_cast<char>(c))) {
-          exitCode = kFieldDone;
-          done = true;
-        }
-      }
-      if (done) break;
-    }
-    if (done) break;
+  exitCode = runModalField(tb, shown, field);
+  if (exitCode == kFieldMouse) {
+    digitsOnly = field.pressX();
+    attribute = field.pressY();
   }
   text = field.finish();
 }

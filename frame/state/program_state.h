@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/state/modes.h"
+
 namespace vlm {
 
 // Named colours every screen draws with (text-mode colour numbers 0-15).
@@ -29,8 +31,8 @@ struct ProgramState {
   std::string memoFileName = "CATALOG.MEM";
   std::string macroFileName = "CATALOG.MCR";
 
-  int16_t screenMode = 13;
-  int16_t outputDestination = 1;
+  int16_t screenMode = kModeMainScreen;
+  int16_t outputDestination = kToMonitor;
   int16_t beepOn = 0;
   bool mousePresent = false;
   std::string commandTail;

@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/print_retry.h"
+#include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/keys.h"
 
 namespace vlm {
 namespace {
@@ -243,6 +246,28 @@ TEST(PrintRetry, RepeatsTheOutputAfterEachReportAndStopsWhenTheUserEnds) {
   rig.printer.outOfPaper = true;
   EXPECT_FALSE(printWithRetry(p, "x")) << "the third report ends it";
   EXPECT_EQ(codes, (std::vector<int>{27, 27, 27}));
+}
+
+}  // namespace
+}  // namespace vlm
+
+namespace vlm {
+namespace {
+
+TEST(ProgrammedKeys, TheKeysBeforeComeBackHoweverTheScreenEnds) {
+  platform::KeyboardBuffer keyboard;
+  keyboard.program(mainScreenKeys());
+  try {
+    ProgrammedKeys keys(keyboard, ownFunctionKeys());
+    keyboard.push(key::extended(key::kF1));
+    EXPECT_EQ(keyboard.pop(), key::extended(key::kF1)) << "F1 its own key inside";
+    platform::raiseFault(platform::kDiskNotReady);
+  } catch (const platform::Fault&) {
+  }
+  keyboard.push(key::extended(key::kF1));
+  keyboard.push(key::extended(key::kF10));
+  EXPECT_EQ(keyboard.pop(), std::string(1, static_cast<char>(kMainF1)));
+  EXPECT_EQ(keyboard.pop(), std::string(1, key::kEsc));
 }
 
 }  // namespace

@@ -138,6 +138,9 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
         std::memcpy(rec + 4, single.data(), 4);
       }
       check(out.writeAt(from, block.data(), n), "entries file");
+      // The disk starts on the copy while the rest is worked out; the sync before the
+      // switch then waits for less.
+      out.startWriteBack(from, static_cast<int64_t>(n));
     }
   }
   if (stopped) {

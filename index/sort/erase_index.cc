@@ -21,9 +21,10 @@ bool eraseIndex(App& app) {
   tb.printAtPos(1, 9, " ERASE INDEX  - FILENAME IN USE: " + app.state.catalogName, a);
   for (int row = 19; row <= 22; ++row) tb.printAtPos(row, 40, std::string(39, ' '), a);
 
-  // The catalog's indexes are closed while a file may go; each existing one must still
-  // open, or the catalog is not fit to go on with.
+  // The catalog's indexes are closed while a file may go. One that does not open is
+  // reported; erasing it is the way to be rid of it, so the question is still asked.
   closeCatalogIndexes(app.indexes);
+  bool damaged = false;
   {
     dbase::DbKit kit(app.platform.files);
     for (int line = 1; line <= kLineCount; ++line) {
@@ -33,17 +34,14 @@ bool eraseIndex(App& app) {
       int16_t handle = 0, status = 0;
       kit.indexOpen(handle, status, base, 3, 0, cat.lineTitle[static_cast<size_t>(line)], 0, 0,
                     dbase::kIndexOpenExisting);
-      if (status != 0) {
-        tb.printAtPos(25, 1, "   Indexing error.   ", a);
-        app.state.quitRequested = true;
-        return false;
-      }
+      if (status != 0) damaged = true;
     }
     kit.closeAll();
   }
 
   for (;;) {
     tb.printAtPos(25, 1, std::string(79, ' '), a);
+    if (damaged) tb.printAtPos(25, 1, "   Indexing error.   ", a);
     tb.printAtPos(25, 65, " ESC - EXIT ", reverse);
     tb.printAtPos(20, 40, "PUSH A LETTER TO SELECT", a);
     tb.printAtPos(21, 40, "INDEX TO BE ERASED: ", a);

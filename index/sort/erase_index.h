@@ -6,8 +6,8 @@
 
 namespace vlm {
 
-// Asks for a line letter and deletes that line's index file. Returns false when an index
-// of the catalog could not be opened again, which ends the program.
+// Asks for a line letter and deletes that line's index file. An index of the catalog that
+// does not open is reported with the question, so that it can be erased. Returns true.
 bool eraseIndex(App& app);
 
 }  // namespace vlm

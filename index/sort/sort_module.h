@@ -13,11 +13,10 @@
 #include <vector>
 
 #include "frame/state/app.h"
+#include "frame/state/request_codes.h"
 
 namespace vlm {
 
-inline constexpr int kLockTopCode = 100;
-inline constexpr int kRenameCode = 200;
 inline constexpr int kMaxSortLevels = 10;
 
 // Code 100 cycles the lock-top-line setting ON -> NO SPACE -> OFF -> ON and writes format

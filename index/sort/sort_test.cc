@@ -414,6 +414,18 @@ TEST_F(SortFixture, EraseIndexRefusesUnknownLettersAndMissingFiles) {
   EXPECT_EQ(rig.console.textAt(19, 40, 20), "Not a valid letter. ");
 }
 
+TEST_F(SortFixture, EraseIndexTakesAwayADamagedIndexWithoutEndingTheProgram) {
+  // Erasing is how a damaged index is got rid of: one that does not open is reported, and
+  // the program goes on to the question.
+  makeCatalog({{"TITLE", 3, 10}}, {{"a"}});
+  rig.writeFile("CATALO01.NDX", std::string(700, '\x5A'));
+  rig.console.key("a");
+  EXPECT_TRUE(eraseIndex(app));
+  EXPECT_EQ(rig.console.textAt(25, 1, 21), "   Indexing error.   ");
+  EXPECT_FALSE(app.state.quitRequested);
+  EXPECT_FALSE(rig.fileExists("CATALO01.NDX"));
+}
+
 TEST_F(SortFixture, EraseIndexDeletesTheLinesFile) {
   makeCatalog({{"TITLE", 3, 10}}, {{"a"}, {"b"}});
   ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);

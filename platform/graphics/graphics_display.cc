@@ -21,20 +21,30 @@ bool endsWithNoCase(std::string_view s, std::string_view tail) {
 
 }  // namespace
 
+namespace {
+
+// The text that starts a binary PPM of the picture's size.
+std::string ppmHead(const RgbImage& picture) {
+  return "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+}
+
+}  // namespace
+
 std::string encodePpm(const RgbImage& picture) {
   if (picture.empty()) return {};
-  std::string out =
-      "P6\n" + std::to_string(picture.width) + " " + std::to_string(picture.height) + "\n255\n";
+  std::string out = ppmHead(picture);
   out.append(reinterpret_cast<const char*>(picture.pixels.data()), picture.pixels.size());
   return out;
 }
 
 bool PpmFileDisplay::show(const RgbImage& picture) {
-  const std::string bytes = encodePpm(picture);
-  if (bytes.empty() || path_.empty()) return false;
+  if (picture.empty() || path_.empty()) return false;
+  // The head and the pixels go to the file as they are, with no copy of the picture made.
   // Written beside and renamed into place, so a reader never sees half a picture; not
   // flushed to the disk, as the picture is only shown.
-  return replaceFileUnsynced(path_, bytes.data(), bytes.size()) == 0;
+  const std::string head = ppmHead(picture);
+  return replaceFileUnsynced(path_, head.data(), head.size(), picture.pixels.data(),
+                             picture.pixels.size()) == 0;
 }
 
 std::unique_ptr<GraphicsDisplay> graphicsDisplayFor(std::string_view setting) {

@@ -35,12 +35,18 @@ class ConsoleDemo : public ::testing::Test {
     start(std::move(env), std::move(args));
     ASSERT_TRUE(session->waitForText(1, 2, "Console demo")) << session->screenDump();
     ASSERT_TRUE(session->waitForText(25, 2, "q Quit")) << session->screenDump();
+    // The cursor is placed after every cell of a frame: once it stands where the demo puts
+    // it, the whole first screen is in.
+    ASSERT_TRUE(session->waitUntil([&] {
+      CursorState c = session->cursor();
+      return c.row == 20 && c.column == 10 && c.visible;
+    })) << session->screenDump();
   }
   // Sends a key and waits for the demo to show it as key number n.
   bool keyShows(const std::string& bytes, const std::string& hex) {
     ++keys;
     session->sendKeys(bytes);
-    return session->waitForText(11, 1, "Key " + std::to_string(keys) + ": " + hex + " ", 2000);
+    return session->waitForText(11, 1, "Key " + std::to_string(keys) + ": " + hex + " ");
   }
   std::unique_ptr<TerminalSession> session;
   int keys = 0;
@@ -150,7 +156,8 @@ TEST_F(ConsoleDemo, LoneEscArrivesAfterItsTimeout) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent)
           .count();
   EXPECT_GE(ms, 200);  // it waited to see whether a sequence follows
-  EXPECT_LT(ms, 1500);
+  // It came without a further key; a loaded machine may be late to run the program.
+  EXPECT_LT(ms, 5000);
   // ESC and a letter together are one ALT key, not ESC and then the letter.
   ASSERT_TRUE(keyShows("\x1bk", "00 25")) << session->screenDump();
   EXPECT_TRUE(keyShows("z", "7A"));
@@ -191,12 +198,13 @@ TEST_F(ConsoleDemo, PointerIsDrawnOverTheCellNotIntoIt) {
 TEST_F(ConsoleDemo, TerminalCursorStandsWhereTheScreenSays) {
   startDrawn();
   TerminalSession& s = *session;
-  ASSERT_TRUE(s.settle());
-  CursorState c = s.cursor();
-  EXPECT_EQ(c.row, 20);
-  EXPECT_EQ(c.column, 10);
-  EXPECT_TRUE(c.visible);
-  EXPECT_EQ(c.shape, CursorState::kUnderline);
+  // The cursor is set after the cells: waited for, not read once.
+  EXPECT_TRUE(s.waitUntil([&] {
+    CursorState c = s.cursor();
+    return c.row == 20 && c.column == 10 && c.visible && c.shape == CursorState::kUnderline;
+  })) << s.cursor().row
+      << "," << s.cursor().column << " visible " << s.cursor().visible << " shape "
+      << s.cursor().shape;
   ASSERT_TRUE(keyShows("m", "6D"));
   ASSERT_TRUE(s.waitUntil([&] { return s.cursor().row == 22 && s.cursor().column == 40; }))
       << s.cursor().row << "," << s.cursor().column;
@@ -234,7 +242,7 @@ TEST_F(ConsoleDemo, KeysTypedWhileTooSmallWaitForTheScreen) {
   s.sendKeys("q");
   EXPECT_FALSE(s.waitForExit(500).has_value()) << "a key was acted on behind the message";
   s.resize(25, 80);
-  EXPECT_TRUE(s.waitForExit(3000).has_value()) << s.screenDump();
+  EXPECT_TRUE(s.waitForExit().has_value()) << s.screenDump();
 }
 
 TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
@@ -253,9 +261,8 @@ TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
   // Ctrl-C typed for the other program reaches us too, and must not end us.
   s.signal(SIGINT);
   ASSERT_TRUE(s.waitForText(11, 1, "Key 1: 73 ")) << s.screenDump();
-  // The repaint goes on below row 11: wait for its last rows too.
+  EXPECT_TRUE(s.waitForText(3, 2, "┌"));
   EXPECT_TRUE(s.waitForText(25, 2, "q Quit")) << s.screenDump();
-  EXPECT_EQ(s.textAt(3, 2, 1), "┌");
   keys = 1;
   EXPECT_TRUE(keyShows("a", "61"));
   EXPECT_TRUE(s.running());
@@ -298,14 +305,18 @@ TEST_F(ConsoleDemo, ExitRestoresTheTerminal) {
 }
 
 TEST_F(ConsoleDemo, ClockCountsEighteenTicksASecond) {
+  // The clock starts with the program: between these two moments, however slowly the
+  // machine lets the program start and answer.
+  auto before = std::chrono::steady_clock::now();
   startDrawn();
   TerminalSession& s = *session;
   s.pump(1100);
   ASSERT_TRUE(keyShows("t", "74"));
   ASSERT_TRUE(s.waitForText(15, 1, "Ticks "));
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count();
   int ticks = std::atoi(s.textAt(15, 7, 6).c_str());
   EXPECT_GE(ticks, 18);
-  EXPECT_LE(ticks, 60);
+  EXPECT_LE(ticks, static_cast<int>(seconds * 18.2) + 1) << seconds << " s";
 }
 
 TEST_F(ConsoleDemo, StopAndContinueGiveTheTerminalBackAndRepaint) {
@@ -379,7 +390,7 @@ TEST_F(ConsoleDemo, ClosedTerminalEndsTheProgram) {
   startDrawn();
   TerminalSession& s = *session;
   s.hangUp();
-  std::optional<int> status = s.waitForExit(3000);
+  std::optional<int> status = s.waitForExit();
   ASSERT_TRUE(status.has_value()) << "still running after its terminal went away";
   EXPECT_EQ(*status, 128 + SIGHUP);
 }

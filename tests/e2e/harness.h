@@ -13,7 +13,7 @@
 //   s.sendKeys(vlm::e2e::keys::kF1);
 //   s.sendSgrClick(3, 10);                 // left click on row 3, column 10
 //   EXPECT_EQ(s.textAt(25, 1, 5), " F1 H");
-//   EXPECT_EQ(s.waitForExit(2000), 0);
+//   EXPECT_EQ(s.waitForExit(), 0);
 //
 // Wait for the program's first screen before sending keys: until it sets up the
 // terminal, the terminal is in its ordinary line mode (echo on, ENTER read as line feed).
@@ -22,6 +22,12 @@
 // a double box corner reads "╔"). Every wait polls the pty with a timeout and never spins;
 // a wait that runs out returns false (or an empty optional), so the test can print
 // screenDump() and fail. The program is killed when the session ends.
+//
+// The screen comes in pieces and the program answers a key when the machine lets it: look
+// at a cell only through a wait for what it must show (waitForText, waitUntil), never once
+// right after a key. The waits' default, kPatienceMs, is long enough for a loaded machine
+// and a sanitizer build; a wait returns as soon as its text is there, so it costs nothing
+// when things are fast. Give a shorter timeout only to a wait that is meant to run out.
 //
 // The child runs with TERM=xterm-256color, and COLORTERM and VLM_MONO removed, unless
 // the options set them; everything else of the test's environment is passed on.
@@ -40,6 +46,9 @@
 #include <vector>
 
 namespace vlm::e2e {
+
+// How long a wait for something that must come allows by default, in milliseconds.
+inline constexpr int kPatienceMs = 30000;
 
 // A program built by this project: VLM_BIN_DIR/name.
 std::string binary(const std::string& name);
@@ -171,12 +180,12 @@ class TerminalSession {
   // Reads output for up to ms milliseconds.
   void pump(int ms);
   // Until the text stands at (row, column).
-  bool waitForText(int row, int column, std::string_view text, int timeoutMs = 3000);
+  bool waitForText(int row, int column, std::string_view text, int timeoutMs = kPatienceMs);
   // Until the text stands anywhere on the screen.
-  bool waitForTextAnywhere(std::string_view text, int timeoutMs = 3000);
-  bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = 3000);
+  bool waitForTextAnywhere(std::string_view text, int timeoutMs = kPatienceMs);
+  bool waitUntil(const std::function<bool()>& predicate, int timeoutMs = kPatienceMs);
   // Until no output came for quietMs (true), or timeoutMs passed (false).
-  bool settle(int quietMs = 150, int timeoutMs = 3000);
+  bool settle(int quietMs = 150, int timeoutMs = kPatienceMs);
 
   // --- The screen ---
   int rows() const { return rows_; }
@@ -193,9 +202,9 @@ class TerminalSession {
   // --- The end ---
   bool running();
   // The exit status (the exit code, or 128 + signal number), empty on timeout.
-  std::optional<int> waitForExit(int timeoutMs = 3000);
+  std::optional<int> waitForExit(int timeoutMs = kPatienceMs);
   // SIGTERM, then SIGKILL when the program has not ended within timeoutMs; the status.
-  int terminate(int timeoutMs = 2000);
+  int terminate(int timeoutMs = 10000);
   // Sends any signal.
   void signal(int sig);
   // Closes the terminal under the program, as when its window is closed.

@@ -30,13 +30,26 @@ long cpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+// Waits until the program has done what its start left to do: no CPU used for a quarter of a
+// second. A loaded machine may still be running it after its screen is drawn.
+bool quiet(TerminalSession& s) {
+  long last = cpuTicks(s.pid());
+  for (int i = 0; i < 120; ++i) {
+    s.pump(250);
+    long now = cpuTicks(s.pid());
+    if (now == last) return true;
+    last = now;
+  }
+  return false;
+}
+
 TEST(IdleCpu, WaitingForAKeyUsesAlmostNoCpu) {
   SessionOptions o;
   o.program = binary("console_demo");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(1, 2, "Console demo")) << s.screenDump();
-  s.settle();
+  ASSERT_TRUE(quiet(s));
   long before = cpuTicks(s.pid());
   ASSERT_GE(before, 0);
   s.pump(3000);
@@ -60,8 +73,8 @@ TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
   o.workDir = dir.path();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
-  s.settle();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
+  ASSERT_TRUE(quiet(s));
   long before = cpuTicks(s.pid());
   ASSERT_GE(before, 0);
   s.pump(5000);

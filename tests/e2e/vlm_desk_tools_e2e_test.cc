@@ -74,18 +74,18 @@ TEST_F(VlmDeskTools, CalculatorFromCtrlC) {
   ASSERT_TRUE(s.waitForText(5, 54, "\u2561 Calculator \u255e")) << s.screenDump();
   s.sendKeys("5+3\r");
   ASSERT_TRUE(s.waitForText(10, 53, "=          8.00")) << s.screenDump();
-  EXPECT_EQ(s.textAt(7, 54, 14), "          5.00");
-  EXPECT_EQ(s.textAt(9, 53, 15), "+          3.00");
+  EXPECT_TRUE(s.waitForText(7, 54, "          5.00")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(9, 53, "+          3.00")) << s.screenDump();
   ASSERT_TRUE(s.waitForText(22, 51, "\u2561(A)nother / (Q)uit\u255e")) << s.screenDump();
   s.sendKeys("q");
-  ASSERT_TRUE(s.settle());
-  EXPECT_EQ(s.screenDump(), before);
+  EXPECT_TRUE(s.waitUntil([&] { return s.screenDump() == before; })) << s.screenDump() << "\n"
+                                                                     << before;
 }
 
 TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
   TerminalSession& s = *session;
   startBackupUtility("b");
-  ASSERT_TRUE(s.waitForText(8, 5, "Backup done: 3 files saved in a:GOBACKUP.LZH.", 30000))
+  ASSERT_TRUE(s.waitForText(8, 5, "Backup done: 3 files saved in a:GOBACKUP.LZH."))
       << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
@@ -97,7 +97,7 @@ TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
   std::string entries = readHost(dir / "CATALOG.DAT");
   std::ofstream(dir / "CATALOG.DAT", std::ios::binary | std::ios::trunc) << "spoilt";
   startBackupUtility("r");
-  ASSERT_TRUE(s.waitForText(8, 5, "Recovery done: 3 files restored from a:GOBACKUP.LZH.", 30000))
+  ASSERT_TRUE(s.waitForText(8, 5, "Recovery done: 3 files restored from a:GOBACKUP.LZH."))
       << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
@@ -105,7 +105,7 @@ TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 }  // namespace

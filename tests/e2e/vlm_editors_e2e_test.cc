@@ -45,7 +45,7 @@ class VlmEditors : public ::testing::Test {
     o.workDir = dir.string();
     auto s = std::make_unique<TerminalSession>(o);
     EXPECT_TRUE(s->started()) << s->error();
-    EXPECT_TRUE(s->waitForText(3, 1, "TITLE", 8000)) << s->screenDump();
+    EXPECT_TRUE(s->waitForText(3, 1, "TITLE")) << s->screenDump();
     EXPECT_TRUE(s->waitForText(25, 73, "10 Esc")) << s->screenDump();
     return s;
   }
@@ -59,7 +59,7 @@ class VlmEditors : public ::testing::Test {
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(s.waitForTextAnywhere(" Exit VLM")) << s.screenDump();
     s.sendKeys(keys::kEnter);
-    EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+    EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
   }
 
   fs::path dir;
@@ -89,7 +89,8 @@ TEST_F(VlmEditors, AMemoOfThreeLinesIsKeptAcrossARestart) {
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(s.waitForText(24, 70, " SEE MEMO ")) << s.screenDump();
     EXPECT_TRUE(s.waitForText(3, 16, "The Long Way to Larkspur"));
-    EXPECT_EQ(memoRecord(2), expected) << "the counter of the sample catalog names record 2";
+    EXPECT_TRUE(s.waitUntil([&] { return memoRecord(2) == expected; }))
+        << memoRecord(2) << "\nthe counter of the sample catalog names record 2";
     leave(s);
   }
   {
@@ -104,6 +105,8 @@ TEST_F(VlmEditors, AMemoOfThreeLinesIsKeptAcrossARestart) {
     EXPECT_TRUE(s.waitForText(5, 4, "Lent to Sam in May"));
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(s.waitForText(24, 70, " SEE MEMO ")) << s.screenDump();
+    EXPECT_TRUE(s.waitUntil([&] { return s.textAt(23, 33, 16) != "[  ESC - EXIT  ]"; }))
+        << s.screenDump();
     EXPECT_EQ(memoRecord(2), expected) << "saved again unchanged";
     leave(s);
   }
@@ -135,8 +138,9 @@ TEST_F(VlmEditors, TheMacroEditorWritesTheFileAndTheNewTextPlaysAtOnce) {
   s.sendKeys(keys::kEsc);
   ASSERT_TRUE(s.waitUntil([&] { return s.textAt(5, 35, 14) != " MACRO EDITOR "; }))
       << s.screenDump();
+  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.MCR").size() == 30u * 70; }))
+      << readFile(dir / "CATALOG.MCR").size();
   std::string mcr = readFile(dir / "CATALOG.MCR");
-  ASSERT_EQ(mcr.size(), 30u * 70);
   EXPECT_EQ(mcr.substr(0, 70), padded("Zebra stripes", 68) + std::string("\x02\x00", 2));
 
   s.sendKeys(keys::alt('1'));

@@ -41,7 +41,7 @@ class VlmEntries : public ::testing::Test {
     o.workDir = dir.string();
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->waitForText(3, 1, "TITLE", 8000)) << session->screenDump();
+    ASSERT_TRUE(session->waitForText(3, 1, "TITLE")) << session->screenDump();
     ASSERT_TRUE(session->waitForText(25, 73, "10 Esc")) << session->screenDump();
   }
   void TearDown() override {
@@ -61,7 +61,7 @@ class VlmEntries : public ::testing::Test {
     return r.empty() ? r : r.substr(4, 30);
   }
   bool waitForTitle(int entry, const std::string& text) {
-    return session->waitUntil([&] { return title(entry) == text; }, 5000);
+    return session->waitUntil([&] { return title(entry) == text; });
   }
 
   fs::path dir;
@@ -84,7 +84,9 @@ TEST_F(VlmEntries, TypeSaveFindEditDeleteAndUndelete) {
   ASSERT_TRUE(waitForTitle(41, title41)) << s.screenDump();
   ASSERT_TRUE(s.waitForText(2, 61, "    Make Entries ")) << s.screenDump();
   EXPECT_TRUE(s.waitForText(1, 61, " ENTRY:        42"));
-  EXPECT_EQ(record(1).substr(0, 4), std::string("\0\0\x24\x86", 4)) << "41 entries";
+  // The header's count may be written after the entry itself.
+  EXPECT_TRUE(s.waitUntil([&] { return record(1).substr(0, 4) == std::string("\0\0\x24\x86", 4); }))
+      << "41 entries";
   EXPECT_EQ(record(42).substr(0, 4), kStatusActive);
   EXPECT_EQ(record(42).substr(34, 4), "1997");
   EXPECT_EQ(record(41).substr(4, 30).substr(0, 24), "The Long Way to Larkspur")
@@ -105,7 +107,7 @@ TEST_F(VlmEntries, TypeSaveFindEditDeleteAndUndelete) {
   s.sendKeys(keys::kF5);
   ASSERT_TRUE(waitForTitle(41, std::string("Copper Mountain Express") + std::string(7, ' ')))
       << s.screenDump();
-  EXPECT_EQ(record(42).substr(34, 4), "1998");
+  EXPECT_TRUE(s.waitUntil([&] { return record(42).substr(34, 4) == "1998"; })) << record(42);
   EXPECT_EQ(record(1).substr(0, 4), std::string("\0\0\x24\x86", 4)) << "still 41 entries";
   EXPECT_TRUE(s.waitForText(3, 16, "Copper Mountain Express")) << s.screenDump();
 
@@ -124,7 +126,34 @@ TEST_F(VlmEntries, TypeSaveFindEditDeleteAndUndelete) {
   s.sendKeys(keys::kEsc);
   ASSERT_TRUE(s.waitForTextAnywhere(" Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
+}
+
+// The main screen drawn again while an entry is being edited (here after ESC at the
+// go-to prompt) keeps that entry the current one: the edit is saved into it, not into a
+// new entry behind the last.
+TEST_F(VlmEntries, AnEditAfterTheScreenIsDrawnAgainIsSavedInPlace) {
+  TerminalSession& s = *session;
+  s.sendKeys(keys::alt('e'));
+  ASSERT_TRUE(s.waitForTextAnywhere(" Go to entry number")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 20, "ENTRY NUMBER TO EDIT: ")) << s.screenDump();
+  s.sendKeys("5\r");
+  ASSERT_TRUE(s.waitForText(1, 61, " ENTRY:         5")) << s.screenDump();
+  s.sendKeys(keys::alt('e'));
+  ASSERT_TRUE(s.waitForTextAnywhere(" Go to entry number")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(10, 20, "ENTRY NUMBER TO EDIT: ")) << s.screenDump();
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitUntil([&] { return s.textAt(10, 20, 22) != "ENTRY NUMBER TO EDIT: "; }))
+      << s.screenDump();
+  ASSERT_TRUE(s.waitForText(2, 61, "    Edit         ")) << s.screenDump();
+  EXPECT_EQ(s.textAt(1, 61, 17), " ENTRY:         5") << s.screenDump();
+  std::string before = title(5);
+  s.sendKeys("ZZ");
+  s.sendKeys(keys::kF5);
+  EXPECT_TRUE(waitForTitle(5, "ZZ" + before.substr(2))) << s.screenDump();
+  EXPECT_EQ(record(1).substr(0, 4), std::string("\0\0\x20\x86", 4)) << "still 40 entries";
 }
 
 TEST_F(VlmEntries, TheSampleCatalogOpensOnItsEntries) {

@@ -76,7 +76,7 @@ TEST_F(VlmFormatSetup, NewFormatSavedThenAFirstEntryTyped) {
   TerminalSession& s = *session;
   ASSERT_TRUE(s.started()) << s.error();
   // A catalog without a format: the main screen points to the set-up.
-  ASSERT_TRUE(s.waitForTextAnywhere("Push ALT-U and select SETUP NEW CAT. FORMAT", 8000))
+  ASSERT_TRUE(s.waitForTextAnywhere("Push ALT-U and select SETUP NEW CAT. FORMAT"))
       << s.screenDump();
   s.sendKeys(keys::alt('u'));
   // The item inside the drop-down box (the no-format notice holds the same words).
@@ -105,15 +105,17 @@ TEST_F(VlmFormatSetup, NewFormatSavedThenAFirstEntryTyped) {
   s.sendKeys(keys::kF5);
 
   // Back on the main screen, with the new format on the form.
-  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
-  ASSERT_TRUE(s.waitForTextAnywhere("TITLE", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("TITLE")) << s.screenDump();
   ASSERT_TRUE(s.waitUntil([&] { return rowWith("No format set up") == 0; })) << s.screenDump();
+  ASSERT_TRUE(s.waitUntil([&] {
+    return readFile(dir / "CATALOG.SET").size() >= 32u &&
+           readFile(dir / "CATALOG.DAT").size() >= 48u;
+  }));
   std::string set = readFile(dir / "CATALOG.SET");
-  ASSERT_GE(set.size(), 32u);
   EXPECT_EQ(set.substr(0, 14), "TITLE         ");
   EXPECT_EQ(set.substr(16, 14), "YEAR          ");
   std::string dat = readFile(dir / "CATALOG.DAT");
-  ASSERT_GE(dat.size(), 48u);
   EXPECT_EQ(static_cast<uint8_t>(dat[4]), 20);
   EXPECT_EQ(static_cast<uint8_t>(dat[6]), 4);
   EXPECT_EQ(static_cast<uint8_t>(dat[46]), 54) << "20 + 4 + 17 is below the least of 54";
@@ -123,13 +125,10 @@ TEST_F(VlmFormatSetup, NewFormatSavedThenAFirstEntryTyped) {
   s.sendKeys(keys::kEnter);
   s.sendKeys("1942");
   s.sendKeys(keys::kF5);
-  ASSERT_TRUE(s.waitUntil(
-      [&] {
-        std::string d = readFile(dir / "CATALOG.DAT");
-        return d.size() >= 108 && d.substr(58, 10) == "Casablanca";
-      },
-      5000))
-      << s.screenDump();
+  ASSERT_TRUE(s.waitUntil([&] {
+    std::string d = readFile(dir / "CATALOG.DAT");
+    return d.size() >= 108 && d.substr(58, 10) == "Casablanca";
+  })) << s.screenDump();
   dat = readFile(dir / "CATALOG.DAT");
   // Entry count 1 and status 2 as MBF singles; the lines padded with spaces.
   EXPECT_EQ(dat.substr(0, 4), std::string("\0\0\0\x81", 4));

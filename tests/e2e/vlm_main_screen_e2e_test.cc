@@ -17,6 +17,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct MenuCase {
+  char letter;
+  int titleColumn;
+  const char* firstItem;
+  const char* lastItem;  // reached with Up from the first item
+};
+
 class VlmMainScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,7 +36,7 @@ class VlmMainScreen : public ::testing::Test {
     o.workDir = dir.string();
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->waitForText(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", 8000))
+    ASSERT_TRUE(session->waitForText(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT "))
         << session->screenDump();
   }
   void TearDown() override {
@@ -39,16 +46,35 @@ class VlmMainScreen : public ::testing::Test {
   }
   bool keyBarShown() { return session->waitForText(25, 73, "10 Esc"); }
 
+  // The highlight bar of an open menu, told by its background against a plain item's.
+  struct Bar {
+    TerminalSession* s;
+    int column;
+    Colour lit;
+    int last;  // the row of the last item
+    bool on(int row) const { return s->cellAttr(row, column).background == lit; }
+    // The first row after `from` and before `to` the bar stands on, 0 when none.
+    int below(int from, int to) const {
+      for (int r = from + 1; r < to; ++r) {
+        if (on(r)) return r;
+      }
+      return 0;
+    }
+  };
+  // Waits for the whole box and the bar on item 1, as the menu opens.
+  Bar barOf(const MenuCase& m);
+  // The row of a menu's item, 0 when it is not shown.
+  int rowOf(const std::string& item, int titleColumn) {
+    for (int r = 3; r <= 24; ++r) {
+      if (session->textAt(r, titleColumn + 1, static_cast<int>(item.size())) == item) return r;
+    }
+    return 0;
+  }
+
   fs::path dir;
   std::unique_ptr<TerminalSession> session;
 };
 
-struct MenuCase {
-  char letter;
-  int titleColumn;
-  const char* firstItem;
-  const char* lastItem;  // reached with Up from the first item
-};
 const MenuCase kMenus[] = {
     {'m', 2, "Save entry (F5)", "Start a new entry"},
     {'e', 16, "Go to entry number", "Save entry"},
@@ -59,13 +85,28 @@ const MenuCase kMenus[] = {
     {'h', 56, "Making entries", "Keys and mouse"},
 };
 
+VlmMainScreen::Bar VlmMainScreen::barOf(const MenuCase& m) {
+  TerminalSession& s = *session;
+  int column = m.titleColumn + 2;
+  int last = 0;
+  // The box is drawn from the top: once its last item is there, all of it is.
+  EXPECT_TRUE(s.waitUntil([&] {
+    last = rowOf(m.lastItem, m.titleColumn);
+    return last > 4 && !(s.cellAttr(3, column).background == s.cellAttr(last, column).background);
+  })) << m.letter
+      << ": item 1 highlighted\n"
+      << s.screenDump();
+  return Bar{&s, column, s.cellAttr(3, column).background, last};
+}
+
 TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   TerminalSession& s = *session;
-  EXPECT_EQ(s.textAt(12, 20, 44), " No format set up for this catalog name.    ");
+  // The screen comes in pieces: each row is waited for, not read at once.
+  EXPECT_TRUE(s.waitForText(12, 20, " No format set up for this catalog name.    "))
+      << s.screenDump();
   EXPECT_TRUE(s.waitForText(1, 2, "Make entries  Edit  Search  Utilities  Reports  eXit  Help"));
   EXPECT_TRUE(s.waitForText(2, 61, "   Main Screen   "));
-  EXPECT_EQ(s.textAt(2, 32, 11), "\u2561 CATALOG \u255e");
-  // The screen comes in pieces: each row is waited for, not read at once.
+  EXPECT_TRUE(s.waitForText(2, 32, "\u2561 CATALOG \u255e")) << s.screenDump();
   EXPECT_TRUE(s.waitForText(
       25, 1, "        2 Fwrd                  5 Save          7 Clr           ^P PRT  10 Esc  "))
       << "an empty catalog: entry 1 of 0\n"
@@ -73,7 +114,7 @@ TEST_F(VlmMainScreen, NoFormatNoticeAndKeyBar) {
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
@@ -96,7 +137,28 @@ TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
   ASSERT_TRUE(s.waitForText(3, 1, "$")) << s.screenDump();
   EXPECT_EQ(s.rowText(2).find_first_not_of(' '), std::string::npos) << s.screenDump();
   EXPECT_EQ(s.screenDump().find("OLD SCREEN TEXT"), std::string::npos) << s.screenDump();
-  s.sendKeys("exit\r");
+  // The word the banner asks for, in capitals, ends the shell.
+  s.sendKeys("EXIT\r");
+  EXPECT_TRUE(keyBarShown()) << s.screenDump();
+}
+
+TEST_F(VlmMainScreen, ExitInCapitalsLeavesBash) {
+  if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash on this machine";
+  session.reset();
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.string();
+  o.env = {{"SHELL", "/bin/bash"}, {"HOME", dir.string()}};
+  session = std::make_unique<TerminalSession>(o);
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(keyBarShown()) << s.screenDump();
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kDown);
+  s.sendKeys(keys::kEnter);
+  ASSERT_TRUE(s.waitForText(1, 1, "Type EXIT to return to VLM.")) << s.screenDump();
+  s.sendKeys("EXIT\r");
   EXPECT_TRUE(keyBarShown()) << s.screenDump();
 }
 
@@ -134,22 +196,29 @@ TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {
     EXPECT_TRUE(s.waitUntil([&] {
       return s.textAt(25, 1, 80).find_first_not_of(' ') == std::string::npos;
     })) << "row 25 is cleared while the menu is open";
+    Bar bar = barOf(m);
+    const int last = bar.last;
+    ASSERT_GT(last, 4) << m.letter;
+    // Each move is waited for before the next key: the bar stands on one item at a time.
     s.sendKeys(keys::kUp);  // wraps to the last item
-    s.sendKeys(keys::kDown);
-    s.sendKeys(keys::kDown);  // item 1, then on to the next
+    EXPECT_TRUE(s.waitUntil([&] { return bar.on(last) && !bar.on(3); })) << m.letter << ": Up";
+    s.sendKeys(keys::kDown);  // wraps to item 1
+    EXPECT_TRUE(s.waitUntil([&] { return bar.on(3) && !bar.on(last); })) << m.letter << ": Down";
+    s.sendKeys(keys::kDown);  // to item 2, past a separator line if one follows item 1
+    int second = 0;
+    EXPECT_TRUE(s.waitUntil([&] { return !bar.on(3) && (second = bar.below(3, last)) > 0; }))
+        << m.letter << ": Down\n"
+        << s.screenDump();
     s.sendKeys(keys::kUp);
-    ASSERT_TRUE(s.settle());
-    CellAttr first = s.cellAttr(3, m.titleColumn + 2);
-    CellAttr second = s.cellAttr(4, m.titleColumn + 2);
-    EXPECT_FALSE(first.background == second.background) << m.letter << ": item 1 highlighted";
+    EXPECT_TRUE(s.waitUntil([&] { return bar.on(3) && !bar.on(second); })) << m.letter << ": Up";
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(keyBarShown()) << m.letter << "\n" << s.screenDump();
-    EXPECT_EQ(s.textAt(3, m.titleColumn + 1, 5), "     ") << "the box is gone";
+    EXPECT_TRUE(s.waitForText(3, m.titleColumn + 1, "     ")) << "the box is gone";
   }
   s.sendKeys(keys::kF10);  // as ESC: the eXit menu
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 TEST_F(VlmMainScreen, EveryMenuByClickThenNeighboursByArrows) {
@@ -158,9 +227,13 @@ TEST_F(VlmMainScreen, EveryMenuByClickThenNeighboursByArrows) {
     s.sendSgrClick(1, m.titleColumn + 1);
     ASSERT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem)) << m.letter << "\n"
                                                                                  << s.screenDump();
-    ASSERT_TRUE(s.settle());
-    EXPECT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem))
-        << "the menu stays open after the click";
+    // The release is read before the next key: the menu that stays open moves its bar.
+    Bar bar = barOf(m);
+    s.sendKeys(keys::kDown);
+    EXPECT_TRUE(s.waitUntil([&] { return !bar.on(3) && bar.below(3, bar.last + 1) > 0; }))
+        << m.letter << ": the menu stays open after the click\n"
+        << s.screenDump();
+    EXPECT_TRUE(s.waitForText(3, m.titleColumn, std::string(" ") + m.firstItem));
     s.sendKeys(keys::kEsc);
     ASSERT_TRUE(keyBarShown()) << m.letter << "\n" << s.screenDump();
   }
@@ -187,7 +260,7 @@ TEST_F(VlmMainScreen, ClickOnAnItemChoosesIt) {
   s.sendSgrClick(25, 76);
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendSgrClick(3, 52);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 }  // namespace

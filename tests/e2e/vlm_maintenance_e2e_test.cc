@@ -22,9 +22,6 @@ using utilities::testing::formatFile;
 using utilities::testing::readEntries;
 using utilities::testing::TestEntry;
 
-// A busy machine can be slow to answer; every wait allows this many milliseconds.
-constexpr int kWait = 10000;
-
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -67,7 +64,7 @@ class VlmMaintenance : public ::testing::Test {
     o.workDir = dir.string();
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->waitForText(2, 61, "   Main Screen   ", kWait)) << session->screenDump();
+    ASSERT_TRUE(session->waitForText(2, 61, "   Main Screen   ")) << session->screenDump();
   }
   void TearDown() override {
     session.reset();
@@ -81,25 +78,30 @@ class VlmMaintenance : public ::testing::Test {
     s.sendKeys(keys::alt('u'));
     const std::string side = "\u2502 ";
     int row = 0, column = 0;
-    ASSERT_TRUE(s.waitUntil(
-        [&] {
-          for (int r = 2; r <= 24; ++r) {
-            for (int c = 1; c + 2 <= 80; ++c) {
-              if (s.textAt(r, c, 2) == side &&
-                  s.textAt(r, c + 2, static_cast<int>(item.size())) == item) {
-                row = r;
-                column = c + 2;
-                return true;
-              }
-            }
+    ASSERT_TRUE(s.waitUntil([&] {
+      for (int r = 2; r <= 24; ++r) {
+        for (int c = 1; c + 2 <= 80; ++c) {
+          if (s.textAt(r, c, 2) == side &&
+              s.textAt(r, c + 2, static_cast<int>(item.size())) == item) {
+            row = r;
+            column = c + 2;
+            return true;
           }
-          return false;
-        },
-        kWait))
-        << s.screenDump();
+        }
+      }
+      return false;
+    })) << s.screenDump();
     s.sendSgrClick(row, column);
   }
-  bool backOnTheMainScreen() { return session->waitForText(2, 61, "   Main Screen   ", kWait); }
+  // The main screen's title stays on row 2 under a utility's window: back means the
+  // window's own text is gone as well.
+  bool backOnTheMainScreen(const std::string& windowText) {
+    TerminalSession& s = *session;
+    return s.waitUntil([&] {
+      return s.textAt(2, 61, 17) == "   Main Screen   " &&
+             s.screenDump().find(windowText) == std::string::npos;
+    });
+  }
 
   fs::path dir;
   std::unique_ptr<TerminalSession> session;
@@ -108,41 +110,46 @@ class VlmMaintenance : public ::testing::Test {
 TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   TerminalSession& s = *session;
   utility("Eliminate deleted entries");
-  ASSERT_TRUE(s.waitForTextAnywhere("Do you want to continue (Y/N)?", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Do you want to continue (Y/N)?")) << s.screenDump();
   s.sendKeys("Y");
-  ASSERT_TRUE(s.waitForTextAnywhere("There were       1 entries deleted.", kWait))
-      << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("There were       1 entries deleted.")) << s.screenDump();
   s.sendKeys("x");
-  ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
+  ASSERT_TRUE(backOnTheMainScreen("entries deleted.")) << s.screenDump();
   auto back = readEntries(readFile(dir / "CATALOG.DAT"));
   ASSERT_EQ(back.count, 3);
   EXPECT_EQ(back.entries[1].line[1], "Metropolis          ");
   EXPECT_EQ(back.entries[3].line[1], "Blanked             ");
-  EXPECT_TRUE(fs::exists(dir / "CATALO01.NDX")) << "the index is made anew";
+  EXPECT_TRUE(s.waitUntil([&] { return fs::exists(dir / "CATALO01.NDX"); }))
+      << "the index is made anew";
 
   utility("Reserve space");
-  ASSERT_TRUE(s.waitForTextAnywhere(" RESERVE SPACE ", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere(" RESERVE SPACE ")) << s.screenDump();
   s.sendKeys("5");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
-  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.DAT").size() == 9u * 54; }, kWait))
+  ASSERT_TRUE(backOnTheMainScreen(" RESERVE SPACE ")) << s.screenDump();
+  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.DAT").size() == 9u * 54; }))
       << readFile(dir / "CATALOG.DAT").size();
   EXPECT_EQ(readEntries(readFile(dir / "CATALOG.DAT")).count, 3);
 
   utility("Copy a catalog");
-  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy from", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy from")) << s.screenDump();
   s.sendKeys(keys::kEsc);
-  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename")) << s.screenDump();
   s.sendKeys("CATALOG");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy to", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy to")) << s.screenDump();
   s.sendKeys(keys::kEsc);
-  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Enter new drive, path and filename")) << s.screenDump();
   s.sendKeys("COPY");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.waitForTextAnywhere(" F6 - START COPYING ", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere(" F6 - START COPYING ")) << s.screenDump();
   s.sendKeys(keys::kF6);
-  ASSERT_TRUE(backOnTheMainScreen()) << s.screenDump();
+  ASSERT_TRUE(backOnTheMainScreen(" F6 - START COPYING ")) << s.screenDump();
+  // The copy is read once it holds its three entries.
+  ASSERT_TRUE(s.waitUntil([&] {
+    auto c = readEntries(readFile(dir / "COPY.DAT"));
+    return c.count == 3 && c.entries.size() >= 3;
+  })) << readFile(dir / "COPY.DAT").size();
   auto copied = readEntries(readFile(dir / "COPY.DAT"));
   EXPECT_EQ(copied.count, 3);
   EXPECT_EQ(copied.length, layout());
@@ -150,9 +157,9 @@ TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   EXPECT_EQ(copied.entries[2].line[1], "Zulu                ");
 
   s.sendKeys(keys::alt('x'));
-  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM", kWait)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(kWait), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 }  // namespace

@@ -29,24 +29,24 @@ TEST(VlmPrintEntry, CtrlPPrintsTheEntryShownAndCtrlEnterTotalsTheCatalog) {
   o.env["VLM_PRINTER"] = dir.pathOf("printed.prn");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
 
   s.sendKeys(keys::kF1);
   ASSERT_TRUE(s.waitForText(1, 61, " ENTRY:        40")) << s.screenDump();
   s.sendKeys(keys::ctrl('p'));
   const std::string block = std::string(60, '-') + "ENTRY:         40\r\n\r\n";
-  EXPECT_TRUE(s.waitUntil([&] { return dir.read("printed.prn") == block; }, 5000))
+  EXPECT_TRUE(s.waitUntil([&] { return dir.read("printed.prn") == block; }))
       << dir.read("printed.prn");
 
   // Printed again: the same block once more, whole (the top-line memory starts afresh).
   s.sendKeys(keys::ctrl('p'));
-  EXPECT_TRUE(s.waitUntil([&] { return dir.read("printed.prn") == block + block; }, 5000))
+  EXPECT_TRUE(s.waitUntil([&] { return dir.read("printed.prn") == block + block; }))
       << dir.read("printed.prn");
 
   // Ctrl-ENTER adds up the MINUTES line (row 7) over the 40 entries.
   s.sendKeys(keys::ctrl('j'));
-  EXPECT_TRUE(s.waitForText(24, 30, "  TOTALS COMPLETE   ", 5000)) << s.screenDump();
-  EXPECT_EQ(s.textAt(7, 69, 11), "  4,110.00 ");
+  EXPECT_TRUE(s.waitForText(24, 30, "  TOTALS COMPLETE   ")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(7, 69, "  4,110.00 ")) << s.screenDump();
   s.terminate();
 }
 

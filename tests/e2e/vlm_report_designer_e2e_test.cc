@@ -81,7 +81,7 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
   session = std::make_unique<TerminalSession>(o);
   TerminalSession& s = *session;
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(3, 1, "TITLE", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(3, 1, "TITLE")) << s.screenDump();
   ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
   const std::string shipped = readFile(dir / "STANDARD.FMT");
 
@@ -119,7 +119,7 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
   s.pump(400);
   s.sendKeys(keys::kF5);
 
-  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "STANDARD.FMT") != shipped; }, 5000))
+  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "STANDARD.FMT") != shipped; }))
       << s.screenDump();
   std::string fmt = readFile(dir / "STANDARD.FMT");
   ASSERT_EQ(fmt.size(), 276u);
@@ -132,7 +132,7 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
   // The designer starts again from the file; F10 goes back to the main screen.
   ASSERT_TRUE(s.waitForText(2, 25, "YEAR")) << s.screenDump();
   s.sendKeys(keys::kF10);
-  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 5000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
   EXPECT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
 
   // The Reports menu's format choice names a new format: it is stored in the catalog,

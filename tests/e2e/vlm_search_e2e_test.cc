@@ -27,7 +27,7 @@ class VlmSearch : public ::testing::Test {
     o.workDir = dir.path();
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
-    ASSERT_TRUE(session->waitForText(3, 1, "TITLE", 8000)) << session->screenDump();
+    ASSERT_TRUE(session->waitForText(3, 1, "TITLE")) << session->screenDump();
     ASSERT_TRUE(session->waitForText(25, 73, "10 Esc")) << session->screenDump();
   }
 

@@ -23,10 +23,10 @@ TEST(VlmOvl, ShowsThePictureWaitsForAKeyAndWritesThePpm) {
   o.env["VLM_GRAPHICS"] = dir.pathOf("SCREEN.PPM");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForTextAnywhere("Push any key...", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Push any key...")) << s.screenDump();
   EXPECT_TRUE(s.running()) << "the viewer waits for a key";
   s.sendKeys(" ");
-  ASSERT_TRUE(s.waitForExit(5000).has_value());
+  ASSERT_TRUE(s.waitForExit().has_value());
   std::string ppm = dir.read("SCREEN.PPM");
   ASSERT_GE(ppm.size(), 15u);
   EXPECT_EQ(ppm.substr(0, 2), "P6");
@@ -42,9 +42,9 @@ TEST(VlmOvl, AMissingFileStillShowsThePromptAndEnds) {
   o.env["VLM_GRAPHICS"] = dir.pathOf("SCREEN.PPM");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForTextAnywhere("Push any key", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Push any key")) << s.screenDump();
   s.sendKeys(" ");
-  EXPECT_TRUE(s.waitForExit(5000).has_value());
+  EXPECT_TRUE(s.waitForExit().has_value());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   o.env["VLM_DRIVE_E"] = dir.pathOf("disk");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForTextAnywhere("Push any key (or ESC to exit)...", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("Push any key (or ESC to exit)...")) << s.screenDump();
   s.sendKeys(" ");
   ASSERT_TRUE(s.waitForTextAnywhere("software on (A to E):")) << s.screenDump();
   s.sendKeys("e");
@@ -42,9 +42,9 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   s.sendKeys("n");
   ASSERT_TRUE(s.waitForTextAnywhere("Is the above correct (Y/N)?")) << s.screenDump();
   s.sendKeys("y");
-  ASSERT_TRUE(s.waitForTextAnywhere("INSTALLATION COMPLETE.", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("INSTALLATION COMPLETE.")) << s.screenDump();
   s.sendKeys(" ");
-  EXPECT_EQ(s.waitForExit(3000), 0);
+  EXPECT_EQ(s.waitForExit(), 0);
 
   std::string target = dir.pathOf("disk/VLM");
   for (const char* f : {"VLM", "VLMOVL", "VLMMAN", "PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT",
@@ -57,7 +57,7 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   v.workDir = target;
   TerminalSession vlm(v);
   ASSERT_TRUE(vlm.started()) << vlm.error();
-  EXPECT_TRUE(vlm.waitForText(3, 1, "TITLE", 8000)) << vlm.screenDump();
+  EXPECT_TRUE(vlm.waitForText(3, 1, "TITLE")) << vlm.screenDump();
 }
 
 TEST(VlmMan, EscAtThePromptPrintsNothingAndAKeyPrintsFormAndManual) {
@@ -71,18 +71,18 @@ TEST(VlmMan, EscAtThePromptPrintsNothingAndAKeyPrintsFormAndManual) {
   {
     TerminalSession s(o);
     ASSERT_TRUE(s.started()) << s.error();
-    ASSERT_TRUE(s.waitForTextAnywhere("Push any key to print manual, ESC to exit:", 8000))
+    ASSERT_TRUE(s.waitForTextAnywhere("Push any key to print manual, ESC to exit:"))
         << s.screenDump();
     s.sendKeys(keys::kEsc);
-    EXPECT_EQ(s.waitForExit(3000), 0);
+    EXPECT_EQ(s.waitForExit(), 0);
     EXPECT_EQ(dir.read("printed.txt"), "");
   }
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForTextAnywhere("Push any key to print manual, ESC to exit:", 8000));
+  ASSERT_TRUE(s.waitForTextAnywhere("Push any key to print manual, ESC to exit:"));
   s.sendKeys(" ");
-  ASSERT_TRUE(s.waitForText(25, 1, "Manual printing is complete.", 20000)) << s.screenDump();
-  EXPECT_EQ(s.waitForExit(5000), 0);
+  ASSERT_TRUE(s.waitForText(25, 1, "Manual printing is complete.")) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0);
   EXPECT_EQ(dir.read("printed.txt"), "Order form\r\n\f\r\nLine one\r\nLine two\r\n");
 }
 

@@ -1,0 +1,54 @@
+// The programmable function keys: the sets of texts the screens give F1..F10, and a guard
+// that programs a set for as long as a screen runs and puts back the keys as they were when
+// the screen ends, however it ends.
+#ifndef VLM_FRAME_TOOLBOX_FUNCTION_KEYS_H_
+#define VLM_FRAME_TOOLBOX_FUNCTION_KEYS_H_
+
+#include "platform/keyboard.h"
+
+namespace vlm {
+
+// What F1..F9 deliver on the main screen and the screens that share its keys: the single
+// characters 169..177. F10 delivers ESC.
+enum ProgrammedKey : int {
+  kMainF1 = 169,
+  kMainF2 = 170,
+  kMainF3 = 171,
+  kMainF4 = 172,
+  kMainF5 = 173,
+  kMainF6 = 174,
+  kMainF7 = 175,
+  kMainF8 = 176,
+  kMainF9 = 177,
+};
+
+// F1..F9 deliver the characters first..first + 8, F10 ESC.
+platform::FunctionKeyTable characterKeys(int first);
+// The main screen's keys: F1..F9 deliver kMainF1..kMainF9, F10 ESC.
+inline platform::FunctionKeyTable mainScreenKeys() { return characterKeys(kMainF1); }
+// No key programmed: every function key delivers its own extended key text.
+inline platform::FunctionKeyTable ownFunctionKeys() { return platform::FunctionKeyTable{}; }
+
+// Programs a set of keys for its lifetime; the keys programmed before come back when it
+// goes out of scope.
+class ProgrammedKeys {
+ public:
+  ProgrammedKeys(platform::KeyboardBuffer& keyboard, const platform::FunctionKeyTable& keys)
+      : keyboard_(keyboard), before_(keyboard.programming()) {
+    keyboard_.program(keys);
+  }
+  ~ProgrammedKeys() { keyboard_.program(before_); }
+  ProgrammedKeys(const ProgrammedKeys&) = delete;
+  ProgrammedKeys& operator=(const ProgrammedKeys&) = delete;
+
+  // The keys as they were before.
+  const platform::FunctionKeyTable& before() const { return before_; }
+
+ private:
+  platform::KeyboardBuffer& keyboard_;
+  platform::FunctionKeyTable before_;
+};
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_TOOLBOX_FUNCTION_KEYS_H_

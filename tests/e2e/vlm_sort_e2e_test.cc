@@ -1,0 +1,106 @@
+// The sort of VLM in a pseudo-terminal: chosen from the Utilities menu, one level picked on
+// the sort menu, started with F6, and the chain checked in the files on disk afterwards.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/files/mbf_single.h"
+#include "tests/e2e/harness.h"
+#include "utilities/test_catalog.h"
+
+namespace vlm::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using utilities::testing::entriesFile;
+using utilities::testing::formatFile;
+using utilities::testing::readEntries;
+using utilities::testing::TestEntry;
+
+constexpr int kWait = 10000;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
+  std::string tmpl = (fs::temp_directory_path() / "vlm-sort-e2e-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  const fs::path dir = tmpl;
+  for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
+    if (f.path().filename().string().rfind("CATALO", 0) == 0) continue;
+    fs::copy_file(f.path(), dir / f.path().filename());
+  }
+  const char* titles[] = {"Zulu", "", "Casablanca", "Metropolis", "Alien"};
+  std::vector<TestEntry> entries(5);
+  for (size_t i = 0; i < 5; ++i) entries[i].line[1] = titles[i];
+  std::array<int, 22> layout{};
+  layout[1] = 20;
+  writeFile(dir / "CATALOG.SET", formatFile({{"TITLE", 3}}));
+  writeFile(dir / "CATALOG.DAT", entriesFile(layout, entries));
+
+  SessionOptions o;
+  o.program = binary("VLM");
+  o.workDir = dir.string();
+  {
+    TerminalSession s(o);
+    ASSERT_TRUE(s.started()) << s.error();
+    ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", kWait)) << s.screenDump();
+    s.sendKeys(keys::alt('u'));
+    ASSERT_TRUE(s.waitForTextAnywhere("Sort [ OFF ]", kWait)) << s.screenDump();
+    // The item is found on the screen and clicked, as a user would.
+    int row = 0, column = 0;
+    for (int r = 2; r <= 24 && row == 0; ++r) {
+      for (int c = 1; c + 12 <= 80; ++c) {
+        if (s.textAt(r, c, 12) == "Sort [ OFF ]") {
+          row = r;
+          column = c;
+          break;
+        }
+      }
+    }
+    ASSERT_GT(row, 0);
+    s.sendSgrClick(row, column);
+    ASSERT_TRUE(s.waitForTextAnywhere("SORT MENU - FILENAME IN USE:", kWait)) << s.screenDump();
+    s.sendKeys("A");
+    ASSERT_TRUE(s.waitForTextAnywhere("\u2514\u2500 TITLE", kWait)) << s.screenDump();
+    s.sendKeys(keys::kF6);
+    ASSERT_TRUE(s.waitForTextAnywhere("Do you want to include blank lines", kWait))
+        << s.screenDump();
+    s.sendKeys("n");
+    ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", kWait)) << s.screenDump();
+  }
+  // Blank first, then by title; the ends point at themselves.
+  auto back = readEntries(readFile(dir / "CATALOG.DAT"));
+  ASSERT_EQ(back.entries.size(), 5u);
+  const std::vector<int> chain = {2, 5, 3, 4, 1};
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const TestEntry& e = back.entries[static_cast<size_t>(chain[i] - 1)];
+    EXPECT_EQ(e.next, i + 1 < chain.size() ? chain[i + 1] : chain[i]) << chain[i];
+    EXPECT_EQ(e.previous, i > 0 ? chain[i - 1] : chain[i]) << chain[i];
+  }
+  RecordBuffer set;
+  for (char c : readFile(dir / "CATALOG.SET")) set.push_back(static_cast<uint8_t>(c));
+  ASSERT_GE(set.size(), 26u * 16);
+  const size_t chainRecord = 25 * 16;
+  EXPECT_EQ(getSingle(set, chainRecord), 1.0) << "the sort is on";
+  EXPECT_EQ(getSingle(set, chainRecord + 4), 1.0) << "last";
+  EXPECT_EQ(getSingle(set, chainRecord + 8), 2.0) << "first";
+  EXPECT_FALSE(fs::exists(dir / "CATALOG.DAT.NEW"));
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+}  // namespace
+}  // namespace vlm::e2e
