@@ -160,13 +160,15 @@ TEST_F(KeyLoopTest, F2WithLabelsChosenAndNoListBrowserIsTheModesOwn) {
       {"the next deleted entry", 8, {"searchKey 170"}},
   };
   for (const auto& c : cases) {
-    fresh();
-    fr().app.actions.quickViewBrowser = nullptr;
-    mode(c.mode);
-    fr().app.state.outputDestination = 7;
-    script().key(kF2);
-    EXPECT_TRUE(run(Next::kKeyLoop)) << c.what;
-    EXPECT_EQ(log, c.log) << c.what;
+    for (const std::string& key : {kF2, std::string("\x06")}) {  // Ctrl-F is F2 too
+      fresh();
+      fr().app.actions.quickViewBrowser = nullptr;
+      mode(c.mode);
+      fr().app.state.outputDestination = 7;
+      script().key(key);
+      EXPECT_TRUE(run(Next::kKeyLoop)) << c.what;
+      EXPECT_EQ(log, c.log) << c.what;
+    }
   }
 }
 
