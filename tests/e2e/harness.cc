@@ -59,7 +59,18 @@ Colour colourOf(const VTermColor& c) {
 
 }  // namespace
 
-std::string binary(const std::string& name) { return std::string(VLM_BIN_DIR) + "/" + name; }
+std::string binary(const std::string& name) {
+  // The tests stand in <build>/tests beside <build>/bin: the programs are found from the
+  // running test itself, so an object file shared through a compiler cache between two
+  // checkouts cannot send the test to the other checkout's programs.
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::filesystem::path program = self.parent_path().parent_path() / "bin" / name;
+    if (std::filesystem::exists(program, ec)) return program.string();
+  }
+  return std::string(VLM_BIN_DIR) + "/" + name;
+}
 
 ScratchDir::ScratchDir() {
   const char* tmp = std::getenv("TMPDIR");

@@ -97,7 +97,7 @@ TEST(IdleCpu, VlmPausedOnAFoundEntryUsesAlmostNoCpu) {
   o.workDir = dir.path();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
   s.sendKeys(keys::alt('s'));
   ASSERT_TRUE(s.waitForTextAnywhere("Global search")) << s.screenDump();
   s.sendKeys("G");
@@ -106,7 +106,7 @@ TEST(IdleCpu, VlmPausedOnAFoundEntryUsesAlmostNoCpu) {
   s.sendKeys("Harbour");
   s.sendKeys(keys::kEnter);
   ASSERT_TRUE(s.waitForText(3, 16, "Harbour Lights at Midnight")) << s.screenDump();
-  s.settle();
+  ASSERT_TRUE(quiet(s));
   long before = cpuTicks(s.pid());
   ASSERT_GE(before, 0);
   s.pump(3000);

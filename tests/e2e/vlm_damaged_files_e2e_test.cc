@@ -22,7 +22,7 @@ TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
   o.workDir = dir.path();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << s.screenDump();
   s.sendKeys(" ");
   EXPECT_FALSE(s.waitForText(25, 73, "10 Esc", 2000)) << "no main screen without menus\n"
                                                       << s.screenDump();
@@ -30,11 +30,11 @@ TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
 
   ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/PELLMONT.HLP", "PELLMONT.HLP"));
   s.sendKeys(" ");
-  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 TEST(VlmDamagedFiles, EscAtTheReportOfAMissingHelpFileEndsTheProgram) {
@@ -44,9 +44,9 @@ TEST(VlmDamagedFiles, EscAtTheReportOfAMissingHelpFileEndsTheProgram) {
   o.workDir = dir.path();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << s.screenDump();
   s.sendKeys(keys::kEsc);
-  EXPECT_EQ(s.waitForExit(5000), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ TEST_F(VlmEntries, AnEditAfterTheScreenIsDrawnAgainIsSavedInPlace) {
   ASSERT_TRUE(s.waitUntil([&] { return s.textAt(10, 20, 22) != "ENTRY NUMBER TO EDIT: "; }))
       << s.screenDump();
   ASSERT_TRUE(s.waitForText(2, 61, "    Edit         ")) << s.screenDump();
-  EXPECT_EQ(s.textAt(1, 61, 17), " ENTRY:         5") << s.screenDump();
+  EXPECT_TRUE(s.waitForText(1, 61, " ENTRY:         5")) << s.screenDump();
   std::string before = title(5);
   s.sendKeys("ZZ");
   s.sendKeys(keys::kF5);

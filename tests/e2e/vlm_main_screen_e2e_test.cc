@@ -179,9 +179,8 @@ TEST(VlmSupportFiles, AHelpFileCutAfterItsMarkerEndsTheProgram) {
   o.workDir = dir.string();
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  EXPECT_TRUE(s.waitForText(20, 30, " Can't find required support files. ", 8000))
-      << s.screenDump();
-  EXPECT_EQ(s.waitForExit(8000), 1) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(20, 30, " Can't find required support files. ")) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 1) << s.screenDump();
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

@@ -103,20 +103,23 @@ TEST_F(VlmSearch, AlphabeticalListingOfTitlesToTheReportFile) {
   for (int i = 0; i < 3; ++i) s.sendKeys(keys::kTab);
   ASSERT_TRUE(s.waitForText(11, 10, "[X] ASCII")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.settle());
+  ASSERT_TRUE(s.waitUntil([&] { return s.textAt(11, 10, 9) != "[X] ASCII"; })) << s.screenDump();
 
   s.sendKeys(keys::alt('s'));
   ASSERT_TRUE(s.waitForTextAnywhere("List by entry numbers")) << s.screenDump();
   s.sendKeys("A");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.settle());
+  ASSERT_TRUE(s.waitForText(11, 14, "for this report: ")) << s.screenDump();
   s.sendKeys(keys::kEnter);  // the file name: REPORT.DOC
-  ASSERT_TRUE(s.settle());
+  ASSERT_TRUE(s.waitForText(25, 1, " ENTER TITLE: ")) << s.screenDump();
   s.sendKeys(keys::kEnter);  // no title
-  ASSERT_TRUE(s.waitForTextAnywhere("End of index.", 8000)) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("End of index.")) << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
 
+  ASSERT_TRUE(s.waitUntil([&] {
+    return dir.read("REPORT.DOC").find("Winter Orchard") != std::string::npos;
+  })) << dir.read("REPORT.DOC");
   std::string report = dir.read("REPORT.DOC");
   std::vector<std::string> titles = {"A Garden in November",   "A Week at Aunt Hedda's",
                                      "Beyond the Ninth Ridge", "Blue Harbour Blues",

@@ -23,8 +23,6 @@ using utilities::testing::formatFile;
 using utilities::testing::readEntries;
 using utilities::testing::TestEntry;
 
-constexpr int kWait = 10000;
-
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -56,9 +54,9 @@ TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
   {
     TerminalSession s(o);
     ASSERT_TRUE(s.started()) << s.error();
-    ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", kWait)) << s.screenDump();
+    ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
     s.sendKeys(keys::alt('u'));
-    ASSERT_TRUE(s.waitForTextAnywhere("Sort [ OFF ]", kWait)) << s.screenDump();
+    ASSERT_TRUE(s.waitForTextAnywhere("Sort [ OFF ]")) << s.screenDump();
     // The item is found on the screen and clicked, as a user would.
     int row = 0, column = 0;
     for (int r = 2; r <= 24 && row == 0; ++r) {
@@ -72,14 +70,18 @@ TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
     }
     ASSERT_GT(row, 0);
     s.sendSgrClick(row, column);
-    ASSERT_TRUE(s.waitForTextAnywhere("SORT MENU - FILENAME IN USE:", kWait)) << s.screenDump();
+    ASSERT_TRUE(s.waitForTextAnywhere("SORT MENU - FILENAME IN USE:")) << s.screenDump();
     s.sendKeys("A");
-    ASSERT_TRUE(s.waitForTextAnywhere("\u2514\u2500 TITLE", kWait)) << s.screenDump();
+    ASSERT_TRUE(s.waitForTextAnywhere("\u2514\u2500 TITLE")) << s.screenDump();
     s.sendKeys(keys::kF6);
-    ASSERT_TRUE(s.waitForTextAnywhere("Do you want to include blank lines", kWait))
-        << s.screenDump();
+    ASSERT_TRUE(s.waitForTextAnywhere("Do you want to include blank lines")) << s.screenDump();
     s.sendKeys("n");
-    ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ", kWait)) << s.screenDump();
+    ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
+    // Left through eXit, so the sort is surely over before the files are read.
+    s.sendKeys(keys::alt('x'));
+    ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+    s.sendKeys(keys::kEnter);
+    ASSERT_EQ(s.waitForExit(), 0) << s.screenDump();
   }
   // Blank first, then by title; the ends point at themselves.
   auto back = readEntries(readFile(dir / "CATALOG.DAT"));
