@@ -28,7 +28,7 @@ Next runIndexWalk(App& app, bool slice);
 Next stepIndexWalk(App& app, bool backwards);
 
 // The most of the entries file an index walk to a device keeps in memory.
-inline constexpr size_t kListingReadAheadBytes = size_t{64} << 20;
+inline constexpr size_t kListingReadAheadBytes = size_t{128} << 20;
 // Ends the walk's cache of the entries file (when a walk ends or the state is cleared).
 void stopListingReadAhead(App& app);
 
