@@ -4,6 +4,7 @@
 
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/number_format.h"
+#include "catalog/files/text_trim.h"
 #include "frame/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/dbase/db_kit.h"
@@ -15,11 +16,6 @@ namespace {
 constexpr int kTableVersion = 3;
 constexpr Rect kMessageWindow{7, 3, 14, 77};
 
-std::string trimmedTitle(const std::string& title) {
-  size_t end = title.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : title.substr(0, end + 1);
-}
-
 // The kit refused a step: say which and why, wait for the user.
 void showFailure(DbaseOutputContext& c, DbaseStep step, int status, int line) {
   Toolbox& tb = c.toolbox;
@@ -27,7 +23,7 @@ void showFailure(DbaseOutputContext& c, DbaseStep step, int status, int line) {
   tb.printAtPos(9, 10, "Error in using dBase file " + plainNumber(static_cast<int>(step)), 7);
   tb.printAtPos(10, 10, "dBase problem #: " + plainNumber(status), 7);
   if (status == dbase::kDbInvalidFieldName && line >= 1) {
-    std::string title = trimmedTitle(c.catalog.lineTitle[static_cast<size_t>(line)]);
+    std::string title = trimRight(c.catalog.lineTitle[static_cast<size_t>(line)]);
     tb.printAtPos(11, 10, title + " is not a valid dBase field name.", 7);
   } else if (status == dbase::kDbDuplicateFieldName) {
     tb.printAtPos(11, 10, "Duplicate field names are not allowed in dBase", 7);
