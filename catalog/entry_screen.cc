@@ -5,14 +5,14 @@
 #include <string_view>
 
 #include "catalog/entry_actions.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/menu_keys.h"
 #include "frame/state/modes.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 

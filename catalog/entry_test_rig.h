@@ -10,11 +10,11 @@
 
 #include "catalog/catalog_builder.h"
 #include "catalog/entry_hooks.h"
-#include "catalog/files/mbf_single.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
 #include "frame/state/app.h"
+#include "frame/text/mbf_single.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_names.h"

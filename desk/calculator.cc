@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 
 namespace vlm {

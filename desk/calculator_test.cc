@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 

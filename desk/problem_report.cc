@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/number_format.h"
 #include "desk/default_catalog.h"
 #include "desk/error_table.h"
 #include "frame/help_file.h"
 #include "frame/state/app.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/mbf_single.h"
 #include "catalog/files/memo_file.h"
 #include "editors/memo_editor.h"
 #include "editors/memo_record.h"
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
 
 namespace vlm {
 namespace {

@@ -1,9 +1,9 @@
 #include "frame/help_file.h"
 
-#include "catalog/files/number_format.h"
-#include "catalog/files/text_trim.h"
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
+#include "frame/text/number_format.h"
+#include "frame/text/text_trim.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "platform/support_files.h"

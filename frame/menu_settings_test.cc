@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/files/byte_fields.h"
 #include "frame/frame_test_rig.h"
 #include "frame/menu_tree.h"
+#include "frame/text/byte_fields.h"
 
 namespace vlm {
 namespace {

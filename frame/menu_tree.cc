@@ -1,6 +1,5 @@
 #include "frame/menu_tree.h"
 
-#include "catalog/files/number_format.h"
 #include "frame/help_file.h"
 #include "frame/menu_engine.h"
 #include "frame/screen_rows.h"
@@ -8,6 +7,7 @@
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/state/request_codes.h"
+#include "frame/text/number_format.h"
 
 namespace vlm {
 namespace {

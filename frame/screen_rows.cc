@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "catalog/files/number_format.h"
 #include "frame/menu_engine.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 
 namespace vlm {

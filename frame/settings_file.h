@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/files/byte_fields.h"
 #include "frame/state/program_state.h"
+#include "frame/text/byte_fields.h"
 #include "platform/dos_files.h"
 #include "platform/record_file.h"
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "catalog/files/open_catalog.h"
-#include "catalog/files/text_trim.h"
 #include "frame/screen_setup.h"
 #include "frame/settings_file.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/text_trim.h"
 #include "frame/toolbox/toolbox.h"
 
 namespace vlm {

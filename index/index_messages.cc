@@ -1,6 +1,6 @@
 #include "index/index_messages.h"
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "index/dbase/db_status.h"
 
 namespace vlm {

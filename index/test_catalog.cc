@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <array>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
 #include "platform/binary_file.h"
 
 namespace vlm {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/toolbox.h"
 #include "manual/info_screen.h"
 #include "platform/file_copy.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/print_retry.h"
 #include "frame/toolbox/toolbox.h"
 #include "manual/info_screen.h"

@@ -7,7 +7,6 @@
 
 #include "catalog/entry_hooks.h"
 #include "catalog/files/repair_entry_count.h"
-#include "catalog/files/text_trim.h"
 #include "desk/calculator.h"
 #include "desk/problem_report.h"
 #include "editors/editor_hooks.h"
@@ -17,6 +16,7 @@
 #include "frame/menu_settings.h"
 #include "frame/startup.h"
 #include "frame/state/app.h"
+#include "frame/text/text_trim.h"
 #include "index/index_actions.h"
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 
 namespace vlm {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "catalog/files/byte_fields.h"
+#include "frame/text/byte_fields.h"
 #include "report/report_test_rig.h"
 
 namespace vlm {

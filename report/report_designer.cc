@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/number_format.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 #include "report/report_format_file.h"

@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/printer_trap.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/number_format.h"
 #include "report/report_file_name.h"
 #include "report/totals.h"
 #include "utilities/colour_settings.h"

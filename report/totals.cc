@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/number_format.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/number_format.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 
 namespace vlm {
 namespace {

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "catalog/entry_screen.h"
-#include "catalog/files/mbf_single.h"
 #include "desk/problem_report.h"
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/mbf_single.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/index_keys.h"

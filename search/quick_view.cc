@@ -4,11 +4,11 @@
 #include <string>
 
 #include "catalog/entry_screen.h"
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
 #include "frame/input_wait.h"
 #include "frame/state/app.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 
 namespace vlm {

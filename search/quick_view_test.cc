@@ -7,7 +7,7 @@
 #include <string>
 
 #include "catalog/entry_test_rig.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 #include "platform/file_lock.h"
 
 namespace vlm {

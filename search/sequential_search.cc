@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "catalog/files/catalog_description.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "search/criteria.h"
 #include "search/walk_output.h"
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "catalog/entry_screen.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
 #include "search/index_search.h"

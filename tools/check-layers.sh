@@ -28,17 +28,18 @@ rule() {
 }
 
 # The generic text helpers every layer above the platform may use.
-TEXT='catalog/files/(number_format|byte_fields|mbf_single|text_trim)\.h'
+TEXT='frame/text/'
 # The program's shell: only programs/ and the shell itself include it.
 SHELL_PARTS='frame/(key_loop|startup|main_screen|menu_engine|menu_tree|menu_settings|shell_commands)\.h|programs/'
 
 rule platform "the platform" 'platform/'
+rule frame/text "the text helpers" 'frame/text/'
 rule frame/toolbox "the platform, the toolbox, the field editors and the text helpers" \
   "platform/|frame/toolbox/|frame/fields/|$TEXT"
 rule frame/fields "the platform, the toolbox, the field editors and the text helpers" \
   "platform/|frame/toolbox/|frame/fields/|$TEXT"
-rule catalog/files "the platform, the toolbox and the catalog files" \
-  'platform/|frame/toolbox/|catalog/files/'
+rule catalog/files "the platform, the text helpers, the toolbox and the catalog files" \
+  'platform/|frame/text/|frame/toolbox/|catalog/files/'
 rule index/dbase "the platform and the dBase kit" 'platform/|index/dbase/'
 rule viewer "the platform and the viewer (VLMOVL links nothing of VLM)" 'platform/|viewer/'
 

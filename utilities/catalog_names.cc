@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 #include "platform/binary_file.h"
 
 namespace vlm::utilities {

@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/files/text_trim.h"
+#include "frame/text/text_trim.h"
 #include "platform/dos_files.h"
 
 namespace vlm::utilities {
 
 // The name up to its first space.
 std::string cutAtSpace(std::string_view name);
-// Trailing spaces and zero bytes removed (catalog/files/text_trim.h).
+// Trailing spaces and zero bytes removed (frame/text/text_trim.h).
 using vlm::trimRight;
 
 // The directory the catalog lists are made from: everything up to and including the last

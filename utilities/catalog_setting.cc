@@ -1,6 +1,6 @@
 #include "utilities/catalog_setting.h"
 
-#include "catalog/files/text_trim.h"
+#include "frame/text/text_trim.h"
 
 namespace vlm::utilities {
 

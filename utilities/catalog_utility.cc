@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_file_names.h"
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"

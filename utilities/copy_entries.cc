@@ -4,10 +4,10 @@
 #include <cstring>
 #include <vector>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
 #include "platform/fault.h"
 
 namespace vlm::utilities {

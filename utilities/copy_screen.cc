@@ -1,7 +1,7 @@
 #include "utilities/copy_screen.h"
 
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/number_format.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 #include "utilities/mouse_input.h"
 

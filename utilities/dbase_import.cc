@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/file_choice.h"

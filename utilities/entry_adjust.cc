@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/entries_header.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"

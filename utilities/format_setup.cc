@@ -4,14 +4,14 @@
 #include <array>
 #include <string>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
 #include "frame/fields/fields.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"

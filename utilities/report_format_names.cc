@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/format_record.h"
 #include "frame/fields/fields.h"
+#include "frame/text/byte_fields.h"
 #include "platform/record_file.h"
 #include "report/report_format_file.h"
 #include "utilities/catalog_names.h"

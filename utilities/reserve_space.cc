@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"

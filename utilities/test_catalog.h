@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/byte_fields.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
 #include "platform/headless/headless_platform.h"
 
 namespace vlm::utilities::testing {

@@ -1,6 +1,6 @@
 #include "catalog/files/entries_header.h"
 
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 
 namespace vlm {
 

@@ -10,8 +10,8 @@
 
 #include <array>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
+#include "frame/text/byte_fields.h"
 
 namespace vlm {
 

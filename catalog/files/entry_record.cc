@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 
 namespace vlm {
 

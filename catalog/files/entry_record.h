@@ -17,8 +17,8 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
+#include "frame/text/byte_fields.h"
 
 namespace vlm {
 

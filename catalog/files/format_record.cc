@@ -1,7 +1,7 @@
 #include "catalog/files/format_record.h"
 
 #include "catalog/files/catalog_description.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 
 namespace vlm {
 

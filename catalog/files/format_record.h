@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/files/byte_fields.h"
+#include "frame/text/byte_fields.h"
 
 namespace vlm {
 

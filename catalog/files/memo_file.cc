@@ -1,6 +1,6 @@
 #include "catalog/files/memo_file.h"
 
-#include "catalog/files/byte_fields.h"
+#include "frame/text/byte_fields.h"
 
 namespace vlm {
 

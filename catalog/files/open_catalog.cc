@@ -2,8 +2,8 @@
 
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/text_trim.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/text_trim.h"
 
 namespace vlm {
 namespace {

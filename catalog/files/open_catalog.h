@@ -12,9 +12,9 @@
 #include <string>
 #include <string_view>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/entry_record.h"
+#include "frame/text/byte_fields.h"
 #include "platform/dos_files.h"
 #include "platform/record_file.h"
 

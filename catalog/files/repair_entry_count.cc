@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 

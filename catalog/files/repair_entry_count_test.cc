@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/headless/headless_platform.h"
 

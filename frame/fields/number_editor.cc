@@ -6,10 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "catalog/files/number_format.h"
 #include "frame/fields/field_input.h"
 #include "frame/fields/fields.h"
 #include "frame/fields/number_text.h"
+#include "frame/text/number_format.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 

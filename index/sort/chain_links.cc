@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <utility>
 
-#include "catalog/files/byte_fields.h"
 #include "catalog/files/entry_record.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/byte_fields.h"
+#include "frame/text/mbf_single.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 

@@ -13,8 +13,8 @@
 
 #include "catalog/files/entry_record.h"
 #include "catalog/files/format_record.h"
-#include "catalog/files/mbf_single.h"
-#include "catalog/files/number_format.h"
+#include "frame/text/mbf_single.h"
+#include "frame/text/number_format.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 #include "platform/keys.h"
 #include "platform/poll_clock.h"
 

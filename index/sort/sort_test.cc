@@ -9,7 +9,7 @@
 #include "catalog/files/entries_header.h"
 #include "catalog/files/entry_record.h"
 #include "catalog/files/format_record.h"
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 #include "tests/e2e/harness.h"
 #include "utilities/test_catalog.h"
 

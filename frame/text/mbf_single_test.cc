@@ -1,4 +1,4 @@
-#include "catalog/files/mbf_single.h"
+#include "frame/text/mbf_single.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // one field at a byte offset. A field that would run past the end of the buffer is read as
 // zeros (or as much text as there is, padded with spaces) and written only as far as the
 // buffer reaches, so a short or damaged record can never make them touch memory outside it.
-#ifndef VLM_CATALOG_FILES_BYTE_FIELDS_H_
-#define VLM_CATALOG_FILES_BYTE_FIELDS_H_
+#ifndef VLM_FRAME_TEXT_BYTE_FIELDS_H_
+#define VLM_FRAME_TEXT_BYTE_FIELDS_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -31,4 +31,4 @@ std::string fitText(std::string_view value, size_t width);
 
 }  // namespace vlm
 
-#endif  // VLM_CATALOG_FILES_BYTE_FIELDS_H_
+#endif  // VLM_FRAME_TEXT_BYTE_FIELDS_H_

@@ -1,4 +1,4 @@
-#include "catalog/files/number_format.h"
+#include "frame/text/number_format.h"
 
 #include <cmath>
 #include <cstdio>

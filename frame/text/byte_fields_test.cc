@@ -1,4 +1,4 @@
-#include "catalog/files/byte_fields.h"
+#include "frame/text/byte_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "catalog/files/text_trim.h"
+#include "frame/text/text_trim.h"
 
 namespace vlm {
 

@@ -1,7 +1,7 @@
 // Trimming texts: the one rule for taking the padding off a name or a field. A text field
 // is padded with spaces, or with zero bytes where a record was never written.
-#ifndef VLM_CATALOG_FILES_TEXT_TRIM_H_
-#define VLM_CATALOG_FILES_TEXT_TRIM_H_
+#ifndef VLM_FRAME_TEXT_TEXT_TRIM_H_
+#define VLM_FRAME_TEXT_TEXT_TRIM_H_
 
 #include <string>
 #include <string_view>
@@ -16,4 +16,4 @@ std::string trimSpaces(std::string_view text);
 
 }  // namespace vlm
 
-#endif  // VLM_CATALOG_FILES_TEXT_TRIM_H_
+#endif  // VLM_FRAME_TEXT_TEXT_TRIM_H_

@@ -13,8 +13,8 @@
 //
 // A pattern "\" + spaces + "\" of width n shows the first n characters of a text, padded with
 // spaces.
-#ifndef VLM_CATALOG_FILES_NUMBER_FORMAT_H_
-#define VLM_CATALOG_FILES_NUMBER_FORMAT_H_
+#ifndef VLM_FRAME_TEXT_NUMBER_FORMAT_H_
+#define VLM_FRAME_TEXT_NUMBER_FORMAT_H_
 
 #include <string>
 #include <string_view>
@@ -44,4 +44,4 @@ double readLeadingNumber(std::string_view text);
 
 }  // namespace vlm
 
-#endif  // VLM_CATALOG_FILES_NUMBER_FORMAT_H_
+#endif  // VLM_FRAME_TEXT_NUMBER_FORMAT_H_

@@ -7,13 +7,13 @@
 //   bytes 1, 0  the lower 16 mantissa bits
 // The mantissa has a hidden leading 1: value = 0.1mmm...(binary) * 2^(exponent - 128).
 // So 1.0 = 00 00 00 81, 0.5 = 00 00 00 80, -1.0 = 00 00 80 81, 10.0 = 00 00 20 84.
-#ifndef VLM_CATALOG_FILES_MBF_SINGLE_H_
-#define VLM_CATALOG_FILES_MBF_SINGLE_H_
+#ifndef VLM_FRAME_TEXT_MBF_SINGLE_H_
+#define VLM_FRAME_TEXT_MBF_SINGLE_H_
 
 #include <cstddef>
 #include <cstdint>
 
-#include "catalog/files/byte_fields.h"
+#include "frame/text/byte_fields.h"
 
 namespace vlm {
 
@@ -43,4 +43,4 @@ int32_t mbfToWhole(const uint8_t bytes[4]);
 
 }  // namespace vlm
 
-#endif  // VLM_CATALOG_FILES_MBF_SINGLE_H_
+#endif  // VLM_FRAME_TEXT_MBF_SINGLE_H_
