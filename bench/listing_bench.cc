@@ -23,6 +23,7 @@
 #include "index/rebuild_indexes.h"
 #include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "report/report_hooks.h"
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "search/index_search.h"
@@ -81,8 +82,8 @@ int main(int argc, char** argv) {
     }
 
     vlm::App app(machine.platform);
-    vlm::installEntryActions(app.actions);
-    vlm::installSearchActions(app.actions);
+    vlm::installEntryActions(app);
+    vlm::installSearchActions(app);
     vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
     machine.console.key("y");
     if (vlm::rebuildIndexes(app.toolbox, app.indexes, app.catalog, app.catalogFiles, "CATALOG",
@@ -92,12 +93,7 @@ int main(int argc, char** argv) {
     }
 
     // The report module's own output, laid out as one row holding the title.
-    app.actions.startReport = vlm::startReport;
-    app.actions.outputEntry = vlm::outputEntry;
-    app.actions.finishReport = vlm::finishReport;
-    app.actions.accumulateEntry = vlm::accumulateEntry;
-    app.actions.showTotals = vlm::showTotals;
-    app.actions.clearTotals = vlm::clearTotals;
+    vlm::installReportActions(app);
     app.reportLayout.itemRow[1] = 1;
     app.reportLayout.itemColumn[1] = 1;
     app.reportLayout.itemWidth[1] = kTitleLength;

@@ -179,11 +179,11 @@ Next saveEntry(App& app) {
     if (problem != Next::kKeyLoop) return problem;
     if ((mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
         app.actions.restoreIndexPosition) {
-      app.actions.restoreIndexPosition(app);
+      app.actions.restoreIndexPosition();
     }
   }
 
-  if (mode == kModeListing && app.actions.continueOutput) return app.actions.continueOutput(app);
+  if (mode == kModeListing && app.actions.continueOutput) return app.actions.continueOutput();
   drawModeLabel(app);
   if (mode == kModeMakeEntries) {
     app.entry.clearGrid();

@@ -4,12 +4,12 @@
 
 namespace vlm {
 
-struct Actions;
+struct App;
 
 // The form, the entry shown, the editing keys, clicks in the form, the keys of modes 0 and 1,
 // saving, navigation, copies and delete / undelete; also catalogView (the entry numbers
 // and the format flag of the open catalog).
-void installEntryActions(Actions& actions);
+void installEntryActions(App& app);
 
 }  // namespace vlm
 

@@ -235,7 +235,7 @@ void loadEntry(App& app, int32_t n, bool recordRead) {
   int32_t memo = wholeNumber(entryNumber(record, layout, kMemoField));
   if (memo >= 1) tb.printAtPos(24, 70, " SEE MEMO ", attr(c.textFore, c.memoBack));
   drawModeLabel(app);
-  if (app.actions.accumulateEntry) app.actions.accumulateEntry(app);
+  if (app.actions.accumulateEntry) app.actions.accumulateEntry();
 }
 
 void drawInsertIndicator(App& app) {
@@ -308,7 +308,7 @@ Next handleEntryKey(App& app, int scanCode) {
     case kCtrlPgDn:
       return showPicture(app);
     case kPgDn:
-      return app.actions.openMemo ? app.actions.openMemo(app) : Next::kKeyLoop;
+      return app.actions.openMemo ? app.actions.openMemo() : Next::kKeyLoop;
     case kAltF3:
       return copyLineFromPrevious(app);
     default:

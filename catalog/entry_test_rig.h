@@ -61,7 +61,7 @@ class EntryRig {
  public:
   EntryRig() {
     app.toolbox.probeMouse();
-    installEntryActions(app.actions);
+    installEntryActions(app);
   }
 
   // Writes the catalog and reads it in, as the program does at start-up.

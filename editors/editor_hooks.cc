@@ -8,10 +8,11 @@
 
 namespace vlm {
 
-void installEditorActions(Actions& a) {
-  a.openMemo = [](App& app) { return openMemo(app); };
-  a.detachMemo = [](App& app) { return detachMemo(app); };
-  a.macroEditor = [](App& app) {
+void installEditorActions(App& app) {
+  Actions& a = app.actions;
+  a.openMemo = [&app]() { return openMemo(app); };
+  a.detachMemo = [&app]() { return detachMemo(app); };
+  a.macroEditor = [&app]() {
     macroEditor(app, app.state.colours.textFore, app.state.colours.textBack);
     loadMacros(app);
     return Next::kRedrawKeyBar;

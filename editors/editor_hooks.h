@@ -4,12 +4,12 @@
 
 namespace vlm {
 
-struct Actions;
+struct App;
 
 // openMemo (PgDn on the entry screen), detachMemo (Edit, item 8) and macroEditor
 // (Utilities, item 10; the macros are loaded again afterwards, so the new texts play at
 // once).
-void installEditorActions(Actions& actions);
+void installEditorActions(App& app);
 
 }  // namespace vlm
 

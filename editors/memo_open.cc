@@ -105,7 +105,7 @@ Next openMemo(App& app) {
   tb.window(0, 0, Rect{}, 0);
   drawMenuBar(app);
   drawDoubleRule(app);
-  if (app.actions.drawInsertIndicator) app.actions.drawInsertIndicator(app);
+  if (app.actions.drawInsertIndicator) app.actions.drawInsertIndicator();
   showSeeMemo(app, true);
   drawEntryNumber(app);
   return Next::kRedrawKeyBar;
@@ -122,7 +122,7 @@ Next detachMemo(App& app) {
     files.writeEntry(n);
   }
   if (n <= app.catalog.entryCount) {
-    if (app.actions.loadCurrentEntry) app.actions.loadCurrentEntry(app);
+    if (app.actions.loadCurrentEntry) app.actions.loadCurrentEntry();
     drawEntryNumber(app);
   } else if (detached) {
     showSeeMemo(app, false);  // a new entry keeps its typed form

@@ -27,7 +27,7 @@ struct FrameRig {
     app.toolbox.probeMouse();
     fillScreenConfig(app.screenConfig, 6, true);
     loadMenuTexts(app);
-    app.actions.catalogView = [this](App&) { return view; };
+    app.actions.catalogView = [this]() { return view; };
   }
   std::string text(int row, int col, int n) const { return rig.console.textAt(row, col, n); }
   int attr(int row, int col) const { return rig.console.attrAt(row, col); }

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlC = 3, kCtrlF = 6, kCtrlP = 16;
 
-Next call(App& app, const Actions::Action& a) { return a ? a(app) : Next::kKeyLoop; }
+Next call(const Actions::Action& a) { return a ? a() : Next::kKeyLoop; }
 
 bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResults; }
 
@@ -27,12 +27,12 @@ Next dispatchExtended(App& app, int scan) {
     forgetClicks(app.toolbox);
     return openMenu(app, m);
   }
-  return app.actions.extendedKey ? app.actions.extendedKey(app, scan) : Next::kKeyLoop;
+  return app.actions.extendedKey ? app.actions.extendedKey(scan) : Next::kKeyLoop;
 }
 
 void placeCursor(App& app) {
   Toolbox& tb = app.toolbox;
-  if (app.actions.placeCursor) app.actions.placeCursor(app);
+  if (app.actions.placeCursor) app.actions.placeCursor();
   tb.setCursorLines(1, 5);
   tb.showCursor(true);
 }
@@ -49,48 +49,47 @@ Next dispatchKey(App& app, const std::string& key) {
 
   // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
   if (k == kMainF2 && s.outputDestination == kToLabels && a.quickViewBrowser) {
-    return a.quickViewBrowser(app);
+    return a.quickViewBrowser();
   }
   if (k == kMainF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
-    if (a.stopListing) a.stopListing(app);
+    if (a.stopListing) a.stopListing();
     s.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
-  if (k == key::kTab) return call(app, a.tab);
+  if (k == key::kTab) return call(a.tab);
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
   if (k == kCtrlB) return dispatchKey(app, keyText(kMainF1));
   if (k == kCtrlF) return dispatchKey(app, keyText(kMainF2));
   if (k == kMainF3 && mode == kModeMainScreen) {
     if (!a.copyPreviousEntry) return Next::kKeyLoop;
     s.screenMode = kModeMakeEntries;
-    return a.copyPreviousEntry(app);
+    return a.copyPreviousEntry();
   }
   if (k == kMainF1 && mode == kModeMainScreen) {
     if (!a.previousEntry) return Next::kKeyLoop;
     s.screenMode = kModeEdit;
-    return a.previousEntry(app);
+    return a.previousEntry();
   }
   if (k == key::kEsc) {
     forgetClicks(app.toolbox);
     return openMenu(app, kExitMenu);
   }
-  if (k == key::kEnter) return call(app, a.enter);
-  if (k == key::kBackspace) return call(app, a.backspace);
-  if (k == kMainF5) return call(app, a.saveEntry);
-  if (k == kCtrlP) return call(app, a.printEntry);
+  if (k == key::kEnter) return call(a.enter);
+  if (k == key::kBackspace) return call(a.backspace);
+  if (k == kMainF5) return call(a.saveEntry);
+  if (k == kCtrlP) return call(a.printEntry);
   if ((k == kMainF1 || k == kMainF2) && mode == kModeQuickView) {
-    return a.quickViewPage ? a.quickViewPage(app, k) : Next::kKeyLoop;
+    return a.quickViewPage ? a.quickViewPage(k) : Next::kKeyLoop;
   }
   if (k == kMainF7) return Next::kReload;
-  if (k == kMainF6) return call(app, a.indexSearch);
-  if (k == kMainF8) return call(app, a.sequentialSearch);
-  if (k == key::kCtrlEnter) return call(app, a.totals);
-  if (k == kCtrlA)
-    return a.colourModule ? a.colourModule(app, kColourSettingsCode) : Next::kKeyLoop;
-  if (k == kCtrlC) return call(app, a.calculator);
-  if (isEntryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
-  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, key) : Next::kKeyLoop;
-  return a.typeCharacter ? a.typeCharacter(app, key) : Next::kKeyLoop;
+  if (k == kMainF6) return call(a.indexSearch);
+  if (k == kMainF8) return call(a.sequentialSearch);
+  if (k == key::kCtrlEnter) return call(a.totals);
+  if (k == kCtrlA) return a.colourModule ? a.colourModule(kColourSettingsCode) : Next::kKeyLoop;
+  if (k == kCtrlC) return call(a.calculator);
+  if (isEntryMode(mode)) return a.entryModeKey ? a.entryModeKey(key) : Next::kKeyLoop;
+  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(key) : Next::kKeyLoop;
+  return a.typeCharacter ? a.typeCharacter(key) : Next::kKeyLoop;
 }
 
 Next dispatchClick(App& app, int x, int y) {
@@ -108,7 +107,7 @@ Next dispatchClick(App& app, int x, int y) {
     if (x > 560 && x < 633) return openMenu(app, kExitMenu);
     return Next::kKeyLoop;
   }
-  return app.actions.clickForm ? app.actions.clickForm(app, row, column) : Next::kKeyLoop;
+  return app.actions.clickForm ? app.actions.clickForm(row, column) : Next::kKeyLoop;
 }
 
 Next keyLoop(App& app) {
@@ -133,7 +132,7 @@ Next keyLoop(App& app) {
     bool running = outputRunning(app.state.screenMode, app.state.outputDestination) &&
                    app.actions.continueOutput;
     if (running) {
-      Next n = app.actions.continueOutput(app);
+      Next n = app.actions.continueOutput();
       if (n != Next::kKeyLoop) return n;
     }
 
@@ -154,7 +153,7 @@ bool reportFault(App& app, int code) {
   tb.window(0, 1, kLargeRect, 7);
   if (app.actions.problemReport) {
     try {
-      goOn = app.actions.problemReport(app, code);
+      goOn = app.actions.problemReport(code);
     } catch (const platform::Fault&) {
       // The report itself could not read what it needs (the help file, the settings):
       // show the bare code.
@@ -176,18 +175,18 @@ void runProgram(App& app, Next next) {
       if (app.state.quitRequested) next = Next::kQuit;
       switch (next) {
         case Next::kQuit:
-          if (a.endProgram) a.endProgram(app);
+          if (a.endProgram) a.endProgram();
           return;
         case Next::kRestart:
           if (a.restart) {
-            a.restart(app);
+            a.restart();
           } else if (a.reload) {
-            a.reload(app);
+            a.reload();
           }
           showMainScreen(app);
           break;
         case Next::kReload:
-          if (a.reload) a.reload(app);
+          if (a.reload) a.reload();
           showMainScreen(app);
           break;
         case Next::kMainScreen:

@@ -58,11 +58,12 @@ Next toggleColumnHeadings(App& app) {
   return Next::kKeyLoop;
 }
 
-void installMenuSettingActions(Actions& actions) {
-  actions.menuSettings = currentMenuSettings;
-  actions.toggleCaseFlag = toggleCaseFlag;
-  actions.toggleDashedLine = toggleDashedLine;
-  actions.toggleColumnHeadings = toggleColumnHeadings;
+void installMenuSettingActions(App& app) {
+  Actions& a = app.actions;
+  a.menuSettings = [&app] { return currentMenuSettings(app); };
+  a.toggleCaseFlag = [&app] { return toggleCaseFlag(app); };
+  a.toggleDashedLine = [&app] { return toggleDashedLine(app); };
+  a.toggleColumnHeadings = [&app] { return toggleColumnHeadings(app); };
 }
 
 }  // namespace vlm

@@ -24,7 +24,7 @@ Next toggleDashedLine(App& app);
 Next toggleColumnHeadings(App& app);
 
 // Points menuSettings and the three toggles at the operations above.
-void installMenuSettingActions(Actions& actions);
+void installMenuSettingActions(App& app);
 
 }  // namespace vlm
 

@@ -8,7 +8,7 @@ namespace {
 
 PrintRetry retryOf(App& app) {
   return PrintRetry{app.toolbox, app.platform.printer, [&app](int code) {
-                      return app.actions.problemReport && app.actions.problemReport(app, code);
+                      return app.actions.problemReport && app.actions.problemReport(code);
                     }};
 }
 

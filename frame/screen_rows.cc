@@ -25,7 +25,7 @@ constexpr KeyLabel kKeyLabels[] = {
 };
 
 CatalogView viewOf(App& app) {
-  return app.actions.catalogView ? app.actions.catalogView(app) : CatalogView{};
+  return app.actions.catalogView ? app.actions.catalogView() : CatalogView{};
 }
 
 int barAttribute(App& app) { return Toolbox::makeAttribute(0, app.state.colours.barBack); }
@@ -118,7 +118,7 @@ void drawDoubleRule(App& app) {
 }
 
 void drawModeLabel(App& app) {
-  if (app.actions.quickViewActive && app.actions.quickViewActive(app)) return;
+  if (app.actions.quickViewActive && app.actions.quickViewActive()) return;
   std::string label = modeLabel(app.state.screenMode);
   if (label.empty()) return;
   app.toolbox.printAtPos(2, 61, label, ruleAttribute(app));
@@ -155,7 +155,7 @@ void showNoFormatNotice(App& app) {
   int attr = Toolbox::makeAttribute(c.textBack, c.textFore);
   app.toolbox.printAtPos(12, 20, " No format set up for this catalog name.    ", attr);
   app.toolbox.printAtPos(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", attr);
-  if (app.actions.setEditPosition) app.actions.setEditPosition(app, 13, 65);
+  if (app.actions.setEditPosition) app.actions.setEditPosition(13, 65);
 }
 
 }  // namespace vlm

@@ -63,7 +63,7 @@ bool showTitleScreen(App& app, const StartupHooks& hooks) {
   int code = settings.readColourCode();
   if (code < 1 || code > 5) settings.writeColourCode(tb.colourAdapter() ? 2 : 1);
 
-  bool ok = !hooks.loadMenuTexts || hooks.loadMenuTexts(app);
+  bool ok = !hooks.loadMenuTexts || hooks.loadMenuTexts();
   if (ok) tb.waitTicks(kTitleScreenTicks);
   return ok;
 }
@@ -74,9 +74,9 @@ void setUpScreen(App& app) {
 
 void resetMainScreenState(App& app, const StartupHooks& hooks) {
   app.state.screenMode = kModeMainScreen;
-  if (hooks.endOpenReport) hooks.endOpenReport(app);
+  if (hooks.endOpenReport) hooks.endOpenReport();
   app.state.outputDestination = kToMonitor;
-  if (hooks.clearSearchState) hooks.clearSearchState(app);
+  if (hooks.clearSearchState) hooks.clearSearchState();
 }
 
 void applySettings(App& app) {
@@ -128,11 +128,11 @@ void openCatalog(App& app, const StartupHooks& hooks) {
     readCatalog(app.catalogFiles, app.platform.files, app.state.formatFileName,
                 app.state.dataFileName, app.catalog);
 
-    if (hooks.loadReportFormat) hooks.loadReportFormat(app);
-    if (hooks.loadMacros) hooks.loadMacros(app);
+    if (hooks.loadReportFormat) hooks.loadReportFormat();
+    if (hooks.loadMacros) hooks.loadMacros();
 
     settings.open(app.platform.files);
-    if (!hooks.openCatalogIndexes || !hooks.openCatalogIndexes(app)) break;
+    if (!hooks.openCatalogIndexes || !hooks.openCatalogIndexes()) break;
   }
 }
 
@@ -149,7 +149,7 @@ void restartProgram(App& app, const StartupHooks& hooks) {
 
 Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks) {
   app.state.commandTail = trimSpaces(commandTail);
-  if (hooks.finishInterruptedRename) hooks.finishInterruptedRename(app);
+  if (hooks.finishInterruptedRename) hooks.finishInterruptedRename();
   Toolbox& tb = app.toolbox;
   app.state.mousePresent = tb.probeMouse() != 0;
   if (app.state.mousePresent) tb.setSpeed(10);
@@ -160,19 +160,19 @@ Next startProgram(App& app, const std::string& commandTail, const StartupHooks& 
 
 void endProgram(App& app, const StartupHooks& hooks) {
   Toolbox& tb = app.toolbox;
-  if (hooks.endOpenReport) hooks.endOpenReport(app);
+  if (hooks.endOpenReport) hooks.endOpenReport();
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.locate(1, 1);
   tb.hidePointer();
   app.settings.close();
   app.catalogFiles.close();
-  if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes(app);
+  if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes();
 }
 
 void installStartupActions(App& app, const StartupHooks& hooks) {
-  app.actions.reload = [hooks](App& a) { reloadCatalog(a, hooks); };
-  app.actions.restart = [hooks](App& a) { restartProgram(a, hooks); };
-  app.actions.endProgram = [hooks](App& a) { endProgram(a, hooks); };
+  app.actions.reload = [&app, hooks] { reloadCatalog(app, hooks); };
+  app.actions.restart = [&app, hooks] { restartProgram(app, hooks); };
+  app.actions.endProgram = [&app, hooks] { endProgram(app, hooks); };
 }
 
 }  // namespace vlm

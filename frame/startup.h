@@ -34,24 +34,24 @@ enum class Next;
 struct StartupHooks {
   // Finishes (or undoes) a catalog rename that a crash or a kill cut short, before the
   // settings are read.
-  std::function<void(App&)> finishInterruptedRename;
+  std::function<void()> finishInterruptedRename;
   // Loads the menu texts from the help file; false when its marker is wrong (the loader
   // shows " Can't find required support files. ") and the program must end.
-  std::function<bool(App&)> loadMenuTexts;
+  std::function<bool()> loadMenuTexts;
   // Clears the search and listing state and the entry-editing grid.
-  std::function<void(App&)> clearSearchState;
+  std::function<void()> clearSearchState;
   // Hands the catalog's line tables to the report-format loader and loads the format.
-  std::function<void(App&)> loadReportFormat;
+  std::function<void()> loadReportFormat;
   // Loads the macros of the catalog's .MCR file.
-  std::function<void(App&)> loadMacros;
+  std::function<void()> loadMacros;
   // Opens / closes the index files of the catalog's indexed lines.
   // Opens the catalog's indexes; true when the catalog name was refused and another
   // catalog has been chosen instead, which is then opened in its place.
-  std::function<bool(App&)> openCatalogIndexes;
-  std::function<void(App&)> closeCatalogIndexes;
+  std::function<bool()> openCatalogIndexes;
+  std::function<void()> closeCatalogIndexes;
   // Ends a report a walk left open (ESC, F9, a run-time error): on the way back to the main
   // screen and when the program ends.
-  std::function<void(App&)> endOpenReport;
+  std::function<void()> endOpenReport;
 };
 
 inline constexpr int kTitleScreenTicks = 32;

@@ -475,7 +475,7 @@ Outcome Designer::setReportLength() {
 Outcome Designer::chooseFormat() {
   if (!app_.actions.catalogUtility) return Outcome::kStay;
   tb_.showCursor(false);
-  Next n = app_.actions.catalogUtility(app_, kChooseReportFormat);
+  Next n = app_.actions.catalogUtility(kChooseReportFormat);
   return n == Next::kMainScreen ? Outcome::kLeave : Outcome::kRestart;
 }
 

@@ -392,7 +392,7 @@ TEST_F(DesignerTest, PreviousAndNextItemSkipLinesWithoutLength) {
 
 TEST_F(DesignerTest, F7ChoosesAnotherFormatOrLeaves) {
   int calls = 0;
-  app.actions.catalogUtility = [&calls](App& a, int code) {
+  app.actions.catalogUtility = [&calls, &a = app](int code) {
     EXPECT_EQ(code, 192);
     ++calls;
     if (calls == 2) return Next::kMainScreen;  // ESC at the name: leave the designer

@@ -95,7 +95,7 @@ Next entryScreenStep(App& app, int code) {
   app.search.walk = Walk::kNone;
   app.state.screenMode = kModeEdit;
   const Actions::Action& a = code == kKeyF1 ? app.actions.previousEntry : app.actions.nextEntry;
-  return a ? a(app) : Next::kMainScreen;
+  return a ? a() : Next::kMainScreen;
 }
 
 // The search is over and the user did not choose to go on: the output is finished.

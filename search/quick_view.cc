@@ -124,7 +124,7 @@ Next leave(App& app) {
   q.capacityReached = false;
   app.state.screenMode = kModeMakeEntries;
   if (app.actions.clearTotals) {
-    app.actions.clearTotals(app);
+    app.actions.clearTotals();
   } else {
     app.totals = RunningTotals{};
   }

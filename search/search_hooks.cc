@@ -32,7 +32,7 @@ Next searchModeKey(App& app, const std::string& key) {
       break;
     case kModeFindDeleted:
       if (f2) return continueFindDeleted(app);
-      if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted(app);
+      if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted();
       if (code == kKeyF9) return stopWalk(app);
       break;
     case kModeGlobalSearch:
@@ -115,21 +115,22 @@ void clearSearchState(App& app) {
   app.entry.clearGrid();
 }
 
-void installSearchActions(Actions& a) {
-  a.sequentialSearch = [](App& app) { return startSequentialSearch(app); };
-  a.indexSearch = [](App& app) { return indexSearch(app); };
-  a.alphaListing = [](App& app) { return alphabeticalListing(app); };
-  a.setStartingPoint = [](App& app) { return setStartingPoint(app); };
-  a.searchBackStep = [](App& app) { return continueSearch(app, true); };
-  a.listByNumbers = [](App& app) { return listRange(app); };
-  a.globalSearch = [](App& app) { return globalSearch(app); };
-  a.findDeleted = [](App& app) { return findDeleted(app); };
-  a.nextDeleted = [](App& app) { return continueFindDeleted(app); };
-  a.continueWalk = [](App& app) { return continueWalk(app); };
-  a.continueOutput = [](App& app) { return continueOutput(app); };
-  a.stopListing = [](App& app) { stopListing(app); };
-  a.searchModeKey = [](App& app, const std::string& k) { return searchModeKey(app, k); };
-  a.restoreIndexPosition = [](App& app) { restoreIndexPosition(app); };
+void installSearchActions(App& app) {
+  Actions& a = app.actions;
+  a.sequentialSearch = [&app]() { return startSequentialSearch(app); };
+  a.indexSearch = [&app]() { return indexSearch(app); };
+  a.alphaListing = [&app]() { return alphabeticalListing(app); };
+  a.setStartingPoint = [&app]() { return setStartingPoint(app); };
+  a.searchBackStep = [&app]() { return continueSearch(app, true); };
+  a.listByNumbers = [&app]() { return listRange(app); };
+  a.globalSearch = [&app]() { return globalSearch(app); };
+  a.findDeleted = [&app]() { return findDeleted(app); };
+  a.nextDeleted = [&app]() { return continueFindDeleted(app); };
+  a.continueWalk = [&app]() { return continueWalk(app); };
+  a.continueOutput = [&app]() { return continueOutput(app); };
+  a.stopListing = [&app]() { stopListing(app); };
+  a.searchModeKey = [&app](const std::string& k) { return searchModeKey(app, k); };
+  a.restoreIndexPosition = [&app]() { restoreIndexPosition(app); };
 }
 
 }  // namespace vlm

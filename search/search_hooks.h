@@ -4,12 +4,12 @@
 
 namespace vlm {
 
-struct Actions;
+struct App;
 struct App;
 
 // The searches, the listings, the keys of modes 4-9 and 12, the running output's steps and
 // the Search menu's continue item; also the index position put back after a save.
-void installSearchActions(Actions& actions);
+void installSearchActions(App& app);
 
 // What the return to the main screen clears: the walk, the starting point, the listed
 // count and the editing grid.

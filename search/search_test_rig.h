@@ -16,7 +16,7 @@ namespace vlm::testing {
 
 class SearchRig {
  public:
-  SearchRig() { installSearchActions(r.app.actions); }
+  SearchRig() { installSearchActions(r.app); }
 
   void open(std::vector<Entry> entries, CatalogShape s = testCatalogShape()) {
     s.entries = std::move(entries);

@@ -40,13 +40,13 @@ bool startWalkOutput(App& app, ReportWalk walk) {
     case kToPrinterSheets:
     case kToFile:
     case kToLabels:
-      return !a.startReport || a.startReport(app, walk);
+      return !a.startReport || a.startReport(walk);
     case kToDbase:
-      if (a.startDbaseOutput && !a.startDbaseOutput(app)) return false;
+      if (a.startDbaseOutput && !a.startDbaseOutput()) return false;
       app.search.dbaseOpen = true;
       return true;
     case kToQuickView:
-      if (a.openQuickView) a.openQuickView(app);
+      if (a.openQuickView) a.openQuickView();
       return true;
     default:
       return true;
@@ -60,13 +60,13 @@ bool outputWalkEntry(App& app, int32_t r) {
     case kToPrinterSheets:
     case kToFile:
     case kToLabels:
-      if (a.outputEntry) a.outputEntry(app);
+      if (a.outputEntry) a.outputEntry();
       return true;
     case kToDbase:
-      if (a.writeDbaseEntry) a.writeDbaseEntry(app);
+      if (a.writeDbaseEntry) a.writeDbaseEntry();
       return true;
     case kToQuickView:
-      if (a.addToQuickView && !a.addToQuickView(app, r)) return false;
+      if (a.addToQuickView && !a.addToQuickView(r)) return false;
       ++app.search.quickViewAdded;
       return true;
     default:
@@ -80,7 +80,7 @@ void finishWalkOutput(App& app) {
     case kToPrinterContinuous:
     case kToPrinterSheets:
     case kToFile:
-      if (a.finishReport) a.finishReport(app);
+      if (a.finishReport) a.finishReport();
       break;
     case kToDbase:
       closeDbaseOutput(app);
@@ -93,12 +93,12 @@ void finishWalkOutput(App& app) {
 void closeDbaseOutput(App& app) {
   if (!app.search.dbaseOpen) return;
   app.search.dbaseOpen = false;
-  if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput(app);
+  if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput();
 }
 
 void abandonWalkOutput(App& app) {
   closeDbaseOutput(app);
-  if (app.actions.endQuickView) app.actions.endQuickView(app);
+  if (app.actions.endQuickView) app.actions.endQuickView();
 }
 
 void showFoundEntry(App& app, int32_t r, bool recordRead) {
@@ -108,12 +108,12 @@ void showFoundEntry(App& app, int32_t r, bool recordRead) {
 }
 
 void showWalkTotals(App& app) {
-  if (app.actions.showTotals) app.actions.showTotals(app);
+  if (app.actions.showTotals) app.actions.showTotals();
 }
 
 void clearWalkTotals(App& app) {
   if (app.actions.clearTotals) {
-    app.actions.clearTotals(app);
+    app.actions.clearTotals();
   } else {
     app.totals = RunningTotals{};
   }
@@ -178,7 +178,7 @@ Next passMatch(App& app, int32_t r, bool recordRead) {
 
 Next showWalkQuickViewList(App& app) {
   app.search.walk = Walk::kNone;
-  if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
+  if (app.actions.showQuickViewList) return app.actions.showQuickViewList();
   app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }

@@ -101,9 +101,9 @@ TEST_F(ListRangeTest, PrintedRangeCountsADeletedEntryButDoesNotPrintIt) {
   std::vector<int> printed;
   int counted = 0;
   Actions& a = s.r.app.actions;
-  a.startReport = [](App&, ReportWalk w) { return w == ReportWalk::kEntryRange; };
-  a.outputEntry = [&](App& app) { printed.push_back(app.catalog.currentEntry); };
-  a.accumulateEntry = [&](App&) { ++counted; };
+  a.startReport = [](ReportWalk w) { return w == ReportWalk::kEntryRange; };
+  a.outputEntry = [&, &app = s.r.app]() { printed.push_back(app.catalog.currentEntry); };
+  a.accumulateEntry = [&]() { ++counted; };
   s.r.app.state.outputDestination = kToPrinterContinuous;
   s.r.keys().type("1").key("\r").type("3").key("\r");
   s.call(listRange);

@@ -12,6 +12,7 @@
 #include "frame/fields/lock_indicators.h"
 #include "frame/frame_state.h"
 #include "frame/settings_file.h"
+#include "frame/state/next.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
@@ -26,17 +27,6 @@
 #include "search/search_state.h"
 
 namespace vlm {
-
-// Where control goes after an action. The one key loop reads it; no screen calls the main
-// screen itself, so a long session keeps a flat stack.
-enum class Next {
-  kKeyLoop,       // straight back to the key loop
-  kRedrawKeyBar,  // redraw row 25 and reprogram the function keys, then the key loop
-  kMainScreen,    // full redraw of the main screen
-  kReload,        // main-screen state, settings and catalog read again, then the main screen
-  kRestart,       // the same after the screen set-up (after a format change or a rename)
-  kQuit,          // end the program
-};
 
 struct App {
   explicit App(platform::Platform& p) : platform(p), toolbox(p) {}
