@@ -15,9 +15,9 @@
 
 #include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "report/totals.h"
 
 namespace {

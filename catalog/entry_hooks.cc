@@ -3,7 +3,7 @@
 #include "catalog/entry_actions.h"
 #include "catalog/entry_screen.h"
 #include "frame/actions.h"
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm {
 

@@ -4,9 +4,9 @@
 
 #include "desk/problem_report.h"
 #include "frame/input_wait.h"
-#include "frame/state/app.h"
 #include "index/dbase/db_status.h"
 #include "index/index_keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -8,13 +8,13 @@
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/menu_keys.h"
 #include "frame/state/modes.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

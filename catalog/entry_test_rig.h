@@ -13,13 +13,13 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
-#include "frame/state/app.h"
 #include "frame/text/mbf_single.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_names.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm::testing {
 

@@ -7,6 +7,7 @@
 #include "catalog/entry_test_rig.h"
 #include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 namespace {

@@ -8,6 +8,7 @@
 #include "catalog/entry_screen.h"
 #include "catalog/entry_test_rig.h"
 #include "editors/editor_hooks.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "frame/help_file.h"
 #include "frame/screen_setup.h"
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm::testing {
 

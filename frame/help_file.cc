@@ -1,12 +1,12 @@
 #include "frame/help_file.h"
 
 #include "frame/input_wait.h"
-#include "frame/state/app.h"
 #include "frame/text/number_format.h"
 #include "frame/text/text_trim.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "platform/support_files.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

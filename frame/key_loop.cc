@@ -4,12 +4,12 @@
 #include "frame/main_screen.h"
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/state/request_codes.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

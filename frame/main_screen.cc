@@ -1,8 +1,8 @@
 #include "frame/main_screen.h"
 
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "programs/app.h"
 
 namespace vlm {
 

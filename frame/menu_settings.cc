@@ -1,9 +1,9 @@
 #include "frame/menu_settings.h"
 
 #include "catalog/files/format_record.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/text/byte_fields.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -4,10 +4,10 @@
 #include "frame/menu_engine.h"
 #include "frame/screen_rows.h"
 #include "frame/shell_commands.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/state/request_codes.h"
 #include "frame/text/number_format.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -1,7 +1,7 @@
 #include "frame/shell_commands.h"
 
 #include "frame/input_wait.h"
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm {
 

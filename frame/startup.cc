@@ -5,10 +5,10 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/screen_setup.h"
 #include "frame/settings_file.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/text/text_trim.h"
 #include "frame/toolbox/toolbox.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/settings_file.h"
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

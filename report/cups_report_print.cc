@@ -7,9 +7,9 @@
 
 #include "catalog/catalog_builder.h"
 #include "catalog/entry_screen.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "report/report_output.h"
 #include "report/totals.h"
 

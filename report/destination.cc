@@ -6,11 +6,11 @@
 
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -9,8 +9,8 @@
 #ifndef VLM_REPORT_REPORT_DESIGNER_H_
 #define VLM_REPORT_REPORT_DESIGNER_H_
 
-#include "frame/state/app.h"
 #include "frame/state/request_codes.h"
+#include "programs/app.h"
 
 namespace vlm {
 

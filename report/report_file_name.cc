@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "frame/fields/fields.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
+#include "programs/app.h"
 
 namespace vlm {
 

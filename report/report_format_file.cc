@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/state/app.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

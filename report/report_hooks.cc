@@ -1,7 +1,7 @@
 #include "report/report_hooks.h"
 
 #include "frame/actions.h"
-#include "frame/state/app.h"
+#include "programs/app.h"
 #include "report/destination.h"
 #include "report/report_output.h"
 #include "report/totals.h"

@@ -1,6 +1,6 @@
 #include "report/report_module.h"
 
-#include "frame/state/app.h"
+#include "programs/app.h"
 #include "report/destination.h"
 #include "report/report_designer.h"
 #include "report/report_format_file.h"

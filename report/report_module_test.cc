@@ -6,8 +6,8 @@
 
 #include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

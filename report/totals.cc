@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/text/number_format.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/input_wait.h"
-#include "frame/state/app.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -2,9 +2,9 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/actions.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "search/index_search.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"

@@ -4,10 +4,10 @@
 
 #include "catalog/files/catalog_description.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "programs/app.h"
 #include "search/criteria.h"
 #include "search/walk_output.h"
 

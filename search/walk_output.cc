@@ -2,10 +2,10 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/input_wait.h"
-#include "frame/state/app.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 

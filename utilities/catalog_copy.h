@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "frame/state/app.h"
+#include "programs/app.h"
 #include "utilities/copy_entries.h"
 #include "utilities/copy_screen.h"
 

@@ -5,10 +5,10 @@
 #include "frame/fields/fields.h"
 #include "frame/input_wait.h"
 #include "frame/settings_file.h"
-#include "frame/state/app.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

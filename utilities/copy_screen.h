@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/state/app.h"
+#include "programs/app.h"
 #include "utilities/copy_entries.h"
 
 namespace vlm::utilities {

@@ -5,7 +5,7 @@
 #ifndef VLM_UTILITIES_DBASE_IMPORT_H_
 #define VLM_UTILITIES_DBASE_IMPORT_H_
 
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "catalog/files/catalog_description.h"
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/state/app.h"
 #include "frame/state/request_codes.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "index/dbase/db_kit.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "utilities/test_catalog.h"
 
 namespace vlm::utilities::testing {

@@ -4,7 +4,7 @@
 #ifndef VLM_UTILITIES_REPORT_FORMAT_NAMES_H_
 #define VLM_UTILITIES_REPORT_FORMAT_NAMES_H_
 
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "catalog/files/catalog_description.h"
-#include "frame/state/app.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 

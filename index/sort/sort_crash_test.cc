@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "index/sort/sort_module.h"
 #include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

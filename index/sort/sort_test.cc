@@ -17,6 +17,7 @@
 #include "index/sort/sort_module.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -1,8 +1,8 @@
 // The running program: the machine, the toolbox and every piece of state the main module
 // owns for the whole run. Each module keeps its own state struct in its own header; the
 // App holds one of each and is handed to module operations by reference.
-#ifndef VLM_FRAME_STATE_APP_H_
-#define VLM_FRAME_STATE_APP_H_
+#ifndef VLM_PROGRAMS_APP_H_
+#define VLM_PROGRAMS_APP_H_
 
 #include "catalog/entry_state.h"
 #include "catalog/files/catalog_description.h"
@@ -61,4 +61,4 @@ struct App {
 
 }  // namespace vlm
 
-#endif  // VLM_FRAME_STATE_APP_H_
+#endif  // VLM_PROGRAMS_APP_H_
