@@ -1,12 +1,13 @@
 #include "frame/help_file.h"
 
 #include "frame/input_wait.h"
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
 #include "frame/text/number_format.h"
 #include "frame/text/text_trim.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "platform/support_files.h"
-#include "programs/app.h"
 
 namespace vlm {
 namespace {
@@ -77,14 +78,14 @@ std::vector<std::string> readHelpFile(Toolbox& tb) {
   return lines;
 }
 
-bool loadMenuTexts(App& app) {
+bool loadMenuTexts(ShellContext app) {
   std::vector<std::string> lines = readHelpFile(app.toolbox);
   if (parseMenuTable(lines, &app.frame.menus)) return true;
   app.toolbox.printAtPos(20, 30, " Can't find required support files. ", 7);
   return false;
 }
 
-Next showHelpTopic(App& app, int n) {
+Next showHelpTopic(ShellContext app, int n) {
   int start = helpTopicStart(n);
   if (start == 0) return Next::kRedrawKeyBar;
   std::vector<std::string> lines = readHelpFile(app.toolbox);

@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
 #include "frame/state/screen_config.h"
 
 namespace vlm {
 
-struct App;
 class Toolbox;
-enum class Next;
 
 inline constexpr const char* kHelpFileName = "PELLMONT.HLP";
 inline constexpr int kHelpFileMarker = 4172;
@@ -48,10 +48,10 @@ std::vector<std::string> readHelpFile(Toolbox& tb);
 // Loads the menu texts into app.frame.menus. With a wrong marker or a short menu table, shows
 // " Can't find required support files. " at row 20, column 30 and returns false: the
 // program must end.
-bool loadMenuTexts(App& app);
+bool loadMenuTexts(ShellContext app);
 
 // Shows help topic n in a window until a key or a click, then redraws the key bar.
-Next showHelpTopic(App& app, int n);
+Next showHelpTopic(ShellContext app, int n);
 
 }  // namespace vlm
 

@@ -4,12 +4,13 @@
 #include "frame/main_screen.h"
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
-#include "programs/app.h"
 
 namespace vlm {
 namespace {
@@ -22,7 +23,7 @@ bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResult
 
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
-Next dispatchExtended(App& app, int scan) {
+Next dispatchExtended(ShellContext app, int scan) {
   if (int m = menuOfAltScan(scan); m >= 0) {
     forgetClicks(app.toolbox);
     return openMenu(app, m);
@@ -30,7 +31,7 @@ Next dispatchExtended(App& app, int scan) {
   return app.actions.extendedKey ? app.actions.extendedKey(scan) : Next::kKeyLoop;
 }
 
-void placeCursor(App& app) {
+void placeCursor(ShellContext app) {
   Toolbox& tb = app.toolbox;
   if (app.actions.placeCursor) app.actions.placeCursor();
   tb.setCursorLines(1, 5);
@@ -39,7 +40,7 @@ void placeCursor(App& app) {
 
 }  // namespace
 
-Next dispatchKey(App& app, const std::string& key) {
+Next dispatchKey(ShellContext app, const std::string& key) {
   if (key.empty()) return Next::kKeyLoop;
   if (key::isExtended(key)) return dispatchExtended(app, key::scanOf(key));
   Actions& a = app.actions;
@@ -92,7 +93,7 @@ Next dispatchKey(App& app, const std::string& key) {
   return a.typeCharacter ? a.typeCharacter(key) : Next::kKeyLoop;
 }
 
-Next dispatchClick(App& app, int x, int y) {
+Next dispatchClick(ShellContext app, int x, int y) {
   int row = y / 8 + 1;
   int column = x / 8 + 1;
   if (row == 1) return openMenu(app, menuUnderBarPixel(barMenus(app.frame.menus), x));
@@ -110,7 +111,7 @@ Next dispatchClick(App& app, int x, int y) {
   return app.actions.clickForm ? app.actions.clickForm(row, column) : Next::kKeyLoop;
 }
 
-Next keyLoop(App& app) {
+Next keyLoop(ShellContext app) {
   Toolbox& tb = app.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
@@ -145,7 +146,7 @@ Next keyLoop(App& app) {
   }
 }
 
-bool reportFault(App& app, int code) {
+bool reportFault(ShellContext app, int code) {
   Toolbox& tb = app.toolbox;
   // Whatever the failing screen had open is given up; the main screen is drawn afresh.
   while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
@@ -168,7 +169,7 @@ bool reportFault(App& app, int code) {
   return goOn;
 }
 
-void runProgram(App& app, Next next) {
+void runProgram(ShellContext app, Next next) {
   Actions& a = app.actions;
   for (;;) {
     try {
@@ -214,6 +215,6 @@ void runProgram(App& app, Next next) {
   }
 }
 
-void runProgram(App& app) { runProgram(app, Next::kMainScreen); }
+void runProgram(ShellContext app) { runProgram(app, Next::kMainScreen); }
 
 }  // namespace vlm

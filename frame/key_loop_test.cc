@@ -5,6 +5,7 @@
 #include "frame/frame_test_rig.h"
 #include "frame/menu_tree.h"
 #include "frame/shell_commands.h"
+#include "frame/state/next.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 

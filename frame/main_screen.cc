@@ -1,12 +1,12 @@
 #include "frame/main_screen.h"
 
 #include "frame/screen_rows.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
-#include "programs/app.h"
 
 namespace vlm {
 
-void showMainScreen(App& app) {
+void showMainScreen(ShellContext app) {
   Toolbox& tb = app.toolbox;
   Actions& a = app.actions;
   const ColourRoles& c = app.state.colours;
@@ -31,6 +31,6 @@ void showMainScreen(App& app) {
   drawKeyBar(app);
 }
 
-void redrawKeyBar(App& app) { drawKeyBar(app); }
+void redrawKeyBar(ShellContext app) { drawKeyBar(app); }
 
 }  // namespace vlm

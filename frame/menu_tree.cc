@@ -4,10 +4,11 @@
 #include "frame/menu_engine.h"
 #include "frame/screen_rows.h"
 #include "frame/shell_commands.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
 #include "frame/text/number_format.h"
-#include "programs/app.h"
 
 namespace vlm {
 namespace {
@@ -41,7 +42,7 @@ MenuOutcome callThen(const Actions::CodedAction& a, int code, Next after) {
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
-MenuOutcome makeEntriesItem(App& app, int item) {
+MenuOutcome makeEntriesItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
@@ -58,7 +59,7 @@ MenuOutcome makeEntriesItem(App& app, int item) {
   }
 }
 
-MenuOutcome editItem(App& app, int item) {
+MenuOutcome editItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
@@ -82,7 +83,7 @@ MenuOutcome editItem(App& app, int item) {
   }
 }
 
-MenuOutcome searchItem(App& app, int item) {
+MenuOutcome searchItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
@@ -115,7 +116,7 @@ MenuOutcome searchItem(App& app, int item) {
   }
 }
 
-MenuOutcome utilitiesItem(App& app, int item) {
+MenuOutcome utilitiesItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
@@ -147,7 +148,7 @@ MenuOutcome utilitiesItem(App& app, int item) {
   }
 }
 
-MenuOutcome reportsItem(App& app, int item) {
+MenuOutcome reportsItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
@@ -176,7 +177,7 @@ MenuOutcome reportsItem(App& app, int item) {
   }
 }
 
-MenuOutcome exitItem(App& app, int item) {
+MenuOutcome exitItem(ShellContext app, int item) {
   switch (item) {
     case 1:
       return done(exitProgram(app));
@@ -193,7 +194,7 @@ MenuOutcome exitItem(App& app, int item) {
 
 }  // namespace
 
-MenuTable currentMenuTexts(App& app) {
+MenuTable currentMenuTexts(ShellContext app) {
   MenuTable t = app.frame.menus;
   auto set = [&t](int row, int menu, std::string text) {
     t.text[static_cast<size_t>(row)][static_cast<size_t>(menu)] = std::move(text);
@@ -217,7 +218,7 @@ MenuTable currentMenuTexts(App& app) {
   return t;
 }
 
-MenuOutcome runMenuItem(App& app, int menu, int item) {
+MenuOutcome runMenuItem(ShellContext app, int menu, int item) {
   switch (menu) {
     case kMakeEntriesMenu:
       return makeEntriesItem(app, item);
@@ -239,7 +240,7 @@ MenuOutcome runMenuItem(App& app, int menu, int item) {
   }
 }
 
-Next openMenu(App& app, int m) {
+Next openMenu(ShellContext app, int m) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int item = 1;

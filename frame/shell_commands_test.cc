@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame_test_rig.h"
+#include "frame/state/next.h"
 #include "programs/app.h"
 
 namespace vlm {

@@ -5,15 +5,16 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/screen_setup.h"
 #include "frame/settings_file.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/text_trim.h"
 #include "frame/toolbox/toolbox.h"
-#include "programs/app.h"
 
 namespace vlm {
 namespace {
 
-int textAttribute(const App& app) {
+int textAttribute(const ShellContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -50,7 +51,7 @@ void setCatalogFileNames(ProgramState& state, const std::string& name) {
   state.macroFileName = f.macroFileName;
 }
 
-bool showTitleScreen(App& app, const StartupHooks& hooks) {
+bool showTitleScreen(ShellContext app, const StartupHooks& hooks) {
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.drawBox(Rect{3, 17, 11, 63}, 2, 7);
@@ -68,18 +69,18 @@ bool showTitleScreen(App& app, const StartupHooks& hooks) {
   return ok;
 }
 
-void setUpScreen(App& app) {
+void setUpScreen(ShellContext app) {
   fillScreenConfig(app.screenConfig, app.toolbox.adapterType(), app.state.mousePresent);
 }
 
-void resetMainScreenState(App& app, const StartupHooks& hooks) {
+void resetMainScreenState(ShellContext app, const StartupHooks& hooks) {
   app.state.screenMode = kModeMainScreen;
   if (hooks.endOpenReport) hooks.endOpenReport();
   app.state.outputDestination = kToMonitor;
   if (hooks.clearSearchState) hooks.clearSearchState();
 }
 
-void applySettings(App& app) {
+void applySettings(ShellContext app) {
   SettingsFile& settings = app.settings;
   settings.open(app.platform.files);
   settings.read(kColourRecord);
@@ -97,7 +98,7 @@ namespace {
 constexpr int kCatalogChoiceRounds = 4;
 }  // namespace
 
-void openCatalog(App& app, const StartupHooks& hooks) {
+void openCatalog(ShellContext app, const StartupHooks& hooks) {
   SettingsFile& settings = app.settings;
   Toolbox& tb = app.toolbox;
   if (!settings.isOpen()) settings.open(app.platform.files);
@@ -136,18 +137,18 @@ void openCatalog(App& app, const StartupHooks& hooks) {
   }
 }
 
-void reloadCatalog(App& app, const StartupHooks& hooks) {
+void reloadCatalog(ShellContext app, const StartupHooks& hooks) {
   resetMainScreenState(app, hooks);
   applySettings(app);
   openCatalog(app, hooks);
 }
 
-void restartProgram(App& app, const StartupHooks& hooks) {
+void restartProgram(ShellContext app, const StartupHooks& hooks) {
   setUpScreen(app);
   reloadCatalog(app, hooks);
 }
 
-Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks) {
+Next startProgram(ShellContext app, const std::string& commandTail, const StartupHooks& hooks) {
   app.state.commandTail = trimSpaces(commandTail);
   if (hooks.finishInterruptedRename) hooks.finishInterruptedRename();
   Toolbox& tb = app.toolbox;
@@ -158,7 +159,7 @@ Next startProgram(App& app, const std::string& commandTail, const StartupHooks& 
   return Next::kMainScreen;
 }
 
-void endProgram(App& app, const StartupHooks& hooks) {
+void endProgram(ShellContext app, const StartupHooks& hooks) {
   Toolbox& tb = app.toolbox;
   if (hooks.endOpenReport) hooks.endOpenReport();
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
@@ -169,10 +170,10 @@ void endProgram(App& app, const StartupHooks& hooks) {
   if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes();
 }
 
-void installStartupActions(App& app, const StartupHooks& hooks) {
-  app.actions.reload = [&app, hooks] { reloadCatalog(app, hooks); };
-  app.actions.restart = [&app, hooks] { restartProgram(app, hooks); };
-  app.actions.endProgram = [&app, hooks] { endProgram(app, hooks); };
+void installStartupActions(ShellContext app, const StartupHooks& hooks) {
+  app.actions.reload = [app, hooks] { reloadCatalog(app, hooks); };
+  app.actions.restart = [app, hooks] { restartProgram(app, hooks); };
+  app.actions.endProgram = [app, hooks] { endProgram(app, hooks); };
 }
 
 }  // namespace vlm

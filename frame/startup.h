@@ -22,13 +22,13 @@
 #include <string_view>
 
 #include "catalog/files/catalog_file_names.h"
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
 #include "frame/state/program_state.h"
 
 namespace vlm {
 
-struct App;
 class SettingsFile;
-enum class Next;
 
 // Work that other modules do during start-up. An empty hook is skipped.
 struct StartupHooks {
@@ -78,28 +78,28 @@ void setCatalogFileNames(ProgramState& state, const std::string& name);
 // The whole start: keeps the tail, finishes an interrupted rename, probes the mouse, shows
 // the title screen and runs restartProgram. Returns Next::kMainScreen, or Next::kQuit when the
 // support files are missing.
-Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks);
+Next startProgram(ShellContext app, const std::string& commandTail, const StartupHooks& hooks);
 
 // Title screen for 32 ticks; repairs the colour code of record 1 (outside 1..5 it becomes
 // 2 on a colour adapter, else 1) and loads the menu texts. False: the program must end.
-bool showTitleScreen(App& app, const StartupHooks& hooks);
+bool showTitleScreen(ShellContext app, const StartupHooks& hooks);
 
-void setUpScreen(App& app);
-void resetMainScreenState(App& app, const StartupHooks& hooks);
-void applySettings(App& app);
-void openCatalog(App& app, const StartupHooks& hooks);
+void setUpScreen(ShellContext app);
+void resetMainScreenState(ShellContext app, const StartupHooks& hooks);
+void applySettings(ShellContext app);
+void openCatalog(ShellContext app, const StartupHooks& hooks);
 
 // resetMainScreenState, applySettings and openCatalog.
-void reloadCatalog(App& app, const StartupHooks& hooks);
+void reloadCatalog(ShellContext app, const StartupHooks& hooks);
 // setUpScreen, then reloadCatalog.
-void restartProgram(App& app, const StartupHooks& hooks);
+void restartProgram(ShellContext app, const StartupHooks& hooks);
 
 // Clears the screen, hides the pointer, closes the settings and catalog files and the
 // indexes.
-void endProgram(App& app, const StartupHooks& hooks);
+void endProgram(ShellContext app, const StartupHooks& hooks);
 
 // Points the key loop's reload, restart and endProgram actions at the functions above.
-void installStartupActions(App& app, const StartupHooks& hooks);
+void installStartupActions(ShellContext app, const StartupHooks& hooks);
 
 }  // namespace vlm
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/settings_file.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 

@@ -5,10 +5,12 @@
 #include <optional>
 #include <string>
 
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
+#include "report/report_context.h"
 #include "report/report_format_file.h"
 #include "utilities/mouse_input.h"
 
@@ -35,7 +37,7 @@ enum class Outcome { kStay, kRestart, kLeave };
 
 class Designer {
  public:
-  explicit Designer(App& app)
+  explicit Designer(ReportContext app)
       : app_(app),
         tb_(app.toolbox),
         layout_(app.reportLayout),
@@ -94,7 +96,7 @@ class Designer {
   // Two characters typed at (row, column); nothing on ESC.
   std::optional<int> twoCharacters(int screenRow, int screenColumn);
 
-  App& app_;
+  ReportContext app_;
   Toolbox& tb_;
   ReportLayout& layout_;
   int normal_;
@@ -513,7 +515,7 @@ Outcome Designer::save() {
 
 }  // namespace
 
-Next reportFormatDesigner(App& app) {
+Next reportFormatDesigner(ReportContext app) {
   Designer designer(app);
   return designer.run();
 }

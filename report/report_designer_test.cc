@@ -7,8 +7,10 @@
 
 #include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "report/report_format_file.h"
 
 namespace vlm {

@@ -3,13 +3,13 @@
 #ifndef VLM_REPORT_REPORT_HOOKS_H_
 #define VLM_REPORT_REPORT_HOOKS_H_
 
-namespace vlm {
+#include "report/report_context.h"
 
-struct App;
+namespace vlm {
 
 // chooseDestination, setPageLength, startReport, outputEntry, finishReport,
 // accumulateEntry, showTotals, clearTotals, totals and printEntry.
-void installReportActions(App& app);
+void installReportActions(ReportContext app);
 
 }  // namespace vlm
 

@@ -6,6 +6,7 @@
 
 #include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 

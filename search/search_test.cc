@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/state/next.h"
 #include "search/index_search.h"
 #include "search/search_test_rig.h"
 #include "search/sequential_search.h"

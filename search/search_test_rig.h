@@ -10,6 +10,7 @@
 
 #include "catalog/entry_test_rig.h"
 #include "frame/main_screen.h"
+#include "frame/state/next.h"
 #include "search/search_hooks.h"
 
 namespace vlm::testing {

@@ -2,24 +2,25 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/input_wait.h"
+#include "frame/state/next.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
-#include "programs/app.h"
+#include "search/search_context.h"
 
 namespace vlm {
 
-int frameAttribute(const App& app) {
+int frameAttribute(const SearchContext& app) {
   return Toolbox::makeAttribute(app.state.colours.frameFore, 0);
 }
-int reverseAttribute(const App& app) {
+int reverseAttribute(const SearchContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore);
 }
-int normalAttribute(const App& app) {
+int normalAttribute(const SearchContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
-void openEntryScanner(App& app) {
+void openEntryScanner(SearchContext app) {
   EntryScanner& scanner = app.search.scanner;
   const CatalogDescription& layout = app.catalogFiles.layout();
   const std::string& path = app.catalogFiles.entriesFile().path();
@@ -32,7 +33,7 @@ void openEntryScanner(App& app) {
   if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file");
 }
 
-bool startWalkOutput(App& app, ReportWalk walk) {
+bool startWalkOutput(SearchContext app, ReportWalk walk) {
   Actions& a = app.actions;
   app.search.quickViewAdded = 0;
   switch (app.state.outputDestination) {
@@ -53,7 +54,7 @@ bool startWalkOutput(App& app, ReportWalk walk) {
   }
 }
 
-bool outputWalkEntry(App& app, int32_t r) {
+bool outputWalkEntry(SearchContext app, int32_t r) {
   Actions& a = app.actions;
   switch (app.state.outputDestination) {
     case kToPrinterContinuous:
@@ -74,7 +75,7 @@ bool outputWalkEntry(App& app, int32_t r) {
   }
 }
 
-void finishWalkOutput(App& app) {
+void finishWalkOutput(SearchContext app) {
   Actions& a = app.actions;
   switch (app.state.outputDestination) {
     case kToPrinterContinuous:
@@ -90,28 +91,28 @@ void finishWalkOutput(App& app) {
   }
 }
 
-void closeDbaseOutput(App& app) {
+void closeDbaseOutput(SearchContext app) {
   if (!app.search.dbaseOpen) return;
   app.search.dbaseOpen = false;
   if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput();
 }
 
-void abandonWalkOutput(App& app) {
+void abandonWalkOutput(SearchContext app) {
   closeDbaseOutput(app);
   if (app.actions.endQuickView) app.actions.endQuickView();
 }
 
-void showFoundEntry(App& app, int32_t r, bool recordRead) {
+void showFoundEntry(SearchContext app, int32_t r, bool recordRead) {
   loadEntry(app, r, recordRead);  // which adds the entry to the running totals
   app.entry.editRow = kFirstFormRow;
   app.entry.editColumn = kFieldColumn;
 }
 
-void showWalkTotals(App& app) {
+void showWalkTotals(SearchContext app) {
   if (app.actions.showTotals) app.actions.showTotals();
 }
 
-void clearWalkTotals(App& app) {
+void clearWalkTotals(SearchContext app) {
   if (app.actions.clearTotals) {
     app.actions.clearTotals();
   } else {
@@ -119,7 +120,7 @@ void clearWalkTotals(App& app) {
   }
 }
 
-void waitKeyOrLeftClick(App& app) {
+void waitKeyOrLeftClick(SearchContext app) {
   Toolbox& tb = app.toolbox;
   forgetClicks(tb);
   for (;;) {
@@ -129,12 +130,12 @@ void waitKeyOrLeftClick(App& app) {
   }
 }
 
-void pushAnyKey(App& app, int row, int column) {
+void pushAnyKey(SearchContext app, int row, int column) {
   app.toolbox.printAtPos(row, column, " Push any key... ", frameAttribute(app));
   waitKeyOrLeftClick(app);
 }
 
-WalkPoll pollWalkKeys(App& app, bool takeDirection) {
+WalkPoll pollWalkKeys(SearchContext app, bool takeDirection) {
   Toolbox& tb = app.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
@@ -156,7 +157,7 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection) {
   }
 }
 
-Next passMatch(App& app, int32_t r, bool recordRead) {
+Next passMatch(SearchContext app, int32_t r, bool recordRead) {
   // On the monitor the keys are looked at once more before the entry is shown; a walk to
   // another destination looks at them between its slices.
   if (app.state.outputDestination == kToMonitor) {
@@ -176,21 +177,21 @@ Next passMatch(App& app, int32_t r, bool recordRead) {
   return Next::kKeyLoop;
 }
 
-Next showWalkQuickViewList(App& app) {
+Next showWalkQuickViewList(SearchContext app) {
   app.search.walk = Walk::kNone;
   if (app.actions.showQuickViewList) return app.actions.showQuickViewList();
   app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next abandonWalk(App& app) {
+Next abandonWalk(SearchContext app) {
   abandonWalkOutput(app);
   app.search.walk = Walk::kNone;
   app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next endScreen(App& app, bool noEntries) {
+Next endScreen(SearchContext app, bool noEntries) {
   if (noEntries) {
     app.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(app));
   }
@@ -204,7 +205,7 @@ Next endScreen(App& app, bool noEntries) {
   return Next::kReload;
 }
 
-Next stopWalk(App& app) {
+Next stopWalk(SearchContext app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
   if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
   finishWalkOutput(app);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/state/next.h"
 #include "search/search_test_rig.h"
 #include "search/walk_output.h"
 
@@ -141,7 +142,7 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
 TEST(WalksWithoutAStepBack, F1LeavesTheEntryShownAsItIs) {
   struct Case {
     const char* what;
-    Next (*start)(App&);
+    Next (*start)(SearchContext);
     std::string typed;  // into the global search's window
     int mode;
   } cases[] = {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/state/next.h"
 #include "index/index_names.h"
 #include "platform/keys.h"
 #include "utilities/catalog_utility.h"

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <functional>
 
+#include "frame/state/next.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "utilities/test_catalog.h"
 
 namespace vlm::utilities {

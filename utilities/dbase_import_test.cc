@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "frame/state/next.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/maintenance_test_rig.h"
 

@@ -15,7 +15,7 @@ namespace {
 constexpr int kFieldAttribute = 112;
 constexpr int kNameWidth = 32;
 
-int textAttribute(App& app) {
+int textAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -28,7 +28,7 @@ std::string withoutExtension(const std::string& name) {
 }
 
 // The typed entry: false on ESC.
-bool typedName(App& app, std::string* name) {
+bool typedName(UtilityContext app, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   tb.clearRectangle({3, 1, 4, 80}, attr);
@@ -54,7 +54,7 @@ std::string waitKeyOrButton(Toolbox& tb) {
   return in.button == 1 ? std::string(1, key::kEsc) : "";
 }
 
-bool chooseFile(App& app, FileRole role, std::string* name) {
+bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   int code = role == FileRole::kDbaseTable   ? kImportDbase

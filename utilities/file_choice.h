@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "programs/app.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
@@ -18,7 +18,7 @@ enum class FileRole {
 // Shows the list (or, without files, the typed entry) and gives the chosen name without
 // extension, its directory in front. A source or table that does not exist is reported and
 // the choice starts again in the directory of the name. False when the user left with ESC.
-bool chooseFile(App& app, FileRole role, std::string* name);
+bool chooseFile(UtilityContext app, FileRole role, std::string* name);
 
 // Waits for a key or a mouse button; returns the key, "" for a left click and "\x1b" for a
 // right click.

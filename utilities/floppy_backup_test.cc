@@ -7,7 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "frame/state/next.h"
 #include "platform/command_processor.h"
+#include "programs/app.h"
 #include "utilities/test_catalog.h"
 
 namespace vlm::utilities {

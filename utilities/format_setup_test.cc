@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/state/next.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "utilities/test_catalog.h"
 
 namespace vlm::utilities {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "index/dbase/db_kit.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/test_catalog.h"
 
