@@ -6,7 +6,7 @@
 #include "desk/default_catalog.h"
 #include "desk/error_table.h"
 #include "desk/problem_context.h"
-#include "frame/help_file.h"
+#include "frame/help_text.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/toolbox.h"
