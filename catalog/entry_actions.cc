@@ -9,13 +9,13 @@
 #include "catalog/files/format_record.h"
 #include "desk/problem_report.h"
 #include "editors/macro_file.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 
 namespace vlm {

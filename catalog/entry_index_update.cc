@@ -4,8 +4,8 @@
 
 #include "catalog/entry_context.h"
 #include "desk/problem_report.h"
-#include "frame/input_wait.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/dbase/db_status.h"
 #include "index/index_keys.h"
 

@@ -7,7 +7,6 @@
 #include "catalog/entry_actions.h"
 #include "catalog/entry_context.h"
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/menu_keys.h"
 #include "frame/state/modes.h"
@@ -15,6 +14,7 @@
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 
 namespace vlm {

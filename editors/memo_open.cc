@@ -7,11 +7,11 @@
 #include "editors/editor_context.h"
 #include "editors/memo_editor.h"
 #include "editors/memo_record.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
+#include "frame/toolbox/input_wait.h"
 
 namespace vlm {
 namespace {

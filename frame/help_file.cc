@@ -1,10 +1,10 @@
 #include "frame/help_file.h"
 
-#include "frame/input_wait.h"
 #include "frame/shell_context.h"
 #include "frame/state/next.h"
 #include "frame/text/number_format.h"
 #include "frame/text/text_trim.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 #include "platform/support_files.h"

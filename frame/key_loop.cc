@@ -1,6 +1,5 @@
 #include "frame/key_loop.h"
 
-#include "frame/input_wait.h"
 #include "frame/main_screen.h"
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
@@ -9,6 +8,7 @@
 #include "frame/state/next.h"
 #include "frame/state/request_codes.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 

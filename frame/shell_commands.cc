@@ -1,8 +1,8 @@
 #include "frame/shell_commands.h"
 
-#include "frame/input_wait.h"
 #include "frame/shell_context.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 
 namespace vlm {
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "report/report_context.h"
 

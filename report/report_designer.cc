@@ -9,15 +9,13 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "report/report_context.h"
 #include "report/report_format_file.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm {
 namespace {
-
-using utilities::takePresses;
 
 // What F1-F9 deliver while the designer runs: the main screen's characters.
 constexpr int kFirstFunctionChar = kMainF1;

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/printer_trap.h"
 #include "frame/screen_rows.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "report/report_context.h"
 #include "report/report_file_name.h"
 #include "report/totals.h"

@@ -4,11 +4,11 @@
 
 #include "catalog/entry_screen.h"
 #include "desk/problem_report.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/index_keys.h"

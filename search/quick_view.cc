@@ -4,11 +4,11 @@
 #include <string>
 
 #include "catalog/entry_screen.h"
-#include "frame/input_wait.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "search/search_context.h"
 

@@ -1,8 +1,8 @@
 #include "search/walk_output.h"
 
 #include "catalog/entry_screen.h"
-#include "frame/input_wait.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/fault.h"
 #include "platform/keys.h"

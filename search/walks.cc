@@ -6,12 +6,12 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
 #include "search/index_search.h"

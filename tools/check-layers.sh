@@ -48,7 +48,7 @@ rule viewer "the platform and the viewer (VLMOVL links nothing of VLM)" 'platfor
 
 # The screens every feature shares (the main screen's rows, the waits, the menu geometry)
 # never include the shell or a feature.
-SCREEN_PARTS='actions|frame_state|screen_context|help_text|input_wait|menu_engine|printer_trap|screen_rows|screen_setup'
+SCREEN_PARTS='actions|frame_state|screen_context|help_text|menu_engine|printer_trap|screen_rows|screen_setup'
 rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr '\n' ' ')" \
   "the platform, the text helpers, the toolbox, the frame's state and each other" \
   "platform/|frame/text/|frame/toolbox/|frame/fields/|frame/state/|frame/($SCREEN_PARTS)\.h" "the screen parts of frame/"

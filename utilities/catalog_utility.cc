@@ -7,6 +7,7 @@
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
@@ -14,7 +15,6 @@
 #include "utilities/dbase_import.h"
 #include "utilities/format_setup.h"
 #include "utilities/line_printer.h"
-#include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 #include "utilities/report_format_names.h"
 

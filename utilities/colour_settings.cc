@@ -3,11 +3,11 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/settings_file.h"
 #include "frame/state/next.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "utilities/utility_context.h"
 

@@ -2,8 +2,8 @@
 
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 

@@ -9,12 +9,12 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
 #include "utilities/file_choice.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 

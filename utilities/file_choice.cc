@@ -1,11 +1,11 @@
 #include "utilities/file_choice.h"
 
 #include "frame/fields/fields.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/catalog_utility.h"
-#include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 
 namespace vlm::utilities {

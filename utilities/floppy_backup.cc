@@ -11,10 +11,10 @@
 #include <system_error>
 
 #include "frame/state/next.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/binary_file.h"
 #include "utilities/line_printer.h"
 #include "utilities/lzh_listing.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 

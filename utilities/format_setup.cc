@@ -14,12 +14,12 @@
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/entry_adjust.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 

@@ -7,10 +7,10 @@
 #include "frame/fields/fields.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/record_file.h"
 #include "report/report_format_file.h"
 #include "utilities/catalog_names.h"
-#include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 
 namespace vlm::utilities {
