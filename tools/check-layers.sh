@@ -53,6 +53,11 @@ rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr
   "the platform, the text helpers, the toolbox, the frame's state and each other" \
   "platform/|frame/text/|frame/toolbox/|frame/fields/|frame/state/|frame/($SCREEN_PARTS)\.h" "the screen parts of frame/"
 
+# The shell reaches the features only through the hooks the main module wires: it
+# includes nothing of theirs.
+rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_commands|help_file|shell_context|settings_file)\.(h|cc)$" | tr '\n' ' ')" \
+  "the platform, the lower layers and the frame" 'platform/|frame/|catalog/files/' "the shell of frame/"
+
 # The features never include the shell.
 for feature in catalog search index report utilities editors desk manual installer; do
   bad=$(includes "$feature" | grep -E ":($SHELL_PARTS)" || true)
