@@ -1,6 +1,8 @@
 // The running program: the machine, the toolbox and every piece of state the main module
-// owns for the whole run. Each module keeps its own state struct in its own header; the
-// App holds one of each and is handed to module operations by reference.
+// owns for the whole run. Each module keeps its own state struct in its own folder; the
+// App holds one of each. No module sees the App: each takes a context of the parts it
+// uses (EntryContext, SearchContext, ShellContext, ...), made from the App where the hooks
+// are wired.
 #ifndef VLM_PROGRAMS_APP_H_
 #define VLM_PROGRAMS_APP_H_
 
