@@ -3,7 +3,7 @@
 #include "catalog/entry_actions.h"
 #include "catalog/entry_context.h"
 #include "catalog/entry_screen.h"
-#include "frame/actions.h"
+#include "frame/state/actions.h"
 
 namespace vlm {
 

@@ -4,7 +4,7 @@
 #include "editors/macro_editor.h"
 #include "editors/macro_file.h"
 #include "editors/memo_open.h"
-#include "frame/actions.h"
+#include "frame/state/actions.h"
 
 namespace vlm {
 

@@ -3,8 +3,8 @@
 #ifndef VLM_FRAME_SCREEN_CONTEXT_H_
 #define VLM_FRAME_SCREEN_CONTEXT_H_
 
-#include "frame/actions.h"
-#include "frame/frame_state.h"
+#include "frame/state/actions.h"
+#include "frame/state/frame_state.h"
 #include "frame/state/program_state.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/platform.h"

@@ -6,10 +6,10 @@
 
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
-#include "frame/actions.h"
 #include "frame/fields/lock_indicators.h"
-#include "frame/frame_state.h"
 #include "frame/settings_file.h"
+#include "frame/state/actions.h"
+#include "frame/state/frame_state.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"

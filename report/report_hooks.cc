@@ -1,6 +1,6 @@
 #include "report/report_hooks.h"
 
-#include "frame/actions.h"
+#include "frame/state/actions.h"
 #include "report/destination.h"
 #include "report/report_context.h"
 #include "report/report_output.h"

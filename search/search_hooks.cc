@@ -1,7 +1,7 @@
 #include "search/search_hooks.h"
 
 #include "catalog/entry_screen.h"
-#include "frame/actions.h"
+#include "frame/state/actions.h"
 #include "frame/state/modes.h"
 #include "platform/keys.h"
 #include "search/index_search.h"

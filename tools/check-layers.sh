@@ -37,6 +37,7 @@ SHELL_PARTS='frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_c
 
 rule platform "the platform" 'platform/'
 rule frame/text "the text helpers" 'frame/text/'
+rule frame/state "the platform and the shared state" 'platform/|frame/state/'
 rule frame/toolbox "the platform, the toolbox, the field editors and the text helpers" \
   "platform/|frame/toolbox/|frame/fields/|$TEXT"
 rule frame/fields "the platform, the toolbox, the field editors and the text helpers" \
@@ -48,7 +49,7 @@ rule viewer "the platform and the viewer (VLMOVL links nothing of VLM)" 'platfor
 
 # The screens every feature shares (the main screen's rows, the waits, the menu geometry)
 # never include the shell or a feature.
-SCREEN_PARTS='actions|frame_state|screen_context|help_text|menu_engine|printer_trap|screen_rows|screen_setup'
+SCREEN_PARTS='screen_context|help_text|menu_engine|printer_trap|screen_rows|screen_setup'
 rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr '\n' ' ')" \
   "the platform, the text helpers, the toolbox, the frame's state and each other" \
   "platform/|frame/text/|frame/toolbox/|frame/fields/|frame/state/|frame/($SCREEN_PARTS)\.h" "the screen parts of frame/"

@@ -2,8 +2,8 @@
 // program fills from the module that owns it (programs/vlm_main.cc); a hook left empty does
 // nothing and control goes back to the key loop, so the frame runs with whatever modules
 // exist. Every hook returns where control goes next.
-#ifndef VLM_FRAME_ACTIONS_H_
-#define VLM_FRAME_ACTIONS_H_
+#ifndef VLM_FRAME_STATE_ACTIONS_H_
+#define VLM_FRAME_STATE_ACTIONS_H_
 
 #include <functional>
 #include <string>
@@ -158,4 +158,4 @@ struct Actions {
 
 }  // namespace vlm
 
-#endif  // VLM_FRAME_ACTIONS_H_
+#endif  // VLM_FRAME_STATE_ACTIONS_H_
