@@ -111,7 +111,7 @@ class Installer {
       std::string k = key();
       char letter = k.size() == 1 ? k[0] : '?';
       if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-      if (letter >= 'A' && letter <= 'Z' && tb_.files().changeDrive(letter) == 0) {
+      if (letter >= 'A' && letter <= 'Z' && tb_.files().changeDrive(letter).ok()) {
         drive_ = letter;
         return;
       }
@@ -190,7 +190,7 @@ class Installer {
 
   bool enterRoot() {
     platform::DosFiles& files = tb_.files();
-    if (files.changeDrive(drive_) != 0 || files.changeDirectory("\\") != 0) {
+    if (!files.changeDrive(drive_).ok() || !files.changeDirectory("\\").ok()) {
       showDirectoryProblem();
       return false;
     }
@@ -201,12 +201,12 @@ class Installer {
     clearBox();
     say("Creating the directory.        " + targetPath());
     platform::DosFiles& files = tb_.files();
-    int r = files.changeDrive(drive_);
-    if (r == 0) r = files.changeDirectory("\\");
+    platform::Status r = files.changeDrive(drive_);
+    if (r.ok()) r = files.changeDirectory("\\");
     // A directory that is already there is installed into again (an update).
-    if (r == 0 && !files.folderExists(directory_)) r = files.makeDirectory(directory_);
-    if (r == 0) r = files.changeDirectory(directory_);
-    if (r != 0) {
+    if (r.ok() && !files.folderExists(directory_)) r = files.makeDirectory(directory_);
+    if (r.ok()) r = files.changeDirectory(directory_);
+    if (!r.ok()) {
       showDirectoryProblem();
       return false;
     }

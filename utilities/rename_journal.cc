@@ -77,7 +77,7 @@ RenameOutcome complete(const platform::DosFiles& files, const RenamePlan& plan,
     if (files.exists(m.from)) {
       // An index under the new name is a stale one: the catalog's own replaces it.
       if (files.exists(m.to) && extensionOf(m.to) == ".NDX") files.remove(m.to);
-      if (files.rename(m.from, m.to) != 0) {
+      if (!files.rename(m.from, m.to).ok()) {
         putBack(files, plan);
         return RenameOutcome::kUndone;
       }
