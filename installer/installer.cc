@@ -157,7 +157,7 @@ class Installer {
     tb_.printAtPos(row_, kInfoColumn, "Checking the C: drive... ", colours_.text);
     std::string path = tb_.files().hostPath(kConfigFile);
     std::vector<std::string> lines;
-    if (tb_.files().exists(kConfigFile) && platform::readTextLines(path, &lines) == 0) {
+    if (tb_.files().exists(kConfigFile) && platform::readTextLines(path, &lines).ok()) {
       tb_.printAt(" CONFIG.SYS found.", colours_.text);
       ++row_;
       for (size_t i = 0; i < lines.size() && i < kMaxConfigLines; ++i) {
@@ -234,12 +234,13 @@ class Installer {
     screen(" Kivora - Installation Utility ");
     row_ = kInfoFirstRow;
     say(std::string("COPYING: ") + kSupportFile);
-    int r = platform::copyHostFile(tb_.files().hostPath(source_ + kSupportFile),
-                                   tb_.files().hostPath(kSupportFile));
-    if (r == 0) return true;
-    std::string reason = r < 6     ? "Can't find source file."
-                         : r <= 12 ? "Can't save in target directory."
-                                   : "Possible physical problem with disk.";
+    platform::CopyResult r = platform::copyHostFile(tb_.files().hostPath(source_ + kSupportFile),
+                                                    tb_.files().hostPath(kSupportFile));
+    if (r.ok()) return true;
+    std::string reason = r.failure == platform::CopyFailure::kSource ? "Can't find source file."
+                         : r.failure == platform::CopyFailure::kTarget
+                             ? "Can't save in target directory."
+                             : "Possible physical problem with disk.";
     say(std::string("Error in copying ") + kSupportFile + ". " + reason);
     tb_.console().playTune(kErrorTune);
     return false;

@@ -47,11 +47,11 @@ TEST(DiskSpace, GrowingPastTheRoomLeftWritesWhatFitsAndSaysDiskFull) {
   HeadlessPlatform rig;
   rig.writeFile("A.DAT", std::string(10, 'a'));
   BinaryFile f;
-  ASSERT_EQ(f.open(rig.path("A.DAT"), BinaryFile::Mode::kReadWrite), 0);
+  ASSERT_TRUE(f.open(rig.path("A.DAT"), BinaryFile::Mode::kReadWrite).ok());
   DiskSpaceGuard full(DiskSpaceLimit{4, rig.folder()});
-  EXPECT_EQ(f.writeAt(0, "0123456789", 10), 0) << "rewriting bytes the file has needs no room";
-  EXPECT_EQ(f.writeAt(8, "XXXXXX", 6), 0) << "4 new bytes fit";
-  EXPECT_EQ(f.writeAt(14, "YYY", 3), ENOSPC);
+  EXPECT_TRUE(f.writeAt(0, "0123456789", 10).ok()) << "rewriting bytes the file has needs no room";
+  EXPECT_TRUE(f.writeAt(8, "XXXXXX", 6).ok()) << "4 new bytes fit";
+  EXPECT_EQ(f.writeAt(14, "YYY", 3).kind, StatusKind::kDiskFull);
   EXPECT_EQ(rig.readFile("A.DAT"), "01234567XXXXXX");
   // Record files raise the disk-full fault for the error trap.
   RecordFile r;

@@ -30,15 +30,27 @@ TEST(FileCopy, CopiesWholeFilesAndTellsWhereACopyFailed) {
   HeadlessPlatform rig;
   std::string big(300000, 'x');
   rig.writeFile("FROM", big);
-  EXPECT_EQ(copyHostFile(rig.path("FROM"), rig.path("TO")), kCopied);
+  EXPECT_TRUE(copyHostFile(rig.path("FROM"), rig.path("TO")).ok());
   EXPECT_EQ(rig.readFile("TO"), big);
   EXPECT_FALSE(rig.fileExists("TO.part"));
 
-  EXPECT_EQ(copyHostFile(rig.path("NONE"), rig.path("TO")), kCopySourceMissing);
-  EXPECT_EQ(rig.readFile("TO"), big) << "a failed copy leaves the target as it was";
-  EXPECT_EQ(copyHostFile(rig.path("FROM"), rig.path("NODIR/TO")), kCopyTargetRefused);
   ::mkdir(rig.path("DIR").c_str(), 0755);
-  EXPECT_EQ(copyHostFile(rig.path("DIR"), rig.path("TO")), kCopySourceUnreadable);
+  struct Case {
+    const char* from;
+    const char* to;
+    CopyFailure failure;
+    StatusKind kind;
+  } cases[] = {
+      {"NONE", "TO", CopyFailure::kSource, StatusKind::kNotFound},
+      {"DIR", "TO", CopyFailure::kSource, StatusKind::kAccessDenied},
+      {"FROM", "NODIR/TO", CopyFailure::kTarget, StatusKind::kNotFound},
+  };
+  for (const auto& c : cases) {
+    CopyResult r = copyHostFile(rig.path(c.from), rig.path(c.to));
+    EXPECT_EQ(r.failure, c.failure) << c.from << " -> " << c.to;
+    EXPECT_EQ(r.status.kind, c.kind) << c.from << " -> " << c.to;
+  }
+  EXPECT_EQ(rig.readFile("TO"), big) << "a failed copy leaves the target as it was";
 }
 
 }  // namespace

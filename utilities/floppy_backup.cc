@@ -75,10 +75,10 @@ bool writeBatch(platform::DosFiles& files, const std::vector<std::string>& lines
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   platform::BinaryFile f;
-  if (f.open(files.hostPath("BU.BAT"), platform::BinaryFile::Mode::kCreateTrunc) != 0) {
+  if (!f.open(files.hostPath("BU.BAT"), platform::BinaryFile::Mode::kCreateTrunc).ok()) {
     return false;
   }
-  return f.writeAt(0, text.data(), text.size()) == 0;
+  return f.writeAt(0, text.data(), text.size()).ok();
 }
 
 // What the archiver runs print, on the cleared screen: each command as the batch file has
