@@ -43,6 +43,28 @@ TEST(Status, HostErrorsReadAsKindsWithTheirDosCodes) {
   }
 }
 
+// The host failures a user can meet, and the DOS codes the problem report explains them by.
+TEST(Status, HostFailuresTheUserCanMeetKeepTheirDosCodes) {
+  struct Case {
+    int err;
+    int dosCode;
+  } cases[] = {
+      {ENOENT, 53},      {ENOTDIR, 76}, {EACCES, 70}, {EROFS, 70}, {ENOSPC, 61},
+      {EIO, 57},         {EMFILE, 67},  {ENXIO, 68},  {ENOMEM, 7}, {ETIMEDOUT, 24},
+      {EBADF, 52},       {ELOOP, 76},   {EPIPE, 27},
+#ifdef ENOMEDIUM
+      {ENOMEDIUM, 71},
+#endif
+#ifdef EMEDIUMTYPE
+      {EMEDIUMTYPE, 72},
+#endif
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(dosErrorFromErrno(c.err), c.dosCode) << "errno " << c.err;
+    EXPECT_EQ(Status::fromErrno(c.err).dosCode, c.dosCode) << "errno " << c.err;
+  }
+}
+
 TEST(DiskSpace, GrowingPastTheRoomLeftWritesWhatFitsAndSaysDiskFull) {
   HeadlessPlatform rig;
   rig.writeFile("A.DAT", std::string(10, 'a'));

@@ -1,5 +1,5 @@
-// Support files found beside an installed program, and whole-file copies with their result
-// codes.
+// Support files found beside an installed program, whole-file copies with where they failed,
+// and folders for the working files of a run.
 #include "platform/support_files.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "platform/file_copy.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/temporary_folder.h"
 
 namespace vlm::platform {
 namespace {
@@ -51,6 +52,25 @@ TEST(FileCopy, CopiesWholeFilesAndTellsWhereACopyFailed) {
     EXPECT_EQ(r.status.kind, c.kind) << c.from << " -> " << c.to;
   }
   EXPECT_EQ(rig.readFile("TO"), big) << "a failed copy leaves the target as it was";
+}
+
+TEST(TemporaryFolder, GoesWithItsFilesAndSaysWhyItCouldNotBeMade) {
+  HeadlessPlatform rig;
+  std::string made;
+  {
+    TemporaryFolder work(rig.folder(), "RUN-");
+    ASSERT_TRUE(work.ok());
+    made = work.path();
+    EXPECT_EQ(made.rfind(rig.folder() + "/RUN-", 0), 0u) << made;
+    rig.writeFile(made.substr(rig.folder().size() + 1) + "/LEFT.TMP", "left over");
+  }
+  EXPECT_FALSE(rig.fileExists(made.substr(rig.folder().size() + 1)));
+
+  TemporaryFolder none(rig.path("NODIR"), "RUN-");
+  EXPECT_FALSE(none.ok());
+  EXPECT_EQ(none.status().kind, StatusKind::kNotFound);
+  EXPECT_EQ(none.path(), "");
+  EXPECT_FALSE(none.error().empty());
 }
 
 }  // namespace
