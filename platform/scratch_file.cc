@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/disk_space.h"
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -22,6 +24,7 @@ ScratchFile::~ScratchFile() { close(); }
 Status ScratchFile::open(const std::string& folder) {
   close();
   const std::string dir = folder.empty() ? std::string(".") : folder;
+  folder_ = dir;
 #if defined(O_TMPFILE)
   fd_ = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
 #endif
@@ -48,6 +51,14 @@ Status ScratchFile::flushBuffer() {
   const uint8_t* p = pending_.data();
   size_t left = pending_.size();
   off_t at = static_cast<off_t>(size_ - left);
+  bool full = false;
+  if (diskSpaceLimited()) {
+    // A disk that tests have made small: what does not fit is not written.
+    const auto granted =
+        static_cast<size_t>(claimDiskSpace(folder_ + "/", static_cast<int64_t>(left)));
+    full = granted < left;
+    left = granted;
+  }
   while (left > 0) {
     ssize_t w = ::pwrite(fd_, p, left, at);
     if (w < 0) {
@@ -60,6 +71,7 @@ Status ScratchFile::flushBuffer() {
     left -= static_cast<size_t>(w);
   }
   pending_.clear();
+  if (full) return Status::fromErrno(ENOSPC);
   return Status::done();
 }
 

@@ -37,6 +37,7 @@ class ScratchFile {
   // Trades files with other.
   void swap(ScratchFile& other) noexcept {
     std::swap(fd_, other.fd_);
+    folder_.swap(other.folder_);
     std::swap(size_, other.size_);
     pending_.swap(other.pending_);
   }
@@ -45,6 +46,7 @@ class ScratchFile {
   Status flushBuffer();
 
   int fd_ = -1;
+  std::string folder_;  // where the file lives, for a disk that tests fill
   uint64_t size_ = 0;
   std::vector<uint8_t> pending_;
 };

@@ -9,6 +9,7 @@
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/record_file.h"
+#include "platform/scratch_file.h"
 
 namespace vlm::platform {
 namespace {
@@ -75,6 +76,12 @@ TEST(DiskSpace, GrowingPastTheRoomLeftWritesWhatFitsAndSaysDiskFull) {
   EXPECT_TRUE(f.writeAt(8, "XXXXXX", 6).ok()) << "4 new bytes fit";
   EXPECT_EQ(f.writeAt(14, "YYY", 3).kind, StatusKind::kDiskFull);
   EXPECT_EQ(rig.readFile("A.DAT"), "01234567XXXXXX");
+  // Scratch files beside the catalog take their room from the same disk.
+  ScratchFile scratch;
+  char buffer[2] = {};
+  ASSERT_TRUE(scratch.open(rig.folder()).ok());
+  EXPECT_TRUE(scratch.append("ab", 2).ok()) << "held in memory until read";
+  EXPECT_EQ(scratch.readAt(0, buffer, 2).kind, StatusKind::kDiskFull);
   // Record files raise the disk-full fault for the error trap.
   RecordFile r;
   r.open(rig.path("A.DAT"), 7);
