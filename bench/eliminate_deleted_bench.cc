@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
   shape.entryCount = n;
   shape.text = [](int32_t e, int line) { return std::to_string(e * 7 + line) + " TEXT"; };
   shape.status = [](int32_t e) { return e % 10 == 0 ? 9 : 2; };
-  if (vlm::writeTestCatalog(machine.path("MASTER.SET"), machine.path("MASTER.DAT"), shape) != 0) {
+  if (!vlm::writeTestCatalog(machine.path("MASTER.SET"), machine.path("MASTER.DAT"), shape).ok()) {
     std::printf("could not write the catalog\n");
     return 1;
   }

@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     vlm::platform::HeadlessPlatform machine;
     vlm::TestCatalog shape = CatalogTexts::shape(n);
     shape.text = [](int32_t e, int line) { return CatalogTexts::text(e, line); };
-    if (vlm::writeTestCatalog(machine.path("BENCH.SET"), machine.path("BENCH.DAT"), shape) != 0) {
+    if (!vlm::writeTestCatalog(machine.path("BENCH.SET"), machine.path("BENCH.DAT"), shape).ok()) {
       std::printf("could not write the catalog\n");
       return 1;
     }

@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     shape.lines = {{"TITLE", 3, kTitleLength}, {"NOTES", 2, 30}};
     shape.entryCount = n;
     shape.text = [](int32_t e, int line) { return line == 1 ? title(e) : std::string("notes"); };
-    if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
+    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
+             .ok()) {
       std::printf("could not write the catalog\n");
       return 1;
     }

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
       shape.lines.push_back({std::string("LINE") + kColumns[i], 2, kLengths[i]});
     shape.entryCount = n;
     shape.text = lineText;
-    if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
+    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
+             .ok()) {
       std::printf("could not write the catalog\n");
       return 1;
     }

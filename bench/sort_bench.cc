@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     vlm::platform::HeadlessPlatform machine;
     vlm::TestCatalog shape = CatalogTexts::shape(n);
     shape.text = [](int32_t e, int line) { return CatalogTexts::text(e, line); };
-    if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
+    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
+             .ok()) {
       std::printf("could not write the catalog\n");
       return 1;
     }

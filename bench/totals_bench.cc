@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     shape.text = [&](int32_t e, int line) {
       return line == 1 ? std::string("ABCDEFGHIJKLMNOPQRST") : texts[static_cast<size_t>(e - 1)];
     };
-    if (vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)) {
+    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
+             .ok()) {
       std::printf("could not write the catalog\n");
       return 1;
     }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 #include "platform/fault.h"
 
 namespace vlm {
@@ -39,26 +37,14 @@ TEST(ErrorTable, CatalogNameCodes) {
   }
 }
 
-// Host failures the user can meet must arrive with a code the report can explain.
+// Host failures the user can meet arrive as these codes (see the platform's status test);
+// the report must explain each.
 TEST(ErrorTable, HostErrorsHaveExplanations) {
-  struct Case {
-    int err;
-    int code;
-  } cases[] = {
-      {ENOENT, 53},      {ENOTDIR, 76}, {EACCES, 70}, {EROFS, 70}, {ENOSPC, 61},
-      {EIO, 57},         {EMFILE, 67},  {ENXIO, 68},  {ENOMEM, 7}, {ETIMEDOUT, 24},
-      {EBADF, 52},       {ELOOP, 76},   {EPIPE, 27},
-#ifdef ENOMEDIUM
-      {ENOMEDIUM, 71},
-#endif
-#ifdef EMEDIUMTYPE
-      {EMEDIUMTYPE, 72},
-#endif
-  };
-  for (const auto& c : cases) {
-    int code = platform::dosErrorFromErrno(c.err);
-    EXPECT_EQ(code, c.code) << "errno " << c.err;
-    EXPECT_NE(errorHelpLine(code), 0) << "errno " << c.err;
+  using namespace platform;
+  for (int code : {kFileNotFound, kPathNotFound, kPermissionDenied, kDiskFull, kDeviceIoError,
+                   kTooManyFiles, kDeviceUnavailable, kOutOfMemory, kDeviceTimeout, kBadFileName,
+                   kOutOfPaper, kDiskNotReady, kDiskMediaError}) {
+    EXPECT_NE(errorHelpLine(code), 0) << "code " << code;
   }
 }
 

@@ -36,8 +36,8 @@ std::vector<std::string> explanation(ProblemContext app, int code) {
   int first = errorHelpLine(code);
   if (first == 0) return {};
   std::vector<std::string> lines;
-  if (platform::readTextLines(platform::supportFilePath(app.platform.files, kHelpFileName),
-                              &lines) != 0)
+  if (!platform::readTextLines(platform::supportFilePath(app.platform.files, kHelpFileName), &lines)
+           .ok())
     return {};
   if (lines.size() > kHelpLinesRead) lines.resize(kHelpLinesRead);
   std::vector<std::string> out;

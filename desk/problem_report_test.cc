@@ -252,7 +252,7 @@ TEST_F(ProblemReportTest, ShortOrHostileHelpFile) {
 }
 
 TEST_F(ProblemReportTest, SettingsFileThatCannotBeWritten) {
-  ASSERT_EQ(rig.files.makeDirectory(kSettings), 0);
+  ASSERT_TRUE(rig.files.makeDirectory(kSettings).ok());
   rig.console.type("a");
   EXPECT_EQ(report(53), ProblemResult::kContinue);
   EXPECT_EQ(rowText(11, 7), "Changing filename... PELLMONT.SET could not be written.")

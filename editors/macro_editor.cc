@@ -89,7 +89,7 @@ void macroEditor(EditorContext app, int foreground, int background) {
   tb.printAtPos(5, 35, " MACRO EDITOR ", kFrameAttribute);
 
   std::array<std::string, kMacroCount> texts;
-  if (int code = readMacroTexts(app.platform.files, fileName, &texts)) {
+  if (platform::Status code = readMacroTexts(app.platform.files, fileName, &texts); !code.ok()) {
     tb.window(0, 0, Rect{}, 0);
     platform::raiseFault(code, "open " + fileName);
   }
@@ -129,7 +129,7 @@ void macroEditor(EditorContext app, int foreground, int background) {
   MacroTable table;
   for (int i = 0; i < kMacroCount; ++i)
     table.text[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
-  if (int code = writeMacros(app.platform.files, fileName, table)) {
+  if (platform::Status code = writeMacros(app.platform.files, fileName, table); !code.ok()) {
     tb.window(0, 0, Rect{}, 0);
     platform::raiseFault(code, "open " + fileName);
   }

@@ -19,11 +19,15 @@ int macroIndexOfScan(int scanCode) {
 namespace {
 
 // Reads the 30 records: the stored text of each defined macro, `undefined` for the others.
-int readMacroRecords(const platform::DosFiles& files, std::string_view macroFileName,
-                     const std::string& undefined, std::array<std::string, kMacroCount>* texts) {
+platform::Status readMacroRecords(const platform::DosFiles& files, std::string_view macroFileName,
+                                  const std::string& undefined,
+                                  std::array<std::string, kMacroCount>* texts) {
   texts->fill(undefined);
   platform::RecordFile file;
-  if (int code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength)) return code;
+  if (platform::Status code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength);
+      !code.ok()) {
+    return code;
+  }
   for (int n = 1; n <= kMacroCount; ++n) {
     file.read(n);
     const auto& b = file.buffer();
@@ -33,25 +37,29 @@ int readMacroRecords(const platform::DosFiles& files, std::string_view macroFile
     }
   }
   file.close();
-  return 0;
+  return platform::Status::done();
 }
 
 }  // namespace
 
-int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table) {
+platform::Status loadMacros(const platform::DosFiles& files, std::string_view macroFileName,
+                            MacroTable* table) {
   *table = MacroTable{};
   return readMacroRecords(files, macroFileName, std::string(kMacroLength, ' '), &table->text);
 }
 
-int readMacroTexts(const platform::DosFiles& files, std::string_view macroFileName,
-                   std::array<std::string, kMacroCount>* texts) {
+platform::Status readMacroTexts(const platform::DosFiles& files, std::string_view macroFileName,
+                                std::array<std::string, kMacroCount>* texts) {
   return readMacroRecords(files, macroFileName, " ", texts);
 }
 
-int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
-                const MacroTable& table) {
+platform::Status writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
+                             const MacroTable& table) {
   platform::RecordFile file;
-  if (int code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength)) return code;
+  if (platform::Status code = file.tryOpen(files.hostPath(macroFileName), kMacroRecordLength);
+      !code.ok()) {
+    return code;
+  }
   for (int n = 1; n <= kMacroCount; ++n) {
     auto& b = file.buffer();
     std::string text = table.text[static_cast<size_t>(n - 1)];
@@ -62,11 +70,12 @@ int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
     file.write(n);
   }
   file.close();
-  return 0;
+  return platform::Status::done();
 }
 
 void loadMacros(EditorContext app) {
-  if (int code = loadMacros(app.platform.files, app.state.macroFileName, &app.macros)) {
+  if (platform::Status code = loadMacros(app.platform.files, app.state.macroFileName, &app.macros);
+      !code.ok()) {
     platform::raiseFault(code, "open " + app.state.macroFileName);
   }
 }

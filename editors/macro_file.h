@@ -48,21 +48,21 @@ struct MacroTable {
 int macroIndexOfScan(int scanCode);
 
 // Fills the table from a macro file (a DOS name), creating the file empty when it is
-// missing. Returns 0, or the DOS error code when the file cannot be opened (the table is
-// then all blank).
-int loadMacros(const platform::DosFiles& files, std::string_view macroFileName, MacroTable* table);
+// missing. Fails when the file cannot be opened (the table is then all blank).
+platform::Status loadMacros(const platform::DosFiles& files, std::string_view macroFileName,
+                            MacroTable* table);
 
 // The texts the macro editor starts from: a defined macro's 68 characters as stored, a
-// single space for any other. Returns 0 or the DOS error code of the open (a missing file
-// is created empty).
-int readMacroTexts(const platform::DosFiles& files, std::string_view macroFileName,
-                   std::array<std::string, kMacroCount>* texts);
+// single space for any other. Fails when the file cannot be opened (a missing file is
+// created empty).
+platform::Status readMacroTexts(const platform::DosFiles& files, std::string_view macroFileName,
+                                std::array<std::string, kMacroCount>* texts);
 
 // Writes all 30 macros to a macro file (a DOS name), each text padded or cut to 68
-// characters and marked defined. Returns 0 or the DOS error code of the open; write
-// failures raise the program-wide fault.
-int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
-                const MacroTable& table);
+// characters and marked defined. Fails when the file cannot be opened; write failures
+// raise the program-wide fault.
+platform::Status writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
+                             const MacroTable& table);
 
 // Loads the current catalog's macros into app.macros. A file that cannot be opened raises
 // the program-wide fault, as every catalog file does.

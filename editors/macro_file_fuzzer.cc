@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vlm::platform::DosFiles dos;
   dos.mapDrive('F', folder());
   vlm::MacroTable table;
-  if (vlm::loadMacros(dos, "F:\\CATALOG.MCR", &table) != 0) std::abort();
+  if (!vlm::loadMacros(dos, "F:\\CATALOG.MCR", &table).ok()) std::abort();
   for (const auto& text : table.text) {
     if (text.size() != static_cast<size_t>(vlm::kMacroLength)) std::abort();
   }

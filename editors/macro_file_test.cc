@@ -22,7 +22,7 @@ TEST(LoadMacros, MissingFileIsCreatedEmptyAndEveryMacroIsBlank) {
   platform::HeadlessPlatform rig;
   MacroTable table;
   table.text[3] = "stale";
-  ASSERT_EQ(loadMacros(rig.files, "CATALOG.MCR", &table), 0);
+  ASSERT_TRUE(loadMacros(rig.files, "CATALOG.MCR", &table).ok());
   EXPECT_TRUE(rig.fileExists("CATALOG.MCR"));
   EXPECT_EQ(rig.readFile("CATALOG.MCR").size(), 0u);
   for (const auto& t : table.text) EXPECT_EQ(t, std::string(kMacroLength, ' '));
@@ -37,7 +37,7 @@ TEST(LoadMacros, OnlyFlagTwoDefinesAMacro) {
   bytes += macroRecord("Comedy", 2).substr(0, 40);   // ALT-5: cut short by the end
   rig.writeFile("CATALOG.MCR", bytes);
   MacroTable table;
-  ASSERT_EQ(loadMacros(rig.files, "CATALOG.MCR", &table), 0);
+  ASSERT_TRUE(loadMacros(rig.files, "CATALOG.MCR", &table).ok());
   EXPECT_EQ(table.text[0], "VHS" + std::string(65, ' '));
   EXPECT_EQ(table.text[1], std::string(68, ' '));
   EXPECT_EQ(table.text[2], std::string(68, ' '));
@@ -52,7 +52,7 @@ TEST(LoadMacros, LastRecordIsAltZ) {
   for (int n = 1; n <= kMacroCount; ++n) bytes += macroRecord("M" + std::to_string(n), 2);
   rig.writeFile("CATALOG.MCR", bytes);
   MacroTable table;
-  ASSERT_EQ(loadMacros(rig.files, "catalog.mcr", &table), 0);
+  ASSERT_TRUE(loadMacros(rig.files, "catalog.mcr", &table).ok());
   EXPECT_EQ(table.text[29].substr(0, 3), "M30");
   EXPECT_EQ(kMacroKeyNames[29], "ALT-Z");
   EXPECT_EQ(macroIndexOfScan(44), 29);
@@ -63,13 +63,13 @@ TEST(WriteMacros, EveryRecordIsWrittenDefinedAndReadsBack) {
   MacroTable table;
   table.text[0] = "VHS";
   table.text[29] = std::string(80, 'z');  // cut to 68
-  ASSERT_EQ(writeMacros(rig.files, "CATALOG.MCR", table), 0);
+  ASSERT_TRUE(writeMacros(rig.files, "CATALOG.MCR", table).ok());
   std::string bytes = rig.readFile("CATALOG.MCR");
   ASSERT_EQ(bytes.size(), static_cast<size_t>(kMacroCount * kMacroRecordLength));
   EXPECT_EQ(bytes.substr(0, 70), macroRecord("VHS", 2));
   EXPECT_EQ(bytes.substr(70, 70), macroRecord("", 2)) << "blank macros are defined too";
   MacroTable back;
-  ASSERT_EQ(loadMacros(rig.files, "CATALOG.MCR", &back), 0);
+  ASSERT_TRUE(loadMacros(rig.files, "CATALOG.MCR", &back).ok());
   EXPECT_EQ(back.text[29], std::string(68, 'z'));
   EXPECT_EQ(back.text[0], "VHS" + std::string(65, ' '));
 }

@@ -66,8 +66,9 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
 
 std::vector<std::string> readHelpFile(Toolbox& tb) {
   std::vector<std::string> lines;
-  int err = platform::readTextLines(platform::supportFilePath(tb.files(), kHelpFileName), &lines);
-  if (err != 0) platform::raiseFault(err, std::string("reading ") + kHelpFileName);
+  platform::Status err =
+      platform::readTextLines(platform::supportFilePath(tb.files(), kHelpFileName), &lines);
+  if (!err.ok()) platform::raiseFault(err, std::string("reading ") + kHelpFileName);
   return lines;
 }
 

@@ -19,7 +19,7 @@ TEST(IndexActions, MakeNewIndexesRebuildsTheLoadedCatalog) {
   shape.lines = {{"TITLE", 3, 20}};
   shape.entryCount = 3;
   shape.text = [](int32_t e, int) { return e == 2 ? "Alien" : "Zulu"; };
-  ASSERT_EQ(writeTestCatalog(machine.path("TAPES.SET"), machine.path("TAPES.DAT"), shape), 0);
+  ASSERT_TRUE(writeTestCatalog(machine.path("TAPES.SET"), machine.path("TAPES.DAT"), shape).ok());
   readCatalog(app.catalogFiles, machine.files, "TAPES.SET", "TAPES.DAT", app.catalog);
   ASSERT_EQ(openIndexesOfCatalog(app), IndexOpenResult::kOpened);
 

@@ -63,8 +63,9 @@ class LineReader {
     recordLength_ = static_cast<size_t>(layout.recordLength);
     offset_ = static_cast<size_t>(entryFieldOffset(layout, line));
     width_ = static_cast<size_t>(layout.lineLength[static_cast<size_t>(line)]);
-    int err = file_.open(files.entriesFile().path(), platform::BinaryFile::Mode::kReadOnly);
-    if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    platform::Status err =
+        file_.open(files.entriesFile().path(), platform::BinaryFile::Mode::kReadOnly);
+    if (!err.ok()) platform::raiseFault(err, "entries file");
   }
   // The text of entry r (record r + 1); entries are asked for in rising order.
   std::string_view text(int32_t r) {
@@ -79,9 +80,10 @@ class LineReader {
     count_ = static_cast<int32_t>(std::max<size_t>(1, kBlockBytes / recordLength_));
     block_.assign(static_cast<size_t>(count_) * recordLength_, '\0');
     size_t got = 0;
-    int err = file_.readAt(static_cast<int64_t>(r) * static_cast<int64_t>(recordLength_),
-                           block_.data(), block_.size(), &got);
-    if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    platform::Status err =
+        file_.readAt(static_cast<int64_t>(r) * static_cast<int64_t>(recordLength_), block_.data(),
+                     block_.size(), &got);
+    if (!err.ok()) platform::raiseFault(err, "entries file");
     first_ = r;
   }
   static constexpr size_t kBlockBytes = 1 << 20;

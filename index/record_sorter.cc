@@ -9,8 +9,8 @@
 namespace vlm {
 
 namespace {
-void check(int err) {
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), "sort scratch file");
+void check(const platform::Status& err) {
+  if (!err.ok()) platform::raiseFault(err, "sort scratch file");
 }
 }  // namespace
 

@@ -12,8 +12,8 @@
 
 namespace vlm {
 
-int writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
-                     const TestCatalog& catalog) {
+platform::Status writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
+                                  const TestCatalog& catalog) {
   std::vector<uint8_t> format;
   for (int n = 1; n <= 44; ++n) {
     RecordBuffer r(kFormatRecordLength, 0);
@@ -27,8 +27,8 @@ int writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
     if (n == kSortFlagRecord) putInt16(r, 14, catalog.leadingSymbolFlag ? 1 : 0);
     format.insert(format.end(), r.begin(), r.end());
   }
-  int err = platform::replaceFileAtomically(formatPath, format.data(), format.size());
-  if (err != 0) return err;
+  platform::Status err = platform::replaceFileAtomically(formatPath, format.data(), format.size());
+  if (!err.ok()) return err;
 
   EntriesHeader header;
   header.entryCount = catalog.entryCount;
@@ -39,11 +39,11 @@ int writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
   const size_t length = static_cast<size_t>(header.recordLength);
   platform::BinaryFile file;
   err = file.open(dataPath, platform::BinaryFile::Mode::kCreateTrunc);
-  if (err != 0) return err;
+  if (!err.ok()) return err;
   RecordBuffer first(length, 0);
   encodeHeader(header, first);
   err = file.writeAt(0, first.data(), length);
-  if (err != 0) return err;
+  if (!err.ok()) return err;
   // Entries go out in large blocks.
   std::vector<uint8_t> block;
   const int32_t perBlock = 4096;
@@ -67,7 +67,7 @@ int writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
       int64_t offset = static_cast<int64_t>(e - static_cast<int32_t>(block.size() / length) + 1) *
                        static_cast<int64_t>(length);
       err = file.writeAt(offset, block.data(), block.size());
-      if (err != 0) return err;
+      if (!err.ok()) return err;
       block.clear();
     }
   }

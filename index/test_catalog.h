@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace vlm {
 
 struct TestLine {
@@ -26,9 +28,9 @@ struct TestCatalog {
   std::function<int(int32_t entry)> status;
 };
 
-// Writes <formatPath> and <dataPath> (host paths). Returns 0 or an errno value.
-int writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
-                     const TestCatalog& catalog);
+// Writes <formatPath> and <dataPath> (host paths).
+platform::Status writeTestCatalog(const std::string& formatPath, const std::string& dataPath,
+                                  const TestCatalog& catalog);
 
 }  // namespace vlm
 

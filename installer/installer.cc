@@ -111,7 +111,7 @@ class Installer {
       std::string k = key();
       char letter = k.size() == 1 ? k[0] : '?';
       if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-      if (letter >= 'A' && letter <= 'Z' && tb_.files().changeDrive(letter) == 0) {
+      if (letter >= 'A' && letter <= 'Z' && tb_.files().changeDrive(letter).ok()) {
         drive_ = letter;
         return;
       }
@@ -157,7 +157,7 @@ class Installer {
     tb_.printAtPos(row_, kInfoColumn, "Checking the C: drive... ", colours_.text);
     std::string path = tb_.files().hostPath(kConfigFile);
     std::vector<std::string> lines;
-    if (tb_.files().exists(kConfigFile) && platform::readTextLines(path, &lines) == 0) {
+    if (tb_.files().exists(kConfigFile) && platform::readTextLines(path, &lines).ok()) {
       tb_.printAt(" CONFIG.SYS found.", colours_.text);
       ++row_;
       for (size_t i = 0; i < lines.size() && i < kMaxConfigLines; ++i) {
@@ -190,7 +190,7 @@ class Installer {
 
   bool enterRoot() {
     platform::DosFiles& files = tb_.files();
-    if (files.changeDrive(drive_) != 0 || files.changeDirectory("\\") != 0) {
+    if (!files.changeDrive(drive_).ok() || !files.changeDirectory("\\").ok()) {
       showDirectoryProblem();
       return false;
     }
@@ -201,12 +201,12 @@ class Installer {
     clearBox();
     say("Creating the directory.        " + targetPath());
     platform::DosFiles& files = tb_.files();
-    int r = files.changeDrive(drive_);
-    if (r == 0) r = files.changeDirectory("\\");
+    platform::Status r = files.changeDrive(drive_);
+    if (r.ok()) r = files.changeDirectory("\\");
     // A directory that is already there is installed into again (an update).
-    if (r == 0 && !files.folderExists(directory_)) r = files.makeDirectory(directory_);
-    if (r == 0) r = files.changeDirectory(directory_);
-    if (r != 0) {
+    if (r.ok() && !files.folderExists(directory_)) r = files.makeDirectory(directory_);
+    if (r.ok()) r = files.changeDirectory(directory_);
+    if (!r.ok()) {
       showDirectoryProblem();
       return false;
     }
@@ -234,12 +234,13 @@ class Installer {
     screen(" Kivora - Installation Utility ");
     row_ = kInfoFirstRow;
     say(std::string("COPYING: ") + kSupportFile);
-    int r = platform::copyHostFile(tb_.files().hostPath(source_ + kSupportFile),
-                                   tb_.files().hostPath(kSupportFile));
-    if (r == 0) return true;
-    std::string reason = r < 6     ? "Can't find source file."
-                         : r <= 12 ? "Can't save in target directory."
-                                   : "Possible physical problem with disk.";
+    platform::CopyResult r = platform::copyHostFile(tb_.files().hostPath(source_ + kSupportFile),
+                                                    tb_.files().hostPath(kSupportFile));
+    if (r.ok()) return true;
+    std::string reason = r.failure == platform::CopyFailure::kSource ? "Can't find source file."
+                         : r.failure == platform::CopyFailure::kTarget
+                             ? "Can't save in target directory."
+                             : "Possible physical problem with disk.";
     say(std::string("Error in copying ") + kSupportFile + ". " + reason);
     tb_.console().playTune(kErrorTune);
     return false;

@@ -31,8 +31,9 @@ class TextSource {
   void open(Toolbox& tb, const char* dosName) {
     lines_.clear();
     next_ = 0;
-    if (int code = platform::readTextLines(tb.files().hostPath(dosName), &lines_)) {
-      throw platform::Fault{code, dosName};
+    if (platform::Status code = platform::readTextLines(tb.files().hostPath(dosName), &lines_);
+        !code.ok()) {
+      throw platform::Fault{code.dosCode, dosName};
     }
   }
   bool atEnd() const { return next_ >= lines_.size(); }

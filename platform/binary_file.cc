@@ -27,7 +27,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   return *this;
 }
 
-int BinaryFile::open(const std::string& hostPath, Mode mode) {
+Status BinaryFile::open(const std::string& hostPath, Mode mode) {
   close();
   int flags = O_CLOEXEC;
   switch (mode) {
@@ -45,57 +45,57 @@ int BinaryFile::open(const std::string& hostPath, Mode mode) {
       break;
   }
   int fd = ::open(hostPath.c_str(), flags, 0644);
-  if (fd < 0) return errno;
+  if (fd < 0) return Status::fromErrno(errno);
   struct stat st {};
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return EISDIR;
+    return Status::fromErrno(EISDIR);
   }
   fd_ = fd;
   path_ = hostPath;
-  return 0;
+  return Status::done();
 }
 
-int BinaryFile::readAt(int64_t offset, void* data, size_t n, size_t* got) {
+Status BinaryFile::readAt(int64_t offset, void* data, size_t n, size_t* got) {
   *got = 0;
-  if (fd_ < 0) return EBADF;
-  if (offset < 0) return EINVAL;
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  if (offset < 0) return Status::fromErrno(EINVAL);
   auto* p = static_cast<char*>(data);
   while (*got < n) {
     ssize_t r = ::pread(fd_, p + *got, n - *got, offset + static_cast<int64_t>(*got));
     if (r < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return Status::fromErrno(errno);
     }
     if (r == 0) break;
     *got += static_cast<size_t>(r);
   }
-  return 0;
+  return Status::done();
 }
 
 namespace {
 
-int writeAll(int fd, int64_t offset, const char* p, size_t n) {
+Status writeAll(int fd, int64_t offset, const char* p, size_t n) {
   size_t done = 0;
   while (done < n) {
     ssize_t r = ::pwrite(fd, p + done, n - done, offset + static_cast<int64_t>(done));
     if (r < 0) {
       if (errno == EINTR) continue;
-      return errno;
+      return Status::fromErrno(errno);
     }
     done += static_cast<size_t>(r);
   }
-  return 0;
+  return Status::done();
 }
 
 }  // namespace
 
-int BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
-  if (fd_ < 0) return EBADF;
-  if (offset < 0) return EINVAL;
+Status BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  if (offset < 0) return Status::fromErrno(EINVAL);
   const auto* p = static_cast<const char*>(data);
   int64_t oldSize = 0;
-  if (diskSpaceLimited() && size(&oldSize) == 0) {
+  if (diskSpaceLimited() && size(&oldSize).ok()) {
     // A disk that tests have made small: the bytes past the end of the file need room, and
     // what does not fit is not written.
     const int64_t end = offset + static_cast<int64_t>(n);
@@ -103,78 +103,79 @@ int BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
     const int64_t granted = claimDiskSpace(path_, growth);
     if (granted < growth) {
       const auto fits = static_cast<size_t>(end - (growth - granted) - offset);
-      if (int r = writeAll(fd_, offset, p, fits)) return r;
-      return ENOSPC;
+      if (Status r = writeAll(fd_, offset, p, fits); !r.ok()) return r;
+      return Status::fromErrno(ENOSPC);
     }
   }
   return writeAll(fd_, offset, p, n);
 }
 
-int BinaryFile::size(int64_t* out) const {
+Status BinaryFile::size(int64_t* out) const {
   *out = 0;
-  if (fd_ < 0) return EBADF;
+  if (fd_ < 0) return Status::fromErrno(EBADF);
   struct stat st {};
-  if (fstat(fd_, &st) != 0) return errno;
+  if (fstat(fd_, &st) != 0) return Status::fromErrno(errno);
   *out = st.st_size;
-  return 0;
+  return Status::done();
 }
 
-int BinaryFile::truncate(int64_t length) {
-  if (fd_ < 0) return EBADF;
-  return ::ftruncate(fd_, length) == 0 ? 0 : errno;
+Status BinaryFile::truncate(int64_t length) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  return Status::fromErrno(::ftruncate(fd_, length) == 0 ? 0 : errno);
 }
 
-int BinaryFile::sync() {
-  if (fd_ < 0) return EBADF;
-  return ::fdatasync(fd_) == 0 ? 0 : errno;
+Status BinaryFile::sync() {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  return Status::fromErrno(::fdatasync(fd_) == 0 ? 0 : errno);
 }
 
-int BinaryFile::startWriteBack(int64_t offset, int64_t n) {
-  if (fd_ < 0) return EBADF;
+Status BinaryFile::startWriteBack(int64_t offset, int64_t n) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
 #if defined(SYNC_FILE_RANGE_WRITE)
-  if (::sync_file_range(fd_, offset, n, SYNC_FILE_RANGE_WRITE) != 0) return errno;
+  if (::sync_file_range(fd_, offset, n, SYNC_FILE_RANGE_WRITE) != 0)
+    return Status::fromErrno(errno);
 #else
   (void)offset;
   (void)n;
 #endif
-  return 0;
+  return Status::done();
 }
 
-int BinaryFile::close() {
-  if (fd_ < 0) return 0;
+Status BinaryFile::close() {
+  if (fd_ < 0) return Status::done();
   int r = ::close(fd_) == 0 ? 0 : errno;
   fd_ = -1;
-  return r;
+  return Status::fromErrno(r);
 }
 
 namespace {
-int syncDirectoryOf(const std::string& path) {
+Status syncDirectoryOf(const std::string& path) {
   std::string dir = ".";
   auto slash = path.rfind('/');
   if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  if (fd < 0) return Status::fromErrno(errno);
   int r = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  return r;
+  return Status::fromErrno(r);
 }
 }  // namespace
 
-int commitReplacement(const std::string& tmpPath, const std::string& hostPath) {
+Status commitReplacement(const std::string& tmpPath, const std::string& hostPath) {
   int fd = ::open(tmpPath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  if (fd < 0) return Status::fromErrno(errno);
   int r = ::fsync(fd) == 0 ? 0 : errno;
   ::close(fd);
-  if (r != 0) return r;
-  if (::rename(tmpPath.c_str(), hostPath.c_str()) != 0) return errno;
+  if (r != 0) return Status::fromErrno(r);
+  if (::rename(tmpPath.c_str(), hostPath.c_str()) != 0) return Status::fromErrno(errno);
   return syncDirectoryOf(hostPath);
 }
 
-int replaceFileAtomically(const std::string& hostPath, const void* data, size_t n) {
+Status replaceFileAtomically(const std::string& hostPath, const void* data, size_t n) {
   std::string tmp = hostPath + ".NEW";
   BinaryFile f;
-  if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
-  if (int r = f.writeAt(0, data, n)) {
+  if (Status r = f.open(tmp, BinaryFile::Mode::kCreateTrunc); !r.ok()) return r;
+  if (Status r = f.writeAt(0, data, n); !r.ok()) {
     f.close();
     ::unlink(tmp.c_str());
     return r;
@@ -183,19 +184,19 @@ int replaceFileAtomically(const std::string& hostPath, const void* data, size_t 
   return commitReplacement(tmp, hostPath);
 }
 
-int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n) {
+Status replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n) {
   return replaceFileUnsynced(hostPath, data, n, nullptr, 0);
 }
 
-int replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
-                        const void* body, size_t bodyBytes) {
+Status replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
+                           const void* body, size_t bodyBytes) {
   std::string tmp = hostPath + ".NEW";
   BinaryFile f;
-  if (int r = f.open(tmp, BinaryFile::Mode::kCreateTrunc)) return r;
-  int r = f.writeAt(0, head, headBytes);
-  if (r == 0 && bodyBytes > 0) r = f.writeAt(static_cast<int64_t>(headBytes), body, bodyBytes);
+  if (Status r = f.open(tmp, BinaryFile::Mode::kCreateTrunc); !r.ok()) return r;
+  Status r = f.writeAt(0, head, headBytes);
+  if (r.ok() && bodyBytes > 0) r = f.writeAt(static_cast<int64_t>(headBytes), body, bodyBytes);
   f.close();
-  if (r != 0) {
+  if (!r.ok()) {
     ::unlink(tmp.c_str());
     return r;
   }
@@ -205,11 +206,11 @@ int replaceFileUnsynced(const std::string& hostPath, const void* head, size_t he
   // two names are exchanged instead, as atomically for a reader, and the old file goes.
   if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, hostPath.c_str(), RENAME_EXCHANGE) == 0) {
     ::unlink(tmp.c_str());
-    return 0;
+    return Status::done();
   }
 #endif
-  if (::rename(tmp.c_str(), hostPath.c_str()) != 0) r = errno;
-  if (r != 0) ::unlink(tmp.c_str());
+  if (::rename(tmp.c_str(), hostPath.c_str()) != 0) r = Status::fromErrno(errno);
+  if (!r.ok()) ::unlink(tmp.c_str());
   return r;
 }
 

@@ -1,12 +1,14 @@
 // A host file opened for random-access reading and writing of bytes. Every call reports
-// through its result (0 or a positive errno value); nothing here raises a Fault, so
-// callers that keep their own status codes (the dBase kit) can use it directly.
+// through its Status; nothing here raises a Fault, so callers that keep their own status
+// codes (the dBase kit) can use it directly.
 #ifndef VLM_PLATFORM_BINARY_FILE_H_
 #define VLM_PLATFORM_BINARY_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "platform/status.h"
 
 namespace vlm::platform {
 
@@ -26,22 +28,22 @@ class BinaryFile {
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
 
-  // Opens a host path (already resolved from a DOS name). Returns 0 or errno.
-  int open(const std::string& hostPath, Mode mode);
+  // Opens a host path (already resolved from a DOS name).
+  Status open(const std::string& hostPath, Mode mode);
   bool isOpen() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }
 
   // Reads up to n bytes at offset; *got receives the count (short at the end of the file).
-  int readAt(int64_t offset, void* data, size_t n, size_t* got);
+  Status readAt(int64_t offset, void* data, size_t n, size_t* got);
   // Writes n bytes at offset, extending the file when needed.
-  int writeAt(int64_t offset, const void* data, size_t n);
-  int size(int64_t* out) const;
-  int truncate(int64_t length);
-  int sync();
+  Status writeAt(int64_t offset, const void* data, size_t n);
+  Status size(int64_t* out) const;
+  Status truncate(int64_t length);
+  Status sync();
   // Asks the system to start writing bytes [offset, offset + n) to the disk without
-  // waiting, so that a sync() later has less to wait for. Returns 0 or errno.
-  int startWriteBack(int64_t offset, int64_t n);
-  int close();
+  // waiting, so that a sync() later has less to wait for.
+  Status startWriteBack(int64_t offset, int64_t n);
+  Status close();
 
  private:
   int fd_ = -1;
@@ -50,18 +52,18 @@ class BinaryFile {
 
 // Writes a whole file under a temporary name beside it and renames it over the target only
 // when every byte is on disk, so a crash leaves either the old file or the new one.
-int replaceFileAtomically(const std::string& hostPath, const void* data, size_t n);
+Status replaceFileAtomically(const std::string& hostPath, const void* data, size_t n);
 
 // As replaceFileAtomically, but nothing is flushed to the disk: for output that only shows
 // something (a picture for the display), where waiting for the disk buys nothing. Readers
 // still see the old file or the whole new one, never a part.
-int replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n);
+Status replaceFileUnsynced(const std::string& hostPath, const void* data, size_t n);
 // The same for a file made of a head and a body, written one after the other.
-int replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
-                        const void* body, size_t bodyBytes);
+Status replaceFileUnsynced(const std::string& hostPath, const void* head, size_t headBytes,
+                           const void* body, size_t bodyBytes);
 
 // Renames tmpPath over hostPath after flushing tmpPath; the directory entry is synced too.
-int commitReplacement(const std::string& tmpPath, const std::string& hostPath);
+Status commitReplacement(const std::string& tmpPath, const std::string& hostPath);
 
 }  // namespace vlm::platform
 

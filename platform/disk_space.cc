@@ -13,6 +13,8 @@ std::optional<DiskSpaceLimit>& current() {
 
 bool diskSpaceLimited() { return current().has_value(); }
 
+int64_t diskSpaceLeft() { return current() ? current()->freeBytes : -1; }
+
 void limitDiskSpace(std::optional<DiskSpaceLimit> limit) { current() = std::move(limit); }
 
 int64_t claimDiskSpace(const std::string& hostPath, int64_t growth) {

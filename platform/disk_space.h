@@ -19,6 +19,9 @@ struct DiskSpaceLimit {
 // Sets (or, with nullopt, lifts) the limit. Tests only.
 void limitDiskSpace(std::optional<DiskSpaceLimit> limit);
 
+// The room still free under the limit (-1 when none is set). Tests only.
+int64_t diskSpaceLeft();
+
 // For the file layer: true while a limit is set.
 bool diskSpaceLimited();
 // For the file layer: how many of `growth` new bytes of the file at hostPath may be

@@ -210,35 +210,39 @@ std::string DosFiles::currentDirectory() const {
   return out;
 }
 
-int DosFiles::changeDrive(char letter) {
+Status DosFiles::changeDrive(char letter) {
   letter = upper(letter);
   std::string root = driveRoot(letter);
-  if (root.empty()) return kPathNotFound;
+  if (root.empty()) return Status{StatusKind::kNotFound, kPathNotFound};
   if (letter != drive_) {
-    if (::chdir(root.c_str()) != 0) return dosErrorFromErrno(errno);
+    if (::chdir(root.c_str()) != 0) return Status::fromErrno(errno);
     drive_ = letter;
   }
-  return 0;
+  return Status::done();
 }
 
-int DosFiles::changeDirectory(std::string_view dosPath) {
+Status DosFiles::changeDirectory(std::string_view dosPath) {
   std::string p = hostPath(dosPath);
-  if (::chdir(p.c_str()) != 0) return errno == ENOENT ? kPathNotFound : dosErrorFromErrno(errno);
-  return 0;
+  if (::chdir(p.c_str()) != 0) {
+    return errno == ENOENT ? Status{StatusKind::kNotFound, kPathNotFound}
+                           : Status::fromErrno(errno);
+  }
+  return Status::done();
 }
 
-int DosFiles::makeDirectory(std::string_view dosPath) {
+Status DosFiles::makeDirectory(std::string_view dosPath) {
   std::string p = hostPath(dosPath);
   if (::mkdir(p.c_str(), 0755) != 0) {
-    return errno == EEXIST ? kPathFileAccessError : dosErrorFromErrno(errno);
+    return errno == EEXIST ? Status{StatusKind::kAccessDenied, kPathFileAccessError}
+                           : Status::fromErrno(errno);
   }
-  return 0;
+  return Status::done();
 }
 
-int DosFiles::removeDirectory(std::string_view dosPath) {
+Status DosFiles::removeDirectory(std::string_view dosPath) {
   std::string p = hostPath(dosPath);
-  if (::rmdir(p.c_str()) != 0) return kPathFileAccessError;
-  return 0;
+  if (::rmdir(p.c_str()) != 0) return Status{Status::fromErrno(errno).kind, kPathFileAccessError};
+  return Status::done();
 }
 
 std::vector<std::string> DosFiles::findFiles(std::string_view pattern, bool directories) const {
@@ -284,20 +288,21 @@ int64_t DosFiles::size(std::string_view dosName) const {
   return st.st_size;
 }
 
-int DosFiles::remove(std::string_view dosName) const {
+Status DosFiles::remove(std::string_view dosName) const {
   std::string p = hostPath(dosName);
-  if (!isRegular(p)) return -1;
-  if (::unlink(p.c_str()) != 0) return dosErrorFromErrno(errno);
-  return 0;
+  if (!isRegular(p)) return Status{StatusKind::kNotFound, kFileNotFound};
+  if (::unlink(p.c_str()) != 0) return Status::fromErrno(errno);
+  return Status::done();
 }
 
-int DosFiles::rename(std::string_view oldName, std::string_view newName) const {
+Status DosFiles::rename(std::string_view oldName, std::string_view newName) const {
   std::string from = hostPath(oldName);
   std::string to = hostPath(newName);
-  if (!isRegular(from)) return -1;
+  if (!isRegular(from)) return Status{StatusKind::kNotFound, kFileNotFound};
   struct stat st {};
-  if (::lstat(to.c_str(), &st) == 0) return -1;
-  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : -1;
+  if (::lstat(to.c_str(), &st) == 0) return Status{StatusKind::kAccessDenied, kFileAlreadyExists};
+  if (::rename(from.c_str(), to.c_str()) != 0) return Status::fromErrno(errno);
+  return Status::done();
 }
 
 }  // namespace vlm::platform

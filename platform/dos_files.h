@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace vlm::platform {
 
 class DosFiles {
@@ -33,11 +35,13 @@ class DosFiles {
 
   char currentDrive() const;             // 'A'..'Z'
   std::string currentDirectory() const;  // "\" or "\DATA\VIDEO"
-  // 0 on success, else a DOS error code.
-  int changeDrive(char letter);
-  int changeDirectory(std::string_view dosPath);
-  int makeDirectory(std::string_view dosPath);
-  int removeDirectory(std::string_view dosPath);
+  // Done, or the failure with its DOS error code: a drive that is not mapped or a folder
+  // that is not there reads as "path not found", a folder that is already there (made) or
+  // cannot go (removed) as "path/file access error".
+  Status changeDrive(char letter);
+  Status changeDirectory(std::string_view dosPath);
+  Status makeDirectory(std::string_view dosPath);
+  Status removeDirectory(std::string_view dosPath);
 
   // Names (without folder) of the files matching a pattern with DOS wildcards ("*", "?"),
   // in directory order, upper-cased. Directories are listed only when asked.
@@ -46,10 +50,11 @@ class DosFiles {
   bool exists(std::string_view dosName) const;        // a regular file
   bool folderExists(std::string_view dosName) const;  // a folder
   int64_t size(std::string_view dosName) const;       // -1 when it does not exist
-  // 0 when deleted, -1 when not found, else a DOS error code.
-  int remove(std::string_view dosName) const;
-  // 0 on success, -1 on any failure (the new name must not exist).
-  int rename(std::string_view oldName, std::string_view newName) const;
+  // Deletes a regular file; kNotFound when there is none of that name.
+  Status remove(std::string_view dosName) const;
+  // Renames a regular file; kNotFound when there is none, and a failure when the new name
+  // exists already.
+  Status rename(std::string_view oldName, std::string_view newName) const;
 
  private:
   std::array<std::string, 26> roots_;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/fault.h"
+
 namespace vlm::platform {
 namespace {
 
@@ -69,11 +71,28 @@ TEST_F(DosFilesTest, SizeDeleteRename) {
   touch("A.TXT", "hello");
   EXPECT_EQ(files.size("a.txt"), 5);
   EXPECT_EQ(files.size("none.txt"), -1);
-  EXPECT_EQ(files.rename("A.TXT", "B.TXT"), 0);
+  EXPECT_TRUE(files.rename("A.TXT", "B.TXT").ok());
   touch("C.TXT");
-  EXPECT_EQ(files.rename("B.TXT", "C.TXT"), -1) << "the new name must not exist";
-  EXPECT_EQ(files.remove("b.txt"), 0);
-  EXPECT_EQ(files.remove("b.txt"), -1);
+  EXPECT_EQ(files.rename("B.TXT", "C.TXT").dosCode, kFileAlreadyExists)
+      << "the new name must not exist";
+  EXPECT_EQ(files.rename("NONE.TXT", "D.TXT").kind, StatusKind::kNotFound);
+  EXPECT_TRUE(files.remove("b.txt").ok());
+  EXPECT_EQ(files.remove("b.txt").kind, StatusKind::kNotFound);
+}
+
+TEST_F(DosFilesTest, FolderFailuresReadAsPathErrors) {
+  DosFiles files;
+  EXPECT_TRUE(files.makeDirectory("SUB").ok());
+  EXPECT_EQ(files.makeDirectory("SUB").dosCode, kPathFileAccessError) << "already there";
+  EXPECT_EQ(files.makeDirectory("NONE\\SUB").kind, StatusKind::kNotFound);
+  EXPECT_EQ(files.changeDirectory("NONE").dosCode, kPathNotFound);
+  EXPECT_EQ(files.changeDrive('Q').dosCode, kPathNotFound) << "a drive that is not mapped";
+  touch("SUB/X.TXT");
+  EXPECT_EQ(files.removeDirectory("SUB").dosCode, kPathFileAccessError) << "not empty";
+  EXPECT_TRUE(files.changeDirectory("SUB").ok());
+  EXPECT_TRUE(files.changeDirectory("..").ok());
+  EXPECT_TRUE(files.remove("SUB\\X.TXT").ok());
+  EXPECT_TRUE(files.removeDirectory("SUB").ok());
 }
 
 TEST(DosPattern, Cases) {

@@ -11,18 +11,23 @@
 namespace vlm::platform {
 namespace {
 
-int targetFailure(int error) { return error == EIO ? kCopyDeviceFault : kCopyTargetRefused; }
+CopyResult sourceFailure(int error) {
+  return {Status::fromErrno(error), error == EIO ? CopyFailure::kDisk : CopyFailure::kSource};
+}
+
+CopyResult targetFailure(int error) {
+  return {Status::fromErrno(error), error == EIO ? CopyFailure::kDisk : CopyFailure::kTarget};
+}
 
 }  // namespace
 
-int copyHostFile(const std::string& from, const std::string& to) {
+CopyResult copyHostFile(const std::string& from, const std::string& to) {
   int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-  if (in < 0)
-    return errno == ENOENT || errno == ENOTDIR ? kCopySourceMissing : kCopySourceUnreadable;
+  if (in < 0) return {Status::fromErrno(errno), CopyFailure::kSource};
   struct stat st {};
   if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(in);
-    return kCopySourceUnreadable;
+    return {Status::fromErrno(EISDIR), CopyFailure::kSource};
   }
   std::string partial = to + ".part";
   int out = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -32,12 +37,12 @@ int copyHostFile(const std::string& from, const std::string& to) {
     return targetFailure(e);
   }
   std::vector<char> buffer(1 << 16);
-  int result = kCopied;
+  CopyResult result;
   for (;;) {
     ssize_t n = ::read(in, buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      result = errno == EIO ? kCopyDeviceFault : kCopySourceUnreadable;
+      result = sourceFailure(errno);
       break;
     }
     if (n == 0) break;
@@ -50,14 +55,14 @@ int copyHostFile(const std::string& from, const std::string& to) {
       }
       done += w;
     }
-    if (result != kCopied) break;
+    if (!result.ok()) break;
   }
   ::close(in);
-  if (::close(out) != 0 && result == kCopied) result = targetFailure(errno);
-  if (result == kCopied && std::rename(partial.c_str(), to.c_str()) != 0) {
+  if (::close(out) != 0 && result.ok()) result = targetFailure(errno);
+  if (result.ok() && std::rename(partial.c_str(), to.c_str()) != 0) {
     result = targetFailure(errno);
   }
-  if (result != kCopied) ::unlink(partial.c_str());
+  if (!result.ok()) ::unlink(partial.c_str());
   return result;
 }
 

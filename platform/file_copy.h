@@ -1,22 +1,30 @@
-// Copying a whole file from one host path to another, with the DOS copy result: 0, or a
-// code whose range tells where the copy failed.
+// Copying a whole file from one host path to another, with where a failed copy stopped.
 #ifndef VLM_PLATFORM_FILE_COPY_H_
 #define VLM_PLATFORM_FILE_COPY_H_
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace vlm::platform {
 
-enum CopyResult : int {
-  kCopied = 0,
-  kCopySourceMissing = 2,  // below 6: the source
-  kCopySourceUnreadable = 5,
-  kCopyTargetRefused = 8,  // 6 to 12: the target could not take the file
-  kCopyDeviceFault = 29,   // above 12: the disk itself
+// The part of a copy that failed.
+enum class CopyFailure {
+  kNone,
+  kSource,  // the source is missing or cannot be read
+  kTarget,  // the target could not take the file
+  kDisk,    // the disk itself reported an input/output error
+};
+
+struct CopyResult {
+  Status status;
+  CopyFailure failure = CopyFailure::kNone;
+
+  bool ok() const { return status.ok(); }
 };
 
 // The new file is written beside the target and renamed over it when complete.
-int copyHostFile(const std::string& from, const std::string& to);
+CopyResult copyHostFile(const std::string& from, const std::string& to);
 
 }  // namespace vlm::platform
 

@@ -4,18 +4,22 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "platform/fault.h"
+
 namespace vlm::platform {
 
-bool FileLock::acquire(const std::string& hostPath) {
+Status FileLock::acquire(const std::string& hostPath) {
   release();
   int fd = ::open(hostPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+  if (fd < 0) return Status::fromErrno(errno);
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     ::close(fd);
-    return false;
+    return Status{StatusKind::kAccessDenied, kPermissionDenied};
   }
   fd_ = fd;
-  return true;
+  return Status::done();
 }
 
 void FileLock::release() {

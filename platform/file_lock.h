@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/status.h"
+
 namespace vlm::platform {
 
 class FileLock {
@@ -15,9 +17,9 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Creates the file when it is missing and locks it; false when another program holds
-  // the lock (or the file cannot be made), without waiting.
-  bool acquire(const std::string& hostPath);
+  // Creates the file when it is missing and locks it, without waiting: kAccessDenied when
+  // another program holds the lock, or why the file cannot be made.
+  Status acquire(const std::string& hostPath);
   void release();
   bool held() const { return fd_ >= 0; }
 

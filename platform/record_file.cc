@@ -8,16 +8,16 @@
 
 namespace vlm::platform {
 
-int RecordFile::tryOpen(const std::string& hostPath, int recordLength) {
+Status RecordFile::tryOpen(const std::string& hostPath, int recordLength) {
   close();
-  if (recordLength <= 0) return kBadRecordNumber;
-  if (int r = file_.open(hostPath, BinaryFile::Mode::kCreate)) return dosErrorFromErrno(r);
+  if (recordLength <= 0) return Status::corrupt();
+  if (Status r = file_.open(hostPath, BinaryFile::Mode::kCreate); !r.ok()) return r;
   buffer_.assign(static_cast<size_t>(recordLength), 0);
-  return 0;
+  return Status::done();
 }
 
 void RecordFile::open(const std::string& hostPath, int recordLength) {
-  if (int code = tryOpen(hostPath, recordLength)) raiseFault(code, "open " + hostPath);
+  if (Status r = tryOpen(hostPath, recordLength); !r.ok()) raiseFault(r, "open " + hostPath);
 }
 
 void RecordFile::close() {
@@ -81,7 +81,7 @@ bool RecordFile::readFromBlock(int64_t offset) {
     if (place < 0) return false;
     Block& b = places_[static_cast<size_t>(place)];
     size_t got = 0;
-    if (file_.readAt(number * kBlockBytes, b.bytes.get(), kBlockBytes, &got) != 0) return false;
+    if (!file_.readAt(number * kBlockBytes, b.bytes.get(), kBlockBytes, &got).ok()) return false;
     b.size = got;
     b.number = number;
     placeOf_[static_cast<size_t>(number)] = place;
@@ -126,8 +126,8 @@ void RecordFile::read(int64_t record) {
   if (readAhead_ > 0 && readFromBlock(offset)) return;
   std::fill(buffer_.begin(), buffer_.end(), 0);
   size_t got = 0;
-  if (int r = file_.readAt(offset, buffer_.data(), buffer_.size(), &got)) {
-    raiseFault(dosErrorFromErrno(r), "read " + file_.path());
+  if (Status r = file_.readAt(offset, buffer_.data(), buffer_.size(), &got); !r.ok()) {
+    raiseFault(r, "read " + file_.path());
   }
 }
 
@@ -135,8 +135,8 @@ void RecordFile::write(int64_t record) {
   if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "write on a closed file");
   if (record < 1) raiseFault(kBadRecordNumber, "record " + std::to_string(record));
   int64_t offset = (record - 1) * static_cast<int64_t>(buffer_.size());
-  if (int r = file_.writeAt(offset, buffer_.data(), buffer_.size())) {
-    raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+  if (Status r = file_.writeAt(offset, buffer_.data(), buffer_.size()); !r.ok()) {
+    raiseFault(r, "write " + file_.path());
   }
   updateBlock(offset, buffer_.data(), buffer_.size());
 }
@@ -147,7 +147,7 @@ void RecordFile::writeBytes(int64_t record, int offset, const uint8_t* data, siz
     raiseFault(kBadRecordNumber, "record " + std::to_string(record));
   }
   int64_t at = (record - 1) * static_cast<int64_t>(buffer_.size()) + offset;
-  if (int r = file_.writeAt(at, data, n)) raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+  if (Status r = file_.writeAt(at, data, n); !r.ok()) raiseFault(r, "write " + file_.path());
   updateBlock(at, data, n);
 }
 
@@ -189,22 +189,22 @@ void RecordFile::writeFieldBatch(int offset, size_t width, std::vector<FieldWrit
     }
     int64_t end = (writes[j - 1].record - 1) * length + offset + static_cast<int64_t>(width);
     if (j - i == 1) {
-      if (int r = file_.writeAt(start, writes[i].bytes, width)) {
-        raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+      if (Status r = file_.writeAt(start, writes[i].bytes, width); !r.ok()) {
+        raiseFault(r, "write " + file_.path());
       }
       updateBlock(start, writes[i].bytes, width);
     } else {
       block.assign(static_cast<size_t>(end - start), 0);
       size_t got = 0;
-      if (int r = file_.readAt(start, block.data(), block.size(), &got)) {
-        raiseFault(dosErrorFromErrno(r), "read " + file_.path());
+      if (Status r = file_.readAt(start, block.data(), block.size(), &got); !r.ok()) {
+        raiseFault(r, "read " + file_.path());
       }
       for (size_t k = i; k < j; ++k) {
         int64_t at = (writes[k].record - 1) * length + offset - start;
         std::memcpy(block.data() + at, writes[k].bytes, width);
       }
-      if (int r = file_.writeAt(start, block.data(), block.size())) {
-        raiseFault(dosErrorFromErrno(r), "write " + file_.path());
+      if (Status r = file_.writeAt(start, block.data(), block.size()); !r.ok()) {
+        raiseFault(r, "write " + file_.path());
       }
       updateBlock(start, block.data(), block.size());
     }
@@ -213,15 +213,15 @@ void RecordFile::writeFieldBatch(int offset, size_t width, std::vector<FieldWrit
   writes.clear();
 }
 
-int readTextLines(const std::string& hostPath, std::vector<std::string>* lines) {
+Status readTextLines(const std::string& hostPath, std::vector<std::string>* lines) {
   lines->clear();
   BinaryFile f;
-  if (int r = f.open(hostPath, BinaryFile::Mode::kReadOnly)) return dosErrorFromErrno(r);
+  if (Status r = f.open(hostPath, BinaryFile::Mode::kReadOnly); !r.ok()) return r;
   int64_t n = 0;
   f.size(&n);
   std::string data(static_cast<size_t>(n), '\0');
   size_t got = 0;
-  if (int r = f.readAt(0, data.data(), data.size(), &got)) return dosErrorFromErrno(r);
+  if (Status r = f.readAt(0, data.data(), data.size(), &got); !r.ok()) return r;
   data.resize(got);
   if (auto z = data.find('\x1a'); z != std::string::npos) data.resize(z);
   std::string line;
@@ -239,29 +239,26 @@ int readTextLines(const std::string& hostPath, std::vector<std::string>* lines) 
     if (line.back() == '\r') line.pop_back();
     lines->push_back(std::move(line));
   }
-  return 0;
+  return Status::done();
 }
 
-int writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines) {
+Status writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines) {
   std::string data;
   for (const auto& l : lines) {
     data += l;
     data += "\r\n";
   }
-  if (int r = replaceFileAtomically(hostPath, data.data(), data.size())) {
-    return dosErrorFromErrno(r);
-  }
-  return 0;
+  return replaceFileAtomically(hostPath, data.data(), data.size());
 }
 
-int appendTextLine(const std::string& hostPath, const std::string& line) {
+Status appendTextLine(const std::string& hostPath, const std::string& line) {
   BinaryFile f;
-  if (int r = f.open(hostPath, BinaryFile::Mode::kCreate)) return dosErrorFromErrno(r);
+  if (Status r = f.open(hostPath, BinaryFile::Mode::kCreate); !r.ok()) return r;
   int64_t n = 0;
   f.size(&n);
   std::string data = line + "\r\n";
-  if (int r = f.writeAt(n, data.data(), data.size())) return dosErrorFromErrno(r);
-  return 0;
+  if (Status r = f.writeAt(n, data.data(), data.size()); !r.ok()) return r;
+  return Status::done();
 }
 
 }  // namespace vlm::platform

@@ -21,8 +21,8 @@ class RecordFile {
 
   // Opens (creating an empty file when missing) a host path with the given record length.
   void open(const std::string& hostPath, int recordLength);
-  // As open, but reports failure as a DOS error code instead of raising it.
-  int tryOpen(const std::string& hostPath, int recordLength);
+  // As open, but reports failure as a Status instead of raising it.
+  Status tryOpen(const std::string& hostPath, int recordLength);
   void close();
   bool isOpen() const { return file_.isOpen(); }
   const std::string& path() const { return file_.path(); }
@@ -93,10 +93,9 @@ class RecordFile {
 };
 
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).
-// Returns 0 or a DOS error code.
-int readTextLines(const std::string& hostPath, std::vector<std::string>* lines);
-int writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines);
-int appendTextLine(const std::string& hostPath, const std::string& line);
+Status readTextLines(const std::string& hostPath, std::vector<std::string>* lines);
+Status writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines);
+Status appendTextLine(const std::string& hostPath, const std::string& line);
 
 }  // namespace vlm::platform
 

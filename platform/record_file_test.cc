@@ -55,20 +55,20 @@ TEST(RecordFile, FailuresRaiseTheDosCode) {
   } catch (const Fault& fault) {
     EXPECT_EQ(fault.code, kFileNotFound);
   }
-  EXPECT_EQ(f.tryOpen("/proc/version/X", 10), kPathNotFound);
+  EXPECT_EQ(f.tryOpen("/proc/version/X", 10).dosCode, kPathNotFound);
 }
 
 TEST(TextLines, CrLfRoundTripAndLoneLf) {
   std::string p = tempPath("T.TXT");
-  ASSERT_EQ(writeTextLines(p, {"one", "", "three"}), 0);
+  ASSERT_TRUE(writeTextLines(p, {"one", "", "three"}).ok());
   std::ifstream in(p, std::ios::binary);
   std::string raw((std::istreambuf_iterator<char>(in)), {});
   EXPECT_EQ(raw, "one\r\n\r\nthree\r\n");
   std::ofstream(p, std::ios::binary) << "a\nb\r\nc\x1aignored";
   std::vector<std::string> lines;
-  ASSERT_EQ(readTextLines(p, &lines), 0);
+  ASSERT_TRUE(readTextLines(p, &lines).ok());
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(readTextLines("/nonexistent/none.txt", &lines), kFileNotFound);
+  EXPECT_EQ(readTextLines("/nonexistent/none.txt", &lines).dosCode, kFileNotFound);
 }
 
 }  // namespace
@@ -180,13 +180,13 @@ TEST(ReplaceFile, UnsyncedReplacementGivesTheWholeNewFileAndLeavesNothingBeside)
   std::string p = tempPath("SCREEN.PPM");
   for (std::string bytes : {std::string("first picture"), std::string("second, longer picture"),
                             std::string("third")}) {
-    ASSERT_EQ(replaceFileUnsynced(p, bytes.data(), bytes.size()), 0);
+    ASSERT_TRUE(replaceFileUnsynced(p, bytes.data(), bytes.size()).ok());
     std::ifstream in(p, std::ios::binary);
     std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(got, bytes);
     EXPECT_FALSE(fs::exists(p + ".NEW"));
   }
-  EXPECT_NE(replaceFileUnsynced("/nonexistent-folder/X.PPM", "x", 1), 0);
+  EXPECT_FALSE(replaceFileUnsynced("/nonexistent-folder/X.PPM", "x", 1).ok());
 }
 
 }  // namespace

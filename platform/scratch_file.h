@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/status.h"
+
 namespace vlm::platform {
 
 class ScratchFile {
@@ -19,30 +21,32 @@ class ScratchFile {
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
 
-  // Opens an empty file in folder. Returns 0 or errno.
-  int open(const std::string& folder);
+  // Opens an empty file in folder.
+  Status open(const std::string& folder);
   bool isOpen() const { return fd_ >= 0; }
   void close();
 
-  // Adds bytes at the end, gathered in a buffer of its own. Returns 0 or errno.
-  int append(const void* data, size_t n);
+  // Adds bytes at the end, gathered in a buffer of its own.
+  Status append(const void* data, size_t n);
   // Bytes appended so far.
   uint64_t size() const { return size_; }
   // Reads n bytes at offset (the buffer of appended bytes is written out first).
-  int readAt(uint64_t offset, void* data, size_t n);
+  Status readAt(uint64_t offset, void* data, size_t n);
   // Empties the file.
-  int reset();
+  Status reset();
   // Trades files with other.
   void swap(ScratchFile& other) noexcept {
     std::swap(fd_, other.fd_);
+    folder_.swap(other.folder_);
     std::swap(size_, other.size_);
     pending_.swap(other.pending_);
   }
 
  private:
-  int flushBuffer();
+  Status flushBuffer();
 
   int fd_ = -1;
+  std::string folder_;  // where the file lives, for a disk that tests fill
   uint64_t size_ = 0;
   std::vector<uint8_t> pending_;
 };

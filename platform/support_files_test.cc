@@ -1,5 +1,5 @@
-// Support files found beside an installed program, and whole-file copies with their result
-// codes.
+// Support files found beside an installed program, whole-file copies with where they failed,
+// and folders for the working files of a run.
 #include "platform/support_files.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 
 #include "platform/file_copy.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/temporary_folder.h"
 
 namespace vlm::platform {
 namespace {
@@ -30,15 +31,46 @@ TEST(FileCopy, CopiesWholeFilesAndTellsWhereACopyFailed) {
   HeadlessPlatform rig;
   std::string big(300000, 'x');
   rig.writeFile("FROM", big);
-  EXPECT_EQ(copyHostFile(rig.path("FROM"), rig.path("TO")), kCopied);
+  EXPECT_TRUE(copyHostFile(rig.path("FROM"), rig.path("TO")).ok());
   EXPECT_EQ(rig.readFile("TO"), big);
   EXPECT_FALSE(rig.fileExists("TO.part"));
 
-  EXPECT_EQ(copyHostFile(rig.path("NONE"), rig.path("TO")), kCopySourceMissing);
-  EXPECT_EQ(rig.readFile("TO"), big) << "a failed copy leaves the target as it was";
-  EXPECT_EQ(copyHostFile(rig.path("FROM"), rig.path("NODIR/TO")), kCopyTargetRefused);
   ::mkdir(rig.path("DIR").c_str(), 0755);
-  EXPECT_EQ(copyHostFile(rig.path("DIR"), rig.path("TO")), kCopySourceUnreadable);
+  struct Case {
+    const char* from;
+    const char* to;
+    CopyFailure failure;
+    StatusKind kind;
+  } cases[] = {
+      {"NONE", "TO", CopyFailure::kSource, StatusKind::kNotFound},
+      {"DIR", "TO", CopyFailure::kSource, StatusKind::kAccessDenied},
+      {"FROM", "NODIR/TO", CopyFailure::kTarget, StatusKind::kNotFound},
+  };
+  for (const auto& c : cases) {
+    CopyResult r = copyHostFile(rig.path(c.from), rig.path(c.to));
+    EXPECT_EQ(r.failure, c.failure) << c.from << " -> " << c.to;
+    EXPECT_EQ(r.status.kind, c.kind) << c.from << " -> " << c.to;
+  }
+  EXPECT_EQ(rig.readFile("TO"), big) << "a failed copy leaves the target as it was";
+}
+
+TEST(TemporaryFolder, GoesWithItsFilesAndSaysWhyItCouldNotBeMade) {
+  HeadlessPlatform rig;
+  std::string made;
+  {
+    TemporaryFolder work(rig.folder(), "RUN-");
+    ASSERT_TRUE(work.ok());
+    made = work.path();
+    EXPECT_EQ(made.rfind(rig.folder() + "/RUN-", 0), 0u) << made;
+    rig.writeFile(made.substr(rig.folder().size() + 1) + "/LEFT.TMP", "left over");
+  }
+  EXPECT_FALSE(rig.fileExists(made.substr(rig.folder().size() + 1)));
+
+  TemporaryFolder none(rig.path("NODIR"), "RUN-");
+  EXPECT_FALSE(none.ok());
+  EXPECT_EQ(none.status().kind, StatusKind::kNotFound);
+  EXPECT_EQ(none.path(), "");
+  EXPECT_FALSE(none.error().empty());
 }
 
 }  // namespace

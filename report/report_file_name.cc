@@ -46,8 +46,9 @@ void openReportFile(ReportContext app, const std::string& dosName) {
   f.written = 0;
   f.buffered.clear();
   f.failed = false;
-  if (int err = f.file.open(f.partPath, platform::BinaryFile::Mode::kCreateTrunc)) {
-    platform::raiseFault(platform::dosErrorFromErrno(err), "report file " + dosName);
+  if (platform::Status err = f.file.open(f.partPath, platform::BinaryFile::Mode::kCreateTrunc);
+      !err.ok()) {
+    platform::raiseFault(err, "report file " + dosName);
   }
 }
 
@@ -60,9 +61,9 @@ void flushReportFile(ReportFile& f) {
   if (f.buffered.empty()) return;
   std::string bytes;
   bytes.swap(f.buffered);
-  if (int err = f.file.writeAt(f.written, bytes.data(), bytes.size())) {
+  if (platform::Status err = f.file.writeAt(f.written, bytes.data(), bytes.size()); !err.ok()) {
     f.failed = true;
-    platform::raiseFault(platform::dosErrorFromErrno(err), "writing " + f.dosName);
+    platform::raiseFault(err, "writing " + f.dosName);
   }
   f.written += static_cast<int64_t>(bytes.size());
 }
@@ -95,9 +96,9 @@ void closeReportFile(ReportContext app) {
     ::unlink(f.partPath.c_str());
     return;
   }
-  if (int err = platform::commitReplacement(f.partPath, f.hostPath)) {
+  if (platform::Status err = platform::commitReplacement(f.partPath, f.hostPath); !err.ok()) {
     ::unlink(f.partPath.c_str());
-    platform::raiseFault(platform::dosErrorFromErrno(err), "putting " + f.dosName + " in place");
+    platform::raiseFault(err, "putting " + f.dosName + " in place");
   }
 }
 

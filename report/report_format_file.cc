@@ -145,8 +145,9 @@ void saveReportFormat(const platform::DosFiles& files, const CatalogDescription&
                       const ReportLayout& layout) {
   RecordBuffer bytes = encodeReportFormat(layout);
   std::string name = reportFormatFileName(catalog.reportFormatName);
-  int err = platform::replaceFileAtomically(files.hostPath(name), bytes.data(), bytes.size());
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), "writing " + name);
+  platform::Status err =
+      platform::replaceFileAtomically(files.hostPath(name), bytes.data(), bytes.size());
+  if (!err.ok()) platform::raiseFault(err, "writing " + name);
 }
 
 void loadReportFormat(ReportFormatContext app) {

@@ -230,7 +230,7 @@ TEST(ReportOutput, AReportFileThatFailsHalfWayLeavesTheEarlierFileWhole) {
   ASSERT_TRUE(startReport(t.app, ReportWalk::kEntryRange));
   // The disk refuses the next write (the file handle no longer takes writes).
   ReportFile& f = t.app.report.reportFile;
-  ASSERT_EQ(f.file.open(f.partPath, platform::BinaryFile::Mode::kReadOnly), 0);
+  ASSERT_TRUE(f.file.open(f.partPath, platform::BinaryFile::Mode::kReadOnly).ok());
   t.show(1);
   // The refused write is found when the held-back bytes go out, at the latest when the
   // report ends; then the error trap goes back to the main screen.

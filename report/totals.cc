@@ -108,9 +108,10 @@ Next calculateTotals(ReportContext app) {
   const size_t L = static_cast<size_t>(std::max(1, c.recordLength));
   int32_t count = c.entryCount;
   if (count > 0 && app.catalogFiles.isOpen()) {
-    if (int err = data.open(app.catalogFiles.entriesFile().path(),
-                            platform::BinaryFile::Mode::kReadOnly)) {
-      platform::raiseFault(platform::dosErrorFromErrno(err), "totals: entries file");
+    if (platform::Status err =
+            data.open(app.catalogFiles.entriesFile().path(), platform::BinaryFile::Mode::kReadOnly);
+        !err.ok()) {
+      platform::raiseFault(err, "totals: entries file");
     }
   }
   const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlock / L));
@@ -119,9 +120,10 @@ Next calculateTotals(ReportContext app) {
   for (int32_t first = 1; first <= count && data.isOpen();) {
     int32_t n = std::min(perBlock, count - first + 1);
     size_t got = 0;
-    if (int err = data.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(L), block.data(),
-                              static_cast<size_t>(n) * L, &got)) {
-      platform::raiseFault(platform::dosErrorFromErrno(err), "totals: reading entries");
+    if (platform::Status err = data.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(L),
+                                           block.data(), static_cast<size_t>(n) * L, &got);
+        !err.ok()) {
+      platform::raiseFault(err, "totals: reading entries");
     }
     int32_t whole = static_cast<int32_t>(got / L);
     for (int32_t i = 0; i < whole; ++i) {

@@ -6,7 +6,7 @@
 
 namespace vlm {
 
-int EntryScanner::open(const std::string& hostPath, int recordLength) {
+platform::Status EntryScanner::open(const std::string& hostPath, int recordLength) {
   close();
   recordLength_ = static_cast<size_t>(std::max(recordLength, 1));
   recordsPerBlock_ = std::max<size_t>(1, kBlockBytes / recordLength_);
@@ -31,9 +31,9 @@ const uint8_t* EntryScanner::entry(int32_t n) {
     // neighbours in the block it has.
     int64_t first = index - index % per;
     size_t got = 0;
-    int rc = file_.readAt(first * static_cast<int64_t>(recordLength_), block_.data(), block_.size(),
-                          &got);
-    if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file read");
+    platform::Status rc = file_.readAt(first * static_cast<int64_t>(recordLength_), block_.data(),
+                                       block_.size(), &got);
+    if (!rc.ok()) platform::raiseFault(rc, "entries file read");
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), 0);
     blockFirst_ = first;
   }

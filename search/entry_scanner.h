@@ -18,8 +18,7 @@ class EntryScanner {
   static constexpr size_t kBlockBytes = 512 * 1024;
 
   // Opens the entries file (a host path) for reading records of recordLength bytes.
-  // Returns 0 or an errno value.
-  int open(const std::string& hostPath, int recordLength);
+  platform::Status open(const std::string& hostPath, int recordLength);
   bool isOpen() const { return file_.isOpen(); }
   const std::string& path() const { return path_; }
   void close();

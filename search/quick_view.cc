@@ -362,7 +362,7 @@ void openQuickView(SearchContext app) {
   q.width = quickViewWidth(app.catalog);
   std::string path = tb.files().hostPath(kQuickViewFileName);
   // Another VLM working in this folder has its own list in the file: leave it alone.
-  if (!q.lock.acquire(path)) {
+  if (!q.lock.acquire(path).ok()) {
     q.unavailable = true;
     tb.printAtPos(24, 1, " THE QUICK VIEW LIST IS IN USE BY ANOTHER VLM IN THIS FOLDER ",
                   reverse(app));

@@ -253,7 +253,7 @@ TEST_F(QuickViewTest, AListHeldByAnotherProgramIsLeftAlone) {
   open(3);
   r.rig.writeFile("QUIKVIEW.TMP", "their list");
   platform::FileLock other;
-  ASSERT_TRUE(other.acquire(r.rig.path("QUIKVIEW.TMP")));
+  ASSERT_TRUE(other.acquire(r.rig.path("QUIKVIEW.TMP")).ok());
   openQuickView(r.app);
   EXPECT_FALSE(addToQuickView(r.app, 1));
   EXPECT_EQ(r.rig.readFile("QUIKVIEW.TMP"), "their list");

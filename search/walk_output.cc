@@ -29,8 +29,8 @@ void openEntryScanner(SearchContext app) {
     scanner.forget();
     return;
   }
-  int rc = scanner.open(path, layout.recordLength);
-  if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file");
+  platform::Status rc = scanner.open(path, layout.recordLength);
+  if (!rc.ok()) platform::raiseFault(rc, "entries file");
 }
 
 bool startWalkOutput(SearchContext app, ReportWalk walk) {

@@ -253,7 +253,7 @@ int run(const std::string& folder) {
   writeSampleMemo(dos);
   if (!writeSamplePictures(folder)) return 1;
   dos.remove("CATALOG.MCR");
-  if (writeMacros(dos, "CATALOG.MCR", sampleMacros()) != 0) {
+  if (!writeMacros(dos, "CATALOG.MCR", sampleMacros()).ok()) {
     std::fprintf(stderr, "make_sample_catalog: cannot write CATALOG.MCR\n");
     return 1;
   }

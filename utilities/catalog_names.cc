@@ -27,7 +27,7 @@ std::string directoryPart(std::string_view name) {
 int32_t readEntryCount(const platform::DosFiles& files, std::string_view datName) {
   if (!files.exists(datName)) return 0;
   platform::BinaryFile f;
-  if (f.open(files.hostPath(datName), platform::BinaryFile::Mode::kReadOnly) != 0) return 0;
+  if (!f.open(files.hostPath(datName), platform::BinaryFile::Mode::kReadOnly).ok()) return 0;
   uint8_t bytes[4] = {0, 0, 0, 0};
   size_t got = 0;
   f.readAt(0, bytes, 4, &got);

@@ -116,11 +116,11 @@ void deleteCatalog(UtilityContext app, const std::string& name) {
   if (!yes) return;
 
   const CatalogFileNames own = catalogFileNames(name);
-  if (files.remove(own.dataFileName) != 0) {
+  if (!files.remove(own.dataFileName).ok()) {
     refuse();
     return;
   }
-  if (files.remove(own.formatFileName) != 0) {
+  if (!files.remove(own.formatFileName).ok()) {
     refuse();
     return;
   }

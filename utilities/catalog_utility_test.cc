@@ -132,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CatalogUtilityTest, TooLongANameGetsTheNote) {
   // Only a name picked from a list in a long directory can pass 36 characters.
   std::string dir(31, 'D');
-  ASSERT_EQ(app.platform.files.makeDirectory(dir), 0);
+  ASSERT_TRUE(app.platform.files.makeDirectory(dir).ok());
   writeCatalog(dir + "/BOOKS", 1);
   rig.writeFile("PELLMONT.SET", settingsFile(dir + "\\BOOKS", 2));
   rig.console.key(kEnter);
@@ -348,11 +348,11 @@ TEST_F(RenameTest, InvalidNamesAreAskedAgain) {
 }
 
 TEST_F(RenameTest, KeepsTheDirectoryOfTheCurrentCatalog) {
-  ASSERT_EQ(app.platform.files.makeDirectory("COLL"), 0);
+  ASSERT_TRUE(app.platform.files.makeDirectory("COLL").ok());
   for (const char* ext : {".DAT", ".SET"}) {
-    ASSERT_EQ(
-        app.platform.files.rename(std::string("CATALOG") + ext, std::string("COLL\\VIDEOS") + ext),
-        0);
+    ASSERT_TRUE(
+        app.platform.files.rename(std::string("CATALOG") + ext, std::string("COLL\\VIDEOS") + ext)
+            .ok());
   }
   app.state.dataFileName = "COLL\\VIDEOS.DAT";
   app.state.formatFileName = "COLL\\VIDEOS.SET";

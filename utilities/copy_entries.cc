@@ -16,19 +16,19 @@ namespace {
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
-void check(int err, const std::string& what) {
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+void check(const platform::Status& err, const std::string& what) {
+  if (!err.ok()) platform::raiseFault(err, what);
 }
 
 // The whole of a host file, or nothing when it cannot be read.
 std::vector<uint8_t> readWhole(const std::string& path, size_t limit = SIZE_MAX) {
   platform::BinaryFile f;
-  if (f.open(path, platform::BinaryFile::Mode::kReadOnly) != 0) return {};
+  if (!f.open(path, platform::BinaryFile::Mode::kReadOnly).ok()) return {};
   int64_t size = 0;
   f.size(&size);
   std::vector<uint8_t> bytes(std::min(static_cast<size_t>(std::max<int64_t>(size, 0)), limit));
   size_t got = 0;
-  if (f.readAt(0, bytes.data(), bytes.size(), &got) != 0) got = 0;
+  if (!f.readAt(0, bytes.data(), bytes.size(), &got).ok()) got = 0;
   bytes.resize(got);
   return bytes;
 }
@@ -123,7 +123,7 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
   {
     platform::BinaryFile old;
     std::string oldPath = files.hostPath(name + ".DAT");
-    if (old.open(oldPath, platform::BinaryFile::Mode::kReadOnly) == 0) {
+    if (old.open(oldPath, platform::BinaryFile::Mode::kReadOnly).ok()) {
       std::vector<uint8_t> block(kBlockBytes);
       for (;;) {
         size_t got = 0;

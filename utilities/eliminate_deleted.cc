@@ -23,8 +23,8 @@ namespace {
 constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr int32_t kShowEvery = 512;
 
-void check(int err, const std::string& what) {
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+void check(const platform::Status& err, const std::string& what) {
+  if (!err.ok()) platform::raiseFault(err, what);
 }
 
 // Reads the records of entries 1, 2, ... in rising order, a large block at a time. Records

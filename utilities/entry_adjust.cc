@@ -17,8 +17,8 @@ namespace {
 // Entries are written out in blocks of about this many bytes.
 constexpr size_t kWriteBlock = 64 * 1024;
 
-void check(int err, const std::string& what) {
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+void check(const platform::Status& err, const std::string& what) {
+  if (!err.ok()) platform::raiseFault(err, what);
 }
 
 }  // namespace

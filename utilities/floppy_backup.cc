@@ -1,10 +1,6 @@
 #include "utilities/floppy_backup.h"
 
-#include <stdlib.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +9,7 @@
 #include "frame/state/next.h"
 #include "frame/toolbox/mouse_input.h"
 #include "platform/binary_file.h"
+#include "platform/temporary_folder.h"
 #include "utilities/line_printer.h"
 #include "utilities/lzh_listing.h"
 
@@ -76,10 +73,10 @@ bool writeBatch(platform::DosFiles& files, const std::vector<std::string>& lines
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   platform::BinaryFile f;
-  if (f.open(files.hostPath("BU.BAT"), platform::BinaryFile::Mode::kCreateTrunc) != 0) {
+  if (!f.open(files.hostPath("BU.BAT"), platform::BinaryFile::Mode::kCreateTrunc).ok()) {
     return false;
   }
-  return f.writeAt(0, text.data(), text.size()) == 0;
+  return f.writeAt(0, text.data(), text.size()).ok();
 }
 
 // What the archiver runs print, on the cleared screen: each command as the batch file has
@@ -134,34 +131,6 @@ std::string lastWords(const std::string& output) {
   }
   return {};
 }
-
-// A folder of our own that goes, with whatever is left in it, when the run ends.
-class TemporaryFolder {
- public:
-  // Makes a new folder in `parent`; ok() is false (and error() says why) when it could not.
-  TemporaryFolder(const std::string& parent, const char* prefix) {
-    std::error_code ec;
-    std::string pattern = (fs::absolute(parent, ec) / (std::string(prefix) + "XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) != nullptr) {
-      path_ = pattern;
-    } else {
-      error_ = std::strerror(errno);
-    }
-  }
-  ~TemporaryFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TemporaryFolder(const TemporaryFolder&) = delete;
-  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-  bool ok() const { return !path_.empty(); }
-  const std::string& path() const { return path_; }
-  const std::string& error() const { return error_; }
-
- private:
-  std::string path_;
-  std::string error_;
-};
 
 LzhListing readArchiveListing(const std::string& hostPath) {
   std::error_code ec;
@@ -265,7 +234,7 @@ std::vector<std::string> backUp(BackupContext app, char drive, Transcript& trans
   }
   std::string folder = fs::absolute(fs::path(hostPaths[2]).parent_path(), ec).string();
 
-  TemporaryFolder work(root, "VLMBAK-");
+  platform::TemporaryFolder work(root, "VLMBAK-");
   if (!work.ok()) return {"Drive " + d + ": cannot be written: " + work.error() + ".", kept};
   std::string archive = work.path() + "/GOBACKUP.LZH";
   for (size_t i = 0; i < names.size(); ++i) {
@@ -358,7 +327,7 @@ std::vector<std::string> recover(BackupContext app, char drive, Transcript& tran
   // and the catalog is read again afterwards.
   app.catalogFiles.close();
   const char* unchanged = "The catalog's files are unchanged.";
-  TemporaryFolder work(fs::path(targets[2]).parent_path().string(), "VLMREC-");
+  platform::TemporaryFolder work(fs::path(targets[2]).parent_path().string(), "VLMREC-");
   if (!work.ok()) return {"No room to unpack beside the catalog: " + work.error() + ".", unchanged};
   ArchiverRun r = runArchiver(app, transcript, batch[0], work.path(),
                               {"e", fs::absolute(archive, ec).string()});

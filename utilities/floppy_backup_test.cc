@@ -187,7 +187,7 @@ TEST_F(FloppyBackupTest, ChoiceAndDrivePrompts) {
 // The batch file for a catalog kept in a folder: the file names keep their folder, the
 // drive letter is used as typed, and every line ends with CR LF.
 TEST_F(FloppyBackupTest, BatchFileLines) {
-  ASSERT_EQ(app.platform.files.makeDirectory("C:\\CATS"), 0);
+  ASSERT_TRUE(app.platform.files.makeDirectory("C:\\CATS").ok());
   setCatalog("C:\\CATS\\VIDEO");
   for (const char* ext : {".SET", ".MEM", ".DAT"})
     rig.writeFile(std::string("CATS/VIDEO") + ext, "x");
@@ -219,7 +219,7 @@ TEST_F(FloppyBackupTest, BatchFileLines) {
 }
 
 TEST_F(FloppyBackupTest, TheArchiverIsRunWithBareNamesInTheCatalogFolder) {
-  ASSERT_EQ(app.platform.files.makeDirectory("C:\\CATS"), 0);
+  ASSERT_TRUE(app.platform.files.makeDirectory("C:\\CATS").ok());
   setCatalog("C:\\CATS\\VIDEO");
   for (const char* ext : {".SET", ".MEM", ".DAT"})
     rig.writeFile(std::string("CATS/VIDEO") + ext, "x");
@@ -402,7 +402,7 @@ TEST_F(RealArchiverTest, RoundTripOfTheSampleCatalog) {
 
 TEST_F(RealArchiverTest, NamesWithShellCharacters) {
   std::string dir = "DATA & $HOME (1)";
-  ASSERT_EQ(rig.files.makeDirectory("C:\\" + dir), 0);
+  ASSERT_TRUE(rig.files.makeDirectory("C:\\" + dir).ok());
   copySample(rig.folder() + "/" + dir, "MY & CO");
   setCatalog("C:\\" + dir + "\\MY & CO");
   real.state = app.state;

@@ -77,7 +77,7 @@ RenameOutcome complete(const platform::DosFiles& files, const RenamePlan& plan,
     if (files.exists(m.from)) {
       // An index under the new name is a stale one: the catalog's own replaces it.
       if (files.exists(m.to) && extensionOf(m.to) == ".NDX") files.remove(m.to);
-      if (files.rename(m.from, m.to) != 0) {
+      if (!files.rename(m.from, m.to).ok()) {
         putBack(files, plan);
         return RenameOutcome::kUndone;
       }
@@ -142,8 +142,8 @@ RenameOutcome carryOutRename(const platform::DosFiles& files, const RenamePlan& 
                              const std::function<void()>& step) {
   std::string text;
   for (const std::string& l : encodeRenamePlan(plan)) text += l + "\r\n";
-  if (platform::replaceFileAtomically(files.hostPath(kRenameJournalName), text.data(),
-                                      text.size()) != 0) {
+  if (!platform::replaceFileAtomically(files.hostPath(kRenameJournalName), text.data(), text.size())
+           .ok()) {
     return RenameOutcome::kNoStart;
   }
   if (step) step();
@@ -154,7 +154,7 @@ bool finishInterruptedRename(const platform::DosFiles& files) {
   if (!files.exists(kRenameJournalName)) return false;
   std::vector<std::string> lines;
   RenamePlan plan;
-  if (platform::readTextLines(files.hostPath(kRenameJournalName), &lines) != 0 ||
+  if (!platform::readTextLines(files.hostPath(kRenameJournalName), &lines).ok() ||
       !decodeRenamePlan(lines, &plan)) {
     files.remove(kRenameJournalName);
     return true;

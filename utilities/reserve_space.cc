@@ -16,8 +16,8 @@ namespace {
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
-void check(int err, const std::string& what) {
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+void check(const platform::Status& err, const std::string& what) {
+  if (!err.ok()) platform::raiseFault(err, what);
 }
 
 }  // namespace

@@ -8,12 +8,12 @@ namespace vlm::viewer {
 bool FilePictureSource::open(const std::string& hostPath) {
   blockAt_ = -1;
   block_.clear();
-  return file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly) == 0;
+  return file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly).ok();
 }
 
 int64_t FilePictureSource::size() {
   int64_t n = 0;
-  return file_.size(&n) == 0 ? n : 0;
+  return file_.size(&n).ok() ? n : 0;
 }
 
 size_t FilePictureSource::readAt(int64_t offset, uint8_t* data, size_t n) {
@@ -25,12 +25,12 @@ size_t FilePictureSource::readAt(int64_t offset, uint8_t* data, size_t n) {
       if (n - done >= kBlockBytes) {
         // A large read goes straight to the caller.
         size_t got = 0;
-        if (file_.readAt(at, data + done, n - done, &got) != 0) return done;
+        if (!file_.readAt(at, data + done, n - done, &got).ok()) return done;
         return done + got;
       }
       block_.resize(kBlockBytes);
       size_t got = 0;
-      if (file_.readAt(at, block_.data(), kBlockBytes, &got) != 0) got = 0;
+      if (!file_.readAt(at, block_.data(), kBlockBytes, &got).ok()) got = 0;
       block_.resize(got);
       blockAt_ = at;
       if (got == 0) return done;

@@ -417,9 +417,9 @@ std::vector<std::string> Toolbox::listFiles(std::string_view pattern) {
 
 int64_t Toolbox::fileSize(std::string_view name) { return files().size(name); }
 
-int Toolbox::deleteFile(std::string_view name) { return files().remove(name); }
+platform::Status Toolbox::deleteFile(std::string_view name) { return files().remove(name); }
 
-int Toolbox::renameFile(std::string_view oldName, std::string_view newName) {
+platform::Status Toolbox::renameFile(std::string_view oldName, std::string_view newName) {
   return files().rename(oldName, newName);
 }
 

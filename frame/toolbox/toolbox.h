@@ -157,8 +157,8 @@ class Toolbox {
   int countFiles(std::string_view pattern);
   std::vector<std::string> listFiles(std::string_view pattern);  // each padded to 12
   int64_t fileSize(std::string_view name);
-  int deleteFile(std::string_view name);
-  int renameFile(std::string_view oldName, std::string_view newName);
+  platform::Status deleteFile(std::string_view name);
+  platform::Status renameFile(std::string_view oldName, std::string_view newName);
 
  private:
   struct Level {

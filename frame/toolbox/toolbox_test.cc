@@ -223,9 +223,9 @@ TEST_F(ToolboxTest, FileHelpers) {
   EXPECT_EQ(names[0].size(), 12u);
   EXPECT_EQ(tb.fileSize("ONE.DAT"), 5);
   EXPECT_EQ(tb.fileSize("NONE.DAT"), -1);
-  EXPECT_EQ(tb.deleteFile("NONE.DAT"), -1);
-  EXPECT_EQ(tb.renameFile("ONE.DAT", "THREE.DAT"), 0);
-  EXPECT_EQ(tb.deleteFile("THREE.DAT"), 0);
+  EXPECT_EQ(tb.deleteFile("NONE.DAT").kind, platform::StatusKind::kNotFound);
+  EXPECT_TRUE(tb.renameFile("ONE.DAT", "THREE.DAT").ok());
+  EXPECT_TRUE(tb.deleteFile("THREE.DAT").ok());
 }
 
 // Printing with the out-of-paper retry needs only a toolbox, a printer and a problem

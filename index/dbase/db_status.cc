@@ -1,12 +1,10 @@
 #include "index/dbase/db_status.h"
 
-#include "platform/status.h"
-
 namespace vlm::dbase {
 
-int16_t statusFromErrno(int err) {
+int16_t statusOf(const platform::Status& status) {
   using platform::StatusKind;
-  switch (platform::Status::fromErrno(err).kind) {
+  switch (status.kind) {
     case StatusKind::kOk:
       return kDbOk;
     case StatusKind::kNotFound:

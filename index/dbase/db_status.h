@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/status.h"
+
 namespace vlm::dbase {
 
 enum DbStatus : int16_t {
@@ -30,8 +32,8 @@ enum DbStatus : int16_t {
   kDbEndOfIndex = 123,
 };
 
-// The kit status for a host errno value from the file layer.
-int16_t statusFromErrno(int err);
+// The kit status for a result of the file layer.
+int16_t statusOf(const platform::Status& status);
 
 }  // namespace vlm::dbase
 

@@ -51,8 +51,8 @@ DbfTable::~DbfTable() { close(); }
 
 int DbfTable::create(const std::string& hostPath, DbfDate today) {
   close();
-  int err = file_.open(hostPath, platform::BinaryFile::Mode::kCreateTrunc);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.open(hostPath, platform::BinaryFile::Mode::kCreateTrunc);
+  if (!err.ok()) return statusOf(err);
   writable_ = true;
   defining_ = true;
   dirty_ = true;
@@ -104,8 +104,8 @@ int DbfTable::writeHeader() {
     d[17] = static_cast<uint8_t>(fields_[i].decimals);
   }
   h[static_cast<size_t>(headerLength_) - 1] = 0x0D;
-  int err = file_.writeAt(0, h.data(), h.size());
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.writeAt(0, h.data(), h.size());
+  if (!err.ok()) return statusOf(err);
   return kDbOk;
 }
 
@@ -117,15 +117,15 @@ int DbfTable::endDefinition() {
   int st = writeHeader();
   if (st != kDbOk) return st;
   uint8_t end = 0x1A;
-  int err = file_.writeAt(headerLength_, &end, 1);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.writeAt(headerLength_, &end, 1);
+  if (!err.ok()) return statusOf(err);
   return kDbOk;
 }
 
 int DbfTable::open(const std::string& hostPath) {
   close();
-  int err = file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
+  if (!err.ok()) return statusOf(err);
   writable_ = false;
   defining_ = false;
   dirty_ = false;
@@ -136,10 +136,10 @@ int DbfTable::open(const std::string& hostPath) {
     return status;
   };
   int64_t size = 0;
-  if (file_.size(&size) != 0) return fail(kDbIoError);
+  if (!file_.size(&size).ok()) return fail(kDbIoError);
   uint8_t h[32];
   size_t got = 0;
-  if (file_.readAt(0, h, 32, &got) != 0) return fail(kDbIoError);
+  if (!file_.readAt(0, h, 32, &got).ok()) return fail(kDbIoError);
   if (got != 32 || !knownVersion(h[0])) return fail(kDbNotDbaseFile);
   version_ = h[0];
   date_ = DbfDate{1900 + h[1], h[2], h[3]};
@@ -150,7 +150,7 @@ int DbfTable::open(const std::string& hostPath) {
     return fail(kDbNotDbaseFile);
   }
   std::vector<uint8_t> desc(static_cast<size_t>(headerLength_) - 32);
-  if (file_.readAt(32, desc.data(), desc.size(), &got) != 0) return fail(kDbIoError);
+  if (!file_.readAt(32, desc.data(), desc.size(), &got).ok()) return fail(kDbIoError);
   if (got != desc.size()) return fail(kDbNotDbaseFile);
   int offset = 0;
   for (size_t at = 0; at + 32 <= desc.size() && desc[at] != 0x0D; at += 32) {
@@ -186,7 +186,7 @@ int DbfTable::close() {
     } else if (dirty_) {
       st = writeHeader();
     }
-    if (st == kDbOk && file_.sync() != 0) st = kDbIoError;
+    if (st == kDbOk && !file_.sync().ok()) st = kDbIoError;
   }
   file_.close();
   writable_ = false;
@@ -237,8 +237,8 @@ int DbfTable::readRecord(uint32_t number, std::string* buffer) {
   buffer->assign(static_cast<size_t>(recordLength_), ' ');
   size_t got = 0;
   int64_t at = headerLength_ + static_cast<int64_t>(number - 1) * recordLength_;
-  int err = file_.readAt(at, buffer->data(), buffer->size(), &got);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.readAt(at, buffer->data(), buffer->size(), &got);
+  if (!err.ok()) return statusOf(err);
   if (got != buffer->size()) return kDbNotDbaseFile;
   return kDbOk;
 }
@@ -256,8 +256,8 @@ int DbfTable::writeRecord(uint32_t number, const std::string& buffer) {
   if (buffer.empty()) io_[0] = ' ';
   if (append) io_.back() = 0x1A;
   int64_t at = headerLength_ + static_cast<int64_t>(number - 1) * recordLength_;
-  int err = file_.writeAt(at, io_.data(), io_.size());
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.writeAt(at, io_.data(), io_.size());
+  if (!err.ok()) return statusOf(err);
   dirty_ = true;
   if (append) {
     // The count in the header follows every new record, so a table left unclosed still
@@ -266,7 +266,7 @@ int DbfTable::writeRecord(uint32_t number, const std::string& buffer) {
     uint8_t c[4];
     putLe32(c, recordCount_);
     err = file_.writeAt(4, c, 4);
-    if (err != 0) return statusFromErrno(err);
+    if (!err.ok()) return statusOf(err);
   }
   return kDbOk;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 
 #include "index/dbase/db_status.h"
@@ -24,9 +23,9 @@ int NdxIndex::create(const std::string& hostPath, std::string_view expression, i
   hostPath_ = hostPath;
   mode_ = mode;
   tmpPath_ = mode == WriteMode::kAtClose ? hostPath + ".tmp" : std::string();
-  int err = file_.open(mode == WriteMode::kAtClose ? tmpPath_ : hostPath_,
-                       platform::BinaryFile::Mode::kCreateTrunc);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.open(mode == WriteMode::kAtClose ? tmpPath_ : hostPath_,
+                                    platform::BinaryFile::Mode::kCreateTrunc);
+  if (!err.ok()) return statusOf(err);
   header_ = NdxHeader{};
   header_.rootPage = 1;
   header_.pageCount = 2;
@@ -52,23 +51,23 @@ int NdxIndex::open(const std::string& hostPath) {
   hostPath_ = hostPath;
   mode_ = WriteMode::kAtOnce;
   readOnly_ = false;
-  int err = file_.open(hostPath, platform::BinaryFile::Mode::kReadWrite);
-  if (err == EACCES || err == EPERM || err == EROFS) {
+  platform::Status err = file_.open(hostPath, platform::BinaryFile::Mode::kReadWrite);
+  if (err.kind == platform::StatusKind::kAccessDenied) {
     err = file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
     readOnly_ = true;
   }
-  if (err != 0) return statusFromErrno(err);
+  if (!err.ok()) return statusOf(err);
   auto fail = [this](int status) {
     file_.close();
     return status;
   };
   uint8_t page[kNdxPageSize];
   size_t got = 0;
-  if (file_.readAt(0, page, kNdxPageSize, &got) != 0) return fail(kDbIoError);
+  if (!file_.readAt(0, page, kNdxPageSize, &got).ok()) return fail(kDbIoError);
   if (got != kNdxPageSize) return fail(kDbNotDbaseFile);
   if (!decodeNdxHeader(page, &header_) || header_.keyType != 0) return fail(kDbNotDbaseFile);
   int64_t size = 0;
-  if (file_.size(&size) != 0) return fail(kDbIoError);
+  if (!file_.size(&size).ok()) return fail(kDbIoError);
   int64_t pagesInFile = (size + kNdxPageSize - 1) / kNdxPageSize;
   if (static_cast<int64_t>(header_.pageCount) > pagesInFile) return fail(kDbNotDbaseFile);
   recordSize_ = header_.keyRecordSize;
@@ -94,12 +93,12 @@ int NdxIndex::close() {
     if (headerDirty_) st = writeHeader();
     int w = cache_.writeDirty();
     if (st == kDbOk) st = w;
-    if (changed_ && st == kDbOk && file_.sync() != 0) st = kDbIoError;
+    if (changed_ && st == kDbOk && !file_.sync().ok()) st = kDbIoError;
   }
   file_.close();
   if (mode_ == WriteMode::kAtClose && st == kDbOk) {
-    int err = platform::commitReplacement(tmpPath_, hostPath_);
-    if (err != 0) st = statusFromErrno(err);
+    platform::Status err = platform::commitReplacement(tmpPath_, hostPath_);
+    if (!err.ok()) st = statusOf(err);
   }
   cache_.clear();
   freePages_.clear();
@@ -112,8 +111,8 @@ int NdxIndex::close() {
 int NdxIndex::writeHeader() {
   uint8_t page[kNdxPageSize];
   encodeNdxHeader(header_, page);
-  int err = file_.writeAt(0, page, kNdxPageSize);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err = file_.writeAt(0, page, kNdxPageSize);
+  if (!err.ok()) return statusOf(err);
   headerDirty_ = false;
   return kDbOk;
 }

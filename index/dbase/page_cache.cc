@@ -48,8 +48,9 @@ int PageCache::get(uint32_t page, uint8_t** data, bool* checked) {
   if (!f) {
     uint8_t buffer[kNdxPageSize];
     size_t got = 0;
-    int err = file_->readAt(static_cast<int64_t>(page) * kNdxPageSize, buffer, kNdxPageSize, &got);
-    if (err != 0) return kDbIoError;
+    platform::Status err =
+        file_->readAt(static_cast<int64_t>(page) * kNdxPageSize, buffer, kNdxPageSize, &got);
+    if (!err.ok()) return kDbIoError;
     if (got != kNdxPageSize) return kDbCorruptIndex;
     f = make(page);
     std::memcpy(f->data, buffer, kNdxPageSize);
@@ -82,8 +83,9 @@ void PageCache::markChecked(uint32_t page) {
 }
 
 int PageCache::writeFrame(uint32_t page, Frame* frame) {
-  int err = file_->writeAt(static_cast<int64_t>(page) * kNdxPageSize, frame->data, kNdxPageSize);
-  if (err != 0) return statusFromErrno(err);
+  platform::Status err =
+      file_->writeAt(static_cast<int64_t>(page) * kNdxPageSize, frame->data, kNdxPageSize);
+  if (!err.ok()) return statusOf(err);
   frame->dirty = false;
   return kDbOk;
 }
@@ -112,9 +114,9 @@ int PageCache::writePages(const std::vector<uint32_t>& pages) {
       for (size_t k = i; k < j; ++k) {
         std::memcpy(run.data() + (k - i) * kNdxPageSize, find(pages[k])->data, kNdxPageSize);
       }
-      int err =
+      platform::Status err =
           file_->writeAt(static_cast<int64_t>(pages[i]) * kNdxPageSize, run.data(), run.size());
-      if (err != 0) return statusFromErrno(err);
+      if (!err.ok()) return statusOf(err);
       for (size_t k = i; k < j; ++k) find(pages[k])->dirty = false;
     }
     i = j;

@@ -16,8 +16,8 @@ namespace vlm {
 namespace {
 constexpr size_t kOrderBlock = 1 << 16;  // entry numbers read back at a time
 
-void check(int err, const char* what) {
-  if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), what);
+void check(const platform::Status& err, const char* what) {
+  if (!err.ok()) platform::raiseFault(err, what);
 }
 }  // namespace
 

@@ -54,7 +54,7 @@ bool eraseIndex(IndexContext app) {
     tb.printAtPos(21, 40, std::string(39, ' '), a);
     if (line >= 1 && cat.lineLength[static_cast<size_t>(line)] >= 1) {
       std::string name = indexFileName(app.state.catalogName, line);
-      if (app.platform.files.remove(name) == 0) return true;
+      if (app.platform.files.remove(name).ok()) return true;
       tb.printAtPos(19, 40, "There is no index for this field. ", a);
     } else {
       tb.printAtPos(19, 40, "Not a valid letter. ", a);

@@ -33,7 +33,7 @@ class SortKillTest : public ::testing::Test {
       return (line == 1 ? std::string("The Night ") : std::string("Director ")) +
              std::to_string(h % (line == 1 ? 50000u : 900u));
     };
-    ASSERT_EQ(writeTestCatalog(rig.path("CATALOG.SET"), rig.path("CATALOG.DAT"), shape), 0);
+    ASSERT_TRUE(writeTestCatalog(rig.path("CATALOG.SET"), rig.path("CATALOG.DAT"), shape).ok());
   }
 
   // Sorts in a child process; killed after `after` unless it is negative. Returns whether

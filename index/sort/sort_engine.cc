@@ -105,12 +105,13 @@ class BlankList {
  private:
   void write() {
     if (!file_.isOpen()) {
-      if (int err = file_.open(path_, platform::BinaryFile::Mode::kCreateTrunc)) {
-        platform::raiseFault(platform::dosErrorFromErrno(err), "blank list");
+      if (platform::Status err = file_.open(path_, platform::BinaryFile::Mode::kCreateTrunc);
+          !err.ok()) {
+        platform::raiseFault(err, "blank list");
       }
     }
-    if (int err = file_.writeAt(at_, text_.data(), text_.size())) {
-      platform::raiseFault(platform::dosErrorFromErrno(err), "blank list");
+    if (platform::Status err = file_.writeAt(at_, text_.data(), text_.size()); !err.ok()) {
+      platform::raiseFault(err, "blank list");
     }
     at_ += static_cast<int64_t>(text_.size());
     text_.clear();
@@ -278,8 +279,9 @@ SortOutcome CatalogSort::gather(const Level& shown) {
                       static_cast<size_t>(layout.lineLength[static_cast<size_t>(l.line)])});
   }
   platform::BinaryFile in;
-  if (int err = in.open(entriesPath(), platform::BinaryFile::Mode::kReadOnly)) {
-    platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+  if (platform::Status err = in.open(entriesPath(), platform::BinaryFile::Mode::kReadOnly);
+      !err.ok()) {
+    platform::raiseFault(err, "entries file");
   }
   const size_t perBlock =
       std::max<size_t>(1, memory_.readBytes / std::max<size_t>(recordLength, 1));
@@ -291,9 +293,11 @@ SortOutcome CatalogSort::gather(const Level& shown) {
     // Records cut short by the end of the file read as zero bytes.
     block.assign(static_cast<size_t>(end - first) * recordLength, 0);
     size_t got = 0;
-    if (int err = in.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(recordLength),
-                            block.data(), block.size(), &got)) {
-      platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    if (platform::Status err =
+            in.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(recordLength),
+                      block.data(), block.size(), &got);
+        !err.ok()) {
+      platform::raiseFault(err, "entries file");
     }
     for (int32_t entry = first; entry < end; ++entry) {
       if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
@@ -439,12 +443,12 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   // old first and last entry; the moments while it is off are those of a rename.
   {
     platform::BinaryFile f;
-    int err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
-    if (err == 0) err = f.sync();
-    if (err != 0) {
+    platform::Status err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
+    if (err.ok()) err = f.sync();
+    if (!err.ok()) {
       std::error_code ec;
       std::filesystem::remove(copy, ec);
-      platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+      platform::raiseFault(err, "entries file");
     }
   }
   ChainRecord off = readChainRecord(files);
@@ -453,12 +457,12 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   files.formatFile().flush();
   const int recordLength = files.entriesFile().recordLength();
   files.entriesFile().close();
-  int err = platform::commitReplacement(copy, path);
+  platform::Status err = platform::commitReplacement(copy, path);
   files.entriesFile().open(path, recordLength);
-  if (err != 0) {
+  if (!err.ok()) {
     std::error_code ec;
     std::filesystem::remove(copy, ec);
-    platform::raiseFault(platform::dosErrorFromErrno(err), "entries file");
+    platform::raiseFault(err, "entries file");
   }
   commit(levelsDone, ChainRecord{1, order_.last(), order_.first()});
   files.formatFile().flush();

@@ -44,7 +44,8 @@ bool PpmFileDisplay::show(const RgbImage& picture) {
   // flushed to the disk, as the picture is only shown.
   const std::string head = ppmHead(picture);
   return replaceFileUnsynced(path_, head.data(), head.size(), picture.pixels.data(),
-                             picture.pixels.size()) == 0;
+                             picture.pixels.size())
+      .ok();
 }
 
 std::unique_ptr<GraphicsDisplay> graphicsDisplayFor(std::string_view setting) {
