@@ -8,12 +8,6 @@
 
 namespace vlm {
 
-namespace {
-void check(const platform::Status& err) {
-  if (!err.ok()) platform::raiseFault(err, "sort scratch file");
-}
-}  // namespace
-
 RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string scratchFolder,
                            size_t firstFrom)
     : recordSize_(std::max<size_t>(recordSize, 1)),
@@ -22,7 +16,7 @@ RecordSorter::RecordSorter(size_t recordSize, size_t memoryBytes, std::string sc
       firstFrom_(std::min(firstFrom, recordSize_)) {}
 
 void RecordSorter::openScratch(platform::ScratchFile& f) {
-  if (!f.isOpen()) check(f.open(folder_));
+  if (!f.isOpen()) platform::raiseIfFailed(f.open(folder_), "sort scratch file");
 }
 
 void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
@@ -32,8 +26,9 @@ void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
     if (k + 8 < items_.size()) {
       __builtin_prefetch(memory_.data() + static_cast<size_t>(items_[k + 8].index) * recordSize_);
     }
-    check(to.append(memory_.data() + static_cast<size_t>(items_[k].index) * recordSize_,
-                    recordSize_));
+    platform::raiseIfFailed(
+        to.append(memory_.data() + static_cast<size_t>(items_[k].index) * recordSize_, recordSize_),
+        "sort scratch file");
   }
   nextBounds_.emplace_back(start, to.size());
   held_ = 0;
@@ -157,13 +152,13 @@ void RecordSorter::resort(const std::vector<std::pair<uint64_t, uint64_t>>& inpu
   for (const auto& b : input) end = std::max(end, b.second);
   for (uint64_t at = 0; at < end;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(capacity_, (end - at) / recordSize_));
-    check(runs_.readAt(at, memory_.data(), n * recordSize_));
+    platform::raiseIfFailed(runs_.readAt(at, memory_.data(), n * recordSize_), "sort scratch file");
     at += n * recordSize_;
     held_ = n;
     writeHeldRun(from_, other_);
   }
   runs_.swap(other_);
-  check(other_.reset());
+  platform::raiseIfFailed(other_.reset(), "sort scratch file");
 }
 
 void RecordSorter::startPass(size_t from) {
@@ -183,7 +178,7 @@ void RecordSorter::startPass(size_t from) {
       writeHeldRun(from_, runs_);
     } else {
       openScratch(other_);
-      check(other_.reset());
+      platform::raiseIfFailed(other_.reset(), "sort scratch file");
       std::vector<std::pair<uint64_t, uint64_t>> kept;
       kept.swap(nextBounds_);
       writeHeldRun(from_, other_);
@@ -191,7 +186,7 @@ void RecordSorter::startPass(size_t from) {
     }
   } else if (runsFrom_ != from_) {
     openScratch(other_);
-    check(other_.reset());
+    platform::raiseIfFailed(other_.reset(), "sort scratch file");
     std::vector<std::pair<uint64_t, uint64_t>> kept;
     kept.swap(nextBounds_);
     resort(kept);
@@ -237,7 +232,7 @@ void RecordSorter::replay(uint32_t run) {
 
 void RecordSorter::fill(Run& r) {
   size_t n = static_cast<size_t>(std::min<uint64_t>(shareBytes_, r.fileEnd - r.fileAt));
-  if (n > 0) check(runs_.readAt(r.fileAt, r.buffer, n));
+  if (n > 0) platform::raiseIfFailed(runs_.readAt(r.fileAt, r.buffer, n), "sort scratch file");
   r.fileAt += n;
   r.held = n / recordSize_;
   r.at = 0;

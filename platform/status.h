@@ -5,6 +5,7 @@
 #define VLM_PLATFORM_STATUS_H_
 
 #include <string>
+#include <string_view>
 
 namespace vlm::platform {
 
@@ -33,6 +34,12 @@ struct Status {
 
 // Raises the program-wide Fault for a failed status (see fault.h). Never returns.
 [[noreturn]] void raiseFault(const Status& status, std::string detail = {});
+
+// Raises the program-wide Fault for a failed status; an ok status does nothing. For the
+// file operations whose failure only the error trap handles.
+inline void raiseIfFailed(const Status& status, std::string_view detail = {}) {
+  if (!status.ok()) raiseFault(status, std::string(detail));
+}
 
 }  // namespace vlm::platform
 

@@ -16,10 +16,6 @@ namespace {
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
-void check(const platform::Status& err, const std::string& what) {
-  if (!err.ok()) platform::raiseFault(err, what);
-}
-
 // The whole of a host file, or nothing when it cannot be read.
 std::vector<uint8_t> readWhole(const std::string& path, size_t limit = SIZE_MAX) {
   platform::BinaryFile f;
@@ -107,9 +103,10 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
   }
   platform::BinaryFile out;
   std::string workFormat = files.hostPath(name + kWorkFormatExtension);
-  check(out.open(workFormat, platform::BinaryFile::Mode::kCreateTrunc), "open " + workFormat);
-  check(out.writeAt(0, format.data(), format.size()), "write " + workFormat);
-  check(out.close(), "close " + workFormat);
+  platform::raiseIfFailed(out.open(workFormat, platform::BinaryFile::Mode::kCreateTrunc),
+                          "open " + workFormat);
+  platform::raiseIfFailed(out.writeAt(0, format.data(), format.size()), "write " + workFormat);
+  platform::raiseIfFailed(out.close(), "close " + workFormat);
 
   // Entries file: the old bytes with a new header.
   LineLengths length{};
@@ -118,7 +115,8 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
   }
   int recordLength = recordLengthFor(length);
   std::string workEntries = files.hostPath(name + kWorkEntriesExtension);
-  check(out.open(workEntries, platform::BinaryFile::Mode::kCreateTrunc), "open " + workEntries);
+  platform::raiseIfFailed(out.open(workEntries, platform::BinaryFile::Mode::kCreateTrunc),
+                          "open " + workEntries);
   int64_t size = 0;
   {
     platform::BinaryFile old;
@@ -127,16 +125,17 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
       std::vector<uint8_t> block(kBlockBytes);
       for (;;) {
         size_t got = 0;
-        check(old.readAt(size, block.data(), block.size(), &got), "read " + oldPath);
+        platform::raiseIfFailed(old.readAt(size, block.data(), block.size(), &got),
+                                "read " + oldPath);
         if (got == 0) break;
-        check(out.writeAt(size, block.data(), got), "write " + workEntries);
+        platform::raiseIfFailed(out.writeAt(size, block.data(), got), "write " + workEntries);
         size += static_cast<int64_t>(got);
       }
     }
   }
   RecordBuffer header(kProvisionalRecordLength, 0);
   size_t got = 0;
-  check(out.readAt(0, header.data(), header.size(), &got), "read " + workEntries);
+  platform::raiseIfFailed(out.readAt(0, header.data(), header.size(), &got), "read " + workEntries);
   EntriesHeader h = decodeHeader(header);
   double stored = std::clamp(h.entryCount, 0.0, static_cast<double>(kMaxEntryNumber));
   int64_t whole = std::max<int64_t>(size / recordLength - 1, 0);
@@ -145,8 +144,8 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
   h.lineLength = length;
   h.recordLength = recordLength;
   encodeHeader(h, header);
-  check(out.writeAt(0, header.data(), header.size()), "write " + workEntries);
-  check(out.close(), "close " + workEntries);
+  platform::raiseIfFailed(out.writeAt(0, header.data(), header.size()), "write " + workEntries);
+  platform::raiseIfFailed(out.close(), "close " + workEntries);
 
   CatalogSide side;
   side.name = name;
@@ -165,7 +164,7 @@ void commitNewTarget(const platform::DosFiles& files, std::string_view target) {
     std::string work =
         files.hostPath(name + (ext[1] == 'S' ? kWorkFormatExtension : kWorkEntriesExtension));
     std::string real = files.hostPath(name + ext);
-    check(platform::commitReplacement(work, real), "rename " + work);
+    platform::raiseIfFailed(platform::commitReplacement(work, real), "rename " + work);
   }
 }
 
@@ -178,7 +177,8 @@ void removeWorkFiles(const platform::DosFiles& files, std::string_view target) {
 void writeHeaderCount(platform::BinaryFile& file, int32_t count) {
   RecordBuffer b(4, 0);
   putSingle(b, 0, count);
-  check(file.writeAt(kHeaderCountOffset, b.data(), b.size()), "write " + file.path());
+  platform::raiseIfFailed(file.writeAt(kHeaderCountOffset, b.data(), b.size()),
+                          "write " + file.path());
 }
 
 EntryAppender::EntryAppender(const std::string& hostPath, const LineLengths& length,
@@ -189,7 +189,8 @@ EntryAppender::EntryAppender(const std::string& hostPath, const LineLengths& len
       fieldsEnd_(fieldsEnd(length)),
       count_(count),
       blockFirst_(count + 1) {
-  check(file_.open(hostPath, platform::BinaryFile::Mode::kReadWrite), "open " + hostPath);
+  platform::raiseIfFailed(file_.open(hostPath, platform::BinaryFile::Mode::kReadWrite),
+                          "open " + hostPath);
   block_.reserve(kBlockBytes + recordLength_);
 }
 
@@ -232,22 +233,22 @@ void EntryAppender::end() {
 void EntryAppender::writeBlock() {
   if (block_.empty()) return;
   int64_t at = static_cast<int64_t>(blockFirst_) * static_cast<int64_t>(recordLength_);
-  check(file_.writeAt(at, block_.data(), block_.size()), "write " + file_.path());
+  platform::raiseIfFailed(file_.writeAt(at, block_.data(), block_.size()), "write " + file_.path());
   blockFirst_ = count_ + 1;
   block_.clear();
 }
 
 void EntryAppender::finish() {
   writeBlock();
-  check(file_.sync(), "flush " + file_.path());
+  platform::raiseIfFailed(file_.sync(), "flush " + file_.path());
   writeHeaderCount(file_, count_);
-  check(file_.sync(), "flush " + file_.path());
+  platform::raiseIfFailed(file_.sync(), "flush " + file_.path());
 }
 
 int32_t copyEntries(const CopyJob& job, EntryAppender& target, const CopyProgress& progress) {
   platform::BinaryFile source;
-  check(source.open(job.sourcePath, platform::BinaryFile::Mode::kReadOnly),
-        "open " + job.sourcePath);
+  platform::raiseIfFailed(source.open(job.sourcePath, platform::BinaryFile::Mode::kReadOnly),
+                          "open " + job.sourcePath);
   auto sourceAt = lineOffsets(job.sourceLength);
   size_t L = static_cast<size_t>(std::max(job.sourceRecordLength, 1));
   size_t perBlock = std::max<size_t>(1, kBlockBytes / L);
@@ -267,9 +268,9 @@ int32_t copyEntries(const CopyJob& job, EntryAppender& target, const CopyProgres
     // Records cut short by the end of the file read as zero bytes.
     block.assign(static_cast<size_t>(n) * L, 0);
     size_t got = 0;
-    check(source.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(L), block.data(),
-                        block.size(), &got),
-          "read " + job.sourcePath);
+    platform::raiseIfFailed(source.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(L),
+                                          block.data(), block.size(), &got),
+                            "read " + job.sourcePath);
     for (int32_t i = 0; i < n; ++i) {
       const uint8_t* r = block.data() + static_cast<size_t>(i) * L;
       if (identity) {

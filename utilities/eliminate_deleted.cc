@@ -23,10 +23,6 @@ namespace {
 constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr int32_t kShowEvery = 512;
 
-void check(const platform::Status& err, const std::string& what) {
-  if (!err.ok()) platform::raiseFault(err, what);
-}
-
 // Reads the records of entries 1, 2, ... in rising order, a large block at a time. Records
 // beyond the end of the file read as zero bytes.
 class EntryBlocks {
@@ -44,9 +40,9 @@ class EntryBlocks {
         std::min<int64_t>(std::max<size_t>(1, kBlockBytes / length_), count_ - k + 1));
     block_.resize(static_cast<size_t>(inBlock_) * length_);
     size_t got = 0;
-    check(file_.readAt(static_cast<int64_t>(k) * static_cast<int64_t>(length_), block_.data(),
-                       block_.size(), &got),
-          "read " + file_.path());
+    platform::raiseIfFailed(file_.readAt(static_cast<int64_t>(k) * static_cast<int64_t>(length_),
+                                         block_.data(), block_.size(), &got),
+                            "read " + file_.path());
     std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), uint8_t{0});
     first_ = k;
   }
@@ -182,10 +178,11 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   result.chainLast = job.chainLast;
   size_t L = static_cast<size_t>(std::clamp(job.recordLength, 1, kMaxRecordLength));
   platform::BinaryFile old;
-  check(old.open(job.dataPath, platform::BinaryFile::Mode::kReadOnly), "open " + job.dataPath);
+  platform::raiseIfFailed(old.open(job.dataPath, platform::BinaryFile::Mode::kReadOnly),
+                          "open " + job.dataPath);
   std::vector<uint8_t> header(L, 0);
   size_t got = 0;
-  check(old.readAt(0, header.data(), L, &got), "read " + job.dataPath);
+  platform::raiseIfFailed(old.readAt(0, header.data(), L, &got), "read " + job.dataPath);
   uint8_t countBytes[4] = {0, 0, 0, 0};
   std::memcpy(countBytes, header.data(), std::min<size_t>(4, L));
   double stored = mbfToDouble(countBytes);
@@ -193,7 +190,7 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   // A count past the end of the file counts only the records the file holds: those behind
   // it would read as empty records with no information.
   int64_t size = 0;
-  check(old.size(&size), "size " + job.dataPath);
+  platform::raiseIfFailed(old.size(&size), "size " + job.dataPath);
   auto present = static_cast<int64_t>((std::max<int64_t>(size, 0) + L - 1) / L) - 1;
   count = static_cast<int32_t>(std::clamp<int64_t>(present, 0, count));
   result.count = count;
@@ -214,12 +211,13 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   bool renumber = job.chainOn && chain.exact;
 
   platform::BinaryFile work;
-  check(work.open(job.workPath, platform::BinaryFile::Mode::kCreateTrunc), "open " + job.workPath);
+  platform::raiseIfFailed(work.open(job.workPath, platform::BinaryFile::Mode::kCreateTrunc),
+                          "open " + job.workPath);
   std::vector<uint8_t> out;
   out.reserve(kBlockBytes + L);
   int64_t written = 0;
   auto flushOut = [&] {
-    check(work.writeAt(written, out.data(), out.size()), "write " + job.workPath);
+    platform::raiseIfFailed(work.writeAt(written, out.data(), out.size()), "write " + job.workPath);
     written += static_cast<int64_t>(out.size());
     out.clear();
   };
@@ -281,18 +279,21 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   std::vector<uint8_t> newCount(4);
   doubleToMbf(w - 1, newCount.data());
   flushOut();
-  check(work.writeAt(0, newCount.data(), std::min<size_t>(4, L)), "write " + job.workPath);
+  platform::raiseIfFailed(work.writeAt(0, newCount.data(), std::min<size_t>(4, L)),
+                          "write " + job.workPath);
   int64_t from = static_cast<int64_t>(count + 1) * static_cast<int64_t>(L);
   std::vector<uint8_t> tail(kBlockBytes);
   for (;;) {
-    check(old.readAt(from, tail.data(), tail.size(), &got), "read " + job.dataPath);
+    platform::raiseIfFailed(old.readAt(from, tail.data(), tail.size(), &got),
+                            "read " + job.dataPath);
     if (got == 0) break;
-    check(work.writeAt(from, tail.data(), got), "write " + job.workPath);
+    platform::raiseIfFailed(work.writeAt(from, tail.data(), got), "write " + job.workPath);
     from += static_cast<int64_t>(got);
   }
-  check(work.close(), "close " + job.workPath);
+  platform::raiseIfFailed(work.close(), "close " + job.workPath);
   old.close();
-  check(platform::commitReplacement(job.workPath, job.dataPath), "rename " + job.workPath);
+  platform::raiseIfFailed(platform::commitReplacement(job.workPath, job.dataPath),
+                          "rename " + job.workPath);
   result.rewritten = true;
   return result;
 }
@@ -306,17 +307,18 @@ int textAttribute(UtilityContext app) {
 // The chain record (format record 26) of the catalog's format file: flag, last, first.
 void writeChainRecord(const std::string& formatPath, bool on, int32_t last, int32_t first) {
   platform::BinaryFile f;
-  check(f.open(formatPath, platform::BinaryFile::Mode::kCreate), "open " + formatPath);
+  platform::raiseIfFailed(f.open(formatPath, platform::BinaryFile::Mode::kCreate),
+                          "open " + formatPath);
   RecordBuffer r(kFormatRecordLength, 0);
   size_t got = 0;
   int64_t at = static_cast<int64_t>(kChainRecord - 1) * kFormatRecordLength;
-  check(f.readAt(at, r.data(), r.size(), &got), "read " + formatPath);
+  platform::raiseIfFailed(f.readAt(at, r.data(), r.size(), &got), "read " + formatPath);
   setFormatSingle(r, 0, on ? 1 : 0);
   setFormatSingle(r, 1, last);
   setFormatSingle(r, 2, first);
-  check(f.writeAt(at, r.data(), r.size()), "write " + formatPath);
-  check(f.sync(), "flush " + formatPath);
-  check(f.close(), "close " + formatPath);
+  platform::raiseIfFailed(f.writeAt(at, r.data(), r.size()), "write " + formatPath);
+  platform::raiseIfFailed(f.sync(), "flush " + formatPath);
+  platform::raiseIfFailed(f.close(), "close " + formatPath);
 }
 
 // The answer to "Do you want to continue (Y/N)? ": a Y key or a left click on its Y goes on;

@@ -17,10 +17,6 @@ namespace {
 // Entries are written out in blocks of about this many bytes.
 constexpr size_t kWriteBlock = 64 * 1024;
 
-void check(const platform::Status& err, const std::string& what) {
-  if (!err.ok()) platform::raiseFault(err, what);
-}
-
 }  // namespace
 
 std::array<int, kLineCount + 4> fieldWidths(const LineLengths& length) {
@@ -51,7 +47,8 @@ AdjustOutcome adjustEntries(const AdjustJob& job, const AdjustProgress& progress
   encodeHeader(h, header);
 
   platform::BinaryFile work;
-  check(work.open(job.workPath, platform::BinaryFile::Mode::kCreateTrunc), "open " + job.workPath);
+  platform::raiseIfFailed(work.open(job.workPath, platform::BinaryFile::Mode::kCreateTrunc),
+                          "open " + job.workPath);
   std::vector<uint8_t> block;
   block.reserve(kWriteBlock + static_cast<size_t>(newLength));
   block.assign(static_cast<size_t>(newLength), 0);
@@ -84,17 +81,20 @@ AdjustOutcome adjustEntries(const AdjustJob& job, const AdjustProgress& progress
       outAt += outWidth;
     }
     if (block.size() >= kWriteBlock) {
-      check(work.writeAt(blockStart, block.data(), block.size()), "write " + job.workPath);
+      platform::raiseIfFailed(work.writeAt(blockStart, block.data(), block.size()),
+                              "write " + job.workPath);
       blockStart += static_cast<int64_t>(block.size());
       block.clear();
     }
   }
   if (!block.empty()) {
-    check(work.writeAt(blockStart, block.data(), block.size()), "write " + job.workPath);
+    platform::raiseIfFailed(work.writeAt(blockStart, block.data(), block.size()),
+                            "write " + job.workPath);
   }
-  check(work.close(), "close " + job.workPath);
+  platform::raiseIfFailed(work.close(), "close " + job.workPath);
   old.close();
-  check(platform::commitReplacement(job.workPath, job.dataPath), "rename " + job.workPath);
+  platform::raiseIfFailed(platform::commitReplacement(job.workPath, job.dataPath),
+                          "rename " + job.workPath);
   return AdjustOutcome::kAdjusted;
 }
 

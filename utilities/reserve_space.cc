@@ -16,10 +16,6 @@ namespace {
 
 constexpr size_t kBlockBytes = size_t{1} << 20;
 
-void check(const platform::Status& err, const std::string& what) {
-  if (!err.ok()) platform::raiseFault(err, what);
-}
-
 }  // namespace
 
 int32_t reservedNumber(std::string_view typed) {
@@ -48,16 +44,18 @@ int32_t writeBlankRecords(const std::string& hostPath, const CatalogDescription&
   for (size_t i = 0; i < perBlock; ++i) block.insert(block.end(), record.begin(), record.end());
 
   platform::BinaryFile file;
-  check(file.open(hostPath, platform::BinaryFile::Mode::kCreate), "open " + hostPath);
+  platform::raiseIfFailed(file.open(hostPath, platform::BinaryFile::Mode::kCreate),
+                          "open " + hostPath);
   int32_t done = 0;
   while (done < n) {
     auto now = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(perBlock), n - done));
     int64_t at = static_cast<int64_t>(first + done) * static_cast<int64_t>(L);
-    check(file.writeAt(at, block.data(), static_cast<size_t>(now) * L), "write " + hostPath);
+    platform::raiseIfFailed(file.writeAt(at, block.data(), static_cast<size_t>(now) * L),
+                            "write " + hostPath);
     done += now;
     if (progress && !progress(first + done - 1)) break;
   }
-  check(file.close(), "close " + hostPath);
+  platform::raiseIfFailed(file.close(), "close " + hostPath);
   return done;
 }
 

@@ -16,9 +16,6 @@ namespace vlm {
 namespace {
 constexpr size_t kOrderBlock = 1 << 16;  // entry numbers read back at a time
 
-void check(const platform::Status& err, const char* what) {
-  if (!err.ok()) platform::raiseFault(err, what);
-}
 }  // namespace
 
 ChainOrder::ChainOrder(size_t memoryEntries, std::string scratchFolder)
@@ -31,9 +28,10 @@ void ChainOrder::add(int32_t entry) {
   memory_.push_back(entry);
   if (!file_.isOpen() && memory_.size() < memoryEntries_) return;
   // Past the limit the numbers go to the scratch file a block at a time.
-  if (!file_.isOpen()) check(file_.open(folder_), "sort scratch file");
+  if (!file_.isOpen()) platform::raiseIfFailed(file_.open(folder_), "sort scratch file");
   if (memory_.size() >= std::min(kOrderBlock, memoryEntries_)) {
-    check(file_.append(memory_.data(), memory_.size() * sizeof(int32_t)), "sort scratch file");
+    platform::raiseIfFailed(file_.append(memory_.data(), memory_.size() * sizeof(int32_t)),
+                            "sort scratch file");
     memory_.clear();
   }
 }
@@ -44,15 +42,16 @@ void ChainOrder::forEach(const std::function<void(int64_t, int32_t)>& visit) {
     return;
   }
   if (!memory_.empty()) {
-    check(file_.append(memory_.data(), memory_.size() * sizeof(int32_t)), "sort scratch file");
+    platform::raiseIfFailed(file_.append(memory_.data(), memory_.size() * sizeof(int32_t)),
+                            "sort scratch file");
     std::vector<int32_t>().swap(memory_);
   }
   std::vector<int32_t> block(kOrderBlock);
   const auto total = static_cast<uint64_t>(count_);
   for (uint64_t at = 0; at < total; at += kOrderBlock) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(kOrderBlock, total - at));
-    check(file_.readAt(at * sizeof(int32_t), block.data(), n * sizeof(int32_t)),
-          "sort scratch file");
+    platform::raiseIfFailed(file_.readAt(at * sizeof(int32_t), block.data(), n * sizeof(int32_t)),
+                            "sort scratch file");
     for (size_t i = 0; i < n; ++i) visit(static_cast<int64_t>(at + i), block[i]);
   }
 }
@@ -63,8 +62,10 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
                      const std::function<bool(int64_t, int32_t)>& step) {
   platform::BinaryFile in;
   platform::BinaryFile out;
-  check(in.open(entriesPath, platform::BinaryFile::Mode::kReadOnly), "entries file");
-  check(out.open(copyPath, platform::BinaryFile::Mode::kCreateTrunc), "entries file");
+  platform::raiseIfFailed(in.open(entriesPath, platform::BinaryFile::Mode::kReadOnly),
+                          "entries file");
+  platform::raiseIfFailed(out.open(copyPath, platform::BinaryFile::Mode::kCreateTrunc),
+                          "entries file");
   // The copy takes the place of the file, so it gets its permissions too.
   std::error_code ec;
   std::filesystem::permissions(copyPath, std::filesystem::status(entriesPath, ec).permissions(),
@@ -73,7 +74,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
   const auto linkAt = static_cast<size_t>(entryFieldOffset(layout, kNextField));
   const bool linksFit = linkAt + 8 <= recordLength;
   int64_t inSize = 0;
-  check(in.size(&inSize), "entries file");
+  platform::raiseIfFailed(in.size(&inSize), "entries file");
   std::vector<uint8_t> block;
   // Copies bytes [from, to) of the entries file, zeros past its end, as they are.
   auto copyPlain = [&](int64_t from, int64_t to) {
@@ -81,8 +82,9 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       size_t n = static_cast<size_t>(std::min<int64_t>(to - from, 1 << 20));
       block.assign(n, 0);
       size_t got = 0;
-      if (from < inSize) check(in.readAt(from, block.data(), n, &got), "entries file");
-      check(out.writeAt(from, block.data(), n), "entries file");
+      if (from < inSize)
+        platform::raiseIfFailed(in.readAt(from, block.data(), n, &got), "entries file");
+      platform::raiseIfFailed(out.writeAt(from, block.data(), n), "entries file");
       from += static_cast<int64_t>(n);
     }
   };
@@ -127,7 +129,8 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       const size_t n = static_cast<size_t>(end - e) * recordLength;
       block.assign(n, 0);
       size_t got = 0;
-      if (from < inSize) check(in.readAt(from, block.data(), n, &got), "entries file");
+      if (from < inSize)
+        platform::raiseIfFailed(in.readAt(from, block.data(), n, &got), "entries file");
       for (int64_t k = e; linksFit && k < end; ++k) {
         const auto slot = static_cast<size_t>(k - lo);
         if (next[slot] == 0) continue;  // not in the chain: kept as it was
@@ -137,7 +140,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
         putSingle(single, 0, previous[slot]);
         std::memcpy(rec + 4, single.data(), 4);
       }
-      check(out.writeAt(from, block.data(), n), "entries file");
+      platform::raiseIfFailed(out.writeAt(from, block.data(), n), "entries file");
       // The disk starts on the copy while the rest is worked out; the sync before the
       // switch then waits for less.
       out.startWriteBack(from, static_cast<int64_t>(n));
@@ -151,7 +154,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
   const auto tail = static_cast<int64_t>((static_cast<int64_t>(entryCount) + 1) *
                                          static_cast<int64_t>(recordLength));
   if (inSize > tail) copyPlain(tail, inSize);
-  check(out.close(), "entries file");
+  platform::raiseIfFailed(out.close(), "entries file");
   return true;
 }
 
