@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "report/report_format_file.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {
