@@ -10,8 +10,8 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 
@@ -23,9 +23,9 @@ struct IndexRig {
   CatalogDescription catalog;
   std::string name = "BOOKS";
 
-  void make(const TestCatalog& shape, const std::string& catalogName = "BOOKS") {
+  void make(const CatalogShape& shape, const std::string& catalogName = "BOOKS") {
     name = catalogName;
-    writeTestCatalog(machine.path(name + ".SET"), machine.path(name + ".DAT"), shape);
+    writeCatalog(machine.files, name, shape);
     readCatalog(files, machine.files, name + ".SET", name + ".DAT", catalog);
   }
   std::string dataFile() const { return name + ".DAT"; }
