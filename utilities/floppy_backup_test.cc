@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "platform/command_processor.h"
-#include "utilities/test_catalog.h"
+#include "platform/headless/headless_platform.h"
 
 namespace vlm::utilities {
 namespace {

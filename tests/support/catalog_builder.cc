@@ -117,6 +117,14 @@ CatalogShape catalogShape(std::initializer_list<LineShape> lines, std::vector<En
   return shape;
 }
 
+CatalogShape shapeOfLengths(const std::array<int, kLineCount + 1>& lengths,
+                            std::vector<Entry> entries) {
+  CatalogShape shape;
+  for (size_t n = 1; n <= kLineCount; ++n) shape.lines[n].length = lengths[n];
+  shape.entries = std::move(entries);
+  return shape;
+}
+
 Entry entryOf(std::initializer_list<std::string> texts, double status) {
   Entry e;
   e.status = status;

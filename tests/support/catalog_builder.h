@@ -66,6 +66,11 @@ struct CatalogShape {
 // A shape with lines 1, 2, ... as listed (the others not set) and the entries.
 CatalogShape catalogShape(std::initializer_list<LineShape> lines, std::vector<Entry> entries = {});
 
+// A shape whose lines have these lengths [1..21] and no titles, with the entries: for an
+// entries file whose format file does not matter.
+CatalogShape shapeOfLengths(const std::array<int, kLineCount + 1>& lengths,
+                            std::vector<Entry> entries = {});
+
 // An entry with the given status and the texts of lines 1, 2, ... .
 Entry entryOf(std::initializer_list<std::string> texts, double status = kStatusActive);
 
