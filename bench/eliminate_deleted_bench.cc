@@ -90,8 +90,8 @@ double timeCopy(vlm::platform::HeadlessPlatform& machine, int32_t n) {
   Clock::time_point start = Clock::now();
   CatalogSide from = readCatalogSide(machine.files, "MASTER");
   CatalogSide to = makeNewTarget(machine.files, "COPY", from.title, from.length);
-  EntryAppender appender(machine.path("COPY" + std::string(kWorkEntriesExtension)), to.length,
-                         to.recordLength, to.count);
+  EntryAppender appender(machine.path(workFileName("COPY.DAT")), to.length, to.recordLength,
+                         to.count);
   CopyJob job;
   job.sourcePath = machine.path("MASTER.DAT");
   job.sourceLength = from.length;

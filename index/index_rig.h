@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
@@ -26,9 +27,9 @@ struct IndexRig {
   void make(const CatalogShape& shape, const std::string& catalogName = "BOOKS") {
     name = catalogName;
     writeCatalog(machine.files, name, shape);
-    readCatalog(files, machine.files, name + ".SET", name + ".DAT", catalog);
+    readCatalog(files, machine.files, catalogFileNames(name).formatFileName, dataFile(), catalog);
   }
-  std::string dataFile() const { return name + ".DAT"; }
+  std::string dataFile() const { return catalogFileNames(name).dataFileName; }
 
   // The keys and record numbers of an open index, in order.
   std::vector<std::pair<std::string, double>> keys(int line) {

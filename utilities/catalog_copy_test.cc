@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "frame/startup.h"
 #include "index/index_names.h"
 #include "platform/keys.h"
 #include "tests/support/entries_read_back.h"
@@ -86,6 +89,50 @@ TEST_F(CopyTest, IntoANewNameMakesTheCatalogWithTheSourceFormat) {
   EXPECT_EQ(text(24, 10, 17), "        3 entries");
   EXPECT_EQ(text(24, 55, 17), "        3 entries");
   EXPECT_EQ(text(25, 30, 20), "  COPYING CATALOG   ");
+}
+
+// The target the user types names the files that opening that name later reads: the
+// program's own names for a catalog, a space or an extension of the name proper cut off.
+TEST_F(CopyTest, TheTypedTargetIsTheCatalogALaterOpenOfItsNameReads) {
+  ASSERT_EQ(rig.files.makeDirectory("OLD.V1"), 0);
+  std::filesystem::create_directories(rig.path("A/COLL"));
+  rig.files.mapDrive('A', rig.path("A"));
+  writeCatalog("SRC", catalogShape({{"TITLE", 2, 10}}, threeEntries()));
+  struct Case {
+    const char* typed;
+    const char* shown;  // the target as the copy screen names it
+    const char* dataFile;
+  } cases[] = {
+      {"NEW", "NEW", "NEW.DAT"},
+      {"A:\\COLL\\NEW", "A:\\COLL\\NEW", "A:\\COLL\\NEW.DAT"},
+      {"OLD.V1\\NEW", "OLD.V1\\NEW", "OLD.V1\\NEW.DAT"},  // a dot in a folder's name stays
+      {"NEW.CAT", "NEW", "NEW.DAT"},
+      {"MY CAT", "MY", "MY.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    choose("SRC", c.typed);
+    rig.console.key(kF6Key);
+    EXPECT_EQ(copy(), Next::kReload);
+    const std::string shown = std::string("To - ") + c.shown + "\xB2";
+    EXPECT_EQ(text(1, 46, static_cast<int>(shown.size())), shown);
+    ASSERT_TRUE(rig.files.exists(c.dataFile));
+
+    ProgramState later;
+    setCatalogFileNames(later, c.typed);
+    EXPECT_EQ(later.dataFileName, c.dataFile);
+    OpenCatalog files;
+    CatalogDescription catalog;
+    readCatalog(files, rig.files, later.formatFileName, later.dataFileName, catalog);
+    EXPECT_EQ(catalog.entryCount, 3);
+    EXPECT_EQ(catalog.lineTitle[1], "TITLE         ");
+    EXPECT_EQ(files.readEntry(1).line[1], "CASABLANCA");
+    files.close();
+    rig.files.remove(later.formatFileName);
+    rig.files.remove(later.dataFileName);
+  }
+  EXPECT_FALSE(rig.fileExists("MY CAT.DAT"));
+  EXPECT_FALSE(rig.fileExists("NEW.CAT.DAT"));
 }
 
 TEST_F(CopyTest, ALetterSwapsTheCurrentRowWithItsRow) {

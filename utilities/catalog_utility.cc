@@ -104,7 +104,8 @@ void deleteCatalog(App& app, const std::string& name) {
     return;
   }
   tb.clearRectangle({19, 1, 23, 79}, attr);
-  int32_t count = readEntryCount(files, name + ".DAT");
+  const CatalogFileNames own = catalogFileNames(name);
+  int32_t count = readEntryCount(files, own.dataFileName);
   tb.printAtPos(
       20, 10, " THE " + name + " FILE CONTAINS" + formatNumber(count, " ########, ENTRIES"), attr);
   tb.printAtPos(22, 10, "Are you sure you want to delete this file (Y/N)? ", attr);
@@ -114,7 +115,6 @@ void deleteCatalog(App& app, const std::string& name) {
   bool yes = in.key.empty() ? pressedOn(in, 22, 53) : in.key == "Y" || in.key == "y";
   if (!yes) return;
 
-  const CatalogFileNames own = catalogFileNames(name);
   if (files.remove(own.dataFileName) != 0) {
     refuse();
     return;

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "catalog/files/open_catalog.h"
+#include "frame/startup.h"
 #include "tests/support/entries_read_back.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/maintenance_test_rig.h"
@@ -125,6 +127,40 @@ TEST_F(ImportTest, AFieldLongerThan64BecomesA64CharacterLine) {
   EXPECT_EQ(text(5, 1, 24), "C  DESCRIPT          100");
   EXPECT_EQ(text(5, 48, 22), "DESCRIPT         64  \x11");
   EXPECT_EQ(rig.console.attrAt(5, 48) >> 4, 4);
+}
+
+// The new catalog is named as the program opens it: a later open of the name it shows reads
+// what the import wrote.
+TEST_F(ImportTest, TheNewCatalogIsTheOneALaterOpenOfItsNameReads) {
+  ASSERT_EQ(rig.files.makeDirectory("OLD.V1"), 0);
+  writeTable("OLD.V1\\ITEMS", {8}, {{"FIRST"}, {"SECOND"}});
+  writeTable("MY TAB", {8}, {{"FIRST"}, {"SECOND"}});
+  struct Case {
+    const char* table;
+    const char* catalog;
+  } cases[] = {
+      {"OLD.V1\\ITEMS", "OLD.V1\\ITEMS"},  // a dot in a folder's name stays
+      {"MY TAB", "MY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    chooseTable(c.table);
+    rig.console.key(kF6Key);
+    EXPECT_EQ(import(), Next::kReload);
+    const std::string shown = std::string("Creating - ") + c.catalog + "\xB2";
+    EXPECT_EQ(text(1, 46, static_cast<int>(shown.size())), shown);
+
+    ProgramState later;
+    setCatalogFileNames(later, c.catalog);
+    OpenCatalog files;
+    CatalogDescription catalog;
+    readCatalog(files, rig.files, later.formatFileName, later.dataFileName, catalog);
+    EXPECT_EQ(catalog.entryCount, 2);
+    EXPECT_EQ(catalog.lineTitle[1], fitText("F01", 14));
+    EXPECT_EQ(files.readEntry(2).line[1], "SECOND  ");
+    files.close();
+  }
+  EXPECT_FALSE(rig.fileExists("MY TAB.DAT"));
 }
 
 TEST_F(ImportTest, ATableWithoutRecordsGivesTheFormatAndNoEntries) {
