@@ -20,9 +20,10 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
-#include "frame/state/app.h"
 #include "index/rebuild_indexes.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
+#include "report/report_hooks.h"
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "search/index_search.h"
@@ -77,8 +78,8 @@ int main(int argc, char** argv) {
     }
 
     vlm::App app(machine.platform);
-    vlm::installEntryActions(app.actions);
-    vlm::installSearchActions(app.actions);
+    vlm::installEntryActions(app);
+    vlm::installSearchActions(app);
     vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
     machine.console.key("y");
     if (vlm::rebuildIndexes(app.toolbox, app.indexes, app.catalog, app.catalogFiles, "CATALOG",
@@ -88,12 +89,7 @@ int main(int argc, char** argv) {
     }
 
     // The report module's own output, laid out as one row holding the title.
-    app.actions.startReport = vlm::startReport;
-    app.actions.outputEntry = vlm::outputEntry;
-    app.actions.finishReport = vlm::finishReport;
-    app.actions.accumulateEntry = vlm::accumulateEntry;
-    app.actions.showTotals = vlm::showTotals;
-    app.actions.clearTotals = vlm::clearTotals;
+    vlm::installReportActions(app);
     app.reportLayout.itemRow[1] = 1;
     app.reportLayout.itemColumn[1] = 1;
     app.reportLayout.itemWidth[1] = kTitleLength;

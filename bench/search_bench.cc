@@ -18,8 +18,8 @@
 #include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/main_screen.h"
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "search/sequential_search.h"
 
 namespace {

@@ -19,9 +19,9 @@
 #include "bench/bench_util.h"
 #include "bench/catalog_texts.h"
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "index/sort/sort_module.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "report/totals.h"
 
 namespace {

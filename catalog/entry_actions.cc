@@ -3,18 +3,19 @@
 #include <string>
 #include <vector>
 
+#include "catalog/entry_context.h"
 #include "catalog/entry_index_update.h"
 #include "catalog/entry_screen.h"
 #include "catalog/files/format_record.h"
 #include "desk/problem_report.h"
 #include "editors/macro_file.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -24,12 +25,12 @@ constexpr char kRuleChar = static_cast<char>(205);
 constexpr const char* kPictureViewer = "VLMOVL";
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
-int ruleAttr(const App& app) { return attr(app.state.colours.frameFore, 0); }
-int reverseAttr(const App& app) {
+int ruleAttr(const EntryContext& app) { return attr(app.state.colours.frameFore, 0); }
+int reverseAttr(const EntryContext& app) {
   return attr(app.state.colours.textBack, app.state.colours.textFore);
 }
 
-int lengthOf(const App& app, int line) {
+int lengthOf(const EntryContext& app, int line) {
   if (line < 1 || line > kLineCount) return 0;
   int n = app.catalog.lineLength[static_cast<size_t>(line)];
   return n >= 1 && n <= kMaxLineLength ? n : 0;
@@ -39,7 +40,7 @@ int lengthOf(const App& app, int line) {
 // buffer keeps the entry being worked on.
 class SecondBuffer {
  public:
-  explicit SecondBuffer(App& app) : files_(app.catalogFiles), kept_(files_.entryBuffer()) {}
+  explicit SecondBuffer(EntryContext app) : files_(app.catalogFiles), kept_(files_.entryBuffer()) {}
   ~SecondBuffer() { files_.entryBuffer() = kept_; }
   SecondBuffer(const SecondBuffer&) = delete;
   SecondBuffer& operator=(const SecondBuffer&) = delete;
@@ -58,7 +59,7 @@ class SecondBuffer {
   RecordBuffer kept_;
 };
 
-void writeChainRecord(App& app) {
+void writeChainRecord(EntryContext app) {
   OpenCatalog& files = app.catalogFiles;
   files.readFormatRecord(kChainRecord);
   setFormatSingle(files.formatBuffer(), 1, app.catalog.chainLast);
@@ -69,7 +70,7 @@ void writeChainRecord(App& app) {
 // Makes entry e the last entry of the sort chain. `own` holds e's next and previous fields
 // and receives the new ones. Links that name no saved entry (0, or beyond the count) are
 // never followed, so a damaged chain cannot make the save write over the header.
-void relink(App& app, int32_t e, bool editing, Entry& own) {
+void relink(EntryContext app, int32_t e, bool editing, Entry& own) {
   CatalogDescription& c = app.catalog;
   auto linkable = [&](int32_t n) { return n >= 1 && n <= c.entryCount && n != e; };
   SecondBuffer other(app);
@@ -96,7 +97,7 @@ void relink(App& app, int32_t e, bool editing, Entry& own) {
 }
 
 // The text of a line as the grid holds it: its cells 1..length, empty cells left out.
-std::string gridText(const App& app, int line) {
+std::string gridText(const EntryContext& app, int line) {
   std::string text;
   int length = lengthOf(app, line);
   for (int p = 1; p <= length; ++p) {
@@ -107,7 +108,7 @@ std::string gridText(const App& app, int line) {
 
 // Types a text into the field from the edit position in reverse colours, up to the line's
 // end, then moves to the start of the next line.
-void typeText(App& app, const std::string& text) {
+void typeText(EntryContext app, const std::string& text) {
   Toolbox& tb = app.toolbox;
   int line = app.entry.editRow - 2;
   int end = 15 + lengthOf(app, line);
@@ -125,14 +126,14 @@ void typeText(App& app, const std::string& text) {
   nextLine(app, true);
 }
 
-void pushAnyKey(App& app) {
+void pushAnyKey(EntryContext app) {
   forgetClicks(app.toolbox);
   waitKeyOrClick(app.toolbox);
 }
 
 }  // namespace
 
-Next saveEntry(App& app) {
+Next saveEntry(EntryContext app) {
   Toolbox& tb = app.toolbox;
   CatalogDescription& c = app.catalog;
   OpenCatalog& files = app.catalogFiles;
@@ -179,11 +180,11 @@ Next saveEntry(App& app) {
     if (problem != Next::kKeyLoop) return problem;
     if ((mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
         app.actions.restoreIndexPosition) {
-      app.actions.restoreIndexPosition(app);
+      app.actions.restoreIndexPosition();
     }
   }
 
-  if (mode == kModeListing && app.actions.continueOutput) return app.actions.continueOutput(app);
+  if (mode == kModeListing && app.actions.continueOutput) return app.actions.continueOutput();
   drawModeLabel(app);
   if (mode == kModeMakeEntries) {
     app.entry.clearGrid();
@@ -193,7 +194,7 @@ Next saveEntry(App& app) {
   return Next::kRedrawKeyBar;
 }
 
-Next copyEntry(App& app, bool askNumber) {
+Next copyEntry(EntryContext app, bool askNumber) {
   Toolbox& tb = app.toolbox;
   ProgramState& s = app.state;
   EntryState& st = app.entry;
@@ -274,7 +275,7 @@ Next copyEntry(App& app, bool askNumber) {
   return Next::kRedrawKeyBar;
 }
 
-Next copyLineFromPrevious(App& app) {
+Next copyLineFromPrevious(EntryContext app) {
   int32_t current = app.catalog.currentEntry;
   if (current <= 1) return Next::kKeyLoop;
   int line = app.entry.editRow - 2;
@@ -288,7 +289,7 @@ Next copyLineFromPrevious(App& app) {
   return Next::kKeyLoop;
 }
 
-Next playMacro(App& app, int scanCode) {
+Next playMacro(EntryContext app, int scanCode) {
   int index = macroIndexOfScan(scanCode);
   if (index < 0) return Next::kRedrawKeyBar;
   if (lengthOf(app, app.entry.editRow - 2) == 0) return Next::kKeyLoop;
@@ -296,7 +297,7 @@ Next playMacro(App& app, int scanCode) {
   return Next::kKeyLoop;
 }
 
-Next toggleDeleted(App& app) {
+Next toggleDeleted(EntryContext app) {
   int32_t current = app.catalog.currentEntry;
   if (current >= 1 && current <= app.catalog.entryCount) {
     // The stored record is changed, whatever a copy left in the entry buffer.
@@ -320,7 +321,7 @@ std::string pictureName(const std::string& line21) {
   return name;
 }
 
-Next showPicture(App& app) {
+Next showPicture(EntryContext app) {
   Toolbox& tb = app.toolbox;
   MouseReading pointer = tb.mouseState();
   tb.movePointer(632, 192);
@@ -345,7 +346,7 @@ Next showPicture(App& app) {
   return Next::kKeyLoop;
 }
 
-Next entryModeKey(App& app, const std::string& keyText) {
+Next entryModeKey(EntryContext app, const std::string& keyText) {
   int k = keyText.size() == 1 ? static_cast<unsigned char>(keyText[0]) : -1;
   ProgramState& s = app.state;
   if (s.screenMode == kModeMakeEntries) {

@@ -5,32 +5,32 @@
 
 #include <string>
 
-namespace vlm {
+#include "catalog/entry_context.h"
+#include "frame/state/next.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 // F5: writes the form as entry currentEntry (a new entry in modes 13 and 0), keeps the
 // header count, the sort chain and the indexes of the indexed lines up to date, and shows
 // the next blank form (new entries) or the saved entry again.
-Next saveEntry(App& app);
+Next saveEntry(EntryContext app);
 
 // F3 (askNumber false: the previous entry) and the Make entries copy items. The copy fills
 // the form; it becomes the current entry only when it is saved.
-Next copyEntry(App& app, bool askNumber);
+Next copyEntry(EntryContext app, bool askNumber);
 
 // ALT-F3: types the line at the edit position as the previous entry holds it.
-Next copyLineFromPrevious(App& app);
+Next copyLineFromPrevious(EntryContext app);
 
 // An ALT key of the macro table: types the macro's text into the field and moves to the
 // next line. A key without a macro only redraws the key bar.
-Next playMacro(App& app, int scanCode);
+Next playMacro(EntryContext app, int scanCode);
 
 // F4 in Edit mode: deleted entries become active again, others deleted. No confirmation.
-Next toggleDeleted(App& app);
+Next toggleDeleted(EntryContext app);
 
 // Ctrl-PgDn: runs the picture viewer VLMOVL on the picture named in line 21.
-Next showPicture(App& app);
+Next showPicture(EntryContext app);
 
 // The viewer's argument for a line-21 text: the part before the first "." when that lies
 // within the first 8 characters, else the first 8 characters; then cut before the first
@@ -40,7 +40,7 @@ std::string pictureName(const std::string& line21);
 // The key a mode's own keys (modes 0 and 1) do: F1 back (mode 0 first switches to Edit), F2
 // forward, F3 copy the previous entry, F4 delete / undelete and F9 go to an entry, in Edit
 // mode; any other key is typed.
-Next entryModeKey(App& app, const std::string& key);
+Next entryModeKey(EntryContext app, const std::string& key);
 
 }  // namespace vlm
 

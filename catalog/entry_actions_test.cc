@@ -6,6 +6,7 @@
 
 #include "catalog/entry_screen.h"
 #include "catalog/entry_test_rig.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 namespace {

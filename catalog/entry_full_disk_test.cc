@@ -21,7 +21,7 @@ TEST(EntryFullDisk, ANewEntryThatDoesNotFitLeavesTheCatalogAsItWas) {
     r.open(s);
     const std::vector<std::pair<std::string, int>> keysBefore = r.indexKeys(1);
     int reported = 0;
-    r.app.actions.problemReport = [&](App&, int code) {
+    r.app.actions.problemReport = [&](int code) {
       reported = code;
       return true;
     };

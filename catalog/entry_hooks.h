@@ -2,14 +2,14 @@
 #ifndef VLM_CATALOG_ENTRY_HOOKS_H_
 #define VLM_CATALOG_ENTRY_HOOKS_H_
 
-namespace vlm {
+#include "catalog/entry_context.h"
 
-struct Actions;
+namespace vlm {
 
 // The form, the entry shown, the editing keys, clicks in the form, the keys of modes 0 and 1,
 // saving, navigation, copies and delete / undelete; also catalogView (the entry numbers
 // and the format flag of the open catalog).
-void installEntryActions(Actions& actions);
+void installEntryActions(EntryContext app);
 
 }  // namespace vlm
 

@@ -2,9 +2,10 @@
 
 #include <string>
 
+#include "catalog/entry_context.h"
 #include "desk/problem_report.h"
-#include "frame/input_wait.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/dbase/db_status.h"
 #include "index/index_keys.h"
 
@@ -12,7 +13,7 @@ namespace vlm {
 namespace {
 
 // A kit status the save cannot leave unsaid: the index problem report in a window.
-void reportIndexProblem(App& app, int status) {
+void reportIndexProblem(EntryContext app, int status) {
   Toolbox& tb = app.toolbox;
   tb.openPopup(kMessageRect);
   tb.locate(10, 17);
@@ -32,7 +33,7 @@ bool catalogHasIndexedLine(const CatalogDescription& catalog) {
   return false;
 }
 
-Next updateEntryIndexes(App& app, int32_t e, const Entry* before, const Entry& after) {
+Next updateEntryIndexes(EntryContext app, int32_t e, const Entry* before, const Entry& after) {
   dbase::DbKit& kit = app.indexes.kit;
   for (int line = 1; line <= kLineCount; ++line) {
     if (!isIndexedLine(app.catalog, line)) continue;

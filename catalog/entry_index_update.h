@@ -4,13 +4,13 @@
 
 #include <cstdint>
 
+#include "catalog/entry_context.h"
 #include "catalog/files/entry_record.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 
-struct App;
 struct CatalogDescription;
-enum class Next;
 
 // True when some line has an index (text or value lines marked indexed).
 bool catalogHasIndexedLine(const CatalogDescription& catalog);
@@ -20,7 +20,7 @@ bool catalogHasIndexedLine(const CatalogDescription& catalog);
 // entry number e. A kit status other than "key not found" on the removal, or any on the
 // addition, is shown on the index problem report and the save goes on; the result is where
 // control goes afterwards.
-Next updateEntryIndexes(App& app, int32_t e, const Entry* before, const Entry& after);
+Next updateEntryIndexes(EntryContext app, int32_t e, const Entry* before, const Entry& after);
 
 }  // namespace vlm
 

@@ -5,15 +5,16 @@
 #include <string_view>
 
 #include "catalog/entry_actions.h"
+#include "catalog/entry_context.h"
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/menu_keys.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -28,35 +29,35 @@ constexpr char kValueEndMarker = static_cast<char>(240);
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
-int lengthOf(const App& app, int line) {
+int lengthOf(const EntryContext& app, int line) {
   if (line < 1 || line > kLineCount) return 0;
   int n = app.catalog.lineLength[static_cast<size_t>(line)];
   return n >= 1 && n <= kMaxLineLength ? n : 0;
 }
 
-bool anyLine(const App& app) {
+bool anyLine(const EntryContext& app) {
   for (int n = 1; n <= kLineCount; ++n) {
     if (lengthOf(app, n) > 0) return true;
   }
   return false;
 }
 
-int editLine(const App& app) { return app.entry.editRow - 2; }
-int editLength(const App& app) { return lengthOf(app, editLine(app)); }
-int editPosition(const App& app) { return app.entry.editColumn - 15; }
+int editLine(const EntryContext& app) { return app.entry.editRow - 2; }
+int editLength(const EntryContext& app) { return lengthOf(app, editLine(app)); }
+int editPosition(const EntryContext& app) { return app.entry.editColumn - 15; }
 
-void beep(App& app) {
+void beep(EntryContext app) {
   if (app.state.beepOn) app.toolbox.beep();
 }
 
-void leftLimit(App& app) {
+void leftLimit(EntryContext app) {
   if (app.entry.editColumn < kFieldColumn + 1) {
     app.entry.editColumn = kFieldColumn;
     beep(app);
   }
 }
 
-void rightLimit(App& app) {
+void rightLimit(EntryContext app) {
   int end = 15 + editLength(app);
   if (app.entry.editColumn > end) {
     app.entry.editColumn = end;
@@ -72,12 +73,12 @@ char shownCharacter(char c) {
   return c;
 }
 
-std::string& cell(App& app, int line, int position) {
+std::string& cell(EntryContext app, int line, int position) {
   return app.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(position)];
 }
 
 // Moves the line by one in the given direction, skipping lines without a length.
-int stepLine(const App& app, int line, int direction) {
+int stepLine(const EntryContext& app, int line, int direction) {
   for (int i = 0; i < kLineCount; ++i) {
     line += direction;
     if (line > kLineCount) line = 1;
@@ -87,7 +88,7 @@ int stepLine(const App& app, int line, int direction) {
   return line;
 }
 
-void keepColumnInLine(App& app, bool enter) {
+void keepColumnInLine(EntryContext app, bool enter) {
   if (enter) {
     app.entry.editColumn = kFieldColumn;
     return;
@@ -96,7 +97,7 @@ void keepColumnInLine(App& app, bool enter) {
   if (app.entry.editColumn > end) app.entry.editColumn = end;
 }
 
-void nextWord(App& app) {
+void nextWord(EntryContext app) {
   int line = editLine(app);
   int length = editLength(app);
   for (int p = editPosition(app); p >= 1 && p <= length; ++p) {
@@ -108,7 +109,7 @@ void nextWord(App& app) {
   rightLimit(app);
 }
 
-void previousWord(App& app) {
+void previousWord(EntryContext app) {
   if (app.entry.editColumn < 18) app.entry.editColumn = 18;
   int line = editLine(app);
   int found = 1;
@@ -124,7 +125,7 @@ void previousWord(App& app) {
 
 // Del: the rest of the line moves one to the left; the screen is the source, so the empty
 // pattern that moves in is kept as a space.
-void deleteCharacter(App& app) {
+void deleteCharacter(EntryContext app) {
   Toolbox& tb = app.toolbox;
   int row = app.entry.editRow;
   int line = editLine(app);
@@ -142,9 +143,11 @@ void deleteCharacter(App& app) {
 
 }  // namespace
 
-void placeEditCursor(App& app) { app.toolbox.locate(app.entry.editRow, app.entry.editColumn); }
+void placeEditCursor(EntryContext app) {
+  app.toolbox.locate(app.entry.editRow, app.entry.editColumn);
+}
 
-void drawForm(App& app) {
+void drawForm(EntryContext app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int normal = attr(c.textFore, c.textBack);
@@ -174,7 +177,7 @@ void drawForm(App& app) {
   app.entry.clearGrid();
 }
 
-void loadEntry(App& app, int32_t n, bool recordRead) {
+void loadEntry(EntryContext app, int32_t n, bool recordRead) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int normal = attr(c.textFore, c.textBack);
@@ -235,15 +238,15 @@ void loadEntry(App& app, int32_t n, bool recordRead) {
   int32_t memo = wholeNumber(entryNumber(record, layout, kMemoField));
   if (memo >= 1) tb.printAtPos(24, 70, " SEE MEMO ", attr(c.textFore, c.memoBack));
   drawModeLabel(app);
-  if (app.actions.accumulateEntry) app.actions.accumulateEntry(app);
+  if (app.actions.accumulateEntry) app.actions.accumulateEntry();
 }
 
-void drawInsertIndicator(App& app) {
+void drawInsertIndicator(EntryContext app) {
   const ColourRoles& c = app.state.colours;
   if (app.entry.insertFlag == 1) app.toolbox.printAtPos(2, 1, " INS ", attr(c.frameFore, 0));
 }
 
-void toggleInsert(App& app) {
+void toggleInsert(EntryContext app) {
   const ColourRoles& c = app.state.colours;
   if (app.entry.insertFlag == 0) {
     app.entry.insertFlag = 1;
@@ -254,7 +257,7 @@ void toggleInsert(App& app) {
   }
 }
 
-void nextLine(App& app, bool enter) {
+void nextLine(EntryContext app, bool enter) {
   if (!anyLine(app)) return;
   int line = editLine(app);
   if (line < 0 || line > kLineCount) line = 0;
@@ -262,7 +265,7 @@ void nextLine(App& app, bool enter) {
   keepColumnInLine(app, enter);
 }
 
-void previousLine(App& app) {
+void previousLine(EntryContext app) {
   if (!anyLine(app)) return;
   int line = editLine(app);
   if (line < 1 || line > kLineCount) line = 1;
@@ -270,7 +273,7 @@ void previousLine(App& app) {
   keepColumnInLine(app, false);
 }
 
-Next handleEntryKey(App& app, int scanCode) {
+Next handleEntryKey(EntryContext app, int scanCode) {
   using namespace key;
   switch (scanCode) {
     case kUp:
@@ -308,7 +311,7 @@ Next handleEntryKey(App& app, int scanCode) {
     case kCtrlPgDn:
       return showPicture(app);
     case kPgDn:
-      return app.actions.openMemo ? app.actions.openMemo(app) : Next::kKeyLoop;
+      return app.actions.openMemo ? app.actions.openMemo() : Next::kKeyLoop;
     case kAltF3:
       return copyLineFromPrevious(app);
     default:
@@ -321,7 +324,7 @@ Next handleEntryKey(App& app, int scanCode) {
   return Next::kKeyLoop;
 }
 
-Next typeCharacter(App& app, const std::string& keyText) {
+Next typeCharacter(EntryContext app, const std::string& keyText) {
   if (keyText.size() != 1) return Next::kKeyLoop;
   int code = static_cast<unsigned char>(keyText[0]);
   if (code > kMainF1) return Next::kKeyLoop;
@@ -349,12 +352,12 @@ Next typeCharacter(App& app, const std::string& keyText) {
   return Next::kKeyLoop;
 }
 
-Next enterKey(App& app) {
+Next enterKey(EntryContext app) {
   nextLine(app, true);
   return Next::kKeyLoop;
 }
 
-Next backspaceKey(App& app) {
+Next backspaceKey(EntryContext app) {
   app.entry.editColumn -= 1;
   leftLimit(app);
   if (editLength(app) > 0) {
@@ -366,13 +369,13 @@ Next backspaceKey(App& app) {
   return Next::kRedrawKeyBar;
 }
 
-Next tabKey(App& app) {
+Next tabKey(EntryContext app) {
   app.entry.editColumn += 5;
   rightLimit(app);
   return Next::kKeyLoop;
 }
 
-Next clickForm(App& app, int row, int column) {
+Next clickForm(EntryContext app, int row, int column) {
   if (!anyLine(app)) return Next::kKeyLoop;
   app.entry.editColumn = column;
   leftLimit(app);
@@ -386,7 +389,7 @@ Next clickForm(App& app, int row, int column) {
   return Next::kKeyLoop;
 }
 
-Next previousEntry(App& app) {
+Next previousEntry(EntryContext app) {
   int32_t n = app.catalog.currentEntry - 1;
   if (n < 1) n = 1;
   loadEntry(app, n);
@@ -394,7 +397,7 @@ Next previousEntry(App& app) {
   return Next::kRedrawKeyBar;
 }
 
-Next nextEntry(App& app) {
+Next nextEntry(EntryContext app) {
   int32_t n = app.catalog.currentEntry + 1;
   if (n > app.catalog.entryCount) n = app.catalog.entryCount;
   if (n < 1) n = 1;
@@ -403,7 +406,7 @@ Next nextEntry(App& app) {
   return Next::kRedrawKeyBar;
 }
 
-Next goToEntry(App& app) {
+Next goToEntry(EntryContext app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   if (app.state.outputDestination == kToLabels) app.state.outputDestination = kToMonitor;

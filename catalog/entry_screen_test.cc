@@ -5,6 +5,7 @@
 #include <string>
 
 #include "catalog/entry_test_rig.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 namespace {

@@ -12,13 +12,14 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_names.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm::testing {
@@ -61,7 +62,7 @@ class EntryRig {
  public:
   EntryRig() {
     app.toolbox.probeMouse();
-    installEntryActions(app.actions);
+    installEntryActions(app);
   }
 
   // Writes the catalog and reads it in, as the program does at start-up.

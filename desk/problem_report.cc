@@ -5,8 +5,8 @@
 
 #include "desk/default_catalog.h"
 #include "desk/error_table.h"
-#include "frame/help_file.h"
-#include "frame/state/app.h"
+#include "desk/problem_context.h"
+#include "frame/help_text.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/toolbox.h"
@@ -32,7 +32,7 @@ void put(Toolbox& tb, int row, int column, const std::string& text) {
 }
 
 // The two explanation lines of a code, or none when the help file cannot be read.
-std::vector<std::string> explanation(App& app, int code) {
+std::vector<std::string> explanation(ProblemContext app, int code) {
   int first = errorHelpLine(code);
   if (first == 0) return {};
   std::vector<std::string> lines;
@@ -49,7 +49,7 @@ std::vector<std::string> explanation(App& app, int code) {
   return out;
 }
 
-void resetCatalogName(App& app) {
+void resetCatalogName(ProblemContext app) {
   Toolbox& tb = app.toolbox;
   const std::string notice = "Changing filename... ";
   // The notice takes the place of the second explanation line: none of it may show past
@@ -91,7 +91,7 @@ Answer waitForAnswer(Toolbox& tb) {
   }
 }
 
-ProblemResult runTimeError(App& app, int code) {
+ProblemResult runTimeError(ProblemContext app, int code) {
   Toolbox& tb = app.toolbox;
   auto& keyboard = tb.console().keyboard;
   // F1 answers the report; the screen the report interrupted gets its own keys back.
@@ -151,7 +151,7 @@ void noPictureLine(Toolbox& tb) {
 
 }  // namespace
 
-ProblemResult showProblemReport(App& app, int code, int indexStatus) {
+ProblemResult showProblemReport(ProblemContext app, int code, int indexStatus) {
   if (code == kIndexProblem) {
     indexProblem(app.toolbox, indexStatus);
     return ProblemResult::kContinue;

@@ -4,11 +4,10 @@
 #ifndef VLM_DESK_PROBLEM_REPORT_H_
 #define VLM_DESK_PROBLEM_REPORT_H_
 
+#include "desk/problem_context.h"
 #include "frame/state/request_codes.h"
 
 namespace vlm {
-
-struct App;
 
 enum class ProblemResult {
   kContinue,    // back to the caller
@@ -24,7 +23,7 @@ enum class ProblemResult {
 //
 // The report never raises: an unreadable help file leaves out the explanation, a settings
 // file that cannot be written is said so.
-ProblemResult showProblemReport(App& app, int code, int indexStatus = 0);
+ProblemResult showProblemReport(ProblemContext app, int code, int indexStatus = 0);
 
 }  // namespace vlm
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -2,14 +2,14 @@
 #ifndef VLM_EDITORS_EDITOR_HOOKS_H_
 #define VLM_EDITORS_EDITOR_HOOKS_H_
 
-namespace vlm {
+#include "editors/editor_context.h"
 
-struct Actions;
+namespace vlm {
 
 // openMemo (PgDn on the entry screen), detachMemo (Edit, item 8) and macroEditor
 // (Utilities, item 10; the macros are loaded again afterwards, so the new texts play at
 // once).
-void installEditorActions(Actions& actions);
+void installEditorActions(EditorContext app);
 
 }  // namespace vlm
 

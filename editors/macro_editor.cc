@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
+#include "editors/editor_context.h"
 #include "editors/macro_file.h"
 #include "frame/fields/fields.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
 
 namespace vlm {
@@ -81,7 +81,7 @@ class MacroScreen {
 
 }  // namespace
 
-void macroEditor(App& app, int foreground, int background) {
+void macroEditor(EditorContext app, int foreground, int background) {
   Toolbox& tb = app.toolbox;
   const std::string& fileName = app.state.macroFileName;
   tb.printAtPos(24, 60, " ESC - Exit Macro ", Toolbox::makeAttribute(foreground, background));

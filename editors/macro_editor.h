@@ -4,13 +4,13 @@
 #ifndef VLM_EDITORS_MACRO_EDITOR_H_
 #define VLM_EDITORS_MACRO_EDITOR_H_
 
-namespace vlm {
+#include "editors/editor_context.h"
 
-struct App;
+namespace vlm {
 
 // foreground and background are the caller's normal text colours, used for the
 // " ESC - Exit Macro " label on row 24.
-void macroEditor(App& app, int foreground, int background);
+void macroEditor(EditorContext app, int foreground, int background);
 
 }  // namespace vlm
 

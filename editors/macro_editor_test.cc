@@ -7,6 +7,7 @@
 #include "catalog/entry_test_rig.h"
 #include "editors/editor_hooks.h"
 #include "editors/macro_file.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 namespace {
@@ -30,14 +31,14 @@ std::string macroRecord(const std::string& text, int flag) {
 class MacroEditorTest : public ::testing::Test {
  protected:
   MacroEditorTest() {
-    installEditorActions(r.app.actions);
+    installEditorActions(r.app);
     r.open(testCatalogShape());
     r.run();  // the main screen, waiting for a key
   }
   // Utilities, item 10, with the keys queued; false when the script ran out inside it.
   bool runEditor() {
     try {
-      r.app.actions.macroEditor(r.app);
+      r.app.actions.macroEditor();
       return true;
     } catch (const platform::ScriptExhausted&) {
       return false;

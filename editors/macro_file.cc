@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "frame/state/app.h"
+#include "editors/editor_context.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
 
@@ -65,7 +65,7 @@ int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
   return 0;
 }
 
-void loadMacros(App& app) {
+void loadMacros(EditorContext app) {
   if (int code = loadMacros(app.platform.files, app.state.macroFileName, &app.macros)) {
     platform::raiseFault(code, "open " + app.state.macroFileName);
   }

@@ -16,7 +16,7 @@
 
 namespace vlm {
 
-struct App;
+struct EditorContext;
 
 inline constexpr int kMacroCount = 30;
 inline constexpr int kMacroLength = 68;
@@ -66,7 +66,7 @@ int writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
 
 // Loads the current catalog's macros into app.macros. A file that cannot be opened raises
 // the program-wide fault, as every catalog file does.
-void loadMacros(App& app);
+void loadMacros(EditorContext app);
 
 }  // namespace vlm
 

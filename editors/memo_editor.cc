@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "frame/input_wait.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 

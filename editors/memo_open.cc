@@ -4,13 +4,14 @@
 #include <string>
 
 #include "catalog/files/memo_file.h"
+#include "editors/editor_context.h"
 #include "editors/memo_editor.h"
 #include "editors/memo_record.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
+#include "frame/toolbox/input_wait.h"
 
 namespace vlm {
 namespace {
@@ -18,11 +19,11 @@ namespace {
 constexpr Rect kWholeScreen{1, 1, 25, 80};
 constexpr char kFullBlock = static_cast<char>(219);
 
-int normalAttr(const App& app) {
+int normalAttr(const EditorContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
-void showSeeMemo(App& app, bool shown) {
+void showSeeMemo(EditorContext app, bool shown) {
   const ColourRoles& c = app.state.colours;
   if (shown) {
     app.toolbox.printAtPos(24, 70, " SEE MEMO ", Toolbox::makeAttribute(c.textFore, c.memoBack));
@@ -31,7 +32,7 @@ void showSeeMemo(App& app, bool shown) {
   }
 }
 
-void refuseDeleted(App& app) {
+void refuseDeleted(EditorContext app) {
   Toolbox& tb = app.toolbox;
   tb.openPopup(kMessageRect);
   tb.printAtPos(8, 10, "This entry is deleted", 7);
@@ -44,7 +45,7 @@ void refuseDeleted(App& app) {
 
 }  // namespace
 
-Next openMemo(App& app) {
+Next openMemo(EditorContext app) {
   Toolbox& tb = app.toolbox;
   OpenCatalog& files = app.catalogFiles;
   const CatalogDescription& c = app.catalog;
@@ -105,13 +106,13 @@ Next openMemo(App& app) {
   tb.window(0, 0, Rect{}, 0);
   drawMenuBar(app);
   drawDoubleRule(app);
-  if (app.actions.drawInsertIndicator) app.actions.drawInsertIndicator(app);
+  if (app.actions.drawInsertIndicator) app.actions.drawInsertIndicator();
   showSeeMemo(app, true);
   drawEntryNumber(app);
   return Next::kRedrawKeyBar;
 }
 
-Next detachMemo(App& app) {
+Next detachMemo(EditorContext app) {
   OpenCatalog& files = app.catalogFiles;
   int32_t n = std::max(app.catalog.currentEntry, 1);
   files.readEntry(n);
@@ -122,7 +123,7 @@ Next detachMemo(App& app) {
     files.writeEntry(n);
   }
   if (n <= app.catalog.entryCount) {
-    if (app.actions.loadCurrentEntry) app.actions.loadCurrentEntry(app);
+    if (app.actions.loadCurrentEntry) app.actions.loadCurrentEntry();
     drawEntryNumber(app);
   } else if (detached) {
     showSeeMemo(app, false);  // a new entry keeps its typed form

@@ -7,21 +7,21 @@
 #ifndef VLM_EDITORS_MEMO_OPEN_H_
 #define VLM_EDITORS_MEMO_OPEN_H_
 
-namespace vlm {
+#include "editors/editor_context.h"
+#include "frame/state/next.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 // PgDn on the entry screen; nothing in a catalog without a format. A deleted entry refuses (" Push
 // any key... "). Otherwise the memo is edited full screen and saved on ESC: the memo record, then
 // the entry's record with status 2 and the link (an entry not yet saved is written one past the
 // count, its lines blank), then the counter. A link that names a record never handed out (beyond
 // the file and the counter) is taken as no memo, so a damaged link never writes far out.
-Next openMemo(App& app);
+Next openMemo(EditorContext app);
 
 // Edit menu, item 8: the current entry's link n >= 1 becomes -n and the record is written;
 // a saved entry is shown again.
-Next detachMemo(App& app);
+Next detachMemo(EditorContext app);
 
 }  // namespace vlm
 

@@ -8,6 +8,7 @@
 #include "catalog/entry_screen.h"
 #include "catalog/entry_test_rig.h"
 #include "editors/editor_hooks.h"
+#include "frame/state/next.h"
 
 namespace vlm {
 namespace {
@@ -33,7 +34,7 @@ std::string memoRecord(const std::vector<std::string>& lines) {
 
 class MemoOpenTest : public ::testing::Test {
  protected:
-  MemoOpenTest() { installEditorActions(r.app.actions); }
+  MemoOpenTest() { installEditorActions(r.app); }
   void open(std::vector<Entry> entries, int32_t nextFreeMemo = 1) {
     CatalogShape s = testCatalogShape();
     s.entries = std::move(entries);
@@ -239,18 +240,18 @@ TEST_F(MemoOpenTest, DetachingNegatesTheLinkAndKeepsTheMemoRecord) {
   r.rig.writeFile("CATALOG.MEM", before);
   edit(1);
   ASSERT_EQ(r.text(24, 70, 10), " SEE MEMO ");
-  r.app.actions.detachMemo(r.app);
+  r.app.actions.detachMemo();
   EXPECT_EQ(r.stored(1).memo, -2);
   EXPECT_EQ(r.text(24, 70, 10), std::string(10, ' '));
   EXPECT_EQ(mem(), before);
 
   // Detaching again changes nothing; a new entry without a memo writes nothing.
-  r.app.actions.detachMemo(r.app);
+  r.app.actions.detachMemo();
   EXPECT_EQ(r.stored(1).memo, -2);
   std::string dat = r.dat();
   r.app.state.screenMode = 13;
   r.app.catalog.currentEntry = 3;
-  r.app.actions.detachMemo(r.app);
+  r.app.actions.detachMemo();
   EXPECT_EQ(r.dat(), dat);
 }
 

@@ -9,8 +9,8 @@
 
 #include "frame/help_file.h"
 #include "frame/screen_setup.h"
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm::testing {
 
@@ -27,7 +27,7 @@ struct FrameRig {
     app.toolbox.probeMouse();
     fillScreenConfig(app.screenConfig, 6, true);
     loadMenuTexts(app);
-    app.actions.catalogView = [this](App&) { return view; };
+    app.actions.catalogView = [this]() { return view; };
   }
   std::string text(int row, int col, int n) const { return rig.console.textAt(row, col, n); }
   int attr(int row, int col) const { return rig.console.attrAt(row, col); }

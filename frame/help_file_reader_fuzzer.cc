@@ -5,9 +5,9 @@
 #include <string>
 
 #include "frame/help_file.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "frame/frame_test_rig.h"
 #include "frame/menu_engine.h"
+#include "frame/state/next.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 

@@ -1,13 +1,14 @@
 #include "frame/key_loop.h"
 
-#include "frame/input_wait.h"
 #include "frame/main_screen.h"
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
-#include "frame/state/app.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
@@ -16,30 +17,30 @@ namespace {
 
 constexpr int kCtrlA = 1, kCtrlB = 2, kCtrlC = 3, kCtrlF = 6, kCtrlP = 16;
 
-Next call(App& app, const Actions::Action& a) { return a ? a(app) : Next::kKeyLoop; }
+Next call(const Actions::Action& a) { return a ? a() : Next::kKeyLoop; }
 
 bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResults; }
 
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
-Next dispatchExtended(App& app, int scan) {
+Next dispatchExtended(ShellContext app, int scan) {
   if (int m = menuOfAltScan(scan); m >= 0) {
     forgetClicks(app.toolbox);
     return openMenu(app, m);
   }
-  return app.actions.extendedKey ? app.actions.extendedKey(app, scan) : Next::kKeyLoop;
+  return app.actions.extendedKey ? app.actions.extendedKey(scan) : Next::kKeyLoop;
 }
 
-void placeCursor(App& app) {
+void placeCursor(ShellContext app) {
   Toolbox& tb = app.toolbox;
-  if (app.actions.placeCursor) app.actions.placeCursor(app);
+  if (app.actions.placeCursor) app.actions.placeCursor();
   tb.setCursorLines(1, 5);
   tb.showCursor(true);
 }
 
 }  // namespace
 
-Next dispatchKey(App& app, const std::string& key) {
+Next dispatchKey(ShellContext app, const std::string& key) {
   if (key.empty()) return Next::kKeyLoop;
   if (key::isExtended(key)) return dispatchExtended(app, key::scanOf(key));
   Actions& a = app.actions;
@@ -49,51 +50,50 @@ Next dispatchKey(App& app, const std::string& key) {
 
   // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
   if (k == kMainF2 && s.outputDestination == kToLabels && a.quickViewBrowser) {
-    return a.quickViewBrowser(app);
+    return a.quickViewBrowser();
   }
   if (k == kMainF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
-    if (a.stopListing) a.stopListing(app);
+    if (a.stopListing) a.stopListing();
     s.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
-  if (k == key::kTab) return call(app, a.tab);
+  if (k == key::kTab) return call(a.tab);
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
   if (k == kCtrlB) return dispatchKey(app, keyText(kMainF1));
   if (k == kCtrlF) return dispatchKey(app, keyText(kMainF2));
   if (k == kMainF3 && mode == kModeMainScreen) {
     if (!a.copyPreviousEntry) return Next::kKeyLoop;
     s.screenMode = kModeMakeEntries;
-    return a.copyPreviousEntry(app);
+    return a.copyPreviousEntry();
   }
   if (k == kMainF1 && mode == kModeMainScreen) {
     if (!a.previousEntry) return Next::kKeyLoop;
     s.screenMode = kModeEdit;
-    return a.previousEntry(app);
+    return a.previousEntry();
   }
   if (k == key::kEsc) {
     forgetClicks(app.toolbox);
     return openMenu(app, kExitMenu);
   }
-  if (k == key::kEnter) return call(app, a.enter);
-  if (k == key::kBackspace) return call(app, a.backspace);
-  if (k == kMainF5) return call(app, a.saveEntry);
-  if (k == kCtrlP) return call(app, a.printEntry);
+  if (k == key::kEnter) return call(a.enter);
+  if (k == key::kBackspace) return call(a.backspace);
+  if (k == kMainF5) return call(a.saveEntry);
+  if (k == kCtrlP) return call(a.printEntry);
   if ((k == kMainF1 || k == kMainF2) && mode == kModeQuickView) {
-    return a.quickViewPage ? a.quickViewPage(app, k) : Next::kKeyLoop;
+    return a.quickViewPage ? a.quickViewPage(k) : Next::kKeyLoop;
   }
   if (k == kMainF7) return Next::kReload;
-  if (k == kMainF6) return call(app, a.indexSearch);
-  if (k == kMainF8) return call(app, a.sequentialSearch);
-  if (k == key::kCtrlEnter) return call(app, a.totals);
-  if (k == kCtrlA)
-    return a.colourModule ? a.colourModule(app, kColourSettingsCode) : Next::kKeyLoop;
-  if (k == kCtrlC) return call(app, a.calculator);
-  if (isEntryMode(mode)) return a.entryModeKey ? a.entryModeKey(app, key) : Next::kKeyLoop;
-  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(app, key) : Next::kKeyLoop;
-  return a.typeCharacter ? a.typeCharacter(app, key) : Next::kKeyLoop;
+  if (k == kMainF6) return call(a.indexSearch);
+  if (k == kMainF8) return call(a.sequentialSearch);
+  if (k == key::kCtrlEnter) return call(a.totals);
+  if (k == kCtrlA) return a.colourModule ? a.colourModule(kColourSettingsCode) : Next::kKeyLoop;
+  if (k == kCtrlC) return call(a.calculator);
+  if (isEntryMode(mode)) return a.entryModeKey ? a.entryModeKey(key) : Next::kKeyLoop;
+  if (searchMode(mode)) return a.searchModeKey ? a.searchModeKey(key) : Next::kKeyLoop;
+  return a.typeCharacter ? a.typeCharacter(key) : Next::kKeyLoop;
 }
 
-Next dispatchClick(App& app, int x, int y) {
+Next dispatchClick(ShellContext app, int x, int y) {
   int row = y / 8 + 1;
   int column = x / 8 + 1;
   if (row == 1) return openMenu(app, menuUnderBarPixel(barMenus(app.frame.menus), x));
@@ -108,10 +108,10 @@ Next dispatchClick(App& app, int x, int y) {
     if (x > 560 && x < 633) return openMenu(app, kExitMenu);
     return Next::kKeyLoop;
   }
-  return app.actions.clickForm ? app.actions.clickForm(app, row, column) : Next::kKeyLoop;
+  return app.actions.clickForm ? app.actions.clickForm(row, column) : Next::kKeyLoop;
 }
 
-Next keyLoop(App& app) {
+Next keyLoop(ShellContext app) {
   Toolbox& tb = app.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
@@ -133,7 +133,7 @@ Next keyLoop(App& app) {
     bool running = outputRunning(app.state.screenMode, app.state.outputDestination) &&
                    app.actions.continueOutput;
     if (running) {
-      Next n = app.actions.continueOutput(app);
+      Next n = app.actions.continueOutput();
       if (n != Next::kKeyLoop) return n;
     }
 
@@ -146,7 +146,7 @@ Next keyLoop(App& app) {
   }
 }
 
-bool reportFault(App& app, int code) {
+bool reportFault(ShellContext app, int code) {
   Toolbox& tb = app.toolbox;
   // Whatever the failing screen had open is given up; the main screen is drawn afresh.
   while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
@@ -154,7 +154,7 @@ bool reportFault(App& app, int code) {
   tb.window(0, 1, kLargeRect, 7);
   if (app.actions.problemReport) {
     try {
-      goOn = app.actions.problemReport(app, code);
+      goOn = app.actions.problemReport(code);
     } catch (const platform::Fault&) {
       // The report itself could not read what it needs (the help file, the settings):
       // show the bare code.
@@ -169,25 +169,25 @@ bool reportFault(App& app, int code) {
   return goOn;
 }
 
-void runProgram(App& app, Next next) {
+void runProgram(ShellContext app, Next next) {
   Actions& a = app.actions;
   for (;;) {
     try {
       if (app.state.quitRequested) next = Next::kQuit;
       switch (next) {
         case Next::kQuit:
-          if (a.endProgram) a.endProgram(app);
+          if (a.endProgram) a.endProgram();
           return;
         case Next::kRestart:
           if (a.restart) {
-            a.restart(app);
+            a.restart();
           } else if (a.reload) {
-            a.reload(app);
+            a.reload();
           }
           showMainScreen(app);
           break;
         case Next::kReload:
-          if (a.reload) a.reload(app);
+          if (a.reload) a.reload();
           showMainScreen(app);
           break;
         case Next::kMainScreen:
@@ -215,6 +215,6 @@ void runProgram(App& app, Next next) {
   }
 }
 
-void runProgram(App& app) { runProgram(app, Next::kMainScreen); }
+void runProgram(ShellContext app) { runProgram(app, Next::kMainScreen); }
 
 }  // namespace vlm

@@ -10,29 +10,28 @@
 
 #include <string>
 
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"  // outputRunning
+#include "frame/state/next.h"
 
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // One pass of the key loop: waits (blocking) for a key or a click, dispatches it and
 // returns where control goes next.
-Next keyLoop(App& app);
+Next keyLoop(ShellContext app);
 
 // Dispatches one key text as the key loop does.
-Next dispatchKey(App& app, const std::string& key);
+Next dispatchKey(ShellContext app, const std::string& key);
 // Dispatches a left click at a pixel position (x 0-639, y 0-199).
-Next dispatchClick(App& app, int x, int y);
+Next dispatchClick(ShellContext app, int x, int y);
 
 // Shows the problem screen for a run-time error; returns false when the user ended the
 // program there.
-bool reportFault(App& app, int code);
+bool reportFault(ShellContext app, int code);
 
 // The program's loop, starting at `first`; returns when the program ends.
-void runProgram(App& app, Next first);
-void runProgram(App& app);
+void runProgram(ShellContext app, Next first);
+void runProgram(ShellContext app);
 
 }  // namespace vlm
 

@@ -5,6 +5,7 @@
 #include "frame/frame_test_rig.h"
 #include "frame/menu_tree.h"
 #include "frame/shell_commands.h"
+#include "frame/state/next.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
@@ -26,19 +27,19 @@ class KeyLoopTest : public ::testing::Test {
     caseSensitive = false;
     Actions& a = rig->app.actions;
     auto logged = [this](const char* name) {
-      return [this, name](App&) {
+      return [this, name]() {
         log.push_back(name);
         return Next::kKeyLoop;
       };
     };
     auto coded = [this](const char* name) {
-      return [this, name](App&, int code) {
+      return [this, name](int code) {
         log.push_back(std::string(name) + " " + std::to_string(code));
         return Next::kKeyLoop;
       };
     };
     auto keyed = [this](const char* name) {
-      return [this, name](App&, const std::string& k) {
+      return [this, name](const std::string& k) {
         log.push_back(std::string(name) + " " + std::to_string(static_cast<unsigned char>(k[0])));
         return Next::kKeyLoop;
       };
@@ -55,16 +56,16 @@ class KeyLoopTest : public ::testing::Test {
     a.quickViewBrowser = logged("quickViewBrowser");
     a.searchBackStep = logged("searchBackStep");
     a.nextDeleted = logged("nextDeleted");
-    a.stopListing = [this](App&) { log.push_back("stopListing"); };
-    a.reload = [this](App&) { log.push_back("reload"); };
-    a.restart = [this](App&) { log.push_back("restart"); };
-    a.endProgram = [this](App&) { log.push_back("endProgram"); };
-    a.toggleCaseFlag = [this](App&) {
+    a.stopListing = [this]() { log.push_back("stopListing"); };
+    a.reload = [this]() { log.push_back("reload"); };
+    a.restart = [this]() { log.push_back("restart"); };
+    a.endProgram = [this]() { log.push_back("endProgram"); };
+    a.toggleCaseFlag = [this]() {
       log.push_back("toggleCase");
       caseSensitive = !caseSensitive;
       return Next::kKeyLoop;
     };
-    a.menuSettings = [this](App&) {
+    a.menuSettings = [this]() {
       MenuSettings s;
       s.caseSensitive = caseSensitive;
       s.destinationLabel = " MONITOR  ";
@@ -77,7 +78,7 @@ class KeyLoopTest : public ::testing::Test {
     a.entryModeKey = keyed("entryKey");
     a.searchModeKey = keyed("searchKey");
     a.typeCharacter = keyed("type");
-    a.clickForm = [this](App&, int row, int column) {
+    a.clickForm = [this](int row, int column) {
       log.push_back("click " + std::to_string(row) + "," + std::to_string(column));
       return Next::kKeyLoop;
     };
@@ -401,11 +402,11 @@ TEST_F(KeyLoopTest, HelpTopicFromTheHelpMenu) {
 
 TEST_F(KeyLoopTest, FaultGoesToTheProblemScreenThenReloads) {
   std::vector<int> reported;
-  fr().app.actions.problemReport = [&](App&, int code) {
+  fr().app.actions.problemReport = [&](int code) {
     reported.push_back(code);
     return true;
   };
-  fr().app.actions.saveEntry = [](App&) -> Next { platform::raiseFault(platform::kDiskFull); };
+  fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskFull); };
   run();
   script().key(kF5);
   run(Next::kKeyLoop);
@@ -417,11 +418,11 @@ TEST_F(KeyLoopTest, FaultGoesToTheProblemScreenThenReloads) {
 
 TEST_F(KeyLoopTest, OutOfPaperReportsAndKeepsTheCatalogLoaded) {
   std::vector<int> reported;
-  fr().app.actions.problemReport = [&](App&, int code) {
+  fr().app.actions.problemReport = [&](int code) {
     reported.push_back(code);
     return true;
   };
-  fr().app.actions.saveEntry = [](App&) -> Next { platform::raiseFault(platform::kOutOfPaper); };
+  fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kOutOfPaper); };
   run();
   script().key(kF5);
   run(Next::kKeyLoop);
@@ -431,8 +432,8 @@ TEST_F(KeyLoopTest, OutOfPaperReportsAndKeepsTheCatalogLoaded) {
 }
 
 TEST_F(KeyLoopTest, FaultWhileAWindowIsOpenClosesIt) {
-  fr().app.actions.problemReport = [](App&, int) { return true; };
-  fr().app.actions.saveEntry = [](App& app) -> Next {
+  fr().app.actions.problemReport = [](int) { return true; };
+  fr().app.actions.saveEntry = [&app = fr().app]() -> Next {
     app.toolbox.window(0, 1, kMessageRect, 7);
     app.toolbox.window(0, 1, kSmallRect, 7);
     platform::raiseFault(platform::kFileNotFound);
@@ -444,8 +445,8 @@ TEST_F(KeyLoopTest, FaultWhileAWindowIsOpenClosesIt) {
 }
 
 TEST_F(KeyLoopTest, EndingOnTheProblemScreenEndsTheProgram) {
-  fr().app.actions.problemReport = [](App&, int) { return false; };
-  fr().app.actions.saveEntry = [](App&) -> Next { platform::raiseFault(platform::kDiskNotReady); };
+  fr().app.actions.problemReport = [](int) { return false; };
+  fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskNotReady); };
   run();
   script().key(kF5);
   EXPECT_FALSE(run(Next::kKeyLoop));
@@ -453,10 +454,10 @@ TEST_F(KeyLoopTest, EndingOnTheProblemScreenEndsTheProgram) {
 }
 
 TEST_F(KeyLoopTest, ProblemScreenThatFaultsItselfStillShowsTheCode) {
-  fr().app.actions.problemReport = [](App&, int) -> bool {
+  fr().app.actions.problemReport = [](int) -> bool {
     platform::raiseFault(platform::kFileNotFound);
   };
-  fr().app.actions.saveEntry = [](App&) -> Next { platform::raiseFault(platform::kDiskFull); };
+  fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskFull); };
   run();
   script().key(kF5);
   run(Next::kKeyLoop);
@@ -464,10 +465,10 @@ TEST_F(KeyLoopTest, ProblemScreenThatFaultsItselfStillShowsTheCode) {
 }
 
 TEST_F(KeyLoopTest, EscOnTheBareProblemScreenEndsTheProgram) {
-  fr().app.actions.problemReport = [](App&, int) -> bool {
+  fr().app.actions.problemReport = [](int) -> bool {
     platform::raiseFault(platform::kFileNotFound);
   };
-  fr().app.actions.saveEntry = [](App&) -> Next { platform::raiseFault(platform::kDiskFull); };
+  fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskFull); };
   run();
   script().key(kF5).key("\x1b");
   EXPECT_FALSE(run(Next::kKeyLoop));
@@ -490,7 +491,7 @@ TEST(OutputRunning, ModesAndDestinations) {
 
 TEST_F(KeyLoopTest, RunningOutputAdvancesEachPassWithoutWaiting) {
   int steps = 0;
-  fr().app.actions.continueOutput = [&](App& app) {
+  fr().app.actions.continueOutput = [&, &app = fr().app]() {
     if (++steps == 3) app.state.screenMode = 13;  // the listing ends
     return Next::kKeyLoop;
   };
@@ -520,15 +521,15 @@ TEST(LongSession, ThousandsOfActionsKeepAFlatStack) {
     if (!shallowest || p > shallowest) shallowest = p;
   };
   int reloads = 0;
-  a.reload = [&](App&) {
+  a.reload = [&]() {
     ++reloads;
     note();
   };
-  a.saveEntry = [&](App&) {
+  a.saveEntry = [&]() {
     note();
     return Next::kMainScreen;
   };
-  a.previousEntry = [&](App&) {
+  a.previousEntry = [&]() {
     note();
     return Next::kRedrawKeyBar;
   };

@@ -2,15 +2,15 @@
 #ifndef VLM_FRAME_MAIN_SCREEN_H_
 #define VLM_FRAME_MAIN_SCREEN_H_
 
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
+
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // Draws the whole main screen: bar, rule, form, entry, labels, notice and key bar.
-void showMainScreen(App& app);
+void showMainScreen(ShellContext app);
 // Draws row 25 and reprograms the function keys.
-void redrawKeyBar(App& app);
+void redrawKeyBar(ShellContext app);
 
 }  // namespace vlm
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <string>
 
-#include "frame/input_wait.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 
 namespace vlm {

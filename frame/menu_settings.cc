@@ -1,15 +1,16 @@
 #include "frame/menu_settings.h"
 
 #include "catalog/files/format_record.h"
-#include "frame/state/app.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 
 namespace vlm {
 namespace {
 
 // Record 23 is read first so that the other flag in it is written back as it was.
-void writeReportFlag(App& app, size_t offset, bool on) {
+void writeReportFlag(ShellContext app, size_t offset, bool on) {
   if (!app.catalogFiles.isOpen()) return;
   app.catalogFiles.readFormatRecord(kReportFlagsRecord);
   putInt16(app.catalogFiles.formatBuffer(), offset, on ? 1 : 0);
@@ -18,7 +19,7 @@ void writeReportFlag(App& app, size_t offset, bool on) {
 
 }  // namespace
 
-MenuSettings currentMenuSettings(App& app) {
+MenuSettings currentMenuSettings(ShellContext app) {
   const CatalogDescription& c = app.catalog;
   MenuSettings s;
   s.caseSensitive = c.caseFlag != 1;
@@ -32,7 +33,7 @@ MenuSettings currentMenuSettings(App& app) {
   return s;
 }
 
-Next toggleCaseFlag(App& app) {
+Next toggleCaseFlag(ShellContext app) {
   int flag = app.catalog.caseFlag == 1 ? 0 : 1;
   app.catalog.caseFlag = flag;
   if (app.catalogFiles.isOpen()) {
@@ -44,25 +45,26 @@ Next toggleCaseFlag(App& app) {
   return Next::kKeyLoop;
 }
 
-Next toggleDashedLine(App& app) {
+Next toggleDashedLine(ShellContext app) {
   bool on = app.catalog.dashedLine != "ON";
   app.catalog.dashedLine = on ? "ON" : "OFF";
   writeReportFlag(app, 14, on);
   return Next::kKeyLoop;
 }
 
-Next toggleColumnHeadings(App& app) {
+Next toggleColumnHeadings(ShellContext app) {
   bool on = app.catalog.columnHeadings != "ON";
   app.catalog.columnHeadings = on ? "ON" : "OFF";
   writeReportFlag(app, 0, on);
   return Next::kKeyLoop;
 }
 
-void installMenuSettingActions(Actions& actions) {
-  actions.menuSettings = currentMenuSettings;
-  actions.toggleCaseFlag = toggleCaseFlag;
-  actions.toggleDashedLine = toggleDashedLine;
-  actions.toggleColumnHeadings = toggleColumnHeadings;
+void installMenuSettingActions(ShellContext app) {
+  Actions& a = app.actions;
+  a.menuSettings = [app] { return currentMenuSettings(app); };
+  a.toggleCaseFlag = [app] { return toggleCaseFlag(app); };
+  a.toggleDashedLine = [app] { return toggleDashedLine(app); };
+  a.toggleColumnHeadings = [app] { return toggleColumnHeadings(app); };
 }
 
 }  // namespace vlm

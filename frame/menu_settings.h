@@ -6,25 +6,25 @@
 
 #include <string>
 
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"  // destinationLabel
+#include "frame/state/next.h"
 
 namespace vlm {
 
-struct App;
 struct Actions;
 struct MenuSettings;
-enum class Next;
 
 // The settings as the open catalog and the program state hold them.
-MenuSettings currentMenuSettings(App& app);
+MenuSettings currentMenuSettings(ShellContext app);
 
 // Each flips its flag in the catalog description and writes its format record.
-Next toggleCaseFlag(App& app);
-Next toggleDashedLine(App& app);
-Next toggleColumnHeadings(App& app);
+Next toggleCaseFlag(ShellContext app);
+Next toggleDashedLine(ShellContext app);
+Next toggleColumnHeadings(ShellContext app);
 
 // Points menuSettings and the three toggles at the operations above.
-void installMenuSettingActions(Actions& actions);
+void installMenuSettingActions(ShellContext app);
 
 }  // namespace vlm
 

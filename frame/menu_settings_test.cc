@@ -53,7 +53,7 @@ TEST_F(MenuSettingsTest, ReportFlagsKeepEachOther) {
 }
 
 TEST_F(MenuSettingsTest, MenuTextsShowTheSettings) {
-  installMenuSettingActions(f.app.actions);
+  installMenuSettingActions(f.app);
   f.app.catalog.caseFlag = 1;
   f.app.catalog.chainOn = true;
   f.app.catalog.pageLength = 60;

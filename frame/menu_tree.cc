@@ -4,8 +4,9 @@
 #include "frame/menu_engine.h"
 #include "frame/screen_rows.h"
 #include "frame/shell_commands.h"
-#include "frame/state/app.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
 #include "frame/text/number_format.h"
 
@@ -19,10 +20,10 @@ MenuOutcome reopenFirst() { return MenuOutcome{true, true, Next::kKeyLoop}; }
 // A module that is not there yet does nothing; the menu closes as with ESC.
 constexpr Next kNothing = Next::kRedrawKeyBar;
 
-MenuOutcome call(App& app, const Actions::Action& a) { return done(a ? a(app) : kNothing); }
+MenuOutcome call(const Actions::Action& a) { return done(a ? a() : kNothing); }
 
-MenuOutcome callCoded(App& app, const Actions::CodedAction& a, int code) {
-  return done(a ? a(app, code) : kNothing);
+MenuOutcome callCoded(const Actions::CodedAction& a, int code) {
+  return done(a ? a(code) : kNothing);
 }
 
 // A setting item: after it the menu opens again on item 1, unless the action sends control
@@ -30,28 +31,26 @@ MenuOutcome callCoded(App& app, const Actions::CodedAction& a, int code) {
 MenuOutcome setting(Next n) {
   return n == Next::kKeyLoop || n == Next::kRedrawKeyBar ? reopenFirst() : done(n);
 }
-MenuOutcome callSetting(App& app, const Actions::Action& a) {
-  return a ? setting(a(app)) : done(kNothing);
-}
+MenuOutcome callSetting(const Actions::Action& a) { return a ? setting(a()) : done(kNothing); }
 
 // A module after which the catalog is read again (or the program restarts) whatever it did.
-MenuOutcome callThen(App& app, const Actions::CodedAction& a, int code, Next after) {
+MenuOutcome callThen(const Actions::CodedAction& a, int code, Next after) {
   if (!a) return done(kNothing);
-  Next n = a(app, code);
+  Next n = a(code);
   return done(n == Next::kQuit ? n : after);
 }
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
-MenuOutcome makeEntriesItem(App& app, int item) {
+MenuOutcome makeEntriesItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
-      return call(app, a.saveEntry);
+      return call(a.saveEntry);
     case 3:
-      return call(app, a.copyEntry);
+      return call(a.copyEntry);
     case 4:
-      return call(app, a.copyPreviousEntry);
+      return call(a.copyPreviousEntry);
     case 6:
     case 8:
       return done(Next::kReload);  // a blank form, as F7
@@ -60,56 +59,56 @@ MenuOutcome makeEntriesItem(App& app, int item) {
   }
 }
 
-MenuOutcome editItem(App& app, int item) {
+MenuOutcome editItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
-      return call(app, a.goToEntry);
+      return call(a.goToEntry);
     case 3:
-      if (app.state.screenMode == kModeSearch) return call(app, a.searchBackStep);
+      if (app.state.screenMode == kModeSearch) return call(a.searchBackStep);
       if (!a.previousEntry) return done(kNothing);
       if (app.state.screenMode == kModeMainScreen) app.state.screenMode = kModeEdit;
-      return call(app, a.previousEntry);
+      return call(a.previousEntry);
     case 4:
-      return call(app, a.nextEntry);
+      return call(a.nextEntry);
     case 6:
-      return call(app, a.toggleDeleted);
+      return call(a.toggleDeleted);
     case 7:
     case 10:
-      return call(app, a.saveEntry);
+      return call(a.saveEntry);
     case 8:
-      return call(app, a.detachMemo);
+      return call(a.detachMemo);
     default:
       return reopenSame();
   }
 }
 
-MenuOutcome searchItem(App& app, int item) {
+MenuOutcome searchItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
-      return call(app, a.listByNumbers);
+      return call(a.listByNumbers);
     case 2:
-      return call(app, a.alphaListing);
+      return call(a.alphaListing);
     case 4:
-      return call(app, a.sequentialSearch);
+      return call(a.sequentialSearch);
     case 5:
-      return call(app, a.indexSearch);
+      return call(a.indexSearch);
     case 6:
-      return call(app, a.findDeleted);
+      return call(a.findDeleted);
     case 7:
-      return call(app, a.globalSearch);
+      return call(a.globalSearch);
     case 9:
-      return call(app, a.setStartingPoint);
+      return call(a.setStartingPoint);
     case 10:
-      return callSetting(app, a.toggleCaseFlag);
+      return callSetting(a.toggleCaseFlag);
     case 13:
-      return call(app, a.saveEntry);
+      return call(a.saveEntry);
     case 14:
-      if (app.state.screenMode == kModeFindDeleted) return call(app, a.nextDeleted);
-      if (app.state.screenMode == kModeEdit) return call(app, a.nextEntry);
+      if (app.state.screenMode == kModeFindDeleted) return call(a.nextDeleted);
+      if (app.state.screenMode == kModeEdit) return call(a.nextEntry);
       if (isWalkMode(app.state.screenMode) && a.continueWalk) {
-        return call(app, a.continueWalk);
+        return call(a.continueWalk);
       }
       return reopenSame();
     default:
@@ -117,60 +116,60 @@ MenuOutcome searchItem(App& app, int item) {
   }
 }
 
-MenuOutcome utilitiesItem(App& app, int item) {
+MenuOutcome utilitiesItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
-      return callCoded(app, a.catalogUtility, kCopySource);
+      return callCoded(a.catalogUtility, kCopySource);
     case 2:
-      return callCoded(app, a.catalogUtility, kImportDbase);
+      return callCoded(a.catalogUtility, kImportDbase);
     case 4:
-      return call(app, a.makeIndexes);
+      return call(a.makeIndexes);
     case 5:
-      return callCoded(app, a.sortModule, kSortMenuCode);
+      return callCoded(a.sortModule, kSortMenuCode);
     case 6:
-      return call(app, a.reserveSpace);
+      return call(a.reserveSpace);
     case 7:
-      return call(app, a.eliminateDeleted);
+      return call(a.eliminateDeleted);
     case 9:
-      return callThen(app, a.catalogUtility, kFormatSetup, Next::kRestart);
+      return callThen(a.catalogUtility, kFormatSetup, Next::kRestart);
     case 10:
-      return call(app, a.macroEditor);
+      return call(a.macroEditor);
     case 12:
-      return callCoded(app, a.colourModule, kColourSettingsCode);
+      return callCoded(a.colourModule, kColourSettingsCode);
     case 14:
-      return callThen(app, a.catalogUtility, kDeleteCatalog, Next::kReload);
+      return callThen(a.catalogUtility, kDeleteCatalog, Next::kReload);
     case 15:
-      return callThen(app, a.sortModule, kRenameCode, Next::kRestart);
+      return callThen(a.sortModule, kRenameCode, Next::kRestart);
     case 16:
-      return callThen(app, a.catalogUtility, kChooseCatalog, Next::kReload);
+      return callThen(a.catalogUtility, kChooseCatalog, Next::kReload);
     default:
       return reopenSame();
   }
 }
 
-MenuOutcome reportsItem(App& app, int item) {
+MenuOutcome reportsItem(ShellContext app, int item) {
   Actions& a = app.actions;
   switch (item) {
     case 1:
-      return callSetting(app, a.chooseDestination);
+      return callSetting(a.chooseDestination);
     case 2:
-      return callSetting(app, a.setPageLength);
+      return callSetting(a.setPageLength);
     case 3:
-      return callSetting(app, a.toggleDashedLine);
+      return callSetting(a.toggleDashedLine);
     case 4:
-      return callSetting(app, a.toggleColumnHeadings);
+      return callSetting(a.toggleColumnHeadings);
     case 5:
-      return a.sortModule ? setting(a.sortModule(app, kLockTopCode)) : done(kNothing);
+      return a.sortModule ? setting(a.sortModule(kLockTopCode)) : done(kNothing);
     case 7:
-      return callCoded(app, a.reportModule, kReportDesignerCode);
+      return callCoded(a.reportModule, kReportDesignerCode);
     case 8:
-      return callCoded(app, a.catalogUtility, kDeleteReportFormat);
+      return callCoded(a.catalogUtility, kDeleteReportFormat);
     case 9: {
       if (!a.catalogUtility) return done(kNothing);
-      Next n = a.catalogUtility(app, kChooseReportFormat);
+      Next n = a.catalogUtility(kChooseReportFormat);
       if (n != Next::kKeyLoop && n != Next::kRedrawKeyBar) return done(n);
-      if (a.loadReportFormat) n = a.loadReportFormat(app);
+      if (a.loadReportFormat) n = a.loadReportFormat();
       return setting(n);
     }
     default:
@@ -178,14 +177,14 @@ MenuOutcome reportsItem(App& app, int item) {
   }
 }
 
-MenuOutcome exitItem(App& app, int item) {
+MenuOutcome exitItem(ShellContext app, int item) {
   switch (item) {
     case 1:
       return done(exitProgram(app));
     case 3:
       return done(dosShell(app));
     case 4:
-      return callCoded(app, app.actions.reportModule, kFloppyBackupCode);
+      return callCoded(app.actions.reportModule, kFloppyBackupCode);
     case 6:
       return done(runUserUtility(app));
     default:
@@ -195,13 +194,13 @@ MenuOutcome exitItem(App& app, int item) {
 
 }  // namespace
 
-MenuTable currentMenuTexts(App& app) {
+MenuTable currentMenuTexts(ShellContext app) {
   MenuTable t = app.frame.menus;
   auto set = [&t](int row, int menu, std::string text) {
     t.text[static_cast<size_t>(row)][static_cast<size_t>(menu)] = std::move(text);
   };
   if (app.actions.menuSettings) {
-    MenuSettings s = app.actions.menuSettings(app);
+    MenuSettings s = app.actions.menuSettings();
     set(10, kSearchMenu, s.caseSensitive ? "Case [ Sensitive ]" : "Case [Insensitive]");
     set(5, kUtilitiesMenu, s.chainOn ? "Sort [ ON  ]" : "Sort [ OFF ]");
     set(1, kReportsMenu, "Send To [" + s.destinationLabel + "]");
@@ -219,7 +218,7 @@ MenuTable currentMenuTexts(App& app) {
   return t;
 }
 
-MenuOutcome runMenuItem(App& app, int menu, int item) {
+MenuOutcome runMenuItem(ShellContext app, int menu, int item) {
   switch (menu) {
     case kMakeEntriesMenu:
       return makeEntriesItem(app, item);
@@ -241,7 +240,7 @@ MenuOutcome runMenuItem(App& app, int menu, int item) {
   }
 }
 
-Next openMenu(App& app, int m) {
+Next openMenu(ShellContext app, int m) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int item = 1;

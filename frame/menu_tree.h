@@ -4,19 +4,18 @@
 #ifndef VLM_FRAME_MENU_TREE_H_
 #define VLM_FRAME_MENU_TREE_H_
 
+#include "frame/shell_context.h"
 #include "frame/state/menu_keys.h"
+#include "frame/state/next.h"
 #include "frame/state/screen_config.h"
 
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // The loaded menu texts with the setting texts and the mode's blanks laid over them.
-MenuTable currentMenuTexts(App& app);
+MenuTable currentMenuTexts(ShellContext app);
 
 // Opens menu m with item 1 highlighted and acts on the choice; returns where control goes.
-Next openMenu(App& app, int m);
+Next openMenu(ShellContext app, int m);
 
 // What happens after an item: go on with `next`, or open the menu again (with item 1
 // highlighted after a setting change).
@@ -25,7 +24,7 @@ struct MenuOutcome {
   bool firstItem = false;
   Next next{};
 };
-MenuOutcome runMenuItem(App& app, int menu, int item);
+MenuOutcome runMenuItem(ShellContext app, int menu, int item);
 
 }  // namespace vlm
 

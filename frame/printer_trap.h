@@ -6,18 +6,18 @@
 
 #include <string_view>
 
-namespace vlm {
+#include "frame/screen_context.h"
 
-struct App;
+namespace vlm {
 
 // Sends bytes to the printer, repeating them after each problem report until the printer
 // takes them. False when the user chose to end the program at the report (quitRequested is
 // then set).
-bool printThroughTrap(App& app, std::string_view bytes);
+bool printThroughTrap(ScreenContext app, std::string_view bytes);
 
 // Ends the print job the same way: a job the printer did not take is sent again after the
 // problem report. False when the user chose to end the program (quitRequested is set).
-bool endPrintJobThroughTrap(App& app);
+bool endPrintJobThroughTrap(ScreenContext app);
 
 }  // namespace vlm
 

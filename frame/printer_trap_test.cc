@@ -11,7 +11,7 @@ namespace {
 TEST(PrinterTrap, OutOfPaperReportsThenSendsTheSameOutputAgain) {
   testing::FrameRig fr;
   std::vector<int> codes;
-  fr.app.actions.problemReport = [&](App& a, int code) {
+  fr.app.actions.problemReport = [&, &a = fr.app](int code) {
     codes.push_back(code);
     a.toolbox.printAtPos(10, 10, "REPORT", 7);
     return true;
@@ -28,7 +28,7 @@ TEST(PrinterTrap, OutOfPaperReportsThenSendsTheSameOutputAgain) {
 
 TEST(PrinterTrap, EndingTheProgramAtTheReportStopsPrinting) {
   testing::FrameRig fr;
-  fr.app.actions.problemReport = [](App&, int) { return false; };
+  fr.app.actions.problemReport = [](int) { return false; };
   fr.rig.printer.outOfPaper = true;
   EXPECT_FALSE(printThroughTrap(fr.app, "x"));
   EXPECT_TRUE(fr.app.state.quitRequested);

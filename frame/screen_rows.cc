@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/menu_engine.h"
-#include "frame/state/app.h"
+#include "frame/screen_context.h"
 #include "frame/state/modes.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
@@ -24,12 +24,14 @@ constexpr KeyLabel kKeyLabels[] = {
     {41, "6 Alph"}, {49, "7 Clr "}, {57, "8 Srch"}, {65, "^P PRT"}, {73, "10 Esc"},
 };
 
-CatalogView viewOf(App& app) {
-  return app.actions.catalogView ? app.actions.catalogView(app) : CatalogView{};
+CatalogView viewOf(ScreenContext app) {
+  return app.actions.catalogView ? app.actions.catalogView() : CatalogView{};
 }
 
-int barAttribute(App& app) { return Toolbox::makeAttribute(0, app.state.colours.barBack); }
-int ruleAttribute(App& app) { return Toolbox::makeAttribute(app.state.colours.frameFore, 0); }
+int barAttribute(ScreenContext app) { return Toolbox::makeAttribute(0, app.state.colours.barBack); }
+int ruleAttribute(ScreenContext app) {
+  return Toolbox::makeAttribute(app.state.colours.frameFore, 0);
+}
 
 }  // namespace
 
@@ -81,7 +83,7 @@ std::string shownCatalogName(std::string_view dataFileName) {
   return std::string(dataFileName);
 }
 
-void drawMenuBar(App& app) {
+void drawMenuBar(ScreenContext app) {
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 1, 80}, barAttribute(app));
   const MenuTable& menus = barMenus(app.frame.menus);
@@ -95,7 +97,7 @@ void drawMenuBar(App& app) {
   drawEntryNumber(app);
 }
 
-void drawEntryNumber(App& app) {
+void drawEntryNumber(ScreenContext app) {
   std::string number = formatNumber(viewOf(app).currentEntry, "########,");
   // A number too wide for the pattern comes in its overflow form, "%" and all its digits,
   // wider than the field: nothing of an earlier text may stay beside either form.
@@ -104,7 +106,7 @@ void drawEntryNumber(App& app) {
   app.toolbox.printAtPos(1, 61, text.substr(0, 20), barAttribute(app));
 }
 
-void drawDoubleRule(App& app) {
+void drawDoubleRule(ScreenContext app) {
   Toolbox& tb = app.toolbox;
   int attr = ruleAttribute(app);
   tb.printAtPos(2, 1, std::string(80, kRule), attr);
@@ -117,16 +119,18 @@ void drawDoubleRule(App& app) {
   drawModeLabel(app);
 }
 
-void drawModeLabel(App& app) {
-  if (app.actions.quickViewActive && app.actions.quickViewActive(app)) return;
+void drawModeLabel(ScreenContext app) {
+  if (app.actions.quickViewActive && app.actions.quickViewActive()) return;
   std::string label = modeLabel(app.state.screenMode);
   if (label.empty()) return;
   app.toolbox.printAtPos(2, 61, label, ruleAttribute(app));
 }
 
-void programFunctionKeys(App& app) { app.platform.console.keyboard.program(mainScreenKeys()); }
+void programFunctionKeys(ScreenContext app) {
+  app.platform.console.keyboard.program(mainScreenKeys());
+}
 
-void drawKeyBar(App& app) {
+void drawKeyBar(ScreenContext app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
@@ -150,12 +154,12 @@ void drawKeyBar(App& app) {
   programFunctionKeys(app);
 }
 
-void showNoFormatNotice(App& app) {
+void showNoFormatNotice(ScreenContext app) {
   const ColourRoles& c = app.state.colours;
   int attr = Toolbox::makeAttribute(c.textBack, c.textFore);
   app.toolbox.printAtPos(12, 20, " No format set up for this catalog name.    ", attr);
   app.toolbox.printAtPos(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", attr);
-  if (app.actions.setEditPosition) app.actions.setEditPosition(app, 13, 65);
+  if (app.actions.setEditPosition) app.actions.setEditPosition(13, 65);
 }
 
 }  // namespace vlm

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace vlm {
+#include "frame/screen_context.h"
 
-struct App;
+namespace vlm {
 
 // The 17-character label of a mode code; "" for a code that has none (12 keeps the label).
 std::string modeLabel(int mode);
@@ -20,17 +20,17 @@ int catalogNameColumn(int length);
 // The catalog name shown on row 2: the entries file name without its extension.
 std::string shownCatalogName(std::string_view dataFileName);
 
-void drawMenuBar(App& app);
-void drawEntryNumber(App& app);
-void drawDoubleRule(App& app);
+void drawMenuBar(ScreenContext app);
+void drawEntryNumber(ScreenContext app);
+void drawDoubleRule(ScreenContext app);
 // Leaves the label alone in mode 12 and while the quick view is on.
-void drawModeLabel(App& app);
+void drawModeLabel(ScreenContext app);
 // Programs F1-F9 to deliver 169-177 and F10 to deliver ESC.
-void programFunctionKeys(App& app);
+void programFunctionKeys(ScreenContext app);
 // Row 25 with the labels the current state allows; reprograms the function keys.
-void drawKeyBar(App& app);
+void drawKeyBar(ScreenContext app);
 // The two-line notice of a catalog without a format; moves the edit position under it.
-void showNoFormatNotice(App& app);
+void showNoFormatNotice(ScreenContext app);
 
 }  // namespace vlm
 

@@ -44,7 +44,7 @@ TEST(DrawModeLabel, KeptInModeTwelveAndDuringQuickView) {
   f.app.state.screenMode = 12;
   drawModeLabel(f.app);
   EXPECT_EQ(f.text(2, 61, 17), "    Search       ");
-  f.app.actions.quickViewActive = [](App&) { return true; };
+  f.app.actions.quickViewActive = []() { return true; };
   f.app.state.screenMode = 11;
   drawModeLabel(f.app);
   EXPECT_EQ(f.text(2, 61, 17), "    Search       ");
@@ -149,7 +149,7 @@ TEST(ShowMainScreen, NoFormatNoticeMovesTheEditPosition) {
   f.app.state.colours.textFore = 7;
   f.app.state.colours.textBack = 1;
   int row = 0, column = 0;
-  f.app.actions.setEditPosition = [&](App&, int r, int c) {
+  f.app.actions.setEditPosition = [&](int r, int c) {
     row = r;
     column = c;
   };
@@ -169,8 +169,8 @@ TEST(ShowMainScreen, LoadsTheEntryOnlyInEditMode) {
   for (int mode : {13, 0, 1}) {
     FrameRig f;
     int loads = 0, forms = 0;
-    f.app.actions.loadCurrentEntry = [&](App&) { ++loads; };
-    f.app.actions.drawForm = [&](App&) { ++forms; };
+    f.app.actions.loadCurrentEntry = [&]() { ++loads; };
+    f.app.actions.drawForm = [&]() { ++forms; };
     f.app.state.screenMode = static_cast<int16_t>(mode);
     showMainScreen(f.app);
     EXPECT_EQ(forms, 1);
@@ -189,8 +189,8 @@ TEST(ShowMainScreen, TheEntryBeingEditedStaysCurrentThroughTheCountRepair) {
     FrameRig f;
     f.app.catalog.entryCount = 40;
     f.app.catalog.currentEntry = 5;
-    f.app.actions.loadCurrentEntry = [](App&) {};
-    f.app.actions.repairEntryCount = [](App& a) {
+    f.app.actions.loadCurrentEntry = []() {};
+    f.app.actions.repairEntryCount = [&a = f.app]() {
       a.catalog.currentEntry = a.catalog.entryCount + 1;
     };
     f.app.state.screenMode = static_cast<int16_t>(c.mode);

@@ -1,11 +1,12 @@
 #include "frame/shell_commands.h"
 
-#include "frame/input_wait.h"
-#include "frame/state/app.h"
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 
 namespace vlm {
 
-Next dosShell(App& app) {
+Next dosShell(ShellContext app) {
   Toolbox& tb = app.toolbox;
   // The screen is kept and shown again afterwards, so the entry being typed is still there.
   ScreenBuffer screen = tb.saveRectangle(kFullScreenRect);
@@ -20,7 +21,7 @@ Next dosShell(App& app) {
   return Next::kRedrawKeyBar;
 }
 
-Next runUserUtility(App& app) {
+Next runUserUtility(ShellContext app) {
   Toolbox& tb = app.toolbox;
   tb.hidePointer();
   // As the DOS command processor looks: the current folder first (whatever the case of the
@@ -40,7 +41,7 @@ Next runUserUtility(App& app) {
   return Next::kReload;
 }
 
-Next exitProgram(App& app) {
+Next exitProgram(ShellContext app) {
   app.state.quitRequested = true;
   return Next::kQuit;
 }

@@ -3,20 +3,20 @@
 #ifndef VLM_FRAME_SHELL_COMMANDS_H_
 #define VLM_FRAME_SHELL_COMMANDS_H_
 
-namespace vlm {
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 inline constexpr const char* kShellBanner = "Type EXIT to return to VLM.";
 inline constexpr const char* kUserUtilityCommand = "Utility";
 
 // Gives the terminal to an interactive shell; afterwards the screen is put back as it was.
-Next dosShell(App& app);
+Next dosShell(ShellContext app);
 // Runs the command "Utility", then reloads the catalog.
-Next runUserUtility(App& app);
+Next runUserUtility(ShellContext app);
 // Marks the program as ending.
-Next exitProgram(App& app);
+Next exitProgram(ShellContext app);
 
 }  // namespace vlm
 

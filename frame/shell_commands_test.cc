@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "frame/frame_test_rig.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -5,15 +5,16 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/screen_setup.h"
 #include "frame/settings_file.h"
-#include "frame/state/app.h"
+#include "frame/shell_context.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/text_trim.h"
 #include "frame/toolbox/toolbox.h"
 
 namespace vlm {
 namespace {
 
-int textAttribute(const App& app) {
+int textAttribute(const ShellContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -50,7 +51,7 @@ void setCatalogFileNames(ProgramState& state, const std::string& name) {
   state.macroFileName = f.macroFileName;
 }
 
-bool showTitleScreen(App& app, const StartupHooks& hooks) {
+bool showTitleScreen(ShellContext app, const StartupHooks& hooks) {
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.drawBox(Rect{3, 17, 11, 63}, 2, 7);
@@ -63,23 +64,23 @@ bool showTitleScreen(App& app, const StartupHooks& hooks) {
   int code = settings.readColourCode();
   if (code < 1 || code > 5) settings.writeColourCode(tb.colourAdapter() ? 2 : 1);
 
-  bool ok = !hooks.loadMenuTexts || hooks.loadMenuTexts(app);
+  bool ok = !hooks.loadMenuTexts || hooks.loadMenuTexts();
   if (ok) tb.waitTicks(kTitleScreenTicks);
   return ok;
 }
 
-void setUpScreen(App& app) {
+void setUpScreen(ShellContext app) {
   fillScreenConfig(app.screenConfig, app.toolbox.adapterType(), app.state.mousePresent);
 }
 
-void resetMainScreenState(App& app, const StartupHooks& hooks) {
+void resetMainScreenState(ShellContext app, const StartupHooks& hooks) {
   app.state.screenMode = kModeMainScreen;
-  if (hooks.endOpenReport) hooks.endOpenReport(app);
+  if (hooks.endOpenReport) hooks.endOpenReport();
   app.state.outputDestination = kToMonitor;
-  if (hooks.clearSearchState) hooks.clearSearchState(app);
+  if (hooks.clearSearchState) hooks.clearSearchState();
 }
 
-void applySettings(App& app) {
+void applySettings(ShellContext app) {
   SettingsFile& settings = app.settings;
   settings.open(app.platform.files);
   settings.read(kColourRecord);
@@ -97,7 +98,7 @@ namespace {
 constexpr int kCatalogChoiceRounds = 4;
 }  // namespace
 
-void openCatalog(App& app, const StartupHooks& hooks) {
+void openCatalog(ShellContext app, const StartupHooks& hooks) {
   SettingsFile& settings = app.settings;
   Toolbox& tb = app.toolbox;
   if (!settings.isOpen()) settings.open(app.platform.files);
@@ -128,28 +129,28 @@ void openCatalog(App& app, const StartupHooks& hooks) {
     readCatalog(app.catalogFiles, app.platform.files, app.state.formatFileName,
                 app.state.dataFileName, app.catalog);
 
-    if (hooks.loadReportFormat) hooks.loadReportFormat(app);
-    if (hooks.loadMacros) hooks.loadMacros(app);
+    if (hooks.loadReportFormat) hooks.loadReportFormat();
+    if (hooks.loadMacros) hooks.loadMacros();
 
     settings.open(app.platform.files);
-    if (!hooks.openCatalogIndexes || !hooks.openCatalogIndexes(app)) break;
+    if (!hooks.openCatalogIndexes || !hooks.openCatalogIndexes()) break;
   }
 }
 
-void reloadCatalog(App& app, const StartupHooks& hooks) {
+void reloadCatalog(ShellContext app, const StartupHooks& hooks) {
   resetMainScreenState(app, hooks);
   applySettings(app);
   openCatalog(app, hooks);
 }
 
-void restartProgram(App& app, const StartupHooks& hooks) {
+void restartProgram(ShellContext app, const StartupHooks& hooks) {
   setUpScreen(app);
   reloadCatalog(app, hooks);
 }
 
-Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks) {
+Next startProgram(ShellContext app, const std::string& commandTail, const StartupHooks& hooks) {
   app.state.commandTail = trimSpaces(commandTail);
-  if (hooks.finishInterruptedRename) hooks.finishInterruptedRename(app);
+  if (hooks.finishInterruptedRename) hooks.finishInterruptedRename();
   Toolbox& tb = app.toolbox;
   app.state.mousePresent = tb.probeMouse() != 0;
   if (app.state.mousePresent) tb.setSpeed(10);
@@ -158,21 +159,21 @@ Next startProgram(App& app, const std::string& commandTail, const StartupHooks& 
   return Next::kMainScreen;
 }
 
-void endProgram(App& app, const StartupHooks& hooks) {
+void endProgram(ShellContext app, const StartupHooks& hooks) {
   Toolbox& tb = app.toolbox;
-  if (hooks.endOpenReport) hooks.endOpenReport(app);
+  if (hooks.endOpenReport) hooks.endOpenReport();
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.locate(1, 1);
   tb.hidePointer();
   app.settings.close();
   app.catalogFiles.close();
-  if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes(app);
+  if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes();
 }
 
-void installStartupActions(App& app, const StartupHooks& hooks) {
-  app.actions.reload = [hooks](App& a) { reloadCatalog(a, hooks); };
-  app.actions.restart = [hooks](App& a) { restartProgram(a, hooks); };
-  app.actions.endProgram = [hooks](App& a) { endProgram(a, hooks); };
+void installStartupActions(ShellContext app, const StartupHooks& hooks) {
+  app.actions.reload = [app, hooks] { reloadCatalog(app, hooks); };
+  app.actions.restart = [app, hooks] { restartProgram(app, hooks); };
+  app.actions.endProgram = [app, hooks] { endProgram(app, hooks); };
 }
 
 }  // namespace vlm

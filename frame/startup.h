@@ -22,36 +22,36 @@
 #include <string_view>
 
 #include "catalog/files/catalog_file_names.h"
+#include "frame/shell_context.h"
+#include "frame/state/next.h"
 #include "frame/state/program_state.h"
 
 namespace vlm {
 
-struct App;
 class SettingsFile;
-enum class Next;
 
 // Work that other modules do during start-up. An empty hook is skipped.
 struct StartupHooks {
   // Finishes (or undoes) a catalog rename that a crash or a kill cut short, before the
   // settings are read.
-  std::function<void(App&)> finishInterruptedRename;
+  std::function<void()> finishInterruptedRename;
   // Loads the menu texts from the help file; false when its marker is wrong (the loader
   // shows " Can't find required support files. ") and the program must end.
-  std::function<bool(App&)> loadMenuTexts;
+  std::function<bool()> loadMenuTexts;
   // Clears the search and listing state and the entry-editing grid.
-  std::function<void(App&)> clearSearchState;
+  std::function<void()> clearSearchState;
   // Hands the catalog's line tables to the report-format loader and loads the format.
-  std::function<void(App&)> loadReportFormat;
+  std::function<void()> loadReportFormat;
   // Loads the macros of the catalog's .MCR file.
-  std::function<void(App&)> loadMacros;
+  std::function<void()> loadMacros;
   // Opens / closes the index files of the catalog's indexed lines.
   // Opens the catalog's indexes; true when the catalog name was refused and another
   // catalog has been chosen instead, which is then opened in its place.
-  std::function<bool(App&)> openCatalogIndexes;
-  std::function<void(App&)> closeCatalogIndexes;
+  std::function<bool()> openCatalogIndexes;
+  std::function<void()> closeCatalogIndexes;
   // Ends a report a walk left open (ESC, F9, a run-time error): on the way back to the main
   // screen and when the program ends.
-  std::function<void(App&)> endOpenReport;
+  std::function<void()> endOpenReport;
 };
 
 inline constexpr int kTitleScreenTicks = 32;
@@ -78,28 +78,28 @@ void setCatalogFileNames(ProgramState& state, const std::string& name);
 // The whole start: keeps the tail, finishes an interrupted rename, probes the mouse, shows
 // the title screen and runs restartProgram. Returns Next::kMainScreen, or Next::kQuit when the
 // support files are missing.
-Next startProgram(App& app, const std::string& commandTail, const StartupHooks& hooks);
+Next startProgram(ShellContext app, const std::string& commandTail, const StartupHooks& hooks);
 
 // Title screen for 32 ticks; repairs the colour code of record 1 (outside 1..5 it becomes
 // 2 on a colour adapter, else 1) and loads the menu texts. False: the program must end.
-bool showTitleScreen(App& app, const StartupHooks& hooks);
+bool showTitleScreen(ShellContext app, const StartupHooks& hooks);
 
-void setUpScreen(App& app);
-void resetMainScreenState(App& app, const StartupHooks& hooks);
-void applySettings(App& app);
-void openCatalog(App& app, const StartupHooks& hooks);
+void setUpScreen(ShellContext app);
+void resetMainScreenState(ShellContext app, const StartupHooks& hooks);
+void applySettings(ShellContext app);
+void openCatalog(ShellContext app, const StartupHooks& hooks);
 
 // resetMainScreenState, applySettings and openCatalog.
-void reloadCatalog(App& app, const StartupHooks& hooks);
+void reloadCatalog(ShellContext app, const StartupHooks& hooks);
 // setUpScreen, then reloadCatalog.
-void restartProgram(App& app, const StartupHooks& hooks);
+void restartProgram(ShellContext app, const StartupHooks& hooks);
 
 // Clears the screen, hides the pointer, closes the settings and catalog files and the
 // indexes.
-void endProgram(App& app, const StartupHooks& hooks);
+void endProgram(ShellContext app, const StartupHooks& hooks);
 
 // Points the key loop's reload, restart and endProgram actions at the functions above.
-void installStartupActions(App& app, const StartupHooks& hooks);
+void installStartupActions(ShellContext app, const StartupHooks& hooks);
 
 }  // namespace vlm
 

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "frame/settings_file.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm {
@@ -43,16 +44,16 @@ class StartupTest : public ::testing::Test {
   std::vector<std::string> calls;
 
   StartupTest() {
-    hooks.finishInterruptedRename = [this](App&) { calls.push_back("rename"); };
-    hooks.loadMenuTexts = [this](App&) { return calls.push_back("menus"), true; };
-    hooks.clearSearchState = [this](App&) { calls.push_back("clear"); };
-    hooks.loadReportFormat = [this](App&) { calls.push_back("format"); };
-    hooks.loadMacros = [this](App&) { calls.push_back("macros"); };
-    hooks.openCatalogIndexes = [this](App&) {
+    hooks.finishInterruptedRename = [this]() { calls.push_back("rename"); };
+    hooks.loadMenuTexts = [this]() { return calls.push_back("menus"), true; };
+    hooks.clearSearchState = [this]() { calls.push_back("clear"); };
+    hooks.loadReportFormat = [this]() { calls.push_back("format"); };
+    hooks.loadMacros = [this]() { calls.push_back("macros"); };
+    hooks.openCatalogIndexes = [this]() {
       calls.push_back("indexes");
       return false;
     };
-    hooks.closeCatalogIndexes = [this](App&) { calls.push_back("close indexes"); };
+    hooks.closeCatalogIndexes = [this]() { calls.push_back("close indexes"); };
   }
 
   // PELLMONT.SET with the colour code, the catalog name record and the beep word.
@@ -140,7 +141,7 @@ TEST_F(StartupTest, TitleScreenShowsForItsTicksAndRepairsOnlyBadColourCodes) {
 }
 
 TEST_F(StartupTest, MissingSupportFilesEndTheProgram) {
-  hooks.loadMenuTexts = [](App&) { return false; };
+  hooks.loadMenuTexts = []() { return false; };
   EXPECT_EQ(startProgram(app, "", hooks), Next::kQuit);
 }
 
@@ -253,13 +254,13 @@ TEST_F(StartupTest, NameWithDriveAndDirectoryIsAcceptedThroughTheDriveMapping) {
 TEST_F(StartupTest, KeyLoopActionsReloadTheCatalog) {
   installStartupActions(app, hooks);
   writeSettings(2, "VIDEOS", 2);
-  app.actions.reload(app);
+  app.actions.reload();
   EXPECT_EQ(app.state.catalogName, "VIDEOS");
   EXPECT_TRUE(app.catalogFiles.isOpen());
   app.state.screenMode = 4;
-  app.actions.restart(app);
+  app.actions.restart();
   EXPECT_EQ(app.state.screenMode, 13);
-  app.actions.endProgram(app);
+  app.actions.endProgram();
   EXPECT_FALSE(app.catalogFiles.isOpen());
 }
 

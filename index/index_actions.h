@@ -2,23 +2,22 @@
 #ifndef VLM_INDEX_INDEX_ACTIONS_H_
 #define VLM_INDEX_INDEX_ACTIONS_H_
 
+#include "frame/state/next.h"
 #include "index/catalog_indexes.h"
+#include "index/index_context.h"
 
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // The Utilities menu item "make new indexes": the rebuild, with failed adds reported by
 // the problem report (index problem). Control goes back to the main screen.
-Next makeNewIndexes(App& app);
+Next makeNewIndexes(IndexContext app);
 
 // Opens the indexes of the catalog just loaded, checking its name. On kNameRefused the
 // caller runs the catalog choice (utility code 0) and starts again with the catalog chosen.
-IndexOpenResult openIndexesOfCatalog(App& app);
+IndexOpenResult openIndexesOfCatalog(IndexContext app);
 
 // Closes the indexes of all 21 lines.
-void closeIndexesOfCatalog(App& app);
+void closeIndexesOfCatalog(IndexContext app);
 
 }  // namespace vlm
 

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm {

@@ -15,15 +15,16 @@
 #include "frame/key_loop.h"
 #include "frame/menu_settings.h"
 #include "frame/startup.h"
-#include "frame/state/app.h"
 #include "frame/text/text_trim.h"
 #include "index/index_actions.h"
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
 #include "platform/terminal/terminal_console.h"
+#include "programs/app.h"
 #include "report/dbase_output.h"
 #include "report/destination.h"
 #include "report/report_format_file.h"
+#include "report/report_hooks.h"
 #include "report/report_module.h"
 #include "report/report_output.h"
 #include "report/totals.h"
@@ -48,88 +49,75 @@ DbaseOutputContext dbaseContext(App& p) {
 }
 
 // The destinations a walk hands its entries to besides the monitor and the printed reports.
-void wireDestinations(Actions& a) {
-  a.startDbaseOutput = [](App& p) {
+void wireDestinations(App& p) {
+  Actions& a = p.actions;
+  a.startDbaseOutput = [&p] {
     DbaseOutputContext c = dbaseContext(p);
     return startDbaseOutput(c);
   };
-  a.writeDbaseEntry = [](App& p) {
+  a.writeDbaseEntry = [&p] {
     DbaseOutputContext c = dbaseContext(p);
     writeDbaseEntry(c, p.entry.displayText);
   };
-  a.finishDbaseOutput = [](App& p) {
+  a.finishDbaseOutput = [&p] {
     DbaseOutputContext c = dbaseContext(p);
     finishDbaseOutput(c);
   };
-  a.openQuickView = [](App& p) { openQuickView(p); };
-  a.addToQuickView = [](App& p, int entry) { return addToQuickView(p, entry); };
-  a.showQuickViewList = [](App& p) { return showQuickViewList(p); };
-  a.endQuickView = [](App& p) { endQuickView(p); };
-  a.quickViewPage = [](App& p, int) { return returnToList(p); };
-  a.quickViewActive = [](App& p) { return quickViewCollecting(p); };
+  a.openQuickView = [&p] { openQuickView(p); };
+  a.addToQuickView = [&p](int entry) { return addToQuickView(p, entry); };
+  a.showQuickViewList = [&p] { return showQuickViewList(p); };
+  a.endQuickView = [&p] { endQuickView(p); };
+  a.quickViewPage = [&p](int) { return returnToList(p); };
+  a.quickViewActive = [&p] { return quickViewCollecting(p); };
 }
 
-// The report settings, the report output and the totals; the colour module.
-void installReportActions(Actions& a) {
-  a.chooseDestination = chooseDestination;
-  a.setPageLength = setPageLength;
-  a.startReport = startReport;
-  a.outputEntry = outputEntry;
-  a.finishReport = finishReport;
-  a.accumulateEntry = accumulateEntry;
-  a.showTotals = showTotals;
-  a.clearTotals = clearTotals;
-  a.totals = calculateTotals;
-  a.printEntry = printShownEntry;
-  a.colourModule = runColourModule;
-}
-
-void wireActions(App& app) {
-  Actions& a = app.actions;
-  installEntryActions(a);
-  installMenuSettingActions(a);
-  wireDestinations(a);
-  installEditorActions(a);
-  installSearchActions(a);
-  a.repairEntryCount = [](App& p) {
+void wireActions(App& p) {
+  Actions& a = p.actions;
+  installEntryActions(p);
+  installMenuSettingActions(p);
+  wireDestinations(p);
+  installEditorActions(p);
+  installSearchActions(p);
+  a.repairEntryCount = [&p] {
     int attr = Toolbox::makeAttribute(p.state.colours.frameFore, 0);
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
       p.state.quitRequested = true;
     }
   };
-  a.problemReport = [](App& p, int code) {
+  a.problemReport = [&p](int code) {
     return showProblemReport(p, code) == ProblemResult::kContinue;
   };
-  a.catalogUtility = [](App& p, int code) { return utilities::runCatalogUtility(p, code); };
-  a.makeIndexes = [](App& p) { return makeNewIndexes(p); };
-  a.reserveSpace = [](App& p) { return utilities::runReserveSpace(p); };
-  a.eliminateDeleted = [](App& p) { return utilities::runEliminateDeleted(p); };
+  a.catalogUtility = [&p](int code) { return utilities::runCatalogUtility(p, code); };
+  a.makeIndexes = [&p] { return makeNewIndexes(p); };
+  a.reserveSpace = [&p] { return utilities::runReserveSpace(p); };
+  a.eliminateDeleted = [&p] { return utilities::runEliminateDeleted(p); };
   // The catalog rename is the sort module's code 200; the other codes are the sort's own.
-  a.sortModule = [](App& p, int code) {
+  a.sortModule = [&p](int code) {
     return code == kRenameCode ? utilities::renameCatalog(p) : runSortModule(p, code);
   };
-  a.loadReportFormat = [](App& p) {
+  a.loadReportFormat = [&p] {
     loadReportFormat(p);
     return Next::kKeyLoop;
   };
-  installReportActions(a);
-  a.calculator = [](App& p) {
+  installReportActions(p);
+  a.colourModule = [&p](int code) { return runColourModule(p, code); };
+  a.calculator = [&p] {
     CalculatorContext context{p.toolbox, p.platform.printer, p.state.beepOn != 0};
     runCalculator(context, kCalculatorTop, kCalculatorLeft, p.state.colours.accentFore,
                   p.state.colours.textFore);
     return Next::kKeyLoop;
   };
-  a.reportModule = runReportModule;
+  a.reportModule = [&p](int code) { return runReportModule(p, code); };
 }
 
-StartupHooks startupHooks() {
+StartupHooks startupHooks(App& p) {
   StartupHooks h;
-  h.finishInterruptedRename = [](App& p) { utilities::finishInterruptedRename(p.platform.files); };
-  h.loadMenuTexts = [](App& p) { return loadMenuTexts(p); };
-  h.loadReportFormat = [](App& p) { loadReportFormat(p); };
-  h.clearSearchState = [](App& p) { clearSearchState(p); };
-  h.loadMacros = [](App& p) { loadMacros(p); };
-  h.openCatalogIndexes = [](App& p) {
+  h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
+  h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
+  h.loadReportFormat = [&p] { loadReportFormat(p); };
+  h.clearSearchState = [&p] { clearSearchState(p); };
+  h.loadMacros = [&p] { loadMacros(p); };
+  h.openCatalogIndexes = [&p] {
     if (openIndexesOfCatalog(p) != IndexOpenResult::kNameRefused) return false;
     // A digit in the name: the user chooses another catalog, which is opened instead.
     std::string before = p.state.catalogName;
@@ -138,8 +126,8 @@ StartupHooks startupHooks() {
     std::string chosen = trimRight(p.settings.catalogNameField());
     return p.settings.catalogNameFlag() == 2 && chosen != before;
   };
-  h.closeCatalogIndexes = [](App& p) { closeIndexesOfCatalog(p); };
-  h.endOpenReport = [](App& p) {
+  h.closeCatalogIndexes = [&p] { closeIndexesOfCatalog(p); };
+  h.endOpenReport = [&p] {
     endOpenReport(p);
     p.totals.listedCount = 0;
   };
@@ -159,7 +147,7 @@ int runVlm(const std::string& commandTail) {
 
   App app(machine);
   wireActions(app);
-  StartupHooks hooks = startupHooks();
+  StartupHooks hooks = startupHooks(app);
   installStartupActions(app, hooks);
 
   Next first;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "catalog/files/catalog_description.h"
-#include "frame/input_wait.h"
 #include "frame/text/number_format.h"
 #include "frame/text/text_trim.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/dbase/db_kit.h"
 #include "index/dbase/db_status.h"

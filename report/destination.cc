@@ -5,12 +5,13 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
+#include "report/report_context.h"
 
 namespace vlm {
 namespace {
@@ -32,7 +33,7 @@ int choiceAt(int x, int y) {
 
 }  // namespace
 
-Next chooseDestination(App& app) {
+Next chooseDestination(ReportContext app) {
   Toolbox& tb = app.toolbox;
   tb.window(0, 1, kChooserRect, 7);
   tb.printAtPos(8, 10, "[X] Monitor                         [ ] DBase File", 7);
@@ -75,7 +76,7 @@ Next chooseDestination(App& app) {
   return Next::kKeyLoop;
 }
 
-Next setPageLength(App& app) {
+Next setPageLength(ReportContext app) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   OpenCatalog& files = app.catalogFiles;

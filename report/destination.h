@@ -4,19 +4,19 @@
 #ifndef VLM_REPORT_DESTINATION_H_
 #define VLM_REPORT_DESTINATION_H_
 
-namespace vlm {
+#include "frame/state/next.h"
+#include "report/report_context.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 // The chooser of the seven destinations, starting on Monitor every time: TAB and Shift-TAB
 // move the mark, ENTER or ESC take it, a left click takes the choice it lies on (or the
 // marked one). The printer's own destination is shown under the choices.
-Next chooseDestination(App& app);
+Next chooseDestination(ReportContext app);
 
 // "[ SET PAPER LENGTH ]": a length of 1 to 999 lines, stored in format record 24; ESC keeps
 // the old length.
-Next setPageLength(App& app);
+Next setPageLength(ReportContext app);
 
 }  // namespace vlm
 

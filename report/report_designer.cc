@@ -5,17 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
+#include "report/report_context.h"
 #include "report/report_format_file.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm {
 namespace {
-
-using utilities::takePresses;
 
 // What F1-F9 deliver while the designer runs: the main screen's characters.
 constexpr int kFirstFunctionChar = kMainF1;
@@ -35,7 +35,7 @@ enum class Outcome { kStay, kRestart, kLeave };
 
 class Designer {
  public:
-  explicit Designer(App& app)
+  explicit Designer(ReportContext app)
       : app_(app),
         tb_(app.toolbox),
         layout_(app.reportLayout),
@@ -94,7 +94,7 @@ class Designer {
   // Two characters typed at (row, column); nothing on ESC.
   std::optional<int> twoCharacters(int screenRow, int screenColumn);
 
-  App& app_;
+  ReportContext app_;
   Toolbox& tb_;
   ReportLayout& layout_;
   int normal_;
@@ -475,7 +475,7 @@ Outcome Designer::setReportLength() {
 Outcome Designer::chooseFormat() {
   if (!app_.actions.catalogUtility) return Outcome::kStay;
   tb_.showCursor(false);
-  Next n = app_.actions.catalogUtility(app_, kChooseReportFormat);
+  Next n = app_.actions.catalogUtility(kChooseReportFormat);
   return n == Next::kMainScreen ? Outcome::kLeave : Outcome::kRestart;
 }
 
@@ -513,7 +513,7 @@ Outcome Designer::save() {
 
 }  // namespace
 
-Next reportFormatDesigner(App& app) {
+Next reportFormatDesigner(ReportContext app) {
   Designer designer(app);
   return designer.run();
 }

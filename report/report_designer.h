@@ -9,14 +9,15 @@
 #ifndef VLM_REPORT_REPORT_DESIGNER_H_
 #define VLM_REPORT_REPORT_DESIGNER_H_
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
+#include "report/report_context.h"
 
 namespace vlm {
 
 // Runs the designer until the user leaves it; returns kMainScreen. A catalog without any
 // line of length 1 or more gets a notice instead (what the module's code 500 stands for).
-Next reportFormatDesigner(App& app);
+Next reportFormatDesigner(ReportContext app);
 
 }  // namespace vlm
 

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "report/report_format_file.h"
 #include "tests/support/catalog_builder.h"
 
@@ -392,7 +394,7 @@ TEST_F(DesignerTest, PreviousAndNextItemSkipLinesWithoutLength) {
 
 TEST_F(DesignerTest, F7ChoosesAnotherFormatOrLeaves) {
   int calls = 0;
-  app.actions.catalogUtility = [&calls](App& a, int code) {
+  app.actions.catalogUtility = [&calls, &a = app](int code) {
     EXPECT_EQ(code, 192);
     ++calls;
     if (calls == 2) return Next::kMainScreen;  // ESC at the name: leave the designer

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "frame/fields/fields.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
+#include "report/report_context.h"
 
 namespace vlm {
 
@@ -18,7 +18,7 @@ std::optional<std::string> reportFileName(std::string_view answer) {
   return name;
 }
 
-bool askReportFileName(App& app) {
+bool askReportFileName(ReportContext app) {
   Toolbox& tb = app.toolbox;
   std::optional<std::string> name;
   while (!name) {
@@ -37,7 +37,7 @@ bool askReportFileName(App& app) {
   return true;
 }
 
-void openReportFile(App& app, const std::string& dosName) {
+void openReportFile(ReportContext app, const std::string& dosName) {
   closeReportFile(app);
   ReportFile& f = app.report.reportFile;
   f.dosName = dosName;
@@ -69,14 +69,14 @@ void flushReportFile(ReportFile& f) {
 
 }  // namespace
 
-void writeReportFile(App& app, std::string_view bytes) {
+void writeReportFile(ReportContext app, std::string_view bytes) {
   ReportFile& f = app.report.reportFile;
   if (!f.file.isOpen() || bytes.empty() || f.failed) return;
   f.buffered.append(bytes);
   if (f.buffered.size() >= kReportWriteBytes) flushReportFile(f);
 }
 
-void closeReportFile(App& app) {
+void closeReportFile(ReportContext app) {
   ReportFile& f = app.report.reportFile;
   if (!f.file.isOpen()) return;
   if (!f.failed) {

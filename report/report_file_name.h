@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-namespace vlm {
+#include "report/report_context.h"
 
-struct App;
+namespace vlm {
 
 // The file name an answer gives: "" gives REPORT.DOC, otherwise ".DOC" is appended. No
 // name when the answer holds a period, or when the name with its extension is longer than
@@ -22,18 +22,18 @@ std::optional<std::string> reportFileName(std::string_view answer);
 // Asks "Enter file name for this report: " until the answer gives a name, closes the report
 // file left open by an earlier report and starts the new one. False when the user left the
 // question with ESC: no file was started.
-bool askReportFileName(App& app);
+bool askReportFileName(ReportContext app);
 
 // Starts writing the report file `dosName` (replacing any file of that name once the
 // report ends). A host failure raises the program-wide fault.
-void openReportFile(App& app, const std::string& dosName);
+void openReportFile(ReportContext app, const std::string& dosName);
 
 // Writes bytes at the end of the report file; a failed write marks the file failed and
 // raises the program-wide fault.
-void writeReportFile(App& app, std::string_view bytes);
+void writeReportFile(ReportContext app, std::string_view bytes);
 
 // Ends the report file: put in place under its name, or dropped when a write failed.
-void closeReportFile(App& app);
+void closeReportFile(ReportContext app);
 
 }  // namespace vlm
 

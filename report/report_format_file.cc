@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "frame/state/app.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/record_file.h"
+#include "report/report_context.h"
 
 namespace vlm {
 namespace {
@@ -149,11 +149,11 @@ void saveReportFormat(const platform::DosFiles& files, const CatalogDescription&
   if (err != 0) platform::raiseFault(platform::dosErrorFromErrno(err), "writing " + name);
 }
 
-void loadReportFormat(App& app) {
+void loadReportFormat(ReportFormatContext app) {
   loadReportFormat(app.platform.files, app.catalog, app.reportLayout);
 }
 
-void saveReportFormat(App& app) {
+void saveReportFormat(ReportFormatContext app) {
   saveReportFormat(app.platform.files, app.catalog, app.reportLayout);
 }
 

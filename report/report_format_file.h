@@ -20,11 +20,10 @@
 #include "catalog/files/catalog_description.h"
 #include "frame/text/byte_fields.h"
 #include "platform/dos_files.h"
+#include "report/report_format_context.h"
 #include "report/report_layout.h"
 
 namespace vlm {
-
-struct App;
 
 inline constexpr int kFormatFileRecordLength = 12;
 inline constexpr int kFormatFileRecords = 23;
@@ -88,8 +87,8 @@ void saveReportFormat(const platform::DosFiles& files, const CatalogDescription&
                       const ReportLayout& layout);
 
 // The same on the program's catalog and report layout.
-void loadReportFormat(App& app);
-void saveReportFormat(App& app);
+void loadReportFormat(ReportFormatContext app);
+void saveReportFormat(ReportFormatContext app);
 
 }  // namespace vlm
 

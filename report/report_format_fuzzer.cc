@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "report/report_designer.h"
 #include "report/report_format_file.h"
 

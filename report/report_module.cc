@@ -1,14 +1,15 @@
 #include "report/report_module.h"
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "report/destination.h"
+#include "report/report_context.h"
 #include "report/report_designer.h"
 #include "report/report_format_file.h"
 #include "utilities/floppy_backup.h"
 
 namespace vlm {
 
-Next runReportModule(App& app, int code) {
+Next runReportModule(ReportContext app, int code) {
   switch (code) {
     case kChooseDestinationCode:
       return chooseDestination(app);

@@ -3,16 +3,15 @@
 #ifndef VLM_REPORT_REPORT_MODULE_H_
 #define VLM_REPORT_REPORT_MODULE_H_
 
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
+#include "report/report_context.h"
 
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // Runs the operation of a code and says where the program goes next, as that operation
 // does. A code this module does not answer does nothing and returns kKeyLoop.
-Next runReportModule(App& app, int code);
+Next runReportModule(ReportContext app, int code);
 
 }  // namespace vlm
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm {

@@ -5,12 +5,13 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/printer_trap.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
+#include "report/report_context.h"
 #include "report/report_file_name.h"
 #include "report/totals.h"
 #include "utilities/colour_settings.h"
@@ -28,20 +29,20 @@ bool printerDestination(int d) {
   return d == kToPrinterContinuous || d == kToPrinterSheets || d == kToLabels;
 }
 bool reportDestination(int d) { return printerDestination(d) || d == kToFile; }
-bool headingsOn(App& app) { return app.catalog.columnHeadings == "ON"; }
+bool headingsOn(ReportContext app) { return app.catalog.columnHeadings == "ON"; }
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
-void put(App& app, std::string_view s) { app.report.pending.append(s); }
-void spaces(App& app, int n) {
+void put(ReportContext app, std::string_view s) { app.report.pending.append(s); }
+void spaces(ReportContext app, int n) {
   if (n >= 1) app.report.pending.append(static_cast<size_t>(n), ' ');
 }
-void line(App& app, std::string_view s = {}) {
+void line(ReportContext app, std::string_view s = {}) {
   put(app, s);
   put(app, kEndLine);
 }
 
 // Sends what the block left pending: to the report file, or into the print job.
-void send(App& app) {
+void send(ReportContext app) {
   ReportState& r = app.report;
   if (r.pending.empty()) return;
   if (r.toFile) {
@@ -63,7 +64,7 @@ void send(App& app) {
 
 // The entry number as item 22 shows it: a space and the digits, padded to the item's
 // width when shorter.
-std::string entryNumberText(App& app) {
+std::string entryNumberText(ReportContext app) {
   std::string t = " " + std::to_string(app.catalog.currentEntry);
   size_t width =
       static_cast<size_t>(std::max<int>(0, app.reportLayout.itemWidth[kEntryNumberItem]));
@@ -71,7 +72,7 @@ std::string entryNumberText(App& app) {
   return t;
 }
 
-ItemTexts entryTexts(App& app) {
+ItemTexts entryTexts(ReportContext app) {
   ItemTexts t;
   for (int n = 1; n <= kLineCount; ++n)
     t[static_cast<size_t>(n)] = app.entry.displayText[static_cast<size_t>(n)];
@@ -79,7 +80,7 @@ ItemTexts entryTexts(App& app) {
   return t;
 }
 
-std::string itemTitle(App& app, int item) {
+std::string itemTitle(ReportContext app, int item) {
   std::string t = app.catalog.lineTitle[static_cast<size_t>(item)];
   if (t.size() < static_cast<size_t>(kTitleWidth)) t.resize(kTitleWidth, ' ');
   return t;
@@ -87,7 +88,7 @@ std::string itemTitle(App& app, int item) {
 
 // One row of a block. Returns false when the row was suppressed as a repeated top line
 // (the line is then not ended, and the next row continues it).
-bool outputRow(App& app, const ItemTexts& text, int row) {
+bool outputRow(ReportContext app, const ItemTexts& text, int row) {
   const ReportLayout& lay = app.reportLayout;
   ReportState& r = app.report;
   const std::string& lock = app.catalog.lockTopLine;
@@ -158,7 +159,7 @@ bool outputRow(App& app, const ItemTexts& text, int row) {
 }
 
 // A block: the dashed line when it is on, then every row of the report format.
-void outputBlock(App& app, const ItemTexts& text) {
+void outputBlock(ReportContext app, const ItemTexts& text) {
   ReportState& r = app.report;
   const ColourRoles& colours = app.state.colours;
   r.blockState = BlockState::kNewBlock;
@@ -185,10 +186,10 @@ void outputBlock(App& app, const ItemTexts& text) {
   drawModeLabel(app);
 }
 
-void formFeedLine(App& app) { line(app, "\f"); }
+void formFeedLine(ReportContext app) { line(app, "\f"); }
 
 // Begins a report for a destination: the counter and the top-line memory start afresh.
-void beginReport(App& app, int destination) {
+void beginReport(ReportContext app, int destination) {
   ReportState& r = app.report;
   r.destination = destination;
   r.toFile = destination == kToFile;
@@ -199,7 +200,7 @@ void beginReport(App& app, int destination) {
   r.pending.clear();
 }
 
-void criteriaLines(App& app) {
+void criteriaLines(ReportContext app) {
   for (int n = 1; n <= kLineCount; ++n) {
     if (app.catalog.lineLength[static_cast<size_t>(n)] <= 0) continue;
     line(app, itemTitle(app, n) + ": " + app.criteria.text[static_cast<size_t>(n)]);
@@ -208,7 +209,7 @@ void criteriaLines(App& app) {
 }
 
 // The title prompt; false for ESC. Row 25 is cleared after it.
-bool askTitle(App& app, std::string& title) {
+bool askTitle(ReportContext app, std::string& title) {
   int exitCode = titlePrompt(app, title);
   if (exitCode == kFieldCancelled) return false;
   const ColourRoles& c = app.state.colours;
@@ -218,7 +219,7 @@ bool askTitle(App& app, std::string& title) {
 
 }  // namespace
 
-bool startReport(App& app, ReportWalk walk) {
+bool startReport(ReportContext app, ReportWalk walk) {
   clearTotals(app);
   int dest = app.state.outputDestination;
   if (!reportDestination(dest)) return true;
@@ -277,7 +278,7 @@ bool startReport(App& app, ReportWalk walk) {
   return true;
 }
 
-void printColumnHeadings(App& app) {
+void printColumnHeadings(ReportContext app) {
   std::array<std::string, kReportItems + 1> headings;
   ItemTexts text;
   for (int n = 1; n <= kLineCount; ++n) {
@@ -298,7 +299,7 @@ void printColumnHeadings(App& app) {
   app.report.lineCounter += 1;
 }
 
-void outputEntry(App& app) {
+void outputEntry(ReportContext app) {
   ReportState& r = app.report;
   if (r.destination == 0) {
     int dest = app.state.outputDestination;
@@ -322,7 +323,7 @@ void outputEntry(App& app) {
   send(app);
 }
 
-void endPage(App& app) {
+void endPage(ReportContext app) {
   ReportState& r = app.report;
   Toolbox& tb = app.toolbox;
   r.lineCounter = 0;
@@ -343,7 +344,7 @@ void endPage(App& app) {
   tb.closePopup();
 }
 
-void finishReport(App& app) {
+void finishReport(ReportContext app) {
   ReportState& r = app.report;
   int dest = r.destination;
   if (!reportDestination(dest)) return;
@@ -380,7 +381,7 @@ void finishReport(App& app) {
   endOpenReport(app);
 }
 
-void endOpenReport(App& app) {
+void endOpenReport(ReportContext app) {
   ReportState& r = app.report;
   r.topLineMemory.clear();
   if (r.destination == 0) return;
@@ -402,7 +403,7 @@ void endOpenReport(App& app) {
   if (ok) endPrintJobThroughTrap(app);
 }
 
-Next printShownEntry(App& app) {
+Next printShownEntry(ReportContext app) {
   const CatalogDescription& c = app.catalog;
   if (c.currentEntry == c.entryCount + 1) {
     bool filled = false;

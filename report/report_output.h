@@ -7,40 +7,40 @@
 #ifndef VLM_REPORT_REPORT_OUTPUT_H_
 #define VLM_REPORT_REPORT_OUTPUT_H_
 
-#include "frame/actions.h"
+#include "frame/state/actions.h"
+#include "report/report_context.h"
 
 namespace vlm {
 
-struct App;
 enum class Next;
 
 // The start of a report for the current destination: the file name and the title asked
 // for, the title block or criteria header, the column headings, as the walk needs them.
 // The running totals start from 0. False when the user cancelled (ESC at the title or the
 // file name): nothing was output. Destinations 1, 5 and 6 have nothing to start here.
-bool startReport(App& app, ReportWalk walk);
+bool startReport(ReportContext app, ReportWalk walk);
 
 // The heading block: the line titles laid out as an entry, then one empty line.
-void printColumnHeadings(App& app);
+void printColumnHeadings(ReportContext app);
 
 // One block for the entry last loaded (the display texts and currentEntry).
-void outputEntry(App& app);
+void outputEntry(ReportContext app);
 
 // The page end of the printer: a form feed, for single sheets the new-sheet prompt, and the
 // column headings again.
-void endPage(App& app);
+void endPage(ReportContext app);
 
 // The totals of the value lines and the count printed, then the end of the report: the
 // final form feed and the print job sent (printer), the file put in place (file).
-void finishReport(App& app);
+void finishReport(ReportContext app);
 
 // A report a walk left without its end (ESC, F9, an error): a print job is sent as it is,
 // a report file is put in place with what was written (or dropped when a write failed).
-void endOpenReport(App& app);
+void endOpenReport(ReportContext app);
 
 // Ctrl-P: the entry shown as one block to the printer, as its own print job. The blank new
 // entry is printed only when a copy filled it.
-Next printShownEntry(App& app);
+Next printShownEntry(ReportContext app);
 
 }  // namespace vlm
 

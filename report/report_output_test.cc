@@ -286,7 +286,7 @@ TEST(ReportOutput, CtrlPIsAReportOfItsOwnEachTime) {
 TEST(ReportOutput, APrinterThatFailsTheJobGetsItAgainAfterTheProblemReport) {
   ReportRig t;
   int reports = 0;
-  t.app.actions.problemReport = [&](App&, int code) {
+  t.app.actions.problemReport = [&](int code) {
     EXPECT_EQ(code, 27);
     ++reports;
     return true;

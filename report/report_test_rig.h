@@ -90,9 +90,9 @@ class ReportRig {
   explicit ReportRig(const std::vector<Book>& books = sampleBooks()) {
     r.open(bookShape(books));
     Actions& a = r.app.actions;
-    a.accumulateEntry = accumulateEntry;
-    a.showTotals = showTotals;
-    a.clearTotals = clearTotals;
+    a.accumulateEntry = [this] { accumulateEntry(r.app); };
+    a.showTotals = [this] { showTotals(r.app); };
+    a.clearTotals = [this] { clearTotals(r.app); };
     // One row: AUTHOR at column 1, PRICE at 15, TITLE at 25.
     place(1, 1, 1, 12);
     place(2, 1, 15, 8);

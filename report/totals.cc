@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/number_format.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "report/report_context.h"
 
 namespace vlm {
 namespace {
@@ -25,11 +26,11 @@ bool valueLine(const CatalogDescription& c, int n) {
   return c.lineCode[static_cast<size_t>(n)] > kCodeIndexedText;
 }
 
-int normalAttr(App& app) {
+int normalAttr(ReportContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
-void showRunningFigures(App& app, const std::array<double, 22>& total) {
+void showRunningFigures(ReportContext app, const std::array<double, 22>& total) {
   int attr = normalAttr(app);
   for (int n = 1; n <= kLineCount; ++n) {
     if (!valueLine(app.catalog, n)) continue;
@@ -39,7 +40,7 @@ void showRunningFigures(App& app, const std::array<double, 22>& total) {
 }
 
 // True when ESC is among the keys typed since the last look; the other keys are dropped.
-bool escapePressed(App& app) {
+bool escapePressed(ReportContext app) {
   platform::Console& console = app.toolbox.console();
   while (console.keyWaiting()) {
     if (console.readKey() == std::string(1, static_cast<char>(key::kEsc))) return true;
@@ -49,7 +50,7 @@ bool escapePressed(App& app) {
 
 }  // namespace
 
-void accumulateEntry(App& app) {
+void accumulateEntry(ReportContext app) {
   for (int n = 1; n <= kLineCount; ++n) {
     if (!valueLine(app.catalog, n)) continue;
     app.totals.lineTotal[static_cast<size_t>(n)] +=
@@ -58,7 +59,7 @@ void accumulateEntry(App& app) {
   app.totals.listedCount += 1;
 }
 
-void showTotals(App& app) {
+void showTotals(ReportContext app) {
   app.report.topLineMemory.clear();
   if (app.state.outputDestination == kToQuickView) return;
   Toolbox& tb = app.toolbox;
@@ -76,7 +77,7 @@ void showTotals(App& app) {
                 Toolbox::makeAttribute(c.textBack, c.textFore));
 }
 
-void clearTotals(App& app) {
+void clearTotals(ReportContext app) {
   app.report.topLineMemory.clear();
   app.totals.lineTotal.fill(0);
   app.totals.listedCount = 0;
@@ -86,7 +87,7 @@ void clearTotals(App& app) {
   }
 }
 
-Next calculateTotals(App& app) {
+Next calculateTotals(ReportContext app) {
   Toolbox& tb = app.toolbox;
   int attr = normalAttr(app);
   tb.printAtPos(24, 30, " CALCULATING TOTALS ", attr);

@@ -4,25 +4,25 @@
 #ifndef VLM_REPORT_TOTALS_H_
 #define VLM_REPORT_TOTALS_H_
 
+#include "frame/state/next.h"
+#include "report/report_context.h"
+
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // The loaded entry's value lines are added to the running totals; the listed count + 1.
-void accumulateEntry(App& app);
+void accumulateEntry(ReportContext app);
 
 // The totals column at row n + 2, column 69 (" # TOO BIG " from 1,000,000) and the listed
 // count on row 25; nothing while the destination is the quick view.
-void showTotals(App& app);
+void showTotals(ReportContext app);
 
 // The totals and the listed count back to 0 and the column blanked.
-void clearTotals(App& app);
+void clearTotals(ReportContext app);
 
 // Ctrl-ENTER: every record from 1 to the entry count, whatever its status, is added up and
 // the figures shown; ESC stops with the figures reached so far on the screen. The running
 // totals are 0 afterwards either way.
-Next calculateTotals(App& app);
+Next calculateTotals(ReportContext app);
 
 }  // namespace vlm
 

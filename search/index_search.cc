@@ -4,16 +4,17 @@
 
 #include "catalog/entry_screen.h"
 #include "desk/problem_report.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/index_keys.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
+#include "search/search_context.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"
 
@@ -23,12 +24,12 @@ namespace {
 constexpr int kFormRowOffset = 2;  // line n is on row n + 2
 constexpr int kWindowText = 7;
 
-int16_t& lineHandle(App& app) {
+int16_t& lineHandle(SearchContext app) {
   return app.indexes.handle[static_cast<size_t>(app.search.searchLine)];
 }
 
 // One move in the search line's index; the key reached is remembered.
-int16_t moveIndex(App& app, int op, const std::string& seekKey = {}) {
+int16_t moveIndex(SearchContext app, int op, const std::string& seekKey = {}) {
   SearchState& st = app.search;
   int16_t status = 0;
   std::string key = seekKey;
@@ -42,7 +43,7 @@ int16_t moveIndex(App& app, int op, const std::string& seekKey = {}) {
   return status;
 }
 
-std::string lineText(const App& app, const RecordBuffer& record, int line) {
+std::string lineText(const SearchContext& app, const RecordBuffer& record, int line) {
   return entryLine(record, app.catalogFiles.layout(), line);
 }
 
@@ -50,7 +51,7 @@ enum class Candidate { kMatch, kFail, kRangeOver };
 
 // Reads the entry of the current key and tests it; the index search's criteria are tested
 // with the matcher made for the walk.
-Candidate testCandidate(App& app, bool rangeTest, const CriteriaMatcher& matcher) {
+Candidate testCandidate(SearchContext app, bool rangeTest, const CriteriaMatcher& matcher) {
   SearchState& st = app.search;
   int32_t r = wholeNumber(st.indexRecord);
   if (r <= 0) {
@@ -76,7 +77,7 @@ Candidate testCandidate(App& app, bool rangeTest, const CriteriaMatcher& matcher
 }
 
 // ENTER at the end of an index search: the typed texts become the start of a new entry.
-Next becomeNewEntry(App& app) {
+Next becomeNewEntry(SearchContext app) {
   ProgramState& s = app.state;
   abandonWalkOutput(app);  // the dBase table closed, the quick view off
   app.catalog.currentEntry = app.catalog.entryCount + 1;
@@ -91,15 +92,15 @@ Next becomeNewEntry(App& app) {
 }
 
 // F1 or F2 at the end of an index search: the entry screen's previous or next entry.
-Next entryScreenStep(App& app, int code) {
+Next entryScreenStep(SearchContext app, int code) {
   app.search.walk = Walk::kNone;
   app.state.screenMode = kModeEdit;
   const Actions::Action& a = code == kKeyF1 ? app.actions.previousEntry : app.actions.nextEntry;
-  return a ? a(app) : Next::kMainScreen;
+  return a ? a() : Next::kMainScreen;
 }
 
 // The search is over and the user did not choose to go on: the output is finished.
-Next finishSearch(App& app) {
+Next finishSearch(SearchContext app) {
   if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
   finishWalkOutput(app);
   clearWalkTotals(app);
@@ -110,7 +111,7 @@ Next finishSearch(App& app) {
 }
 
 // The index search reached the first entry past the typed text.
-Next endOfRange(App& app) {
+Next endOfRange(SearchContext app) {
   Toolbox& tb = app.toolbox;
   bool criteriaError = app.search.startPointSet;
   tb.printAtPos(25, 1,
@@ -130,7 +131,7 @@ Next endOfRange(App& app) {
 }
 
 // A move of the index that failed: the end of the index, or an index that cannot be used.
-Next indexFailure(App& app, int status) {
+Next indexFailure(SearchContext app, int status) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
   bool end = status == dbase::kDbKeyNotFound || status == dbase::kDbEndOfIndex;
@@ -187,7 +188,7 @@ Next indexFailure(App& app, int status) {
 }
 
 // An entry the walk found: the start of a later walk, or a match.
-Next indexMatch(App& app) {
+Next indexMatch(SearchContext app) {
   SearchState& st = app.search;
   int32_t r = wholeNumber(st.indexRecord);
   if (st.startPointRequested) {
@@ -208,7 +209,7 @@ enum class Seek { kFound, kAfter, kNone };
 
 // Puts the index back on the remembered key and record number. kAfter: that entry is no
 // longer there and the index stands on the first key after it; kNone: no key follows.
-Seek seekRemembered(App& app) {
+Seek seekRemembered(SearchContext app) {
   SearchState& st = app.search;
   if (!st.indexPositioned) return Seek::kNone;
   std::string wantKey = st.indexKey;
@@ -229,13 +230,13 @@ Seek seekRemembered(App& app) {
   return Seek::kNone;
 }
 
-bool startsAtStartingPoint(const App& app) {
+bool startsAtStartingPoint(const SearchContext& app) {
   const SearchState& st = app.search;
   return st.startPointSet && st.startPointLine == st.searchLine;
 }
 
 // Either walk begins: the first candidate is the current key.
-Next beginWalk(App& app) {
+Next beginWalk(SearchContext app) {
   SearchState& st = app.search;
   st.firstCandidate = true;
   st.examineCurrent = false;
@@ -246,13 +247,13 @@ Next beginWalk(App& app) {
   return runIndexWalk(app, false);
 }
 
-Next cancelled(App& app) {
+Next cancelled(SearchContext app) {
   app.search.walk = Walk::kNone;
   app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-void showDestinationLabel(App& app) {
+void showDestinationLabel(SearchContext app) {
   app.toolbox.printAtPos(2, 2,
                          std::string(" ") + destinationLabel(app.state.outputDestination) + " ",
                          frameAttribute(app));
@@ -263,7 +264,7 @@ void showDestinationLabel(App& app) {
 // walk ends.
 class ListingReadAhead {
  public:
-  explicit ListingReadAhead(App& app) : app_(app) {
+  explicit ListingReadAhead(SearchContext app) : app_(app) {
     SearchState& st = app.search;
     if (!st.readAheadOn && app.state.outputDestination != kToMonitor) {
       app.catalogFiles.entriesFile().setReadAhead(kListingReadAheadBytes);
@@ -279,20 +280,20 @@ class ListingReadAhead {
   ListingReadAhead& operator=(const ListingReadAhead&) = delete;
 
  private:
-  App& app_;
+  SearchContext app_;
 };
 
-Next runIndexWalkSteps(App& app, bool slice);
+Next runIndexWalkSteps(SearchContext app, bool slice);
 
 }  // namespace
 
-void stopListingReadAhead(App& app) {
+void stopListingReadAhead(SearchContext app) {
   if (!app.search.readAheadOn) return;
   app.search.readAheadOn = false;
   app.catalogFiles.entriesFile().setReadAhead(0);
 }
 
-Next runIndexWalk(App& app, bool slice) {
+Next runIndexWalk(SearchContext app, bool slice) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
   ListingReadAhead readAhead(app);
@@ -301,7 +302,7 @@ Next runIndexWalk(App& app, bool slice) {
 
 namespace {
 
-Next runIndexWalkSteps(App& app, bool slice) {
+Next runIndexWalkSteps(SearchContext app, bool slice) {
   SearchState& st = app.search;
   // Index keys and the texts compared keep letter case.
   CriteriaMatcher matcher(app.criteria, app.catalogFiles.layout(), false);
@@ -347,7 +348,7 @@ Next runIndexWalkSteps(App& app, bool slice) {
 
 }  // namespace
 
-Next stepIndexWalk(App& app, bool backwards) {
+Next stepIndexWalk(SearchContext app, bool backwards) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
   st.backwards = backwards;
@@ -356,7 +357,7 @@ Next stepIndexWalk(App& app, bool backwards) {
   return runIndexWalk(app, false);
 }
 
-Next indexSearch(App& app) {
+Next indexSearch(SearchContext app) {
   ProgramState& s = app.state;
   SearchState& st = app.search;
   Toolbox& tb = app.toolbox;
@@ -395,7 +396,7 @@ Next indexSearch(App& app) {
   return beginWalk(app);
 }
 
-Next alphabeticalListing(App& app) {
+Next alphabeticalListing(SearchContext app) {
   ProgramState& s = app.state;
   SearchState& st = app.search;
   Toolbox& tb = app.toolbox;
@@ -423,7 +424,7 @@ Next alphabeticalListing(App& app) {
   return beginWalk(app);
 }
 
-Next reopenIndexesAndList(App& app) {
+Next reopenIndexesAndList(SearchContext app) {
   Toolbox& tb = app.toolbox;
   app.state.screenMode = kModeSearchResults;
   tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(app));
@@ -443,7 +444,7 @@ Next reopenIndexesAndList(App& app) {
   return alphabeticalListing(app);
 }
 
-Next setStartingPoint(App& app) {
+Next setStartingPoint(SearchContext app) {
   Toolbox& tb = app.toolbox;
   tb.openPopup(kMessageRect2);
   tb.printAtPos(11, 10, std::string(50, ' '), kWindowText);
@@ -462,7 +463,7 @@ Next setStartingPoint(App& app) {
   return Next::kRedrawKeyBar;
 }
 
-void restoreIndexPosition(App& app) {
+void restoreIndexPosition(SearchContext app) {
   SearchState& st = app.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return;
   st.examineCurrent = seekRemembered(app) == Seek::kAfter;

@@ -6,35 +6,35 @@
 
 #include <cstddef>
 
+#include "frame/state/next.h"
+#include "search/search_context.h"
+
 namespace vlm {
 
-struct App;
-enum class Next;
-
 // F6 and the Search menu's index search item (ignored in Edit mode).
-Next indexSearch(App& app);
+Next indexSearch(SearchContext app);
 // The Search menu's alphabetical listing item.
-Next alphabeticalListing(App& app);
+Next alphabeticalListing(SearchContext app);
 // F4 on an entry found by the sequential search: the indexes are closed and opened again,
 // then the alphabetical listing runs.
-Next reopenIndexesAndList(App& app);
+Next reopenIndexesAndList(SearchContext app);
 // The Search menu's starting point item: explains itself; the next F6 finds the start.
-Next setStartingPoint(App& app);
+Next setStartingPoint(SearchContext app);
 
 // Steps the running index walk: with slice, back to the key loop after an entry was passed
 // on or after a few thousand keys; without, on to the next entry shown on the monitor.
-Next runIndexWalk(App& app, bool slice);
+Next runIndexWalk(SearchContext app, bool slice);
 // F2 (forwards) and F1 (backwards) on an entry shown by an index walk.
-Next stepIndexWalk(App& app, bool backwards);
+Next stepIndexWalk(SearchContext app, bool backwards);
 
 // The most of the entries file an index walk to a device keeps in memory.
 inline constexpr size_t kListingReadAheadBytes = size_t{128} << 20;
 // Ends the walk's cache of the entries file (when a walk ends or the state is cleared).
-void stopListingReadAhead(App& app);
+void stopListingReadAhead(SearchContext app);
 
 // After an entry was saved while an index walk shows it: the index is put back on the key
 // the walk stood on, since the save changed the index under it.
-void restoreIndexPosition(App& app);
+void restoreIndexPosition(SearchContext app);
 
 }  // namespace vlm
 

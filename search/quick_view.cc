@@ -4,12 +4,13 @@
 #include <string>
 
 #include "catalog/entry_screen.h"
-#include "frame/input_wait.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
+#include "search/search_context.h"
 
 namespace vlm {
 namespace {
@@ -23,8 +24,12 @@ constexpr Rect kListScreen{1, 1, 24, 80};
 constexpr int kHoldTicks = 4;
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
-int normal(const App& app) { return attr(app.state.colours.textFore, app.state.colours.textBack); }
-int reverse(const App& app) { return attr(app.state.colours.textBack, app.state.colours.textFore); }
+int normal(const SearchContext& app) {
+  return attr(app.state.colours.textFore, app.state.colours.textBack);
+}
+int reverse(const SearchContext& app) {
+  return attr(app.state.colours.textBack, app.state.colours.textFore);
+}
 
 int lineLength(const CatalogDescription& c, int line) {
   return c.lineLength[static_cast<size_t>(line)];
@@ -59,13 +64,13 @@ ListRecord readRecord(QuickViewState& q, int k) {
 
 int lastCollected(const QuickViewState& q) { return q.count - 1; }
 
-void drawHeader(App& app) {
+void drawHeader(SearchContext app) {
   const ColourRoles& c = app.state.colours;
   QuickViewState& q = app.quickView;
   app.toolbox.printAtPos(1, 1, shownPart(q.header, q.viewOffset), attr(c.accentFore, c.fieldBack));
 }
 
-void drawHighlight(App& app, bool on) {
+void drawHighlight(SearchContext app, bool on) {
   QuickViewState& q = app.quickView;
   ListRecord r = readRecord(q, std::max(q.selection, 1));
   app.toolbox.printAtPos(q.listRow, 1, shownPart(r.text, q.viewOffset),
@@ -73,7 +78,7 @@ void drawHighlight(App& app, bool on) {
 }
 
 // The page with `top` on row 2: heading, rows 2-22, then the highlight on the list row.
-void drawPage(App& app, int top) {
+void drawPage(SearchContext app, int top) {
   QuickViewState& q = app.quickView;
   top = std::max(top, 1);
   drawHeader(app);
@@ -87,7 +92,7 @@ void drawPage(App& app, int top) {
 
 int topRecord(const QuickViewState& q) { return q.selection - (q.listRow - kFirstListRow); }
 
-void drawStatusLine(App& app) {
+void drawStatusLine(SearchContext app) {
   Toolbox& tb = app.toolbox;
   QuickViewState& q = app.quickView;
   tb.printAtPos(24, 1, std::string(80, ' '), normal(app));
@@ -102,7 +107,7 @@ void closeWindows(Toolbox& tb) {
 }
 
 // Closes and removes the list file and ends the quick view.
-void discardList(App& app) {
+void discardList(SearchContext app) {
   QuickViewState& q = app.quickView;
   if (q.file.isOpen()) {
     std::string path = q.file.path();
@@ -116,7 +121,7 @@ void discardList(App& app) {
   q.listScreen.clear();
 }
 
-Next leave(App& app) {
+Next leave(SearchContext app) {
   QuickViewState& q = app.quickView;
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 25, 80}, normal(app));
@@ -124,7 +129,7 @@ Next leave(App& app) {
   q.capacityReached = false;
   app.state.screenMode = kModeMakeEntries;
   if (app.actions.clearTotals) {
-    app.actions.clearTotals(app);
+    app.actions.clearTotals();
   } else {
     app.totals = RunningTotals{};
   }
@@ -133,7 +138,7 @@ Next leave(App& app) {
 
 // The highlighted entry on the entry screen, in the quick view mode; the list screen is
 // kept for the way back.
-Next openEntry(App& app) {
+Next openEntry(SearchContext app) {
   QuickViewState& q = app.quickView;
   if (q.selection < 1) {
     app.criteria = SearchCriteria{};
@@ -165,7 +170,7 @@ int offsetLeft(const std::string& text, int offset, int width) {
 
 enum class Browse { kStay, kOpen, kLeave };
 
-Browse onKey(App& app, const std::string& key) {
+Browse onKey(SearchContext app, const std::string& key) {
   QuickViewState& q = app.quickView;
   int last = lastCollected(q);
   if (key.empty()) return Browse::kStay;
@@ -233,7 +238,7 @@ Browse onKey(App& app, const std::string& key) {
   return Browse::kStay;
 }
 
-Browse onLeftClick(App& app, int x, int y) {
+Browse onLeftClick(SearchContext app, int x, int y) {
   QuickViewState& q = app.quickView;
   Toolbox& tb = app.toolbox;
   int row = y / 8 + 1;
@@ -252,7 +257,7 @@ Browse onLeftClick(App& app, int x, int y) {
 }
 
 // Waits for a key or a press of either button.
-Browse nextInput(App& app) {
+Browse nextInput(SearchContext app) {
   Toolbox& tb = app.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
@@ -278,7 +283,7 @@ Browse nextInput(App& app) {
   }
 }
 
-Next browse(App& app) {
+Next browse(SearchContext app) {
   for (;;) {
     switch (nextInput(app)) {
       case Browse::kStay:
@@ -330,7 +335,7 @@ int quickViewWidth(const CatalogDescription& catalog) {
   return width;
 }
 
-void openQuickView(App& app) {
+void openQuickView(SearchContext app) {
   Toolbox& tb = app.toolbox;
   QuickViewState& q = app.quickView;
   const ColourRoles& c = app.state.colours;
@@ -366,7 +371,7 @@ void openQuickView(App& app) {
   q.file.open(path, q.width + 4);
 }
 
-bool addToQuickView(App& app, int32_t r) {
+bool addToQuickView(SearchContext app, int32_t r) {
   QuickViewState& q = app.quickView;
   Toolbox& tb = app.toolbox;
   if (q.unavailable || !q.file.isOpen()) return false;
@@ -393,7 +398,7 @@ bool addToQuickView(App& app, int32_t r) {
   return true;
 }
 
-Next showQuickViewList(App& app) {
+Next showQuickViewList(SearchContext app) {
   QuickViewState& q = app.quickView;
   closeWindows(app.toolbox);
   q.collecting = false;
@@ -413,7 +418,7 @@ Next showQuickViewList(App& app) {
   return browse(app);
 }
 
-Next returnToList(App& app) {
+Next returnToList(SearchContext app) {
   QuickViewState& q = app.quickView;
   if (q.count == 0 || q.listScreen.empty()) {
     app.state.screenMode = kModeMakeEntries;
@@ -430,12 +435,12 @@ Next returnToList(App& app) {
   return browse(app);
 }
 
-void endQuickView(App& app) {
+void endQuickView(SearchContext app) {
   if (!app.quickView.collecting) return;
   discardList(app);
   app.quickView.capacityReached = false;
 }
 
-bool quickViewCollecting(const App& app) { return app.quickView.collecting; }
+bool quickViewCollecting(const SearchContext& app) { return app.quickView.collecting; }
 
 }  // namespace vlm

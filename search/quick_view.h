@@ -8,16 +8,16 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/state/next.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/file_lock.h"
 #include "platform/record_file.h"
 
 namespace vlm {
 
-struct App;
+struct SearchContext;
 struct CatalogDescription;
 struct Entry;
-enum class Next;
 
 inline constexpr int kQuickViewCapacity = 1000;
 inline constexpr const char* kQuickViewFileName = "QuikView.TMP";
@@ -48,20 +48,20 @@ std::string quickViewHeader(const CatalogDescription& catalog);
 int quickViewWidth(const CatalogDescription& catalog);
 
 // Starts collecting: the list screen, the heading and the list file.
-void openQuickView(App& app);
+void openQuickView(SearchContext app);
 // Reads entry r, writes its row to the file and shows it. False when the walk must end:
 // the capacity is reached (or the list file is in use by another VLM).
-bool addToQuickView(App& app, int32_t r);
+bool addToQuickView(SearchContext app, int32_t r);
 // Ends collecting and runs the browser. Returns where the program goes on: the entry
 // screen with an entry opened, or the main screen once the list is left.
-Next showQuickViewList(App& app);
+Next showQuickViewList(SearchContext app);
 // F1 or F2 on an entry opened from the list: back to the list.
-Next returnToList(App& app);
+Next returnToList(SearchContext app);
 // Turns off a quick view that is collecting, without its list: the list file is closed
 // and removed. A list being browsed (or an entry opened from it) is left alone.
-void endQuickView(App& app);
+void endQuickView(SearchContext app);
 // True while entries are being collected (the mode label is then left alone).
-bool quickViewCollecting(const App& app);
+bool quickViewCollecting(const SearchContext& app);
 
 }  // namespace vlm
 

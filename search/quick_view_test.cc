@@ -7,8 +7,10 @@
 #include <string>
 
 #include "catalog/entry_test_rig.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "platform/file_lock.h"
+#include "search/search_context.h"
 
 namespace vlm {
 namespace {

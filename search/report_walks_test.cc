@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/report_hooks.h"
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "search/index_search.h"
@@ -37,13 +38,7 @@ std::string visible(const std::string& bytes) {
 class ReportWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Actions& a = s.r.app.actions;
-    a.startReport = startReport;
-    a.outputEntry = outputEntry;
-    a.finishReport = finishReport;
-    a.accumulateEntry = accumulateEntry;
-    a.showTotals = showTotals;
-    a.clearTotals = clearTotals;
+    installReportActions(s.r.app);
     s.open(
         {testEntry("Harbour Lights", "1990", "Drama"), testEntry("Copper Kettle", "1985", "Comedy"),
          testEntry("Salt Flats", "1971", "Drama", 9), testEntry("Arctic Convoy", "2001", "Drama")});

@@ -1,11 +1,11 @@
 #include "search/search_hooks.h"
 
 #include "catalog/entry_screen.h"
-#include "frame/actions.h"
-#include "frame/state/app.h"
+#include "frame/state/actions.h"
 #include "frame/state/modes.h"
 #include "platform/keys.h"
 #include "search/index_search.h"
+#include "search/search_context.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"
 #include "search/walks.h"
@@ -14,7 +14,7 @@ namespace vlm {
 namespace {
 
 // The keys of modes 4-9 and 12 that the key loop leaves to the walk shown.
-Next searchModeKey(App& app, const std::string& key) {
+Next searchModeKey(SearchContext app, const std::string& key) {
   if (key.size() != 1) return typeCharacter(app, key);
   int code = static_cast<unsigned char>(key[0]);
   bool f1 = code == kKeyF1;
@@ -32,7 +32,7 @@ Next searchModeKey(App& app, const std::string& key) {
       break;
     case kModeFindDeleted:
       if (f2) return continueFindDeleted(app);
-      if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted(app);
+      if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted();
       if (code == kKeyF9) return stopWalk(app);
       break;
     case kModeGlobalSearch:
@@ -49,7 +49,7 @@ Next searchModeKey(App& app, const std::string& key) {
 
 // One step of the walk that runs: a slice of it when the key loop runs it, the next entry
 // shown on the monitor otherwise (F5 in an index search goes on this way).
-Next runOutputStep(App& app) {
+Next runOutputStep(SearchContext app) {
   bool slice = app.state.outputDestination != kToMonitor;
   switch (app.search.walk) {
     case Walk::kSequential:
@@ -72,7 +72,7 @@ Next runOutputStep(App& app) {
 }
 
 // ESC, F9, F8, F1 or F2 waiting: a key the walk looks at before each slice.
-bool walkKeyWaiting(App& app) {
+bool walkKeyWaiting(SearchContext app) {
   int code = app.toolbox.peekKey();
   return code == key::kEsc || code == kKeyF9 || code == kKeyF8 || code == kKeyF1 || code == kKeyF2;
 }
@@ -80,7 +80,7 @@ bool walkKeyWaiting(App& app) {
 // A walk key typed while a slice ran (a block going to a slow printer takes a while) is
 // the walk's as well: the next slice takes it at once, so that ESC abandons the walk
 // rather than opening the eXit menu and F8 pauses it rather than starting a new search.
-Next continueOutput(App& app) {
+Next continueOutput(SearchContext app) {
   for (;;) {
     Next next = runOutputStep(app);
     bool running = app.search.walk != Walk::kNone &&
@@ -90,7 +90,7 @@ Next continueOutput(App& app) {
 }
 
 // F9 in modes 4, 5 and 6; the key loop then shows the main screen.
-void stopListing(App& app) {
+void stopListing(SearchContext app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
   if (app.state.outputDestination != kToQuickView) finishWalkOutput(app);
   clearWalkTotals(app);
@@ -100,7 +100,7 @@ void stopListing(App& app) {
 
 }  // namespace
 
-void clearSearchState(App& app) {
+void clearSearchState(SearchContext app) {
   SearchState& st = app.search;
   // A walk that a run-time error or another command cut short leaves no table half open
   // and no quick view collecting.
@@ -115,21 +115,22 @@ void clearSearchState(App& app) {
   app.entry.clearGrid();
 }
 
-void installSearchActions(Actions& a) {
-  a.sequentialSearch = [](App& app) { return startSequentialSearch(app); };
-  a.indexSearch = [](App& app) { return indexSearch(app); };
-  a.alphaListing = [](App& app) { return alphabeticalListing(app); };
-  a.setStartingPoint = [](App& app) { return setStartingPoint(app); };
-  a.searchBackStep = [](App& app) { return continueSearch(app, true); };
-  a.listByNumbers = [](App& app) { return listRange(app); };
-  a.globalSearch = [](App& app) { return globalSearch(app); };
-  a.findDeleted = [](App& app) { return findDeleted(app); };
-  a.nextDeleted = [](App& app) { return continueFindDeleted(app); };
-  a.continueWalk = [](App& app) { return continueWalk(app); };
-  a.continueOutput = [](App& app) { return continueOutput(app); };
-  a.stopListing = [](App& app) { stopListing(app); };
-  a.searchModeKey = [](App& app, const std::string& k) { return searchModeKey(app, k); };
-  a.restoreIndexPosition = [](App& app) { restoreIndexPosition(app); };
+void installSearchActions(SearchContext app) {
+  Actions& a = app.actions;
+  a.sequentialSearch = [app]() { return startSequentialSearch(app); };
+  a.indexSearch = [app]() { return indexSearch(app); };
+  a.alphaListing = [app]() { return alphabeticalListing(app); };
+  a.setStartingPoint = [app]() { return setStartingPoint(app); };
+  a.searchBackStep = [app]() { return continueSearch(app, true); };
+  a.listByNumbers = [app]() { return listRange(app); };
+  a.globalSearch = [app]() { return globalSearch(app); };
+  a.findDeleted = [app]() { return findDeleted(app); };
+  a.nextDeleted = [app]() { return continueFindDeleted(app); };
+  a.continueWalk = [app]() { return continueWalk(app); };
+  a.continueOutput = [app]() { return continueOutput(app); };
+  a.stopListing = [app]() { stopListing(app); };
+  a.searchModeKey = [app](const std::string& k) { return searchModeKey(app, k); };
+  a.restoreIndexPosition = [app]() { restoreIndexPosition(app); };
 }
 
 }  // namespace vlm

@@ -2,18 +2,17 @@
 #ifndef VLM_SEARCH_SEARCH_HOOKS_H_
 #define VLM_SEARCH_SEARCH_HOOKS_H_
 
-namespace vlm {
+#include "search/search_context.h"
 
-struct Actions;
-struct App;
+namespace vlm {
 
 // The searches, the listings, the keys of modes 4-9 and 12, the running output's steps and
 // the Search menu's continue item; also the index position put back after a save.
-void installSearchActions(Actions& actions);
+void installSearchActions(SearchContext app);
 
 // What the return to the main screen clears: the walk, the starting point, the listed
 // count and the editing grid.
-void clearSearchState(App& app);
+void clearSearchState(SearchContext app);
 
 }  // namespace vlm
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/state/next.h"
 #include "search/index_search.h"
 #include "search/search_test_rig.h"
 #include "search/sequential_search.h"
@@ -153,18 +154,22 @@ TEST_F(ChainSearchTest, BackwardsEndsAtTheChainsFirstEntry) {
 class DestinationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Actions& a = s.r.app.actions;
-    a.startReport = [this](App&, ReportWalk) {
+    logReports(s);
+    s.open(people());
+    s.r.app.state.outputDestination = kToFile;
+  }
+  // The report's start, each entry output and the end are logged.
+  void logReports(SearchRig& rig) {
+    Actions& a = rig.r.app.actions;
+    a.startReport = [this](ReportWalk) {
       log.push_back("start");
       return true;
     };
-    a.outputEntry = [this](App& app) {
+    a.outputEntry = [this, &app = rig.r.app]() {
       log.push_back(std::to_string(app.catalog.currentEntry) + ":" +
                     app.entry.displayText[1].substr(0, 5));
     };
-    a.finishReport = [this](App&) { log.push_back("finish"); };
-    s.open(people());
-    s.r.app.state.outputDestination = kToFile;
+    a.finishReport = [this]() { log.push_back("finish"); };
   }
   SearchRig s;
   std::vector<std::string> log;
@@ -177,7 +182,7 @@ TEST_F(DestinationTest, FileGetsEveryMatchThenTheEnd) {
   EXPECT_EQ(log, (std::vector<std::string>{"start", "1:SMITH", "3:smith", "5:Smith"}));
 
   SearchRig t;
-  t.r.app.actions = s.r.app.actions;
+  logReports(t);
   t.open(people());
   t.r.app.state.outputDestination = kToFile;
   t.form({{kGenre, "Comedy"}});
@@ -196,7 +201,7 @@ TEST_F(DestinationTest, EscAbandonsWithoutFinishing) {
 }
 
 TEST_F(DestinationTest, CancelledStartOutputsNothing) {
-  s.r.app.actions.startReport = [](App&, ReportWalk) { return false; };
+  s.r.app.actions.startReport = [](ReportWalk) { return false; };
   s.form({{kGenre, "Drama"}});
   s.f(8).go();
   EXPECT_TRUE(log.empty());
@@ -224,7 +229,7 @@ TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
     a.startReport = s.r.app.actions.startReport;
     a.finishReport = s.r.app.actions.finishReport;
     int last = 0;
-    a.outputEntry = [&](App& app) {
+    a.outputEntry = [&, &app = t.r.app]() {
       last = app.catalog.currentEntry;
       if (last != 1) return;
       app.toolbox.console().keyboard.pushRaw(c.typed[0]);
@@ -250,16 +255,16 @@ TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
 // ENTER at the end of an index search (the typed texts become a new entry).
 TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
   Actions& a = s.r.app.actions;
-  a.openQuickView = [this](App&) { log.push_back("open"); };
-  a.addToQuickView = [this](App&, int entry) {
+  a.openQuickView = [this]() { log.push_back("open"); };
+  a.addToQuickView = [this](int entry) {
     log.push_back(std::to_string(entry));
     return true;
   };
-  a.showQuickViewList = [this](App&) {
+  a.showQuickViewList = [this]() {
     log.push_back("list");
     return Next::kKeyLoop;
   };
-  a.endQuickView = [this](App&) { log.push_back("off"); };
+  a.endQuickView = [this]() { log.push_back("off"); };
   struct Case {
     const char* what;
     int line;
@@ -272,7 +277,11 @@ TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
   };
   for (const Case& c : cases) {
     SearchRig t;
-    t.r.app.actions = a;
+    Actions& ta = t.r.app.actions;
+    ta.openQuickView = a.openQuickView;
+    ta.addToQuickView = a.addToQuickView;
+    ta.showQuickViewList = a.showQuickViewList;
+    ta.endQuickView = a.endQuickView;
     t.open(people());
     t.r.app.state.outputDestination = kToQuickView;
     t.form({{c.line, c.text}}, c.line);
@@ -286,12 +295,11 @@ TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
 
 TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
   Actions& a = s.r.app.actions;
-  a.startDbaseOutput = [this](App&) {
+  a.startDbaseOutput = [this]() {
     log.push_back("open");
     return true;
   };
-  a.writeDbaseEntry = [this](App& app) { log.push_back(std::to_string(app.catalog.currentEntry)); };
-  a.finishDbaseOutput = [this](App&) { log.push_back("close"); };
+  a.finishDbaseOutput = [this]() { log.push_back("close"); };
   struct Case {
     const char* what;
     bool escape;
@@ -302,7 +310,12 @@ TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
   };
   for (const Case& c : cases) {
     SearchRig t;
-    t.r.app.actions = a;
+    Actions& ta = t.r.app.actions;
+    ta.startDbaseOutput = a.startDbaseOutput;
+    ta.writeDbaseEntry = [this, &app = t.r.app]() {
+      log.push_back(std::to_string(app.catalog.currentEntry));
+    };
+    ta.finishDbaseOutput = a.finishDbaseOutput;
     t.open(people());
     t.r.app.state.outputDestination = kToDbase;
     t.form({{kGenre, "Drama"}});
@@ -316,12 +329,12 @@ TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
 
 TEST_F(DestinationTest, QuickViewCollectsTheMatchesAndShowsTheList) {
   Actions& a = s.r.app.actions;
-  a.openQuickView = [this](App&) { log.push_back("open"); };
-  a.addToQuickView = [this](App&, int entry) {
+  a.openQuickView = [this]() { log.push_back("open"); };
+  a.addToQuickView = [this](int entry) {
     log.push_back(std::to_string(entry));
     return true;
   };
-  a.showQuickViewList = [this](App&) {
+  a.showQuickViewList = [this]() {
     log.push_back("list");
     return Next::kKeyLoop;
   };
@@ -455,12 +468,12 @@ TEST_F(IndexSearchTest, SearchMenuContinueTakesTheNextStep) {
   s.form({{kGenre, "Comedy"}});
   s.f(8).go();
   ASSERT_EQ(s.current(), 2);
-  s.call([](App& app) { app.actions.continueWalk(app); });
+  s.call([](App& app) { app.actions.continueWalk(); });
   EXPECT_EQ(s.current(), 4);
   s.form({{kTitle, "SMI"}});
   s.f(6).go();
   ASSERT_EQ(s.current(), 3);
-  s.call([](App& app) { app.actions.continueWalk(app); });
+  s.call([](App& app) { app.actions.continueWalk(); });
   EXPECT_EQ(s.current(), 2);
 }
 

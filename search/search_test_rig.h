@@ -10,13 +10,14 @@
 
 #include "catalog/entry_test_rig.h"
 #include "frame/main_screen.h"
+#include "frame/state/next.h"
 #include "search/search_hooks.h"
 
 namespace vlm::testing {
 
 class SearchRig {
  public:
-  SearchRig() { installSearchActions(r.app.actions); }
+  SearchRig() { installSearchActions(r.app); }
 
   void open(std::vector<Entry> entries, CatalogShape s = testCatalogShape()) {
     s.entries = std::move(entries);

@@ -10,9 +10,9 @@
 
 #include "catalog/files/open_catalog.h"
 #include "frame/main_screen.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "search/sequential_search.h"
 #include "search/walks.h"
 

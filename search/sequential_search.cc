@@ -4,29 +4,30 @@
 
 #include "catalog/files/catalog_description.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "search/criteria.h"
+#include "search/search_context.h"
 #include "search/walk_output.h"
 
 namespace vlm {
 namespace {
 
-bool foldCase(const App& app) {
+bool foldCase(const SearchContext& app) {
   int mode = app.state.screenMode;
   return app.catalog.caseFlag == 1 && (mode == kModeSearch || mode == kModeAlphaSearch);
 }
 
-int32_t chainField(const App& app, const uint8_t* record, int field) {
+int32_t chainField(const SearchContext& app, const uint8_t* record, int field) {
   const CatalogDescription& layout = app.catalogFiles.layout();
   auto offset = static_cast<size_t>(entryFieldOffset(layout, field));
   if (offset + 4 > static_cast<size_t>(layout.recordLength)) return 0;
   return wholeNumber(mbfToDouble(record + offset));
 }
 
-void showScanPosition(App& app, int32_t r) {
+void showScanPosition(SearchContext app, int32_t r) {
   Toolbox& tb = app.toolbox;
   tb.printAtPos(1, 69, formatNumber(r, "########,"), normalAttribute(app));
   if (app.state.outputDestination != kToQuickView) {
@@ -34,7 +35,7 @@ void showScanPosition(App& app, int32_t r) {
   }
 }
 
-Next endOfEntryOrder(App& app) {
+Next endOfEntryOrder(SearchContext app) {
   Toolbox& tb = app.toolbox;
   showWalkTotals(app);
   tb.printAtPos(24, 1, std::string(79, ' '), normalAttribute(app));
@@ -46,7 +47,7 @@ Next endOfEntryOrder(App& app) {
 // Looks at the keyboard every few thousand entries, or sooner once a clock tick has
 // passed; false when the scan is to leave with *next.
 struct PollClock {
-  explicit PollClock(App& a) : app(a), tick(a.toolbox.ticks()) {}
+  explicit PollClock(SearchContext a) : app(a), tick(a.toolbox.ticks()) {}
   bool due() {
     ++count;
     if (count >= kEntriesPerPoll) return true;
@@ -56,13 +57,13 @@ struct PollClock {
     count = 0;
     tick = app.toolbox.ticks();
   }
-  App& app;
+  SearchContext app;
   uint32_t tick;
   int count = 0;
 };
 
 // Between entries: false when the scan leaves (stop, abandon, or the slice is over).
-bool checkpoint(App& app, bool slice, int32_t last, Next* next) {
+bool checkpoint(SearchContext app, bool slice, int32_t last, Next* next) {
   SearchState& st = app.search;
   showScanPosition(app, last);
   if (slice) {
@@ -85,7 +86,7 @@ bool checkpoint(App& app, bool slice, int32_t last, Next* next) {
   return true;
 }
 
-Next scanEntryOrder(App& app, bool slice) {
+Next scanEntryOrder(SearchContext app, bool slice) {
   SearchState& st = app.search;
   const CatalogDescription& layout = app.catalogFiles.layout();
   auto length = static_cast<size_t>(layout.recordLength);
@@ -121,7 +122,7 @@ Next scanEntryOrder(App& app, bool slice) {
   }
 }
 
-Next scanChainOrder(App& app, bool slice) {
+Next scanChainOrder(SearchContext app, bool slice) {
   SearchState& st = app.search;
   CatalogDescription& c = app.catalog;
   const CatalogDescription& layout = app.catalogFiles.layout();
@@ -170,7 +171,7 @@ Next scanChainOrder(App& app, bool slice) {
 }
 
 // The end of the start of a search: the key bar, the labels and the scan from the first entry.
-Next beginScan(App& app) {
+Next beginScan(SearchContext app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
   tb.printAtPos(25, 1, std::string(80, ' '), normalAttribute(app));
@@ -196,7 +197,7 @@ Next beginScan(App& app) {
 
 }  // namespace
 
-Next criteriaNotSpecified(App& app) {
+Next criteriaNotSpecified(SearchContext app) {
   Toolbox& tb = app.toolbox;
   tb.printAtPos(24, 1, " SEARCH CRITERIA NOT SPECIFIED.  ", frameAttribute(app));
   pushAnyKey(app, 24, 34);
@@ -208,7 +209,7 @@ Next criteriaNotSpecified(App& app) {
   return Next::kReload;
 }
 
-Next startSequentialSearch(App& app) {
+Next startSequentialSearch(SearchContext app) {
   Toolbox& tb = app.toolbox;
   ProgramState& s = app.state;
   s.screenMode = kModeAlphaSearch;
@@ -232,7 +233,7 @@ Next startSequentialSearch(App& app) {
   return beginScan(app);
 }
 
-Next resumeAsSequentialSearch(App& app) {
+Next resumeAsSequentialSearch(SearchContext app) {
   app.state.screenMode = kModeSearch;
   if (foldCase(app)) {
     for (auto& t : app.criteria.text) t = upperCaseLetters(t);
@@ -240,7 +241,7 @@ Next resumeAsSequentialSearch(App& app) {
   return beginScan(app);
 }
 
-Next continueSearch(App& app, bool backwards) {
+Next continueSearch(SearchContext app, bool backwards) {
   SearchState& st = app.search;
   if (st.walk != Walk::kSequential) return Next::kKeyLoop;
   if (outputRunning(app.state.screenMode, app.state.outputDestination)) {
@@ -258,7 +259,7 @@ Next continueSearch(App& app, bool backwards) {
   return runSequentialScan(app, false);
 }
 
-Next runSequentialScan(App& app, bool slice) {
+Next runSequentialScan(SearchContext app, bool slice) {
   if (app.search.walk != Walk::kSequential) return Next::kKeyLoop;
   if (slice) openEntryScanner(app);
   return app.catalog.chainOn ? scanChainOrder(app, slice) : scanEntryOrder(app, slice);

@@ -3,10 +3,10 @@
 #ifndef VLM_SEARCH_SEQUENTIAL_SEARCH_H_
 #define VLM_SEARCH_SEQUENTIAL_SEARCH_H_
 
-namespace vlm {
+#include "frame/state/next.h"
+#include "search/search_context.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 // How many entries the scan examines between two looks at the keyboard, at most; it looks
 // sooner when a clock tick has passed.
@@ -15,23 +15,23 @@ inline constexpr int kEntriesPerPoll = 4096;
 // F8 and the Search menu's search item: gathers the criteria, starts the destination's
 // output and scans from entry 1. With the monitor the scan runs to the first match, which
 // is shown; with another destination the key loop runs the scan a slice at a time.
-Next startSequentialSearch(App& app);
+Next startSequentialSearch(SearchContext app);
 
 // F8 at the end of an index search: the same scan with the criteria already gathered and
 // the output already started.
-Next resumeAsSequentialSearch(App& app);
+Next resumeAsSequentialSearch(SearchContext app);
 
 // F2 (forwards) and F1 (backwards) on a match shown on the monitor.
-Next continueSearch(App& app, bool backwards);
+Next continueSearch(SearchContext app, bool backwards);
 
 // One pass of the running scan: with slice, returns to the key loop after a match was
 // passed on or after a few thousand entries; without, runs to the next match shown on
 // the monitor or to the end.
-Next runSequentialScan(App& app, bool slice);
+Next runSequentialScan(SearchContext app, bool slice);
 
 // The message for a search started with nothing typed into the form, and the return to
 // the main screen.
-Next criteriaNotSpecified(App& app);
+Next criteriaNotSpecified(SearchContext app);
 
 }  // namespace vlm
 

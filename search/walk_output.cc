@@ -1,25 +1,26 @@
 #include "search/walk_output.h"
 
 #include "catalog/entry_screen.h"
-#include "frame/input_wait.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "search/search_context.h"
 
 namespace vlm {
 
-int frameAttribute(const App& app) {
+int frameAttribute(const SearchContext& app) {
   return Toolbox::makeAttribute(app.state.colours.frameFore, 0);
 }
-int reverseAttribute(const App& app) {
+int reverseAttribute(const SearchContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore);
 }
-int normalAttribute(const App& app) {
+int normalAttribute(const SearchContext& app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
-void openEntryScanner(App& app) {
+void openEntryScanner(SearchContext app) {
   EntryScanner& scanner = app.search.scanner;
   const CatalogDescription& layout = app.catalogFiles.layout();
   const std::string& path = app.catalogFiles.entriesFile().path();
@@ -32,7 +33,7 @@ void openEntryScanner(App& app) {
   if (rc != 0) platform::raiseFault(platform::dosErrorFromErrno(rc), "entries file");
 }
 
-bool startWalkOutput(App& app, ReportWalk walk) {
+bool startWalkOutput(SearchContext app, ReportWalk walk) {
   Actions& a = app.actions;
   app.search.quickViewAdded = 0;
   switch (app.state.outputDestination) {
@@ -40,33 +41,33 @@ bool startWalkOutput(App& app, ReportWalk walk) {
     case kToPrinterSheets:
     case kToFile:
     case kToLabels:
-      return !a.startReport || a.startReport(app, walk);
+      return !a.startReport || a.startReport(walk);
     case kToDbase:
-      if (a.startDbaseOutput && !a.startDbaseOutput(app)) return false;
+      if (a.startDbaseOutput && !a.startDbaseOutput()) return false;
       app.search.dbaseOpen = true;
       return true;
     case kToQuickView:
-      if (a.openQuickView) a.openQuickView(app);
+      if (a.openQuickView) a.openQuickView();
       return true;
     default:
       return true;
   }
 }
 
-bool outputWalkEntry(App& app, int32_t r) {
+bool outputWalkEntry(SearchContext app, int32_t r) {
   Actions& a = app.actions;
   switch (app.state.outputDestination) {
     case kToPrinterContinuous:
     case kToPrinterSheets:
     case kToFile:
     case kToLabels:
-      if (a.outputEntry) a.outputEntry(app);
+      if (a.outputEntry) a.outputEntry();
       return true;
     case kToDbase:
-      if (a.writeDbaseEntry) a.writeDbaseEntry(app);
+      if (a.writeDbaseEntry) a.writeDbaseEntry();
       return true;
     case kToQuickView:
-      if (a.addToQuickView && !a.addToQuickView(app, r)) return false;
+      if (a.addToQuickView && !a.addToQuickView(r)) return false;
       ++app.search.quickViewAdded;
       return true;
     default:
@@ -74,13 +75,13 @@ bool outputWalkEntry(App& app, int32_t r) {
   }
 }
 
-void finishWalkOutput(App& app) {
+void finishWalkOutput(SearchContext app) {
   Actions& a = app.actions;
   switch (app.state.outputDestination) {
     case kToPrinterContinuous:
     case kToPrinterSheets:
     case kToFile:
-      if (a.finishReport) a.finishReport(app);
+      if (a.finishReport) a.finishReport();
       break;
     case kToDbase:
       closeDbaseOutput(app);
@@ -90,36 +91,36 @@ void finishWalkOutput(App& app) {
   }
 }
 
-void closeDbaseOutput(App& app) {
+void closeDbaseOutput(SearchContext app) {
   if (!app.search.dbaseOpen) return;
   app.search.dbaseOpen = false;
-  if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput(app);
+  if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput();
 }
 
-void abandonWalkOutput(App& app) {
+void abandonWalkOutput(SearchContext app) {
   closeDbaseOutput(app);
-  if (app.actions.endQuickView) app.actions.endQuickView(app);
+  if (app.actions.endQuickView) app.actions.endQuickView();
 }
 
-void showFoundEntry(App& app, int32_t r, bool recordRead) {
+void showFoundEntry(SearchContext app, int32_t r, bool recordRead) {
   loadEntry(app, r, recordRead);  // which adds the entry to the running totals
   app.entry.editRow = kFirstFormRow;
   app.entry.editColumn = kFieldColumn;
 }
 
-void showWalkTotals(App& app) {
-  if (app.actions.showTotals) app.actions.showTotals(app);
+void showWalkTotals(SearchContext app) {
+  if (app.actions.showTotals) app.actions.showTotals();
 }
 
-void clearWalkTotals(App& app) {
+void clearWalkTotals(SearchContext app) {
   if (app.actions.clearTotals) {
-    app.actions.clearTotals(app);
+    app.actions.clearTotals();
   } else {
     app.totals = RunningTotals{};
   }
 }
 
-void waitKeyOrLeftClick(App& app) {
+void waitKeyOrLeftClick(SearchContext app) {
   Toolbox& tb = app.toolbox;
   forgetClicks(tb);
   for (;;) {
@@ -129,12 +130,12 @@ void waitKeyOrLeftClick(App& app) {
   }
 }
 
-void pushAnyKey(App& app, int row, int column) {
+void pushAnyKey(SearchContext app, int row, int column) {
   app.toolbox.printAtPos(row, column, " Push any key... ", frameAttribute(app));
   waitKeyOrLeftClick(app);
 }
 
-WalkPoll pollWalkKeys(App& app, bool takeDirection) {
+WalkPoll pollWalkKeys(SearchContext app, bool takeDirection) {
   Toolbox& tb = app.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
@@ -156,7 +157,7 @@ WalkPoll pollWalkKeys(App& app, bool takeDirection) {
   }
 }
 
-Next passMatch(App& app, int32_t r, bool recordRead) {
+Next passMatch(SearchContext app, int32_t r, bool recordRead) {
   // On the monitor the keys are looked at once more before the entry is shown; a walk to
   // another destination looks at them between its slices.
   if (app.state.outputDestination == kToMonitor) {
@@ -176,21 +177,21 @@ Next passMatch(App& app, int32_t r, bool recordRead) {
   return Next::kKeyLoop;
 }
 
-Next showWalkQuickViewList(App& app) {
+Next showWalkQuickViewList(SearchContext app) {
   app.search.walk = Walk::kNone;
-  if (app.actions.showQuickViewList) return app.actions.showQuickViewList(app);
+  if (app.actions.showQuickViewList) return app.actions.showQuickViewList();
   app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next abandonWalk(App& app) {
+Next abandonWalk(SearchContext app) {
   abandonWalkOutput(app);
   app.search.walk = Walk::kNone;
   app.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next endScreen(App& app, bool noEntries) {
+Next endScreen(SearchContext app, bool noEntries) {
   if (noEntries) {
     app.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(app));
   }
@@ -204,7 +205,7 @@ Next endScreen(App& app, bool noEntries) {
   return Next::kReload;
 }
 
-Next stopWalk(App& app) {
+Next stopWalk(SearchContext app) {
   app.catalog.chainFirst = app.catalog.chainRestart;
   if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
   finishWalkOutput(app);

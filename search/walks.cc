@@ -6,15 +6,16 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/screen_rows.h"
-#include "frame/state/app.h"
 #include "frame/state/modes.h"
+#include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
 #include "search/index_search.h"
+#include "search/search_context.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"
 
@@ -28,7 +29,7 @@ bool deletedStatus(const uint8_t* record, size_t length) {
   return length >= 4 && wholeNumber(mbfToDouble(record)) == kStatusDeleted;
 }
 
-Next endOfGlobalSearch(App& app) {
+Next endOfGlobalSearch(SearchContext app) {
   // The position shown goes on to the last entry, which the scan shows only now and then.
   if (app.catalog.entryCount >= 1) {
     app.toolbox.printAtPos(1, 68, formatNumber(app.catalog.entryCount, "#########, "),
@@ -40,7 +41,7 @@ Next endOfGlobalSearch(App& app) {
 }
 
 // Reads a whole number in the range window; false on ESC.
-bool readEntryNumber(App& app, int row, int column, double& value) {
+bool readEntryNumber(SearchContext app, int row, int column, double& value) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   tb.locate(row, column);
@@ -52,7 +53,7 @@ bool readEntryNumber(App& app, int row, int column, double& value) {
 }
 
 // A refused number: the message at row 14, then a key; the window is closed.
-void refuseNumber(App& app, const std::string& message) {
+void refuseNumber(SearchContext app, const std::string& message) {
   Toolbox& tb = app.toolbox;
   tb.printAtPos(14, 10, message, kWindowText);
   tb.printAtPos(14, 10 + static_cast<int>(message.size()), " Push any key... ", kWindowText);
@@ -69,13 +70,13 @@ void unreadKey(platform::Console& console, const std::string& k) {
   for (const std::string& w : waiting) console.keyboard.pushRaw(w);
 }
 
-std::string countMessage(const App& app) {
+std::string countMessage(const SearchContext& app) {
   return "THERE ARE ONLY " + plainNumber(app.catalog.entryCount) + " ENTRIES.  ";
 }
 
 }  // namespace
 
-Next runGlobalSearch(App& app, bool slice) {
+Next runGlobalSearch(SearchContext app, bool slice) {
   SearchState& st = app.search;
   if (st.walk != Walk::kGlobal) return Next::kKeyLoop;
   openEntryScanner(app);
@@ -109,7 +110,7 @@ Next runGlobalSearch(App& app, bool slice) {
   }
 }
 
-Next globalSearch(App& app) {
+Next globalSearch(SearchContext app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
   app.state.screenMode = kModeGlobalSearch;
@@ -142,14 +143,14 @@ Next globalSearch(App& app) {
   return runGlobalSearch(app, false);
 }
 
-Next continueGlobalSearch(App& app) {
+Next continueGlobalSearch(SearchContext app) {
   SearchState& st = app.search;
   if (st.walk != Walk::kGlobal) return Next::kKeyLoop;
   if (st.shownEntry > 0) st.nextEntry = st.shownEntry + 1;
   return runGlobalSearch(app, false);
 }
 
-Next listRange(App& app) {
+Next listRange(SearchContext app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
   int32_t count = app.catalog.entryCount;
@@ -227,7 +228,7 @@ Next listRange(App& app) {
   return endScreen(app, false);
 }
 
-Next continueFindDeleted(App& app) {
+Next continueFindDeleted(SearchContext app) {
   Toolbox& tb = app.toolbox;
   SearchState& st = app.search;
   if (st.walk != Walk::kDeleted) return Next::kKeyLoop;
@@ -259,7 +260,7 @@ Next continueFindDeleted(App& app) {
   }
 }
 
-Next findDeleted(App& app) {
+Next findDeleted(SearchContext app) {
   SearchState& st = app.search;
   app.state.screenMode = kModeFindDeleted;
   drawModeLabel(app);
@@ -270,7 +271,7 @@ Next findDeleted(App& app) {
   return continueFindDeleted(app);
 }
 
-Next continueWalk(App& app) {
+Next continueWalk(SearchContext app) {
   switch (app.state.screenMode) {
     case kModeFindDeleted:
       return continueFindDeleted(app);

@@ -4,30 +4,30 @@
 #ifndef VLM_SEARCH_WALKS_H_
 #define VLM_SEARCH_WALKS_H_
 
-namespace vlm {
+#include "frame/state/next.h"
+#include "search/search_context.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 // The Search menu's global search: asks for the text (up to 20 characters, letter case
 // kept) and looks for it in every line of every entry that is not deleted.
-Next globalSearch(App& app);
+Next globalSearch(SearchContext app);
 // F2 on an entry the global search shows: on with the next entry.
-Next continueGlobalSearch(App& app);
+Next continueGlobalSearch(SearchContext app);
 // A pass of the running global search (slice: back to the key loop after a match was
 // passed on or after a few thousand entries).
-Next runGlobalSearch(App& app, bool slice);
+Next runGlobalSearch(SearchContext app, bool slice);
 
 // The Search menu's listing by entry numbers, and F3 on an entry the sequential search
 // found: asks for the first and last entry number and shows or outputs every entry between.
-Next listRange(App& app);
+Next listRange(SearchContext app);
 
 // The Search menu's find deleted: shows the first deleted entry; F2 the next one.
-Next findDeleted(App& app);
-Next continueFindDeleted(App& app);
+Next findDeleted(SearchContext app);
+Next continueFindDeleted(SearchContext app);
 
 // The Search menu's continue item in modes 4-9: the running walk's next step.
-Next continueWalk(App& app);
+Next continueWalk(SearchContext app);
 
 }  // namespace vlm
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/state/next.h"
 #include "search/search_test_rig.h"
 #include "search/walk_output.h"
 
@@ -101,9 +102,9 @@ TEST_F(ListRangeTest, PrintedRangeCountsADeletedEntryButDoesNotPrintIt) {
   std::vector<int> printed;
   int counted = 0;
   Actions& a = s.r.app.actions;
-  a.startReport = [](App&, ReportWalk w) { return w == ReportWalk::kEntryRange; };
-  a.outputEntry = [&](App& app) { printed.push_back(app.catalog.currentEntry); };
-  a.accumulateEntry = [&](App&) { ++counted; };
+  a.startReport = [](ReportWalk w) { return w == ReportWalk::kEntryRange; };
+  a.outputEntry = [&, &app = s.r.app]() { printed.push_back(app.catalog.currentEntry); };
+  a.accumulateEntry = [&]() { ++counted; };
   s.r.app.state.outputDestination = kToPrinterContinuous;
   s.r.keys().type("1").key("\r").type("3").key("\r");
   s.call(listRange);
@@ -141,7 +142,7 @@ TEST(FindDeleted, StepsThroughDeletedEntriesAndEndsWithNoEntriesFound) {
 TEST(WalksWithoutAStepBack, F1LeavesTheEntryShownAsItIs) {
   struct Case {
     const char* what;
-    Next (*start)(App&);
+    Next (*start)(SearchContext);
     std::string typed;  // into the global search's window
     int mode;
   } cases[] = {

@@ -1,15 +1,17 @@
 #!/bin/sh
 # Keeps every include pointing down the layers: platform, then the text helpers, the
 # toolbox and the field editors, then the catalog files and the dBase kit, then the
-# features, then the program's shell (start-up, key loop, menus) and programs/.
-# Tests, test rigs, fuzz targets, benchmarks and tools may reach across; program code may
-# not. Prints each include that breaks a rule and exits 1 when there is one.
+# features, then the program's shell (start-up, key loop, menus) and programs/, where the
+# whole program state is put together. The libraries follow the same order: no feature's
+# library links the shell or the whole state. Tests, test rigs, fuzz targets, benchmarks
+# and tools may reach across; program code may not. Prints each include or link that
+# breaks a rule and exits 1 when there is one.
 cd "$(dirname "$0")/.." || exit 2
 status=0
 
 # The includes of the program code under a folder: "file:included".
 includes() {
-  find "$1" \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' ! -name '*_fuzzer.cc' \
+  find "$@" \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' ! -name '*_test_driver.cc' ! -name '*_fuzzer.cc' \
     ! -name '*test_rig.h' ! -name '*_test_util.*' ! -path '*/headless/*' \
     ! -path '*/testdata/*' | sort | while read -r f; do
     sed -n 's/^#include "\([^"]*\)".*/\1/p' "$f" | sed "s|^|$f:|"
@@ -19,9 +21,10 @@ includes() {
 # rule FOLDER DESCRIPTION ALLOWED-PATTERN (an extended regular expression over the
 # included path)
 rule() {
-  bad=$(includes "$1" | grep -Ev ":($3)" || true)
+  # shellcheck disable=SC2086 # a rule may name several files
+  bad=$(includes $1 | grep -Ev ":($3)" || true)
   if [ -n "$bad" ]; then
-    echo "$1 may include only $2:"
+    echo "${4:-$1} may include only $2:"
     echo "$bad" | sed 's/^/  /'
     status=1
   fi
@@ -30,10 +33,11 @@ rule() {
 # The generic text helpers every layer above the platform may use.
 TEXT='frame/text/'
 # The program's shell: only programs/ and the shell itself include it.
-SHELL_PARTS='frame/(key_loop|startup|main_screen|menu_engine|menu_tree|menu_settings|shell_commands)\.h|programs/'
+SHELL_PARTS='frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_commands|help_file|shell_context)\.h|programs/'
 
 rule platform "the platform" 'platform/'
 rule frame/text "the text helpers" 'frame/text/'
+rule frame/state "the platform and the shared state" 'platform/|frame/state/'
 rule frame/toolbox "the platform, the toolbox, the field editors and the text helpers" \
   "platform/|frame/toolbox/|frame/fields/|$TEXT"
 rule frame/fields "the platform, the toolbox, the field editors and the text helpers" \
@@ -43,11 +47,38 @@ rule catalog/files "the platform, the text helpers, the toolbox and the catalog 
 rule index/dbase "the platform and the dBase kit" 'platform/|index/dbase/'
 rule viewer "the platform and the viewer (VLMOVL links nothing of VLM)" 'platform/|viewer/'
 
+# The screens every feature shares (the main screen's rows, the waits, the menu geometry)
+# never include the shell or a feature.
+SCREEN_PARTS='screen_context|help_text|menu_engine|printer_trap|screen_rows|screen_setup'
+rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr '\n' ' ')" \
+  "the platform, the text helpers, the toolbox, the frame's state and each other" \
+  "platform/|frame/text/|frame/toolbox/|frame/fields/|frame/state/|frame/($SCREEN_PARTS)\.h" "the screen parts of frame/"
+
+# The shell reaches the features only through the hooks the main module wires: it
+# includes nothing of theirs.
+rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_commands|help_file|shell_context|settings_file)\.(h|cc)$" | tr '\n' ' ')" \
+  "the platform, the lower layers and the frame" 'platform/|frame/|catalog/files/' "the shell of frame/"
+
 # The features never include the shell.
 for feature in catalog search index report utilities editors desk manual installer; do
   bad=$(includes "$feature" | grep -E ":($SHELL_PARTS)" || true)
   if [ -n "$bad" ]; then
     echo "$feature must not include the program's shell:"
+    echo "$bad" | sed 's/^/  /'
+    status=1
+  fi
+done
+# Nor do their libraries link it: no library of a feature links the shell (frame,
+# frame_startup) or the whole program state (program_state). Tests, benchmarks and the
+# tools that drive a feature may.
+for feature in catalog search index report utilities editors desk manual installer viewer; do
+  bad=$(find "$feature" -name CMakeLists.txt | while read -r f; do
+    tr '\n' ' ' <"$f" | grep -oE 'target_link_libraries\([^)]*\)' |
+      grep -vE '^target_link_libraries\([a-z_]*(_test|_bench|_fuzzer|_print)[ )]' |
+      grep -E ' (frame|frame_startup|program_state)( |\))' | sed "s|^|$f: |"
+  done)
+  if [ -n "$bad" ]; then
+    echo "$feature must not link the program's shell:"
     echo "$bad" | sed 's/^/  /'
     status=1
   fi

@@ -2,6 +2,7 @@
 
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "index/catalog_indexes.h"
 #include "index/index_messages.h"
 #include "index/index_names.h"
@@ -11,7 +12,7 @@
 
 namespace vlm::utilities {
 
-void remakeIndexes(App& app, const std::string& catalog) {
+void remakeIndexes(UtilityContext app, const std::string& catalog) {
   // A name with a digit is refused when its indexes are opened; its index file names could
   // be another catalog's.
   const CatalogFileNames own = catalogFileNames(catalog);
@@ -25,13 +26,14 @@ void remakeIndexes(App& app, const std::string& catalog) {
   if (status != 0) showIndexStatusWindow(app.toolbox, status);
 }
 
-void finishCopy(App& app, EntryAppender& appender, bool newTarget, const std::string& target) {
+void finishCopy(UtilityContext app, EntryAppender& appender, bool newTarget,
+                const std::string& target) {
   appender.finish();
   if (newTarget) commitNewTarget(app.platform.files, target);
   remakeIndexes(app, target);
 }
 
-Next runCatalogCopy(App& app, int code) {
+Next runCatalogCopy(UtilityContext app, int code) {
   platform::DosFiles& files = app.platform.files;
   std::string source;
   if (code == kCopySource) {

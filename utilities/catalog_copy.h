@@ -7,24 +7,26 @@
 
 #include <string>
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "utilities/copy_entries.h"
 #include "utilities/copy_screen.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
 // Code 170: the user chooses the source, then the target. Code 160: the target only, the
 // current catalog being the source. Returns kReload.
-Next runCatalogCopy(App& app, int code);
+Next runCatalogCopy(UtilityContext app, int code);
 
 // What follows the copying loop (the dBase import's too): the count written behind the
 // entries appended, a new target's files put in place and the target's indexes made anew.
-void finishCopy(App& app, EntryAppender& appender, bool newTarget, const std::string& target);
+void finishCopy(UtilityContext app, EntryAppender& appender, bool newTarget,
+                const std::string& target);
 
 // Makes the indexes of a catalog anew after its entries changed (the open catalog's index
 // handles are closed first: the catalog may be the open one; the reload opens them again).
 // A kit failure is shown in the index status window.
-void remakeIndexes(App& app, const std::string& catalog);
+void remakeIndexes(UtilityContext app, const std::string& catalog);
 
 }  // namespace vlm::utilities
 

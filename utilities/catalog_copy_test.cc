@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "frame/startup.h"
+#include "frame/state/next.h"
 #include "index/index_names.h"
 #include "platform/keys.h"
 #include "tests/support/entries_read_back.h"

@@ -5,6 +5,7 @@
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/fields/fields.h"
+#include "frame/state/next.h"
 #include "index/index_names.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
@@ -74,7 +75,7 @@ bool validNewName(const std::string& name) {
 
 }  // namespace
 
-Next renameCatalog(App& app) {
+Next renameCatalog(UtilityContext app) {
   Toolbox& tb = app.toolbox;
   platform::DosFiles& files = app.platform.files;
   tb.openPopup(kRenameRect);

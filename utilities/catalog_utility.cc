@@ -4,8 +4,10 @@
 
 #include "catalog/files/catalog_file_names.h"
 #include "frame/fields/fields.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
@@ -13,7 +15,6 @@
 #include "utilities/dbase_import.h"
 #include "utilities/format_setup.h"
 #include "utilities/line_printer.h"
-#include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 #include "utilities/report_format_names.h"
 
@@ -25,7 +26,7 @@ constexpr int kFieldAttribute = 112;
 constexpr int kMaxBareName = 9;
 constexpr int kMaxCatalogName = 36;
 
-int textAttribute(App& app) {
+int textAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -34,7 +35,7 @@ bool hasDigitOneToNine(const std::string& s) {
 }
 
 // The typed entry: a drive, path and name of up to 32 characters. False on ESC.
-bool typedName(App& app, std::string* name) {
+bool typedName(UtilityContext app, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   tb.clearRectangle({4, 1, 5, 80}, attr);
@@ -54,7 +55,7 @@ void anyKey(Toolbox& tb) { tb.console().waitKey(); }
 
 // Choosing a catalog: checks the chosen name (length, no digit 1-9) and stores it in the
 // settings. True when the name was stored, false when the user is to start again.
-bool storeChosenName(App& app, const std::string& name) {
+bool storeChosenName(UtilityContext app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   LinePrinter out(tb, 23, attr);
@@ -89,7 +90,7 @@ bool storeChosenName(App& app, const std::string& name) {
 
 // Deleting a catalog: after the user confirms, its .DAT and .SET files (each must exist,
 // or the user is warned the program may be using it) and its .MCR and .MEM files.
-void deleteCatalog(App& app, const std::string& name) {
+void deleteCatalog(UtilityContext app, const std::string& name) {
   Toolbox& tb = app.toolbox;
   platform::DosFiles& files = app.platform.files;
   int attr = textAttribute(app);
@@ -127,7 +128,7 @@ void deleteCatalog(App& app, const std::string& name) {
   files.remove(own.memoFileName);
 }
 
-Next chooseOrDelete(App& app, int code) {
+Next chooseOrDelete(UtilityContext app, int code) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   for (;;) {
@@ -169,13 +170,13 @@ Next chooseOrDelete(App& app, int code) {
 
 }  // namespace
 
-FileList buildFileList(App& app, int code) {
+FileList buildFileList(UtilityContext app, int code) {
   std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
   return buildFileListIn(app, code,
                          catalogDirectory(current, static_cast<char>(app.toolbox.currentDrive())));
 }
 
-FileList buildFileListIn(App& app, int code, const std::string& directory) {
+FileList buildFileListIn(UtilityContext app, int code, const std::string& directory) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   FileList list;
@@ -202,7 +203,7 @@ FileList buildFileListIn(App& app, int code, const std::string& directory) {
   return list;
 }
 
-Next runCatalogUtility(App& app, int code) {
+Next runCatalogUtility(UtilityContext app, int code) {
   switch (code) {
     case kChooseCatalog:
     case kDeleteCatalog:

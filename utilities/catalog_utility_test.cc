@@ -5,8 +5,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 #include "tests/support/settings_file_bytes.h"
 

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/input_wait.h"
 #include "frame/settings_file.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
+#include "utilities/utility_context.h"
 
 namespace vlm {
 namespace {
@@ -31,7 +32,7 @@ bool beepIsOn(SettingsFile& settings) {
   return settings.word(1) == 1;
 }
 
-void drawScreen(App& app, bool beepOn) {
+void drawScreen(ColourContext app, bool beepOn) {
   Toolbox& tb = app.toolbox;
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   for (int n = 0; n < 5; ++n) {
@@ -68,7 +69,7 @@ void leave(Toolbox& tb) {
 
 }  // namespace
 
-int colourSettingsScreen(App& app) {
+int colourSettingsScreen(ColourContext app) {
   Toolbox& tb = app.toolbox;
   SettingsFile& settings = app.settings;
   if (!settings.isOpen()) settings.open(app.platform.files);
@@ -121,7 +122,7 @@ int colourSettingsScreen(App& app) {
   }
 }
 
-int titlePrompt(App& app, std::string& title) {
+int titlePrompt(ColourContext app, std::string& title) {
   Toolbox& tb = app.toolbox;
   const ColourRoles& c = app.state.colours;
   int reverse = attr(c.textBack, c.textFore);
@@ -134,7 +135,7 @@ int titlePrompt(App& app, std::string& title) {
   return exitCode;
 }
 
-void toggleInsertIndicator(App& app) {
+void toggleInsertIndicator(ColourContext app) {
   const ColourRoles& c = app.state.colours;
   if (app.entry.insertFlag == 0) {
     app.entry.insertFlag = 1;
@@ -145,7 +146,7 @@ void toggleInsertIndicator(App& app) {
   }
 }
 
-Next runColourModule(App& app, int code) {
+Next runColourModule(ColourContext app, int code) {
   if (code == kColourSettingsCode) {
     colourSettingsScreen(app);
     // The colours shown while choosing are not the ones in force: the settings are

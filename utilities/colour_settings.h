@@ -11,29 +11,28 @@
 
 #include <string>
 
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
+#include "utilities/colour_context.h"
 
 namespace vlm {
-
-struct App;
-enum class Next;
 
 // The module's one entry: code 10 the colour screen (the settings are then applied again
 // and the main screen redrawn), code 200 the title prompt (its answer is dropped; reports
 // call titlePrompt), any other code the insert indicator.
-Next runColourModule(App& app, int code);
+Next runColourModule(ColourContext app, int code);
 
 // The colour settings screen. Returns the setting chosen (0..4), or -1 when the user left
 // without choosing one.
-int colourSettingsScreen(App& app);
+int colourSettingsScreen(ColourContext app);
 
 // " ENTER TITLE: " on row 25 and a 66-character field. Returns the field's exit code
 // (2 for ESC); the title typed goes to `title`.
-int titlePrompt(App& app, std::string& title);
+int titlePrompt(ColourContext app, std::string& title);
 
 // Flips the insert flag: " INS " at row 2, column 1 when it comes on, the double rule again
 // when it goes off.
-void toggleInsertIndicator(App& app);
+void toggleInsertIndicator(ColourContext app);
 
 }  // namespace vlm
 

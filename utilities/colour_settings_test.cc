@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/state/app.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 
 namespace vlm {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 
@@ -16,7 +16,8 @@ std::string shownLength(int length) { return fitText(plainNumber(length), 3); }
 
 }  // namespace
 
-CopyScreen::CopyScreen(App& app, bool fixedMapping) : tb_(app.toolbox), fixed_(fixedMapping) {
+CopyScreen::CopyScreen(UtilityContext app, bool fixedMapping)
+    : tb_(app.toolbox), fixed_(fixedMapping) {
   const ColourRoles& c = app.state.colours;
   attr_ = Toolbox::makeAttribute(c.textFore, c.textBack);
   reverse_ = Toolbox::makeAttribute(c.textBack, c.textFore);

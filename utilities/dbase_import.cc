@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/files/catalog_file_names.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
@@ -14,7 +15,7 @@ namespace vlm::utilities {
 
 namespace {
 
-int textAttribute(App& app) {
+int textAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -22,7 +23,7 @@ int textAttribute(App& app) {
 // catalog's files), or the next DBASE- name while a catalog of the wanted name exists, each
 // time after the warning. False when the user left (ESC, a right
 // click) or every letter was taken.
-bool chooseCatalogName(App& app, const std::string& table, std::string* name) {
+bool chooseCatalogName(UtilityContext app, const std::string& table, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   std::string wanted = catalogBaseName(table);
@@ -47,7 +48,7 @@ bool chooseCatalogName(App& app, const std::string& table, std::string* name) {
   return true;
 }
 
-void showTableStatus(App& app, int status) {
+void showTableStatus(UtilityContext app, int status) {
   Toolbox& tb = app.toolbox;
   tb.openPopup(kMessageRect);
   tb.printAtPos(9, 10, "The dBase file can't be read.", 7);
@@ -59,7 +60,7 @@ void showTableStatus(App& app, int status) {
 
 }  // namespace
 
-Next runDbaseImport(App& app) {
+Next runDbaseImport(UtilityContext app) {
   platform::DosFiles& files = app.platform.files;
   std::string table;
   if (!chooseFile(app, FileRole::kDbaseTable, &table)) return Next::kReload;

@@ -5,13 +5,14 @@
 #ifndef VLM_UTILITIES_DBASE_IMPORT_H_
 #define VLM_UTILITIES_DBASE_IMPORT_H_
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
 // Code 1 of the catalog utility entry. Returns kReload; the new catalog is not made the
 // current one.
-Next runDbaseImport(App& app);
+Next runDbaseImport(UtilityContext app);
 
 }  // namespace vlm::utilities
 

@@ -8,6 +8,7 @@
 
 #include "catalog/files/open_catalog.h"
 #include "frame/startup.h"
+#include "frame/state/next.h"
 #include "tests/support/entries_read_back.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/maintenance_test_rig.h"

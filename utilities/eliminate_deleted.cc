@@ -5,15 +5,16 @@
 #include <vector>
 
 #include "catalog/files/format_record.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
 #include "utilities/file_choice.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 
@@ -298,7 +299,7 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
 
 namespace {
 
-int textAttribute(App& app) {
+int textAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -340,7 +341,7 @@ bool askToContinue(Toolbox& tb) {
 
 }  // namespace
 
-Next runEliminateDeleted(App& app) {
+Next runEliminateDeleted(UtilityContext app) {
   Toolbox& tb = app.toolbox;
   platform::DosFiles& files = app.platform.files;
   int attr = textAttribute(app);

@@ -18,7 +18,8 @@
 #include <string>
 
 #include "catalog/files/catalog_description.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
@@ -55,7 +56,7 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
 
 // The Utilities menu item on the open catalog: the question, the pass with its counters,
 // the chain record, the indexes made anew and the closing message. Returns kReload.
-Next runEliminateDeleted(App& app);
+Next runEliminateDeleted(UtilityContext app);
 
 }  // namespace vlm::utilities
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog/files/format_record.h"
+#include "frame/state/next.h"
 #include "index/index_names.h"
 #include "tests/support/entries_read_back.h"
 #include "utilities/maintenance_test_rig.h"

@@ -2,11 +2,11 @@
 
 #include "catalog/files/catalog_file_names.h"
 #include "frame/fields/fields.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/catalog_utility.h"
-#include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 
 namespace vlm::utilities {
@@ -16,7 +16,7 @@ namespace {
 constexpr int kFieldAttribute = 112;
 constexpr int kNameWidth = 32;
 
-int textAttribute(App& app) {
+int textAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -29,7 +29,7 @@ std::string withoutExtension(const std::string& name) {
 }
 
 // The typed entry: false on ESC.
-bool typedName(App& app, std::string* name) {
+bool typedName(UtilityContext app, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   tb.clearRectangle({3, 1, 4, 80}, attr);
@@ -55,7 +55,7 @@ std::string waitKeyOrButton(Toolbox& tb) {
   return in.button == 1 ? std::string(1, key::kEsc) : "";
 }
 
-bool chooseFile(App& app, FileRole role, std::string* name) {
+bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   int code = role == FileRole::kDbaseTable   ? kImportDbase

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "frame/state/app.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
@@ -17,10 +17,10 @@ enum class FileRole {
 
 // Shows the list (or, without files, the typed entry) and gives the chosen name without
 // extension, its directory in front; a catalog's name is also cut at a space, as the
-// program does when it opens a catalog (catalogBaseName). A source or table that does not exist is
-// reported and the choice starts again in the directory of the name. False when the user left with
-// ESC.
-bool chooseFile(App& app, FileRole role, std::string* name);
+// program does when it opens a catalog (catalogBaseName). A source or table that does not
+// exist is reported and the choice starts again in the directory of the name. False when
+// the user left with ESC.
+bool chooseFile(UtilityContext app, FileRole role, std::string* name);
 
 // Waits for a key or a mouse button; returns the key, "" for a left click and "\x1b" for a
 // right click.

@@ -10,10 +10,11 @@
 #include <iterator>
 #include <system_error>
 
+#include "frame/state/next.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/binary_file.h"
 #include "utilities/line_printer.h"
 #include "utilities/lzh_listing.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 
@@ -38,7 +39,7 @@ constexpr const char* kIntroduction[] = {
     "meg of catalog files.  Push any key... ",
 };
 
-int textAttribute(App& app) {
+int textAttribute(BackupContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -176,7 +177,7 @@ struct ArchiverRun {
   std::string output;
 };
 
-ArchiverRun runArchiver(App& app, Transcript& transcript, const std::string& shown,
+ArchiverRun runArchiver(BackupContext app, Transcript& transcript, const std::string& shown,
                         const std::string& folder, const std::vector<std::string>& args) {
   transcript.command(shown);
   ArchiverRun r;
@@ -234,7 +235,7 @@ std::vector<std::string> catalogFiles(const ProgramState& s) {
   return {s.formatFileName, s.memoFileName, s.dataFileName};
 }
 
-std::vector<std::string> backUp(App& app, char drive, Transcript& transcript,
+std::vector<std::string> backUp(BackupContext app, char drive, Transcript& transcript,
                                 const std::vector<std::string>& batch) {
   platform::DosFiles& files = app.platform.files;
   std::string root;
@@ -315,7 +316,7 @@ std::string backedUpCatalog(const LzhListing& listing) {
   return found;
 }
 
-std::vector<std::string> recover(App& app, char drive, Transcript& transcript,
+std::vector<std::string> recover(BackupContext app, char drive, Transcript& transcript,
                                  const std::vector<std::string>& batch) {
   platform::DosFiles& files = app.platform.files;
   const char* nothing = "Nothing was recovered.";
@@ -428,7 +429,7 @@ std::vector<std::string> recoveryBatchLines(char drive) {
   return {"LHA E " + std::string(1, drive) + ":GOBACKUP ", "EXIT"};
 }
 
-Next runFloppyBackup(App& app) {
+Next runFloppyBackup(BackupContext app) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
   tb.openPopup(kBackupRect);

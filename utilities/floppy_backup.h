@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
+#include "utilities/backup_context.h"
 
 namespace vlm::utilities {
 
@@ -30,7 +31,7 @@ std::vector<std::string> recoveryBatchLines(char drive);
 // The whole utility: the two windows, the choice, the drive and the run. Returns kKeyLoop
 // when the user left without choosing, kMainScreen after a backup and kReload after a
 // recovery was tried (the catalog's files were closed for it).
-Next runFloppyBackup(App& app);
+Next runFloppyBackup(BackupContext app);
 
 }  // namespace vlm::utilities
 

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "frame/state/next.h"
 #include "platform/command_processor.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 
 namespace vlm::utilities {
 namespace {

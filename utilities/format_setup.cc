@@ -9,16 +9,17 @@
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "frame/fields/fields.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/entry_adjust.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 
@@ -50,7 +51,7 @@ int storedLength(int v) { return (v < 1 || v > kMaxLineLength) ? 0 : v; }
 
 class FormatSetup {
  public:
-  explicit FormatSetup(App& app) : tb_(app.toolbox), files_(app.platform.files) {}
+  explicit FormatSetup(UtilityContext app) : tb_(app.toolbox), files_(app.platform.files) {}
 
   Next run();
 
@@ -530,7 +531,7 @@ Next FormatSetup::run() {
 
 }  // namespace
 
-Next runFormatSetup(App& app) {
+Next runFormatSetup(UtilityContext app) {
   FormatSetup screen(app);
   return screen.run();
 }

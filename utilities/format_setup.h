@@ -4,13 +4,14 @@
 #ifndef VLM_UTILITIES_FORMAT_SETUP_H_
 #define VLM_UTILITIES_FORMAT_SETUP_H_
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
 // Runs the screen on the catalog named in the settings file. Returns kRestart: the program
 // sets up its screen again and reloads the catalog, whose format or name may have changed.
-Next runFormatSetup(App& app);
+Next runFormatSetup(UtilityContext app);
 
 }  // namespace vlm::utilities
 

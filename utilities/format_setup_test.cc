@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 #include "tests/support/entries_read_back.h"
 #include "tests/support/settings_file_bytes.h"

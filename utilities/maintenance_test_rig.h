@@ -11,9 +11,10 @@
 
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "index/dbase/db_kit.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm::utilities::testing {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
-#include "utilities/mouse_input.h"
 
 namespace vlm::utilities {
 

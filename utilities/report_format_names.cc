@@ -5,11 +5,12 @@
 
 #include "catalog/files/format_record.h"
 #include "frame/fields/fields.h"
+#include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/record_file.h"
 #include "report/report_format_file.h"
 #include "utilities/catalog_names.h"
-#include "utilities/mouse_input.h"
 #include "utilities/pick_list.h"
 
 namespace vlm::utilities {
@@ -25,7 +26,7 @@ constexpr int kDeleteTicks = 20;
 constexpr int kYesRow = 22;
 constexpr int kYesColumn = 33;
 
-int normalAttribute(App& app) {
+int normalAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
@@ -49,7 +50,7 @@ FormatList formatList(Toolbox& tb) {
 
 // The pick list at row 6, column 5, starting on the last name. True with a choice, whose
 // index is put in *chosen.
-bool pickFormat(App& app, const FormatList& list, int* chosen) {
+bool pickFormat(UtilityContext app, const FormatList& list, int* chosen) {
   int selection = list.count();
   app.toolbox.locate(6, 5);
   int result =
@@ -73,7 +74,7 @@ bool typedFormatName(Toolbox& tb, std::string* name) {
 }
 
 // Record 22 of the catalog's format file: the name (cut to 14) and code 2.
-void storeFormatName(App& app, const std::string& name) {
+void storeFormatName(UtilityContext app, const std::string& name) {
   auto store = [&name](RecordBuffer& r) {
     setFormatTitle(r, name);
     setFormatCode(r, 2);
@@ -106,7 +107,7 @@ bool confirmed(Toolbox& tb) {
 
 }  // namespace
 
-Next chooseReportFormat(App& app) {
+Next chooseReportFormat(UtilityContext app) {
   Toolbox& tb = app.toolbox;
   for (;;) {
     tb.openPopup(kFullScreenRect, kWindowAttribute);
@@ -144,7 +145,7 @@ Next chooseReportFormat(App& app) {
   }
 }
 
-Next deleteReportFormat(App& app) {
+Next deleteReportFormat(UtilityContext app) {
   Toolbox& tb = app.toolbox;
   tb.openPopup(kFullScreenRect, kWindowAttribute);
   tb.printAtPos(

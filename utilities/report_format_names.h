@@ -4,7 +4,8 @@
 #ifndef VLM_UTILITIES_REPORT_FORMAT_NAMES_H_
 #define VLM_UTILITIES_REPORT_FORMAT_NAMES_H_
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
@@ -14,11 +15,11 @@ namespace vlm::utilities {
 // 14 characters, with code 2) and becomes the current name, cut to 8 characters. An invalid
 // one is explained and the screen starts again. Nothing is loaded here.
 // Returns kKeyLoop when a name was set, kMainScreen when the user left with ESC.
-Next chooseReportFormat(App& app);
+Next chooseReportFormat(UtilityContext app);
 
 // Code 292. The user picks a .FMT file and deletes it after a "Y"; the current name stays
 // as it is. With no .FMT file the screen says so and returns. Returns kRedrawKeyBar.
-Next deleteReportFormat(App& app);
+Next deleteReportFormat(UtilityContext app);
 
 }  // namespace vlm::utilities
 

@@ -6,8 +6,10 @@
 #include <string>
 
 #include "catalog/files/open_catalog.h"
+#include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 #include "utilities/catalog_utility.h"
 

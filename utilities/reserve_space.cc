@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/state/next.h"
 #include "frame/text/number_format.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
@@ -60,7 +61,7 @@ int32_t writeBlankRecords(const std::string& hostPath, const CatalogDescription&
   return done;
 }
 
-Next runReserveSpace(App& app) {
+Next runReserveSpace(UtilityContext app) {
   Toolbox& tb = app.toolbox;
   platform::Console& con = tb.console();
   int32_t count = std::max(app.catalog.entryCount, 0);

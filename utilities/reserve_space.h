@@ -10,7 +10,8 @@
 #include <string_view>
 
 #include "catalog/files/catalog_description.h"
-#include "frame/state/app.h"
+#include "frame/state/next.h"
+#include "utilities/utility_context.h"
 
 namespace vlm::utilities {
 
@@ -28,7 +29,7 @@ int32_t writeBlankRecords(const std::string& hostPath, const CatalogDescription&
 
 // The Utilities menu item: the window, the number typed, the records written. Returns
 // kMainScreen.
-Next runReserveSpace(App& app);
+Next runReserveSpace(UtilityContext app);
 
 }  // namespace vlm::utilities
 

@@ -10,7 +10,7 @@
 
 namespace vlm {
 
-bool eraseIndex(App& app) {
+bool eraseIndex(IndexContext app) {
   Toolbox& tb = app.toolbox;
   auto& console = app.platform.console;
   const CatalogDescription& cat = app.catalog;

@@ -2,13 +2,13 @@
 #ifndef VLM_INDEX_SORT_ERASE_INDEX_H_
 #define VLM_INDEX_SORT_ERASE_INDEX_H_
 
-#include "frame/state/app.h"
+#include "index/index_context.h"
 
 namespace vlm {
 
 // Asks for a line letter and deletes that line's index file. An index of the catalog that
 // does not open is reported with the question, so that it can be erased. Returns true.
-bool eraseIndex(App& app);
+bool eraseIndex(IndexContext app);
 
 }  // namespace vlm
 

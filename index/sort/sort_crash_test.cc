@@ -12,9 +12,9 @@
 #include <thread>
 
 #include "catalog/files/open_catalog.h"
-#include "frame/state/app.h"
 #include "index/sort/sort_module.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm {

@@ -128,8 +128,8 @@ std::string folderOf(const std::string& path) {
 
 class CatalogSort {
  public:
-  CatalogSort(App& app, SortScreen& screen, const std::vector<int>& levels, bool includeBlanks,
-              const SortMemory& memory);
+  CatalogSort(IndexContext app, SortScreen& screen, const std::vector<int>& levels,
+              bool includeBlanks, const SortMemory& memory);
   SortOutcome run();
 
  private:
@@ -153,7 +153,7 @@ class CatalogSort {
   std::string blankListPath() const { return app_.platform.files.hostPath(kBlankListFile); }
   std::string entriesPath() { return app_.catalogFiles.entriesFile().path(); }
 
-  App& app_;
+  IndexContext app_;
   SortScreen& screen_;
   bool includeBlanks_;
   SortMemory memory_;
@@ -183,7 +183,7 @@ std::vector<CatalogSort::Level> CatalogSort::layoutLevels(const CatalogDescripti
   return out;
 }
 
-CatalogSort::CatalogSort(App& app, SortScreen& screen, const std::vector<int>& levels,
+CatalogSort::CatalogSort(IndexContext app, SortScreen& screen, const std::vector<int>& levels,
                          bool includeBlanks, const SortMemory& memory)
     : app_(app),
       screen_(screen),
@@ -467,7 +467,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
 
 }  // namespace
 
-void clearSort(App& app) {
+void clearSort(IndexContext app) {
   OpenCatalog& files = app.catalogFiles;
   ChainRecord chain = readChainRecord(files);
   chain.flag = 0;
@@ -475,7 +475,7 @@ void clearSort(App& app) {
   for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
 }
 
-SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks,
+SortOutcome sortCatalog(IndexContext app, const std::vector<int>& levels, bool includeBlanks,
                         const SortMemory& memory) {
   if (levels.empty()) {
     for (int i = 0; i < kSortLevels; ++i) setLevelRecord(app.catalogFiles, i, {}, 0);

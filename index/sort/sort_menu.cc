@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalog/files/format_record.h"
+#include "frame/state/next.h"
 #include "index/catalog_indexes.h"
 #include "index/sort/erase_index.h"
 #include "index/sort/sort_module.h"
@@ -17,7 +18,7 @@ constexpr int kDiagramRow = 3;
 
 class SortMenu {
  public:
-  explicit SortMenu(App& app) : app_(app), tb_(app.toolbox) {}
+  explicit SortMenu(IndexContext app) : app_(app), tb_(app.toolbox) {}
   void run();
 
  private:
@@ -51,7 +52,7 @@ class SortMenu {
     tb_.buttonReleases(1);
   }
 
-  App& app_;
+  IndexContext app_;
   Toolbox& tb_;
   std::vector<int> levels_;
 };
@@ -248,7 +249,7 @@ void SortMenu::run() {
 
 }  // namespace
 
-Next runSortModule(App& app, int code) {
+Next runSortModule(IndexContext app, int code) {
   if (code == kLockTopCode) {
     std::string& text = app.catalog.lockTopLine;
     int stored = 1;

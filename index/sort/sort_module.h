@@ -12,8 +12,9 @@
 #include <cstddef>
 #include <vector>
 
-#include "frame/state/app.h"
+#include "frame/state/next.h"
 #include "frame/state/request_codes.h"
+#include "index/index_context.h"
 
 namespace vlm {
 
@@ -23,7 +24,7 @@ inline constexpr int kMaxSortLevels = 10;
 // record 41; any other code opens the sort menu. (Code 200, the catalog rename, is wired by
 // the program to the catalog utilities.) After the menu the caller reloads the catalog
 // (kReload); after code 100 only the setting changed (kKeyLoop).
-Next runSortModule(App& app, int code);
+Next runSortModule(IndexContext app, int code);
 
 enum class SortOutcome {
   kDone,    // every level sorted; the chain is in force
@@ -45,11 +46,11 @@ struct SortMemory {
 // Sorts the open catalog by the lines of `levels` (level 1, the most significant, first),
 // drawing its progress on the screen. Blank texts go to the front of the chain when
 // includeBlanks is false. The catalog keeps its old chain until the new one is complete.
-SortOutcome sortCatalog(App& app, const std::vector<int>& levels, bool includeBlanks,
+SortOutcome sortCatalog(IndexContext app, const std::vector<int>& levels, bool includeBlanks,
                         const SortMemory& memory = {});
 
 // Clears the sort: chain flag 0, level records 29-38 code 0.
-void clearSort(App& app);
+void clearSort(IndexContext app);
 
 }  // namespace vlm
 

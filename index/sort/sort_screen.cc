@@ -8,7 +8,7 @@
 
 namespace vlm {
 
-SortScreen::SortScreen(App& app) : app_(app) {}
+SortScreen::SortScreen(IndexContext app) : app_(app) {}
 
 int SortScreen::textAttr() const {
   return Toolbox::makeAttribute(app_.state.colours.textFore, app_.state.colours.textBack);
@@ -18,7 +18,7 @@ int SortScreen::reverseAttr() const {
   return Toolbox::makeAttribute(app_.state.colours.textBack, app_.state.colours.textFore);
 }
 
-void programSortKeys(App& app) {
+void programSortKeys(IndexContext app) {
   platform::FunctionKeyTable t{};
   for (int i = 0; i < 9; ++i)
     t[static_cast<size_t>(i)] = std::string(1, static_cast<char>(171 + i));

@@ -5,14 +5,14 @@
 #include <cstdint>
 #include <string_view>
 
-#include "frame/state/app.h"
+#include "index/index_context.h"
 #include "platform/poll_clock.h"
 
 namespace vlm {
 
 class SortScreen {
  public:
-  explicit SortScreen(App& app);
+  explicit SortScreen(IndexContext app);
 
   enum class KeyCheck { kContinue, kLeave };
 
@@ -52,7 +52,7 @@ class SortScreen {
   int textAttr() const;
   int reverseAttr() const;
 
-  App& app_;
+  IndexContext app_;
   platform::PollClock poll_;         // looks at the keyboard
   platform::PollClock numberClock_;  // writes out the entry numbers
   int entryColumn_ = 54;
@@ -60,7 +60,7 @@ class SortScreen {
 };
 
 // Programs F1..F9 to deliver 171..179 and F10 ESC, as every sort screen reads them.
-void programSortKeys(App& app);
+void programSortKeys(IndexContext app);
 
 }  // namespace vlm
 

@@ -16,6 +16,7 @@
 #include "index/sort/sort_module.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
+#include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
 namespace vlm {

@@ -1,4 +1,4 @@
-#include "frame/input_wait.h"
+#include "frame/toolbox/input_wait.h"
 
 #include "frame/toolbox/toolbox.h"
 

@@ -1,6 +1,6 @@
 // Waiting for the user on the main screen's dialogs: a key or a mouse button.
-#ifndef VLM_FRAME_INPUT_WAIT_H_
-#define VLM_FRAME_INPUT_WAIT_H_
+#ifndef VLM_FRAME_TOOLBOX_INPUT_WAIT_H_
+#define VLM_FRAME_TOOLBOX_INPUT_WAIT_H_
 
 #include <string>
 
@@ -22,4 +22,4 @@ std::string waitKeyOrClick(Toolbox& tb, int* button = nullptr);
 
 }  // namespace vlm
 
-#endif  // VLM_FRAME_INPUT_WAIT_H_
+#endif  // VLM_FRAME_TOOLBOX_INPUT_WAIT_H_

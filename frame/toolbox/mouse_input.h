@@ -1,14 +1,14 @@
 // Mouse presses as the utility screens take them: one look at the driver's press count per
 // poll, without asking the device again, so that each poll sees the presses in the order
 // they came.
-#ifndef VLM_UTILITIES_MOUSE_INPUT_H_
-#define VLM_UTILITIES_MOUSE_INPUT_H_
+#ifndef VLM_FRAME_TOOLBOX_MOUSE_INPUT_H_
+#define VLM_FRAME_TOOLBOX_MOUSE_INPUT_H_
 
 #include <string>
 
 #include "frame/toolbox/toolbox.h"
 
-namespace vlm::utilities {
+namespace vlm {
 
 // Presses of a button (0 left, 1 right) since the last call and where the last one was, in
 // pixels; 0 without a mouse.
@@ -46,6 +46,6 @@ inline bool pressedOn(const UserInput& in, int row, int column) {
   return in.key.empty() && in.button == 0 && in.row == row && in.column == column;
 }
 
-}  // namespace vlm::utilities
+}  // namespace vlm
 
-#endif  // VLM_UTILITIES_MOUSE_INPUT_H_
+#endif  // VLM_FRAME_TOOLBOX_MOUSE_INPUT_H_

@@ -1,6 +1,6 @@
 // What the main screen keeps for the whole run: the menu texts loaded from the help file.
-#ifndef VLM_FRAME_FRAME_STATE_H_
-#define VLM_FRAME_FRAME_STATE_H_
+#ifndef VLM_FRAME_STATE_FRAME_STATE_H_
+#define VLM_FRAME_STATE_FRAME_STATE_H_
 
 #include "frame/state/screen_config.h"
 
@@ -13,4 +13,4 @@ struct FrameState {
 
 }  // namespace vlm
 
-#endif  // VLM_FRAME_FRAME_STATE_H_
+#endif  // VLM_FRAME_STATE_FRAME_STATE_H_

@@ -2,16 +2,15 @@
 // program fills from the module that owns it (programs/vlm_main.cc); a hook left empty does
 // nothing and control goes back to the key loop, so the frame runs with whatever modules
 // exist. Every hook returns where control goes next.
-#ifndef VLM_FRAME_ACTIONS_H_
-#define VLM_FRAME_ACTIONS_H_
+#ifndef VLM_FRAME_STATE_ACTIONS_H_
+#define VLM_FRAME_STATE_ACTIONS_H_
 
 #include <functional>
 #include <string>
 
-namespace vlm {
+#include "frame/state/next.h"
 
-struct App;
-enum class Next;
+namespace vlm {
 
 // The walk a report belongs to: it decides what the report asks for and prints first.
 enum class ReportWalk {
@@ -41,39 +40,39 @@ struct MenuSettings {
 };
 
 struct Actions {
-  using Action = std::function<Next(App&)>;
-  using CodedAction = std::function<Next(App&, int)>;
-  using KeyAction = std::function<Next(App&, const std::string&)>;
+  using Action = std::function<Next()>;
+  using CodedAction = std::function<Next(int)>;
+  using KeyAction = std::function<Next(const std::string&)>;
 
   // --- The catalog and the program's life ---
-  std::function<CatalogView(App&)> catalogView;
-  std::function<MenuSettings(App&)> menuSettings;
+  std::function<CatalogView()> catalogView;
+  std::function<MenuSettings()> menuSettings;
   // True while the quick view shows (the mode label is then left alone).
-  std::function<bool(App&)> quickViewActive;
+  std::function<bool()> quickViewActive;
   // Reload: the main-screen state, the settings and the catalog read again. Restart: the
   // same, after the screen configuration is set up again.
-  std::function<void(App&)> reload;
-  std::function<void(App&)> restart;
+  std::function<void()> reload;
+  std::function<void()> restart;
   // Closes every file and index before the program ends.
-  std::function<void(App&)> endProgram;
+  std::function<void()> endProgram;
   // The problem screen for a run-time error code; returns false when the user chose to end
   // the program there.
-  std::function<bool(App&, int)> problemReport;
+  std::function<bool(int)> problemReport;
 
   // --- The entry screen ---
-  std::function<void(App&)> drawForm;
-  std::function<void(App&)> drawInsertIndicator;
-  std::function<void(App&)> loadCurrentEntry;  // mode 1: the saved entry shown
-  std::function<void(App&)> repairEntryCount;
-  std::function<void(App&, int, int)> setEditPosition;  // row, column
-  std::function<void(App&)> placeCursor;                // cursor to the edit position
+  std::function<void()> drawForm;
+  std::function<void()> drawInsertIndicator;
+  std::function<void()> loadCurrentEntry;  // mode 1: the saved entry shown
+  std::function<void()> repairEntryCount;
+  std::function<void(int, int)> setEditPosition;  // row, column
+  std::function<void()> placeCursor;              // cursor to the edit position
   CodedAction extendedKey;  // scan code of an extended key the frame does not take
   Action tab;
   Action enter;
   Action backspace;
   KeyAction typeCharacter;
-  std::function<Next(App&, int, int)> clickForm;  // row, column
-  KeyAction entryModeKey;                         // keys of modes 0 and 1
+  std::function<Next(int, int)> clickForm;  // row, column
+  KeyAction entryModeKey;                   // keys of modes 0 and 1
 
   Action saveEntry;
   Action previousEntry;
@@ -98,9 +97,9 @@ struct Actions {
   Action continueOutput;  // one step of a listing sent to a device
   Action continueWalk;    // Search, continue: the running walk's next step
   // After a save while an index walk shows the entry: the walk's index position back.
-  std::function<void(App&)> restoreIndexPosition;
-  std::function<void(App&)> stopListing;  // F9 while listing: restart the sort chain walk
-  KeyAction searchModeKey;                // keys of modes 4-9 and 12
+  std::function<void()> restoreIndexPosition;
+  std::function<void()> stopListing;  // F9 while listing: restart the sort chain walk
+  KeyAction searchModeKey;            // keys of modes 4-9 and 12
   Action quickViewBrowser;
   CodedAction quickViewPage;  // the key, kMainF1 or kMainF2
 
@@ -112,31 +111,31 @@ struct Actions {
   // --- Report output, filled by the report module and called by the walks ---
   // The report's start for the current destination; false when the user cancelled it
   // (ESC at the title prompt), and then nothing was output.
-  std::function<bool(App&, ReportWalk)> startReport;
+  std::function<bool(ReportWalk)> startReport;
   // One block for the entry last loaded, to the printer (2, 3, 7) or the report file (4).
-  std::function<void(App&)> outputEntry;
+  std::function<void()> outputEntry;
   // The totals and the end of the report.
-  std::function<void(App&)> finishReport;
+  std::function<void()> finishReport;
   // The running totals: an entry loaded and shown adds to them; the column beside the form.
-  std::function<void(App&)> accumulateEntry;
-  std::function<void(App&)> showTotals;
-  std::function<void(App&)> clearTotals;
+  std::function<void()> accumulateEntry;
+  std::function<void()> showTotals;
+  std::function<void()> clearTotals;
 
   // The dBase table destination (5): started with a walk, a record per entry output,
   // closed on every way out of the walk. startDbaseOutput is false when the table could not
   // be made (its status was shown).
-  std::function<bool(App&)> startDbaseOutput;
-  std::function<void(App&)> writeDbaseEntry;
-  std::function<void(App&)> finishDbaseOutput;
+  std::function<bool()> startDbaseOutput;
+  std::function<void()> writeDbaseEntry;
+  std::function<void()> finishDbaseOutput;
   // The quick view destination (6): collecting starts with the walk, every match or listed
   // entry is added (false when the capacity is reached: the walk is abandoned and the list
   // shown), and the list is browsed when the walk ends.
-  std::function<void(App&)> openQuickView;
-  std::function<bool(App&, int)> addToQuickView;  // the entry number
+  std::function<void()> openQuickView;
+  std::function<bool(int)> addToQuickView;  // the entry number
   Action showQuickViewList;
   // A walk that ends without its list (abandoned, or turned into a new entry) turns the
   // quick view off: the list file is closed and removed.
-  std::function<void(App&)> endQuickView;
+  std::function<void()> endQuickView;
 
   // --- Reports ---
   Action printEntry;
@@ -159,4 +158,4 @@ struct Actions {
 
 }  // namespace vlm
 
-#endif  // VLM_FRAME_ACTIONS_H_
+#endif  // VLM_FRAME_STATE_ACTIONS_H_

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "catalog/entry_screen.h"
-#include "frame/state/app.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "report/report_output.h"
 #include "report/totals.h"
 #include "tests/support/catalog_builder.h"
@@ -19,8 +19,8 @@ int main() {
   std::unique_ptr<platform::Printer> printer = platform::printerFromEnvironment();
   platform::Platform machine{rig.console, rig.files, *printer, rig.commands};
   App app(machine);
-  app.actions.accumulateEntry = accumulateEntry;
-  app.actions.problemReport = [](App&, int code) {
+  app.actions.accumulateEntry = [&app] { accumulateEntry(app); };
+  app.actions.problemReport = [](int code) {
     std::fprintf(stderr, "the printer failed (error %d)\n", code);
     return false;
   };

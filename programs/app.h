@@ -1,17 +1,20 @@
 // The running program: the machine, the toolbox and every piece of state the main module
-// owns for the whole run. Each module keeps its own state struct in its own header; the
-// App holds one of each and is handed to module operations by reference.
-#ifndef VLM_FRAME_STATE_APP_H_
-#define VLM_FRAME_STATE_APP_H_
+// owns for the whole run. Each module keeps its own state struct in its own folder; the
+// App holds one of each. No module sees the App: each takes a context of the parts it
+// uses (EntryContext, SearchContext, ShellContext, ...), made from the App where the hooks
+// are wired.
+#ifndef VLM_PROGRAMS_APP_H_
+#define VLM_PROGRAMS_APP_H_
 
 #include "catalog/entry_state.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
-#include "frame/actions.h"
 #include "frame/fields/lock_indicators.h"
-#include "frame/frame_state.h"
 #include "frame/settings_file.h"
+#include "frame/state/actions.h"
+#include "frame/state/frame_state.h"
+#include "frame/state/next.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
@@ -26,17 +29,6 @@
 #include "search/search_state.h"
 
 namespace vlm {
-
-// Where control goes after an action. The one key loop reads it; no screen calls the main
-// screen itself, so a long session keeps a flat stack.
-enum class Next {
-  kKeyLoop,       // straight back to the key loop
-  kRedrawKeyBar,  // redraw row 25 and reprogram the function keys, then the key loop
-  kMainScreen,    // full redraw of the main screen
-  kReload,        // main-screen state, settings and catalog read again, then the main screen
-  kRestart,       // the same after the screen set-up (after a format change or a rename)
-  kQuit,          // end the program
-};
 
 struct App {
   explicit App(platform::Platform& p) : platform(p), toolbox(p) {}
@@ -71,4 +63,4 @@ struct App {
 
 }  // namespace vlm
 
-#endif  // VLM_FRAME_STATE_APP_H_
+#endif  // VLM_PROGRAMS_APP_H_
