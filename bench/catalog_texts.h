@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "index/test_catalog.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm::bench {
 
@@ -25,10 +25,13 @@ class CatalogTexts {
 
  public:
   // Line lengths: 30 + 20 + 4 + 10 + 50 + 18, with status and links 148 bytes an entry.
-  static TestCatalog shape(int32_t entries) {
-    TestCatalog c;
-    c.lines = {{"TITLE", 3, 30}, {"DIRECTOR", 3, 20}, {"YEAR", 2, 4},
-               {"GENRE", 2, 10}, {"NOTES", 2, 50},    {"PICTURE", 2, 18}};
+  static CatalogShape shape(int32_t entries) {
+    CatalogShape c = catalogShape({{"TITLE", 3, 30},
+                                   {"DIRECTOR", 3, 20},
+                                   {"YEAR", 2, 4},
+                                   {"GENRE", 2, 10},
+                                   {"NOTES", 2, 50},
+                                   {"PICTURE", 2, 18}});
     c.entryCount = entries;
     return c;
   }

@@ -15,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "catalog/files/catalog_description.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "utilities/copy_entries.h"
 #include "utilities/eliminate_deleted.h"
@@ -90,8 +90,8 @@ double timeCopy(vlm::platform::HeadlessPlatform& machine, int32_t n) {
   Clock::time_point start = Clock::now();
   CatalogSide from = readCatalogSide(machine.files, "MASTER");
   CatalogSide to = makeNewTarget(machine.files, "COPY", from.title, from.length);
-  EntryAppender appender(machine.path("COPY" + std::string(kWorkEntriesExtension)), to.length,
-                         to.recordLength, to.count);
+  EntryAppender appender(machine.path(workFileName("COPY.DAT")), to.length, to.recordLength,
+                         to.count);
   CopyJob job;
   job.sourcePath = machine.path("MASTER.DAT");
   job.sourceLength = from.length;
@@ -110,17 +110,13 @@ double timeCopy(vlm::platform::HeadlessPlatform& machine, int32_t n) {
 int main(int argc, char** argv) {
   int32_t n = argc > 1 ? static_cast<int32_t>(std::atol(argv[1])) : 1000000;
   vlm::platform::HeadlessPlatform machine;
-  vlm::TestCatalog shape;
+  vlm::CatalogShape shape;
   const char* titles[] = {"TITLE", "STARRING", "CATEGORY", "YEAR", "DIRECTOR", "SHELF", "NOTES"};
-  for (size_t i = 0; i < std::size(kLengths); ++i)
-    shape.lines.push_back({titles[i], 2, kLengths[i]});
+  for (size_t i = 0; i < std::size(kLengths); ++i) shape.lines[i + 1] = {titles[i], 2, kLengths[i]};
   shape.entryCount = n;
   shape.text = [](int32_t e, int line) { return std::to_string(e * 7 + line) + " TEXT"; };
   shape.status = [](int32_t e) { return e % 10 == 0 ? 9 : 2; };
-  if (!vlm::writeTestCatalog(machine.path("MASTER.SET"), machine.path("MASTER.DAT"), shape).ok()) {
-    std::printf("could not write the catalog\n");
-    return 1;
-  }
+  if (!vlm::bench::writeBenchCatalog(machine.files, "MASTER", shape)) return 1;
   // A first cp brings the file into the page cache, as it is for every timed step after.
   timeCp(machine.path("MASTER.DAT"), machine.path("WARM.DAT"), false);
   double cp =

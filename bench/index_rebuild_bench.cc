@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "bench/catalog_texts.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
 #include "index/rebuild_indexes.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -95,12 +95,9 @@ int main(int argc, char** argv) {
               "sqlite p", "ratio", "us/key", "B/key", "peak MB", "after MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
-    vlm::TestCatalog shape = CatalogTexts::shape(n);
+    vlm::CatalogShape shape = CatalogTexts::shape(n);
     shape.text = [](int32_t e, int line) { return CatalogTexts::text(e, line); };
-    if (!vlm::writeTestCatalog(machine.path("BENCH.SET"), machine.path("BENCH.DAT"), shape).ok()) {
-      std::printf("could not write the catalog\n");
-      return 1;
-    }
+    if (!vlm::bench::writeBenchCatalog(machine.files, "BENCH", shape)) return 1;
     SqliteTimes sqlite =
         std::getenv("REBUILD_BENCH_OURS") ? SqliteTimes{} : sqliteIndexSeconds(machine.folder(), n);
 

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "catalog/entry_hooks.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
 #include "index/rebuild_indexes.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 #include "report/report_hooks.h"
@@ -60,15 +60,10 @@ int main(int argc, char** argv) {
   std::printf("%10s %11s %9s %8s %12s\n", "entries", "listing s", "sort s", "ratio", "growth MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
-    vlm::TestCatalog shape;
-    shape.lines = {{"TITLE", 3, kTitleLength}, {"NOTES", 2, 30}};
+    vlm::CatalogShape shape = vlm::catalogShape({{"TITLE", 3, kTitleLength}, {"NOTES", 2, 30}});
     shape.entryCount = n;
     shape.text = [](int32_t e, int line) { return line == 1 ? title(e) : std::string("notes"); };
-    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
-             .ok()) {
-      std::printf("could not write the catalog\n");
-      return 1;
-    }
+    if (!vlm::bench::writeBenchCatalog(machine.files, "CATALOG", shape)) return 1;
     {
       std::ofstream out(machine.path("titles.txt"));
       for (int32_t e = 1; e <= n; ++e) out << title(e) << '\n';

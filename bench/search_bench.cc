@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/main_screen.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 #include "search/sequential_search.h"
@@ -67,16 +67,12 @@ int main(int argc, char** argv) {
               "/sqlite", "/cat", "growth MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
-    vlm::TestCatalog shape;
+    vlm::CatalogShape shape;
     for (int i = 0; i < 5; ++i)
-      shape.lines.push_back({std::string("LINE") + kColumns[i], 2, kLengths[i]});
+      shape.lines[static_cast<size_t>(i + 1)] = {std::string("LINE") + kColumns[i], 2, kLengths[i]};
     shape.entryCount = n;
     shape.text = lineText;
-    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
-             .ok()) {
-      std::printf("could not write the catalog\n");
-      return 1;
-    }
+    if (!vlm::bench::writeBenchCatalog(machine.files, "CATALOG", shape)) return 1;
 
     // The same texts in an SQLite table.
     std::string csv = machine.path("texts.csv");

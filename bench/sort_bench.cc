@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "bench/catalog_texts.h"
 #include "catalog/files/open_catalog.h"
 #include "index/sort/sort_module.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 
@@ -59,13 +59,9 @@ int main(int argc, char** argv) {
               "parallel1", "ratio", "peak MB", "after MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
-    vlm::TestCatalog shape = CatalogTexts::shape(n);
+    vlm::CatalogShape shape = CatalogTexts::shape(n);
     shape.text = [](int32_t e, int line) { return CatalogTexts::text(e, line); };
-    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
-             .ok()) {
-      std::printf("could not write the catalog\n");
-      return 1;
-    }
+    if (!vlm::bench::writeBenchCatalog(machine.files, "CATALOG", shape)) return 1;
     for (const std::vector<int>& levels : {std::vector<int>{1}, std::vector<int>{2, 1}}) {
       std::string keys = machine.path("keys.txt");
       writeKeys(keys, n, levels);

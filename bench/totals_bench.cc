@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 #include "report/totals.h"
@@ -76,17 +76,12 @@ int main(int argc, char** argv) {
       std::snprintf(buf, sizeof buf, "%ld.%02ld", cents / 100, cents % 100);
       texts[static_cast<size_t>(i)] = buf;
     }
-    vlm::TestCatalog shape;
-    shape.lines = {{"NAME", 2, 20}, {"PRICE", 4, 8}};
+    vlm::CatalogShape shape = vlm::catalogShape({{"NAME", 2, 20}, {"PRICE", 4, 8}});
     shape.entryCount = n;
     shape.text = [&](int32_t e, int line) {
       return line == 1 ? std::string("ABCDEFGHIJKLMNOPQRST") : texts[static_cast<size_t>(e - 1)];
     };
-    if (!vlm::writeTestCatalog(machine.path("CATALOG.SET"), machine.path("CATALOG.DAT"), shape)
-             .ok()) {
-      std::printf("could not write the catalog\n");
-      return 1;
-    }
+    if (!vlm::bench::writeBenchCatalog(machine.files, "CATALOG", shape)) return 1;
     double sqlSum = 0;
     double sql = sqliteSeconds(values, &sqlSum);
     catSeconds(machine.path("CATALOG.DAT"));  // the file in the page cache for all three

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "catalog/catalog_builder.h"
 #include "catalog/entry_hooks.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
@@ -21,6 +20,7 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm::testing {
 

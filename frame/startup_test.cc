@@ -11,6 +11,7 @@
 #include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {
@@ -277,11 +278,9 @@ TEST(CatalogFileNames, SetAndDatAreCutAtTheFirstSpaceOrDot) {
 }
 
 TEST_F(StartupTest, OpenCatalogReadsTheCatalogAndRunsTheHooksInOrder) {
-  std::string dat(54, '\0');
-  dat.replace(0, 4, std::string("\x00\x00\x40\x82", 4));  // 3 entries
-  dat[4] = 20;                                            // line 1: 20 characters
-  dat[46] = 54;
-  rig.writeFile("CATALOG.DAT", dat);
+  CatalogShape shape = catalogShape({{"", 0, 20}});  // line 1: 20 characters
+  shape.headerCount = 3;                             // 3 entries, none written
+  rig.writeFile("CATALOG.DAT", entriesFileBytes(shape));
   startProgram(app, "", hooks);
   EXPECT_EQ(app.catalog.entryCount, 3);
   EXPECT_TRUE(app.catalog.hasFormat);

@@ -8,9 +8,9 @@
 namespace vlm {
 namespace {
 
-TestCatalog books(int32_t entries = 0) {
-  TestCatalog c;
-  c.lines = {{"TITLE", 3, 30}, {"YEAR", 2, 4}, {"PRICE", 5, 10}, {"SHELF", 3, 1}};
+CatalogShape books(int32_t entries = 0) {
+  CatalogShape c =
+      catalogShape({{"TITLE", 3, 30}, {"YEAR", 2, 4}, {"PRICE", 5, 10}, {"SHELF", 3, 1}});
   c.entryCount = entries;
   c.text = [](int32_t e, int line) {
     return "Entry " + std::to_string(e) + "/" + std::to_string(line);
@@ -44,8 +44,8 @@ TEST(OpenCatalogIndexes, MissingIndexesAreCreatedEmptyAndOpened) {
 
 TEST(OpenCatalogIndexes, ACatalogWithoutIndexedLinesOpensNothing) {
   IndexRig rig;
-  TestCatalog c = books();
-  for (auto& line : c.lines) line.code = 2;
+  CatalogShape c = books();
+  for (int line = 1; line <= 4; ++line) c.lines[static_cast<size_t>(line)].code = 2;
   rig.make(c);
   EXPECT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
             IndexOpenResult::kOpened);

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "frame/state/next.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {
@@ -15,11 +15,10 @@ TEST(IndexActions, MakeNewIndexesRebuildsTheLoadedCatalog) {
   App app(machine.platform);
   app.state.catalogName = "TAPES";
   app.state.dataFileName = "TAPES.DAT";
-  TestCatalog shape;
-  shape.lines = {{"TITLE", 3, 20}};
+  CatalogShape shape = catalogShape({{"TITLE", 3, 20}});
   shape.entryCount = 3;
   shape.text = [](int32_t e, int) { return e == 2 ? "Alien" : "Zulu"; };
-  ASSERT_TRUE(writeTestCatalog(machine.path("TAPES.SET"), machine.path("TAPES.DAT"), shape).ok());
+  writeCatalog(machine.files, "TAPES", shape);
   readCatalog(app.catalogFiles, machine.files, "TAPES.SET", "TAPES.DAT", app.catalog);
   ASSERT_EQ(openIndexesOfCatalog(app), IndexOpenResult::kOpened);
 

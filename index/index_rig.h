@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 
@@ -23,12 +24,12 @@ struct IndexRig {
   CatalogDescription catalog;
   std::string name = "BOOKS";
 
-  void make(const TestCatalog& shape, const std::string& catalogName = "BOOKS") {
+  void make(const CatalogShape& shape, const std::string& catalogName = "BOOKS") {
     name = catalogName;
-    writeTestCatalog(machine.path(name + ".SET"), machine.path(name + ".DAT"), shape);
-    readCatalog(files, machine.files, name + ".SET", name + ".DAT", catalog);
+    writeCatalog(machine.files, name, shape);
+    readCatalog(files, machine.files, catalogFileNames(name).formatFileName, dataFile(), catalog);
   }
-  std::string dataFile() const { return name + ".DAT"; }
+  std::string dataFile() const { return catalogFileNames(name).dataFileName; }
 
   // The keys and record numbers of an open index, in order.
   std::vector<std::pair<std::string, double>> keys(int line) {

@@ -11,8 +11,7 @@ namespace vlm {
 namespace {
 
 TEST(RebuildFullDisk, EndsWithTheProblemReportAndLeavesTheCatalogAlone) {
-  TestCatalog c;
-  c.lines = {{"TITLE", 3, 30}, {"CODE", 5, 8}};
+  CatalogShape c = catalogShape({{"TITLE", 3, 30}, {"CODE", 5, 8}});
   c.entryCount = 3000;
   c.text = [](int32_t e, int line) {
     return (line == 1 ? "TITLE " : "") + std::to_string(e * 7919 % 3001);

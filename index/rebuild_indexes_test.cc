@@ -14,11 +14,10 @@ namespace {
 
 const char* const kTitles[] = {"Zebra", "apple", "(Zoo", "Apple", "", "Zebra", " Moon"};
 
-TestCatalog shelf(bool leadingSymbol = false) {
-  TestCatalog c;
-  c.lines = {{"TITLE", 3, 40}, {"NOTE", 2, 10}, {"GRADE", 5, 1}};
+CatalogShape shelf(bool leadingSymbol = false) {
+  CatalogShape c = catalogShape({{"TITLE", 3, 40}, {"NOTE", 2, 10}, {"GRADE", 5, 1}});
   c.entryCount = 7;
-  c.leadingSymbolFlag = leadingSymbol;
+  c.sortFlag = leadingSymbol;
   c.text = [](int32_t e, int line) -> std::string {
     if (line == 1) return kTitles[e - 1];
     if (line == 3) return e % 2 ? "A" : "B";
@@ -140,8 +139,8 @@ TEST_F(RebuildTest, ALeftClickOnTheYStarts) {
 }
 
 TEST_F(RebuildTest, ACatalogWithoutIndexedLinesReturnsAtOnce) {
-  TestCatalog c = shelf();
-  for (auto& line : c.lines) line.code = 2;
+  CatalogShape c = shelf();
+  for (int line = 1; line <= 3; ++line) c.lines[static_cast<size_t>(line)].code = 2;
   rig.make(c);
   rig.machine.console.key("y");
   EXPECT_EQ(rebuild(), RebuildResult::kDone);
@@ -149,7 +148,7 @@ TEST_F(RebuildTest, ACatalogWithoutIndexedLinesReturnsAtOnce) {
 }
 
 TEST_F(RebuildTest, AnEmptyCatalogGetsEveryIndexEmpty) {
-  TestCatalog c = shelf();
+  CatalogShape c = shelf();
   c.entryCount = 0;
   rig.make(c);
   rig.machine.console.key("y");
@@ -173,8 +172,7 @@ TEST_F(RebuildTest, AnIndexThatCannotBeMadeEndsTheRebuild) {
 // Keys are sorted in runs and merged; across runs, and with many equal keys, the index must
 // still list equal keys in entry order, and its pages be as full as with one run.
 TEST_F(RebuildTest, RunsOfSortedKeysGiveTheOrderOfAddingOneByOne) {
-  TestCatalog c;
-  c.lines = {{"NAME", 3, 3}};
+  CatalogShape c = catalogShape({{"NAME", 3, 3}});
   c.entryCount = 2000;
   c.text = [](int32_t e, int) { return std::string(1, static_cast<char>('A' + (e * 7919) % 5)); };
   rig.make(c);

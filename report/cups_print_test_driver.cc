@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <memory>
 
-#include "catalog/catalog_builder.h"
 #include "catalog/entry_screen.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 #include "report/report_output.h"
 #include "report/totals.h"
+#include "tests/support/catalog_builder.h"
 
 int main() {
   using namespace vlm;

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
 #include "report/report_format_file.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {

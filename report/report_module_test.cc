@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "catalog/catalog_builder.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {

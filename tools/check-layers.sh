@@ -12,7 +12,7 @@ status=0
 # The includes of the program code under a folder: "file:included".
 includes() {
   find "$@" \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' ! -name '*_test_driver.cc' ! -name '*_fuzzer.cc' \
-    ! -name '*test_rig.h' ! -name 'test_*.h' ! -name '*_test_util.*' ! -path '*/headless/*' \
+    ! -name '*test_rig.h' ! -name '*_test_util.*' ! -path '*/headless/*' \
     ! -path '*/testdata/*' | sort | while read -r f; do
     sed -n 's/^#include "\([^"]*\)".*/\1/p' "$f" | sed "s|^|$f:|"
   done

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "catalog/catalog_builder.h"
-#include "catalog/files/memo_file.h"
-#include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
 #include "platform/dos_files.h"
 #include "platform/fault.h"
 #include "report/report_format_file.h"
+#include "tests/support/catalog_builder.h"
 #include "tools/sample_pictures.h"
 
 namespace vlm {
@@ -151,6 +149,12 @@ CatalogShape sampleShape() {
     }
     s.entries.push_back(e);
   }
+  s.memos[1] = {
+      "Bought at the church fair in 1991, still in its original sleeve.",
+      "The last ten minutes have a little tracking noise; clean the heads first.",
+      "",
+      "Lent to the Harkers in March; came back with a new case.",
+  };
   s.nextFreeMemo = 2;
   return s;
 }
@@ -177,22 +181,6 @@ MacroTable sampleMacros() {
   set("ALT-A", "Adventure");
   for (auto& t : m.text) t.resize(kMacroLength, ' ');
   return m;
-}
-
-void writeSampleMemo(const platform::DosFiles& dos) {
-  dos.remove("CATALOG.MEM");
-  MemoFile memo;
-  memo.open(dos.hostPath("CATALOG.MEM"));
-  MemoLines lines;
-  const char* text[] = {
-      "Bought at the church fair in 1991, still in its original sleeve.",
-      "The last ten minutes have a little tracking noise; clean the heads first.",
-      "",
-      "Lent to the Harkers in March; came back with a new case.",
-  };
-  for (size_t i = 0; i < std::size(text); ++i) lines[i + 1] = text[i];
-  memo.write(1, lines);
-  memo.close();
 }
 
 // STANDARD.FMT: a block of three rows per tape, the last one left empty between tapes.
@@ -250,7 +238,6 @@ int run(const std::string& folder) {
   platform::DosFiles dos;
   CatalogShape shape = sampleShape();
   writeCatalog(dos, "CATALOG", shape);
-  writeSampleMemo(dos);
   if (!writeSamplePictures(folder)) return 1;
   dos.remove("CATALOG.MCR");
   if (!writeMacros(dos, "CATALOG.MCR", sampleMacros()).ok()) {

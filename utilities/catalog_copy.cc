@@ -1,5 +1,6 @@
 #include "utilities/catalog_copy.h"
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
 #include "index/catalog_indexes.h"
@@ -14,11 +15,12 @@ namespace vlm::utilities {
 void remakeIndexes(UtilityContext app, const std::string& catalog) {
   // A name with a digit is refused when its indexes are opened; its index file names could
   // be another catalog's.
-  if (catalogNameHasDigit(catalog + ".DAT")) return;
+  const CatalogFileNames own = catalogFileNames(catalog);
+  if (catalogNameHasDigit(own.dataFileName)) return;
   closeCatalogIndexes(app.indexes);
   OpenCatalog files;
   CatalogDescription description;
-  readCatalog(files, app.platform.files, catalog + ".SET", catalog + ".DAT", description);
+  readCatalog(files, app.platform.files, own.formatFileName, own.dataFileName, description);
   int16_t status = makeIndexesAnew(app.indexes.kit, description, files, catalog);
   files.close();
   if (status != 0) showIndexStatusWindow(app.toolbox, status);
@@ -64,10 +66,11 @@ Next runCatalogCopy(UtilityContext app, int code) {
     return Next::kReload;
   }
   screen.showCopying();
-  std::string targetPath = files.hostPath(target + (newTarget ? kWorkEntriesExtension : ".DAT"));
+  const std::string targetData = catalogFileNames(target).dataFileName;
+  std::string targetPath = files.hostPath(newTarget ? workFileName(targetData) : targetData);
   EntryAppender appender(targetPath, to.length, to.recordLength, to.count);
   CopyJob job;
-  job.sourcePath = files.hostPath(source + ".DAT");
+  job.sourcePath = files.hostPath(catalogFileNames(source).dataFileName);
   job.sourceLength = from.length;
   job.sourceRecordLength = from.recordLength;
   // A catalog copied onto itself copies the entries it had when copying began.

@@ -2,48 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "frame/startup.h"
 #include "frame/state/next.h"
 #include "index/index_names.h"
 #include "platform/keys.h"
+#include "tests/support/entries_read_back.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/maintenance_test_rig.h"
 
 namespace vlm::utilities {
 namespace {
 
-using testing::entriesFile;
-using testing::entryWith;
-using testing::formatFile;
 using testing::kEnterKey;
 using testing::kEscKey;
 using testing::kF6Key;
-using testing::readEntries;
-using testing::TestEntry;
-using testing::TestLine;
-
-std::array<int, 22> lengths(std::initializer_list<int> l) {
-  std::array<int, 22> a{};
-  int n = 1;
-  for (int v : l) a[static_cast<size_t>(n++)] = v;
-  return a;
-}
 
 // The format file records 1..21 as the copy writes them for a new target.
 std::string newFormat(const std::vector<std::string>& titles) {
-  std::vector<TestLine> lines;
-  for (int n = 1; n <= 21; ++n) {
+  CatalogShape shape;
+  shape.formatRecordCount = kLineCount;
+  for (int n = 1; n <= kLineCount; ++n) {
     size_t i = static_cast<size_t>(n - 1);
-    lines.push_back({i < titles.size() ? titles[i] : "NOT SET", 2});
+    shape.lines[static_cast<size_t>(n)] = {i < titles.size() ? titles[i] : "NOT SET", 2};
   }
-  return formatFile(lines);
+  return formatFileBytes(shape);
 }
 
 class CopyTest : public testing::MaintenanceRig {
  protected:
-  void writeCatalog(const std::string& name, const std::vector<TestLine>& lines,
-                    const std::array<int, 22>& length, const std::vector<TestEntry>& entries) {
-    rig.writeFile(name + ".SET", formatFile(lines));
-    rig.writeFile(name + ".DAT", entriesFile(length, entries));
+  void writeCatalog(const std::string& name, const CatalogShape& shape) {
+    vlm::writeCatalog(rig.files, name, shape);
   }
   // Types the source and the target (ESC leaves each pick list for the typed entry).
   void choose(const std::string& source, const std::string& target) {
@@ -56,19 +46,19 @@ class CopyTest : public testing::MaintenanceRig {
   bool reverseAt(int row, int column) { return rig.console.attrAt(row, column) == 0x70; }
 
   // Three entries, the second deleted, each with chain and memo numbers.
-  std::vector<TestEntry> threeEntries() {
-    std::vector<TestEntry> e = {entryWith("CASABLANCA", "1942"), entryWith("METROPOLIS", "1927", 9),
-                                entryWith("ZULU", "1964")};
+  std::vector<Entry> threeEntries() {
+    std::vector<Entry> e = {entryOf({"CASABLANCA", "1942"}), entryOf({"METROPOLIS", "1927"}, 9),
+                            entryOf({"ZULU", "1964"})};
     for (size_t i = 0; i < e.size(); ++i) {
       e[i].line[3] = "B" + std::to_string(i);
-      e[i].next = static_cast<double>(i + 2);
-      e[i].previous = static_cast<double>(i);
+      e[i].next = static_cast<int32_t>(i + 2);
+      e[i].previous = static_cast<int32_t>(i);
       e[i].memo = 7;
     }
     return e;
   }
   // The entries as a copy writes them: no chain, no memo.
-  static std::vector<TestEntry> copied(std::vector<TestEntry> e) {
+  static std::vector<Entry> copied(std::vector<Entry> e) {
     for (auto& t : e) t.next = t.previous = t.memo = 0;
     return e;
   }
@@ -76,8 +66,9 @@ class CopyTest : public testing::MaintenanceRig {
 
 TEST_F(CopyTest, IntoANewNameMakesTheCatalogWithTheSourceFormat) {
   // 10 + 5 + 4 characters: 17 + 19 is below 54, so the record length is 54.
-  auto len = lengths({10, 5, 4});
-  writeCatalog("SRC", {{"TITLE", 3}, {"YEAR", 2}, {"UNSET", 0}}, len, threeEntries());
+  CatalogShape src =
+      catalogShape({{"TITLE", 3, 10}, {"YEAR", 2, 5}, {"UNSET", 0, 4}}, threeEntries());
+  writeCatalog("SRC", src);
   choose("SRC", "NEW");
   rig.console.key(kF6Key);
   EXPECT_EQ(copy(), Next::kReload);
@@ -85,10 +76,11 @@ TEST_F(CopyTest, IntoANewNameMakesTheCatalogWithTheSourceFormat) {
 
   EXPECT_EQ(rig.readFile("NEW.SET"), newFormat({"TITLE", "YEAR"}))
       << "the source titles, every line a plain text line";
-  EXPECT_EQ(rig.readFile("NEW.DAT"), entriesFile(len, copied(threeEntries())));
+  EXPECT_EQ(rig.readFile("SRC.DAT"), entriesFileBytes(src)) << "the source is read";
+  src.entries = copied(src.entries);
+  EXPECT_EQ(rig.readFile("NEW.DAT"), entriesFileBytes(src));
   EXPECT_FALSE(rig.fileExists("NEW.SE$"));
   EXPECT_FALSE(rig.fileExists("NEW.DA$"));
-  EXPECT_EQ(rig.readFile("SRC.DAT"), entriesFile(len, threeEntries())) << "the source is read";
 
   EXPECT_EQ(text(1, 2, 10), "From - SRC");
   EXPECT_EQ(text(1, 46, 8), "To - NEW");
@@ -100,10 +92,55 @@ TEST_F(CopyTest, IntoANewNameMakesTheCatalogWithTheSourceFormat) {
   EXPECT_EQ(text(25, 30, 20), "  COPYING CATALOG   ");
 }
 
+// The target the user types names the files that opening that name later reads: the
+// program's own names for a catalog, a space or an extension of the name proper cut off.
+TEST_F(CopyTest, TheTypedTargetIsTheCatalogALaterOpenOfItsNameReads) {
+  ASSERT_TRUE(rig.files.makeDirectory("OLD.V1").ok());
+  std::filesystem::create_directories(rig.path("A/COLL"));
+  rig.files.mapDrive('A', rig.path("A"));
+  writeCatalog("SRC", catalogShape({{"TITLE", 2, 10}}, threeEntries()));
+  struct Case {
+    const char* typed;
+    const char* shown;  // the target as the copy screen names it
+    const char* dataFile;
+  } cases[] = {
+      {"NEW", "NEW", "NEW.DAT"},
+      {"A:\\COLL\\NEW", "A:\\COLL\\NEW", "A:\\COLL\\NEW.DAT"},
+      {"OLD.V1\\NEW", "OLD.V1\\NEW", "OLD.V1\\NEW.DAT"},  // a dot in a folder's name stays
+      {"NEW.CAT", "NEW", "NEW.DAT"},
+      {"MY CAT", "MY", "MY.DAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    choose("SRC", c.typed);
+    rig.console.key(kF6Key);
+    EXPECT_EQ(copy(), Next::kReload);
+    const std::string shown = std::string("To - ") + c.shown + "\xB2";
+    EXPECT_EQ(text(1, 46, static_cast<int>(shown.size())), shown);
+    ASSERT_TRUE(rig.files.exists(c.dataFile));
+
+    ProgramState later;
+    setCatalogFileNames(later, c.typed);
+    EXPECT_EQ(later.dataFileName, c.dataFile);
+    OpenCatalog files;
+    CatalogDescription catalog;
+    readCatalog(files, rig.files, later.formatFileName, later.dataFileName, catalog);
+    EXPECT_EQ(catalog.entryCount, 3);
+    EXPECT_EQ(catalog.lineTitle[1], "TITLE         ");
+    EXPECT_EQ(files.readEntry(1).line[1], "CASABLANCA");
+    files.close();
+    rig.files.remove(later.formatFileName);
+    rig.files.remove(later.dataFileName);
+  }
+  EXPECT_FALSE(rig.fileExists("MY CAT.DAT"));
+  EXPECT_FALSE(rig.fileExists("NEW.CAT.DAT"));
+}
+
 TEST_F(CopyTest, ALetterSwapsTheCurrentRowWithItsRow) {
-  auto len = lengths({6, 6, 6});
-  std::vector<TestEntry> one = {entryWith("FIRST", "SECOND")};
-  one[0].line[3] = "THIRD";
+  const CatalogShape one = catalogShape({{"ONE", 2, 6}, {"TWO", 2, 6}, {"THREE", 2, 6}},
+                                        {entryOf({"FIRST", "SECOND", "THIRD"})});
+  CatalogShape empty = one;
+  empty.entries.clear();
   struct Case {
     const char* keys;
     int highlighted;  // row of the current line
@@ -116,8 +153,8 @@ TEST_F(CopyTest, ALetterSwapsTheCurrentRowWithItsRow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
-    writeCatalog("SRC", {{"ONE", 2}, {"TWO", 2}, {"THREE", 2}}, len, one);
-    writeCatalog("TGT", {{"ONE", 2}, {"TWO", 2}, {"THREE", 2}}, len, {});
+    writeCatalog("SRC", one);
+    writeCatalog("TGT", empty);
     choose("SRC", "TGT");
     rig.console.type(c.keys).key(kF6Key);
     copy();
@@ -133,13 +170,14 @@ TEST_F(CopyTest, ALetterSwapsTheCurrentRowWithItsRow) {
 }
 
 TEST_F(CopyTest, AClickOnARowMovesThereAndAHeldClickSwaps) {
-  auto len = lengths({6, 6, 6});
-  std::vector<TestEntry> one = {entryWith("FIRST", "SECOND")};
-  one[0].line[3] = "THIRD";
+  const CatalogShape one = catalogShape({{"ONE", 2, 6}, {"TWO", 2, 6}, {"THREE", 2, 6}},
+                                        {entryOf({"FIRST", "SECOND", "THIRD"})});
+  CatalogShape empty = one;
+  empty.entries.clear();
   for (bool held : {false, true}) {
     SCOPED_TRACE(held ? "held" : "clicked");
-    writeCatalog("SRC", {{"ONE", 2}, {"TWO", 2}, {"THREE", 2}}, len, one);
-    writeCatalog("TGT", {{"ONE", 2}, {"TWO", 2}, {"THREE", 2}}, len, {});
+    writeCatalog("SRC", one);
+    writeCatalog("TGT", empty);
     choose("SRC", "TGT");
     // Row 5 is line C; the button goes up after the four ticks only when it is held.
     int x = 10 * 8, y = (5 - 1) * 8;
@@ -159,8 +197,8 @@ TEST_F(CopyTest, AClickOnARowMovesThereAndAHeldClickSwaps) {
 
 TEST_F(CopyTest, ALongerSourceLineIsMarkedAndCut) {
   std::string thirty = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
-  writeCatalog("SRC", {{"LONG", 2}, {"SHORT", 2}}, lengths({30, 5}), {entryWith(thirty, "XY")});
-  writeCatalog("TGT", {{"CUT", 2}, {"WIDE", 2}}, lengths({20, 9}), {});
+  writeCatalog("SRC", catalogShape({{"LONG", 2, 30}, {"SHORT", 2, 5}}, {entryOf({thirty, "XY"})}));
+  writeCatalog("TGT", catalogShape({{"CUT", 2, 20}, {"WIDE", 2, 9}}));
   choose("SRC", "TGT");
   rig.console.key(kF6Key);
   copy();
@@ -176,22 +214,20 @@ TEST_F(CopyTest, ALongerSourceLineIsMarkedAndCut) {
 }
 
 TEST_F(CopyTest, OntoItselfAppendsTheEntriesItHad) {
-  auto len = lengths({10, 5, 4});
-  writeCatalog("SRC", {{"TITLE", 2}}, len, threeEntries());
+  CatalogShape src = catalogShape({{"TITLE", 2, 10}, {"", 0, 5}, {"", 0, 4}}, threeEntries());
+  writeCatalog("SRC", src);
   choose("SRC", "SRC");
   rig.console.key(kF6Key);
   copy();
-  auto all = threeEntries();
-  for (auto& e : copied(threeEntries())) all.push_back(e);
-  EXPECT_EQ(rig.readFile("SRC.DAT"), entriesFile(len, all));
+  for (auto& e : copied(threeEntries())) src.entries.push_back(e);
+  EXPECT_EQ(rig.readFile("SRC.DAT"), entriesFileBytes(src));
   EXPECT_EQ(text(24, 55, 17), "        6 entries");
 }
 
 TEST_F(CopyTest, AppendingKeepsTheTargetAndRebuildsItsIndexes) {
-  writeCatalog("SRC", {{"TITLE", 2}}, lengths({10}),
-               {entryWith("DELTA"), entryWith("ALPHA"), entryWith("CHARLIE")});
-  std::vector<TestEntry> old = {entryWith("BRAVO"), entryWith("ECHO")};
-  writeCatalog("TGT", {{"NAME", 3}}, lengths({8}), old);
+  writeCatalog("SRC", catalogShape({{"TITLE", 2, 10}},
+                                   {entryOf({"DELTA"}), entryOf({"ALPHA"}), entryOf({"CHARLIE"})}));
+  writeCatalog("TGT", catalogShape({{"NAME", 3, 8}}, {entryOf({"BRAVO"}), entryOf({"ECHO"})}));
   rig.writeFile(indexFileName("TGT", 1), "stale");
   choose("SRC", "TGT");
   rig.console.key(kF6Key);
@@ -208,12 +244,15 @@ TEST_F(CopyTest, AppendingKeepsTheTargetAndRebuildsItsIndexes) {
 }
 
 TEST_F(CopyTest, ATargetWithoutAValidHeaderIsMadeAnewKeepingItsSettings) {
-  auto len = lengths({10, 5, 4});
-  writeCatalog("SRC", {{"TITLE", 2}, {"YEAR", 2}}, len, threeEntries());
+  CatalogShape src = catalogShape({{"TITLE", 2, 10}, {"YEAR", 2, 5}, {"", 0, 4}}, threeEntries());
+  writeCatalog("SRC", src);
   RecordBuffer report(16, 0);
   putText(report, 0, 14, "MYREPORT");
   putInt16(report, 14, 2);
-  rig.writeFile("TGT.SET", formatFile({{"OLD", 3}}, {{22, report}}));
+  CatalogShape old = catalogShape({{"OLD", 3}});
+  old.formatRecordCount = kLineCount;
+  old.formatRecords = {{kReportFormatRecord, report}};
+  rig.writeFile("TGT.SET", formatFileBytes(old));
   // Header with a record length of 20: not a catalog's.
   RecordBuffer header(54, 0);
   putInt16(header, 46, 20);
@@ -225,11 +264,12 @@ TEST_F(CopyTest, ATargetWithoutAValidHeaderIsMadeAnewKeepingItsSettings) {
   ASSERT_EQ(set.size(), 22u * 16);
   EXPECT_EQ(set.substr(0, 21 * 16), newFormat({"TITLE", "YEAR"}));
   EXPECT_EQ(set.substr(21 * 16), std::string(report.begin(), report.end()));
-  EXPECT_EQ(rig.readFile("TGT.DAT"), entriesFile(len, copied(threeEntries())));
+  src.entries = copied(src.entries);
+  EXPECT_EQ(rig.readFile("TGT.DAT"), entriesFileBytes(src));
 }
 
 TEST_F(CopyTest, AMissingSourceIsReportedAndChosenAgain) {
-  writeCatalog("SRC", {{"TITLE", 2}}, lengths({10}), {entryWith("ONLY")});
+  writeCatalog("SRC", catalogShape({{"TITLE", 2, 10}}, {entryOf({"ONLY"})}));
   rig.console.key(kEscKey).type("NOPE").key(kEnterKey);
   copy();
   EXPECT_TRUE(stoppedWaiting);
@@ -245,9 +285,9 @@ TEST_F(CopyTest, AMissingSourceIsReportedAndChosenAgain) {
 }
 
 TEST_F(CopyTest, EscWhileCopyingAsksAndYesKeepsTheEntriesCopied) {
-  std::vector<TestEntry> many;
-  for (int n = 1; n <= 1500; ++n) many.push_back(entryWith("E" + std::to_string(n)));
-  writeCatalog("SRC", {{"TITLE", 2}}, lengths({10}), many);
+  CatalogShape many = catalogShape({{"TITLE", 2, 10}});
+  for (int n = 1; n <= 1500; ++n) many.entries.push_back(entryOf({"E" + std::to_string(n)}));
+  writeCatalog("SRC", many);
   for (const char* answer : {"Y", "n"}) {
     SCOPED_TRACE(answer);
     rig.writeFile("NEW.DAT", "");
@@ -268,8 +308,9 @@ TEST_F(CopyTest, EscWhileCopyingAsksAndYesKeepsTheEntriesCopied) {
 }
 
 TEST_F(CopyTest, TheMouseOnTheKeyBar) {
-  auto len = lengths({10});
-  writeCatalog("SRC", {{"TITLE", 2}}, len, {entryWith("ONE")});
+  std::array<int, kLineCount + 1> len{};
+  len[1] = 10;
+  writeCatalog("SRC", catalogShape({{"TITLE", 2, 10}}, {entryOf({"ONE"})}));
   struct Case {
     int row, column, button;
     int copiedCount;

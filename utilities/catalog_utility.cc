@@ -105,7 +105,8 @@ void deleteCatalog(UtilityContext app, const std::string& name) {
     return;
   }
   tb.clearRectangle({19, 1, 23, 79}, attr);
-  int32_t count = readEntryCount(files, name + ".DAT");
+  const CatalogFileNames own = catalogFileNames(name);
+  int32_t count = readEntryCount(files, own.dataFileName);
   tb.printAtPos(
       20, 10, " THE " + name + " FILE CONTAINS" + formatNumber(count, " ########, ENTRIES"), attr);
   tb.printAtPos(22, 10, "Are you sure you want to delete this file (Y/N)? ", attr);
@@ -115,7 +116,6 @@ void deleteCatalog(UtilityContext app, const std::string& name) {
   bool yes = in.key.empty() ? pressedOn(in, 22, 53) : in.key == "Y" || in.key == "y";
   if (!yes) return;
 
-  const CatalogFileNames own = catalogFileNames(name);
   if (!files.remove(own.dataFileName).ok()) {
     refuse();
     return;

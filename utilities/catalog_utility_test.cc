@@ -6,17 +6,14 @@
 #include <functional>
 
 #include "frame/state/next.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
-#include "utilities/test_catalog.h"
+#include "tests/support/catalog_builder.h"
+#include "tests/support/settings_file_bytes.h"
 
 namespace vlm::utilities {
 namespace {
-
-using testing::entriesFile;
-using testing::formatFile;
-using testing::settingsFile;
-using testing::TestEntry;
 
 const std::string kEsc(1, key::kEsc);
 const std::string kEnter(1, key::kEnter);
@@ -57,11 +54,9 @@ class CatalogUtilityTest : public ::testing::Test {
   }
   // A catalog with `count` entries and line 1 (length 5) indexed.
   void writeCatalog(const std::string& name, int count) {
-    std::array<int, 22> len{};
-    len[1] = 5;
-    std::vector<TestEntry> entries(static_cast<size_t>(count));
-    rig.writeFile(name + ".DAT", entriesFile(len, entries));
-    rig.writeFile(name + ".SET", formatFile({{"TITLE", 3}}));
+    vlm::writeCatalog(rig.files, name,
+                      catalogShape({{"TITLE", 3, 5}},
+                                   std::vector<Entry>(static_cast<size_t>(count), entryOf({}))));
   }
 
   platform::HeadlessPlatform rig;
@@ -88,7 +83,7 @@ TEST_F(CatalogUtilityTest, WithoutCatalogFilesChoosingGoesStraightToTheTypedEntr
 }
 
 TEST_F(CatalogUtilityTest, EscAtTheTypedEntryLeavesTheSettingAlone) {
-  rig.writeFile("PELLMONT.SET", settingsFile("OLD", 2));
+  rig.writeFile("PELLMONT.SET", settingsFileBytes("OLD", 2));
   rig.console.key(kEsc);
   EXPECT_EQ(run(kChooseCatalog), Next::kReload);
   EXPECT_EQ(storedName(), "OLD");
@@ -105,7 +100,7 @@ class ChooseNames : public CatalogUtilityTest, public ::testing::WithParamInterf
 
 TEST_P(ChooseNames, CheckedInOrder) {
   const NameCase& c = GetParam();
-  rig.writeFile("PELLMONT.SET", settingsFile("BEFORE", 2));
+  rig.writeFile("PELLMONT.SET", settingsFileBytes("BEFORE", 2));
   rig.console.type(c.typed).key(kEnter);
   run(kChooseCatalog);
   if (*c.stored) {
@@ -133,8 +128,8 @@ TEST_F(CatalogUtilityTest, TooLongANameGetsTheNote) {
   // Only a name picked from a list in a long directory can pass 36 characters.
   std::string dir(31, 'D');
   ASSERT_TRUE(app.platform.files.makeDirectory(dir).ok());
-  writeCatalog(dir + "/BOOKS", 1);
-  rig.writeFile("PELLMONT.SET", settingsFile(dir + "\\BOOKS", 2));
+  writeCatalog(dir + "\\BOOKS", 1);
+  rig.writeFile("PELLMONT.SET", settingsFileBytes(dir + "\\BOOKS", 2));
   rig.console.key(kEnter);
   run(kChooseCatalog);
   EXPECT_EQ(text(21, 1, 41), "INVALID FILENAME. ENTER ANOTHER FILENAME.");
@@ -160,7 +155,7 @@ TEST_F(CatalogUtilityTest, PickListChoosesFromTheCatalogDirectory) {
 
 TEST_F(CatalogUtilityTest, FileListHasBareNamesAndSizes) {
   writeCatalog("BOOKS", 2);
-  rig.writeFile("PELLMONT.SET", settingsFile("BOOKS", 2));
+  rig.writeFile("PELLMONT.SET", settingsFileBytes("BOOKS", 2));
   FileList list = buildFileList(app, kChooseCatalog);
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.directory, "C:");
@@ -215,10 +210,7 @@ TEST_F(CatalogUtilityTest, DeleteAnswers) {
     platform::HeadlessPlatform r;
     App a{r.platform};
     a.toolbox.setMousePresent(true);
-    std::array<int, 22> len{};
-    len[1] = 5;
-    r.writeFile("BOOKS.DAT", entriesFile(len, {}));
-    r.writeFile("BOOKS.SET", formatFile({}));
+    vlm::writeCatalog(r.files, "BOOKS", catalogShape({{"", 0, 5}}));
     r.console.key(kEnter);
     c.answer(r.console);
     EXPECT_EQ(runCatalogUtility(a, kDeleteCatalog), Next::kReload) << c.name;
@@ -228,8 +220,7 @@ TEST_F(CatalogUtilityTest, DeleteAnswers) {
 }
 
 TEST_F(CatalogUtilityTest, DeletingAMissingFormatFileShowsTheWarningAndStops) {
-  std::array<int, 22> len{};
-  rig.writeFile("BOOKS.DAT", entriesFile(len, {}));
+  rig.writeFile("BOOKS.DAT", entriesFileBytes(CatalogShape{}));
   rig.writeFile("BOOKS.MCR", "m");
   rig.console.key(kEnter).key("y");
   run(kDeleteCatalog);
@@ -255,7 +246,7 @@ TEST_F(CatalogUtilityTest, DeletingATypedCatalogThatIsNotThere) {
 class RenameTest : public CatalogUtilityTest {
  protected:
   RenameTest() {
-    rig.writeFile("PELLMONT.SET", settingsFile("CATALOG", 2));
+    rig.writeFile("PELLMONT.SET", settingsFileBytes("CATALOG", 2));
     writeCatalog("CATALOG", 1);
     rig.writeFile("CATALOG.MCR", "macros");
     rig.writeFile("CATALOG.MEM", "memos");
@@ -280,12 +271,8 @@ TEST_F(RenameTest, RenamesTheFourFilesAndTheIndexesAndStoresTheName) {
 
 TEST_F(RenameTest, IndexesOfIndexedValueLinesMoveToo) {
   // Line 1 indexed text, line 2 indexed value, line 3 a value line without an index.
-  std::array<int, 22> len{};
-  len[1] = 5;
-  len[2] = 6;
-  len[3] = 6;
-  rig.writeFile("CATALOG.DAT", entriesFile(len, {}));
-  rig.writeFile("CATALOG.SET", formatFile({{"TITLE", 3}, {"PRICE", 5}, {"COST", 4}}));
+  vlm::writeCatalog(rig.files, "CATALOG",
+                    catalogShape({{"TITLE", 3, 5}, {"PRICE", 5, 6}, {"COST", 4, 6}}));
   rig.writeFile("CATALO03.NDX", "not an indexed line");
   rig.writeFile("CATALO02.NDX", "index of line 2");
   rig.console.type("BOOKS").key(kEnter);
@@ -300,7 +287,7 @@ TEST_F(RenameTest, IndexesOfIndexedValueLinesMoveToo) {
 TEST_F(RenameTest, TheDefaultCatalogRenamedIsTheOneOpenedNext) {
   // No name chosen yet: the program runs on CATALOG. After the rename the settings must
   // name the renamed catalog, or the next start would open an empty CATALOG.
-  rig.writeFile("PELLMONT.SET", settingsFile("", 0));
+  rig.writeFile("PELLMONT.SET", settingsFileBytes("", 0));
   rig.console.type("BOOKS").key(kEnter);
   EXPECT_EQ(rename(), Next::kRestart);
   EXPECT_EQ(storedName(), "BOOKS");

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/entries_header.h"
 #include "catalog/files/format_record.h"
 #include "frame/text/byte_fields.h"
@@ -50,11 +51,18 @@ size_t fieldsEnd(const LineLengths& length) {
 
 }  // namespace
 
+std::string workFileName(std::string_view fileName) {
+  std::string work(fileName);
+  if (!work.empty()) work.back() = '$';
+  return work;
+}
+
 CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view name) {
   CatalogSide side;
   side.name = std::string(name);
+  const CatalogFileNames own = catalogFileNames(name);
   std::vector<uint8_t> format =
-      readWhole(files.hostPath(side.name + ".SET"), kLineCount * kFormatRecordLength);
+      readWhole(files.hostPath(own.formatFileName), kLineCount * kFormatRecordLength);
   format.resize(kLineCount * kFormatRecordLength, 0);
   for (int n = 1; n <= kLineCount; ++n) {
     auto from = format.begin() + (n - 1) * kFormatRecordLength;
@@ -62,7 +70,7 @@ CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view na
     side.title[static_cast<size_t>(n)] =
         formatCode(r) > 1 ? formatTitle(r) : std::string(kNotSetTitle);
   }
-  RecordBuffer header = readWhole(files.hostPath(side.name + ".DAT"), kProvisionalRecordLength);
+  RecordBuffer header = readWhole(files.hostPath(own.dataFileName), kProvisionalRecordLength);
   header.resize(kProvisionalRecordLength, 0);
   EntriesHeader h = decodeHeader(header);
   for (int n = 1; n <= kLineCount; ++n) {
@@ -76,7 +84,7 @@ CatalogSide readCatalogSide(const platform::DosFiles& files, std::string_view na
 }
 
 int32_t entriesPresent(const platform::DosFiles& files, const CatalogSide& side) {
-  int64_t size = std::max<int64_t>(files.size(side.name + ".DAT"), 0);
+  int64_t size = std::max<int64_t>(files.size(catalogFileNames(side.name).dataFileName), 0);
   auto L = static_cast<int64_t>(side.recordLength);
   return static_cast<int32_t>(std::clamp<int64_t>((size + L - 1) / L - 1, 0, side.count));
 }
@@ -89,9 +97,9 @@ bool hasValidHeader(const CatalogSide& target) {
 CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view target,
                           const std::array<std::string, kLineCount + 1>& titles,
                           const LineLengths& lengths) {
-  std::string name(target);
+  const CatalogFileNames own = catalogFileNames(target);
   // Format file: records 1..21 anew, the settings records of an old one kept.
-  std::vector<uint8_t> format = readWhole(files.hostPath(name + ".SET"));
+  std::vector<uint8_t> format = readWhole(files.hostPath(own.formatFileName));
   if (format.size() < kLineCount * kFormatRecordLength) {
     format.resize(kLineCount * kFormatRecordLength, 0);
   }
@@ -102,7 +110,7 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
     std::copy(r.begin(), r.end(), format.begin() + (n - 1) * kFormatRecordLength);
   }
   platform::BinaryFile out;
-  std::string workFormat = files.hostPath(name + kWorkFormatExtension);
+  std::string workFormat = files.hostPath(workFileName(own.formatFileName));
   platform::raiseIfFailed(out.open(workFormat, platform::BinaryFile::Mode::kCreateTrunc),
                           "open " + workFormat);
   platform::raiseIfFailed(out.writeAt(0, format.data(), format.size()), "write " + workFormat);
@@ -114,13 +122,13 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
     length[static_cast<size_t>(n)] = std::clamp(lengths[static_cast<size_t>(n)], 0, kMaxLineLength);
   }
   int recordLength = recordLengthFor(length);
-  std::string workEntries = files.hostPath(name + kWorkEntriesExtension);
+  std::string workEntries = files.hostPath(workFileName(own.dataFileName));
   platform::raiseIfFailed(out.open(workEntries, platform::BinaryFile::Mode::kCreateTrunc),
                           "open " + workEntries);
   int64_t size = 0;
   {
     platform::BinaryFile old;
-    std::string oldPath = files.hostPath(name + ".DAT");
+    std::string oldPath = files.hostPath(own.dataFileName);
     if (old.open(oldPath, platform::BinaryFile::Mode::kReadOnly).ok()) {
       std::vector<uint8_t> block(kBlockBytes);
       for (;;) {
@@ -148,7 +156,7 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
   platform::raiseIfFailed(out.close(), "close " + workEntries);
 
   CatalogSide side;
-  side.name = name;
+  side.name = std::string(target);
   for (int n = 1; n <= kLineCount; ++n) {
     side.title[static_cast<size_t>(n)] = fitText(titles[static_cast<size_t>(n)], kTitleWidth);
   }
@@ -159,19 +167,18 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
 }
 
 void commitNewTarget(const platform::DosFiles& files, std::string_view target) {
-  std::string name(target);
-  for (const char* ext : {".SET", ".DAT"}) {
-    std::string work =
-        files.hostPath(name + (ext[1] == 'S' ? kWorkFormatExtension : kWorkEntriesExtension));
-    std::string real = files.hostPath(name + ext);
-    platform::raiseIfFailed(platform::commitReplacement(work, real), "rename " + work);
+  const CatalogFileNames own = catalogFileNames(target);
+  for (const std::string& name : {own.formatFileName, own.dataFileName}) {
+    std::string work = files.hostPath(workFileName(name));
+    platform::raiseIfFailed(platform::commitReplacement(work, files.hostPath(name)),
+                            "rename " + work);
   }
 }
 
 void removeWorkFiles(const platform::DosFiles& files, std::string_view target) {
-  std::string name(target);
-  files.remove(name + kWorkFormatExtension);
-  files.remove(name + kWorkEntriesExtension);
+  const CatalogFileNames own = catalogFileNames(target);
+  files.remove(workFileName(own.formatFileName));
+  files.remove(workFileName(own.dataFileName));
 }
 
 void writeHeaderCount(platform::BinaryFile& file, int32_t count) {

@@ -2,11 +2,12 @@
 // entries header say, a new target catalog made with a source's format, and entries
 // appended behind a target's last entry.
 //
-// Nothing is left half-written under a name the user opens. A new target is built under
-// work names beside its own files (<target>.SE$ and <target>.DA$) and renamed into place
-// only when complete; entries appended to an existing target go behind its counted entries
-// and are flushed to disk before the header's count is raised, so that at any moment the
-// target holds its old entries and a count that covers whole records only.
+// A catalog's files are the ones catalogFileNames gives for its name, the files the program
+// opens for that name. Nothing is left half-written under a name the user opens. A new
+// target is built under work names beside its own files (<target>.SE$ and <target>.DA$) and
+// renamed into place only when complete; entries appended to an existing target go behind its
+// counted entries and are flushed to disk before the header's count is raised, so that at any
+// moment the target holds its old entries and a count that covers whole records only.
 #ifndef VLM_UTILITIES_COPY_ENTRIES_H_
 #define VLM_UTILITIES_COPY_ENTRIES_H_
 
@@ -23,12 +24,13 @@
 
 namespace vlm::utilities {
 
-inline constexpr const char* kWorkFormatExtension = ".SE$";
-inline constexpr const char* kWorkEntriesExtension = ".DA$";
+// The work file a new target's file is built under, beside it: the file's name with the last
+// character of its extension replaced by "$" (BOOKS.SET gives BOOKS.SE$).
+std::string workFileName(std::string_view fileName);
 
 // One side of the copy screen: a catalog as its format file and entries header give it.
 struct CatalogSide {
-  std::string name;                                 // DOS name, no extension
+  std::string name;                                 // the catalog name, no extension
   std::array<std::string, kLineCount + 1> title{};  // [1..21], 14 characters
   LineLengths length{};                             // [1..21]; outside 1..64 read as 0
   int storedRecordLength = 0;                       // L as the header holds it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/files/catalog_file_names.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
@@ -18,15 +19,16 @@ int textAttribute(UtilityContext app) {
   return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
 }
 
-// The name of the new catalog: the table's, or the next DBASE- name while a catalog of the
-// wanted name exists, each time after the warning. False when the user left (ESC, a right
+// The name of the new catalog: the table's (cut at a space, as the program names a
+// catalog's files), or the next DBASE- name while a catalog of the wanted name exists, each
+// time after the warning. False when the user left (ESC, a right
 // click) or every letter was taken.
 bool chooseCatalogName(UtilityContext app, const std::string& table, std::string* name) {
   Toolbox& tb = app.toolbox;
   int attr = textAttribute(app);
-  std::string wanted = table;
+  std::string wanted = catalogBaseName(table);
   char letter = 'A';
-  while (app.platform.files.exists(wanted + ".DAT")) {
+  while (app.platform.files.exists(catalogFileNames(wanted).dataFileName)) {
     // 1,000 characters from row 2, column 1.
     tb.clearRectangle({2, 1, 13, 80}, attr);
     tb.clearRectangle({14, 1, 14, 40}, attr);
@@ -126,8 +128,8 @@ Next runDbaseImport(UtilityContext app) {
     return Next::kReload;
   }
   screen.showCopying();
-  EntryAppender appender(files.hostPath(catalog + kWorkEntriesExtension), target.length,
-                         target.recordLength, 0);
+  EntryAppender appender(files.hostPath(workFileName(catalogFileNames(catalog).dataFileName)),
+                         target.length, target.recordLength, 0);
   RecordBuffer active(4, 0);
   putSingle(active, 0, kStatusActive);
   std::string record, value;

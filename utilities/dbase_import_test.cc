@@ -6,21 +6,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "catalog/files/open_catalog.h"
+#include "frame/startup.h"
 #include "frame/state/next.h"
+#include "tests/support/entries_read_back.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/maintenance_test_rig.h"
 
 namespace vlm::utilities {
 namespace {
 
-using testing::entriesFile;
-using testing::formatFile;
 using testing::kEnterKey;
 using testing::kEscKey;
 using testing::kF6Key;
-using testing::readEntries;
-using testing::TestEntry;
-using testing::TestLine;
 
 const std::string kThirdParty = std::string(VLM_SOURCE_ROOT) + "/tests/data/third_party/dbase/";
 
@@ -69,12 +67,15 @@ class ImportTest : public testing::MaintenanceRig {
 
   // The format file of an imported catalog: the field names, then blank titles.
   static std::string importedFormat(const std::vector<std::string>& names) {
-    std::vector<TestLine> lines;
-    for (size_t i = 0; i < 21; ++i) lines.push_back({i < names.size() ? names[i] : "", 2});
-    return formatFile(lines);
+    CatalogShape shape;
+    shape.formatRecordCount = kLineCount;
+    for (size_t i = 0; i < kLineCount; ++i) {
+      shape.lines[i + 1] = {i < names.size() ? names[i] : "", 2};
+    }
+    return formatFileBytes(shape);
   }
-  static std::array<int, 22> lengths(std::initializer_list<int> l) {
-    std::array<int, 22> a{};
+  static std::array<int, kLineCount + 1> lengths(std::initializer_list<int> l) {
+    std::array<int, kLineCount + 1> a{};
     int n = 1;
     for (int v : l) a[static_cast<size_t>(n++)] = v;
     return a;
@@ -94,14 +95,12 @@ TEST_F(ImportTest, MixedFieldTypesArriveAsTheirStoredText) {
                            {"Deleted Tape", "1980", "   1.00", "19900102", "T"},
                            {"Brazil", "1985", "  -3.25", "        ", "?"},
                            {"Zulu", "1964", "   0.00", "19991231", "F"}};
-  std::vector<TestEntry> want;
-  for (auto& row : rows) {
-    TestEntry e;  // every record active, the deleted third one too
-    for (int i = 0; i < 5; ++i) e.line[static_cast<size_t>(i + 1)] = row[i];
-    want.push_back(e);
-  }
   // Lines 6 to 21 have length 0.
-  EXPECT_EQ(rig.readFile("MIXED.DAT"), entriesFile(lengths({25, 4, 7, 8, 1}), want));
+  CatalogShape want = catalogShape({{"", 0, 25}, {"", 0, 4}, {"", 0, 7}, {"", 0, 8}, {"", 0, 1}});
+  for (auto& row : rows) {  // every record active, the deleted third one too
+    want.entries.push_back(entryOf({row[0], row[1], row[2], row[3], row[4]}));
+  }
+  EXPECT_EQ(rig.readFile("MIXED.DAT"), entriesFileBytes(want));
   EXPECT_FALSE(rig.fileExists("MIXED.DA$"));
 
   EXPECT_EQ(text(1, 2, 26), "Importing From - MIXED.DBF");
@@ -129,6 +128,40 @@ TEST_F(ImportTest, AFieldLongerThan64BecomesA64CharacterLine) {
   EXPECT_EQ(text(5, 1, 24), "C  DESCRIPT          100");
   EXPECT_EQ(text(5, 48, 22), "DESCRIPT         64  \x11");
   EXPECT_EQ(rig.console.attrAt(5, 48) >> 4, 4);
+}
+
+// The new catalog is named as the program opens it: a later open of the name it shows reads
+// what the import wrote.
+TEST_F(ImportTest, TheNewCatalogIsTheOneALaterOpenOfItsNameReads) {
+  ASSERT_TRUE(rig.files.makeDirectory("OLD.V1").ok());
+  writeTable("OLD.V1\\ITEMS", {8}, {{"FIRST"}, {"SECOND"}});
+  writeTable("MY TAB", {8}, {{"FIRST"}, {"SECOND"}});
+  struct Case {
+    const char* table;
+    const char* catalog;
+  } cases[] = {
+      {"OLD.V1\\ITEMS", "OLD.V1\\ITEMS"},  // a dot in a folder's name stays
+      {"MY TAB", "MY"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    chooseTable(c.table);
+    rig.console.key(kF6Key);
+    EXPECT_EQ(import(), Next::kReload);
+    const std::string shown = std::string("Creating - ") + c.catalog + "\xB2";
+    EXPECT_EQ(text(1, 46, static_cast<int>(shown.size())), shown);
+
+    ProgramState later;
+    setCatalogFileNames(later, c.catalog);
+    OpenCatalog files;
+    CatalogDescription catalog;
+    readCatalog(files, rig.files, later.formatFileName, later.dataFileName, catalog);
+    EXPECT_EQ(catalog.entryCount, 2);
+    EXPECT_EQ(catalog.lineTitle[1], fitText("F01", 14));
+    EXPECT_EQ(files.readEntry(2).line[1], "SECOND  ");
+    files.close();
+  }
+  EXPECT_FALSE(rig.fileExists("MY TAB.DAT"));
 }
 
 TEST_F(ImportTest, ATableWithoutRecordsGivesTheFormatAndNoEntries) {

@@ -5,31 +5,34 @@
 #include "catalog/files/format_record.h"
 #include "frame/state/next.h"
 #include "index/index_names.h"
+#include "tests/support/entries_read_back.h"
 #include "utilities/maintenance_test_rig.h"
 #include "utilities/reserve_space.h"
 
 namespace vlm::utilities {
 namespace {
 
-using testing::entriesFile;
-using testing::entryWith;
-using testing::readEntries;
-using testing::TestEntry;
-
-std::array<int, 22> layout() {
-  std::array<int, 22> l{};
-  l[1] = 10;  // 17 + 21 < 54: every record ends in unused bytes
-  l[2] = 8;
-  l[3] = 3;
-  return l;
+// Lines of 10, 8 and 3 characters (17 + 21 < 54: every record ends in unused bytes), line 1
+// titled TITLE with the given code, the others titled only when `named`.
+CatalogShape catalog(int titleCode, std::vector<Entry> entries, bool named = false) {
+  return catalogShape({{"TITLE", titleCode, 10},
+                       {named ? "OTHER" : "", named ? 2 : 0, 8},
+                       {named ? "CODE" : "", named ? 2 : 0, 3}},
+                      std::move(entries));
+}
+CatalogShape chained(CatalogShape shape, int last, int first) {
+  shape.chainOn = true;
+  shape.chainLast = last;
+  shape.chainFirst = first;
+  return shape;
 }
 
 // Entries 1..5 titled ONE..FIVE, each with its own chain and memo numbers.
-std::vector<TestEntry> fiveEntries(std::initializer_list<int> deleted) {
+std::vector<Entry> fiveEntries(std::initializer_list<int> deleted) {
   const char* names[] = {"", "ONE", "TWO", "THREE", "FOUR", "FIVE"};
-  std::vector<TestEntry> e;
+  std::vector<Entry> e;
   for (int n = 1; n <= 5; ++n) {
-    TestEntry t = entryWith(names[n], "SECOND" + std::to_string(n));
+    Entry t = entryOf({names[n], "SECOND" + std::to_string(n)});
     t.line[3] = "L" + std::to_string(n);
     t.line[4] = "not in the layout";
     t.next = n + 1;
@@ -39,14 +42,6 @@ std::vector<TestEntry> fiveEntries(std::initializer_list<int> deleted) {
   }
   for (int d : deleted) e[static_cast<size_t>(d - 1)].status = 9;
   return e;
-}
-
-RecordBuffer chainRecord(bool on, int last, int first) {
-  RecordBuffer r(16, 0);
-  setFormatSingle(r, 0, on ? 1 : 0);
-  setFormatSingle(r, 1, last);
-  setFormatSingle(r, 2, first);
-  return r;
 }
 
 class EliminateTest : public testing::MaintenanceRig {
@@ -62,7 +57,7 @@ class EliminateTest : public testing::MaintenanceRig {
 
 TEST_F(EliminateTest, SqueezesOutDeletedEntriesBehindBlankedRecords) {
   auto entries = fiveEntries({2, 4});
-  openCatalog("CAT", {{"TITLE", 3}, {"OTHER", 2}, {"CODE", 2}}, layout(), entries);
+  openCatalog("CAT", catalog(3, entries, true));
   // Records behind the last entry (reserved space) stay as they are.
   rig.writeFile("CAT.DAT", rig.readFile("CAT.DAT") + std::string(54 * 2, ' '));
   const std::string tail(54 * 2, ' ');
@@ -70,12 +65,13 @@ TEST_F(EliminateTest, SqueezesOutDeletedEntriesBehindBlankedRecords) {
   EXPECT_EQ(eliminate(), Next::kReload);
   EXPECT_FALSE(stoppedWaiting);
 
-  TestEntry blank = entries[4];
+  Entry blank = entries[4];
   blank.status = 0;
   blank.line[1] = "Blanked";
   blank.line[2] = blank.line[3] = "";
-  std::string want =
-      entriesFile(layout(), {entries[0], entries[2], entries[4], blank, blank}, 3) + tail;
+  CatalogShape left = catalog(3, {entries[0], entries[2], entries[4], blank, blank}, true);
+  left.headerCount = 3;
+  std::string want = entriesFileBytes(left) + tail;
   EXPECT_EQ(rig.readFile("CAT.DAT"), want) << "the file, byte for byte";
   EXPECT_FALSE(rig.fileExists(kEliminationWorkFile));
 
@@ -91,7 +87,7 @@ TEST_F(EliminateTest, SqueezesOutDeletedEntriesBehindBlankedRecords) {
 }
 
 TEST_F(EliminateTest, NothingDeletedRewritesNothing) {
-  openCatalog("CAT", {{"TITLE", 2}}, layout(), fiveEntries({}));
+  openCatalog("CAT", catalog(2, fiveEntries({})));
   const std::string before = rig.readFile("CAT.DAT");
   rig.console.key("y").key("x");
   eliminate();
@@ -115,7 +111,7 @@ TEST_F(EliminateTest, AnswersOtherThanYesLeaveTheFileAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    openCatalog("CAT", {{"TITLE", 2}}, layout(), fiveEntries({1}));
+    openCatalog("CAT", catalog(2, fiveEntries({1})));
     const std::string before = rig.readFile("CAT.DAT");
     c.answer(rig.console);
     if (c.goesOn) rig.console.key("x");
@@ -134,7 +130,7 @@ TEST_F(EliminateTest, ChainAndIndexFollowTheNewNumbers) {
     entries[static_cast<size_t>(n - 1)].next = next[n];
     entries[static_cast<size_t>(n - 1)].previous = previous[n];
   }
-  openCatalog("CAT", {{"TITLE", 3}}, layout(), entries, {{26, chainRecord(true, 3, 5)}});
+  openCatalog("CAT", chained(catalog(3, entries), 3, 5));
   rig.writeFile("CATXXX01.NDX", "an old index of the old numbers");
   rig.console.key("Y").key("x");
   eliminate();
@@ -147,7 +143,7 @@ TEST_F(EliminateTest, ChainAndIndexFollowTheNewNumbers) {
   EXPECT_EQ(formatSingle(chain, 2), 3) << "first";
   std::vector<std::string> walked;
   for (int e = 3, steps = 0; steps < 5; ++steps) {
-    const TestEntry& t = back.entries[static_cast<size_t>(e - 1)];
+    const Entry& t = back.entries[static_cast<size_t>(e - 1)];
     walked.push_back(t.line[1]);
     if (t.next == e) break;
     e = static_cast<int>(t.next);
@@ -168,7 +164,7 @@ TEST_F(EliminateTest, ChainAndIndexFollowTheNewNumbers) {
 TEST_F(EliminateTest, AChainThatCannotBeFollowedIsSwitchedOff) {
   auto entries = fiveEntries({2});
   entries[0].next = 77;  // past the last entry
-  openCatalog("CAT", {{"TITLE", 2}}, layout(), entries, {{26, chainRecord(true, 5, 1)}});
+  openCatalog("CAT", chained(catalog(2, entries), 5, 1));
   rig.console.key("Y").key("x");
   eliminate();
   EXPECT_EQ(formatSingle(storedChain(), 0), 0);
@@ -179,8 +175,9 @@ TEST_F(EliminateTest, AChainThatCannotBeFollowedIsSwitchedOff) {
 }
 
 TEST_F(EliminateTest, ACountPastTheEndOfTheFileCountsTheRecordsItHolds) {
-  rig.writeFile("CAT.SET", testing::formatFile({{"TITLE", 2}}));
-  rig.writeFile("CAT.DAT", entriesFile(layout(), fiveEntries({2, 4}), 9999999));
+  CatalogShape shape = catalog(2, fiveEntries({2, 4}));
+  shape.headerCount = 9999999;
+  writeCatalog(rig.files, "CAT", shape);
   load("CAT");
   rig.console.key("Y").key("x");
   eliminate();
@@ -190,8 +187,7 @@ TEST_F(EliminateTest, ACountPastTheEndOfTheFileCountsTheRecordsItHolds) {
 }
 
 TEST_F(EliminateTest, EveryEntryDeletedLeavesNoEntries) {
-  openCatalog("CAT", {{"TITLE", 2}}, layout(), fiveEntries({1, 2, 3, 4, 5}),
-              {{26, chainRecord(true, 5, 1)}});
+  openCatalog("CAT", chained(catalog(2, fiveEntries({1, 2, 3, 4, 5})), 5, 1));
   rig.console.key("Y").key("x");
   eliminate();
   auto back = readEntries(rig.readFile("CAT.DAT"));
@@ -208,8 +204,7 @@ class ReserveTest : public testing::MaintenanceRig {
 };
 
 TEST_F(ReserveTest, AppendsBlankRecordsAndLeavesTheCount) {
-  std::vector<TestEntry> entries(100, entryWith("KEEP"));
-  openCatalog("CAT", {{"TITLE", 2}}, layout(), entries);
+  openCatalog("CAT", catalog(2, std::vector<Entry>(100, entryOf({"KEEP"}))));
   const std::string before = rig.readFile("CAT.DAT");
   rig.console.type("10").key(testing::kEnterKey);
   EXPECT_EQ(reserve(), Next::kMainScreen);
@@ -225,7 +220,7 @@ TEST_F(ReserveTest, AppendsBlankRecordsAndLeavesTheCount) {
 }
 
 TEST_F(ReserveTest, TheWindowAndTheTypedNumber) {
-  openCatalog("CAT", {{"TITLE", 2}}, layout(), fiveEntries({}));
+  openCatalog("CAT", catalog(2, fiveEntries({})));
   const std::string before = rig.readFile("CAT.DAT");
   rig.console.type("12X5");
   reserve();

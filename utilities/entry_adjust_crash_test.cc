@@ -10,15 +10,14 @@
 #include <random>
 #include <thread>
 
+#include "catalog/files/entries_header.h"
+#include "platform/headless/headless_platform.h"
+#include "tests/support/catalog_builder.h"
+#include "tests/support/entries_read_back.h"
 #include "utilities/entry_adjust.h"
-#include "utilities/test_catalog.h"
 
 namespace vlm::utilities {
 namespace {
-
-using testing::entriesFile;
-using testing::readEntries;
-using testing::TestEntry;
 
 constexpr int kEntries = 20000;
 
@@ -39,8 +38,9 @@ std::array<int, 22> newLayout() {
   return l;
 }
 
-TestEntry entryNumber(int n) {
-  TestEntry e;
+Entry entryNumber(int n) {
+  Entry e;
+  e.status = kStatusActive;
   e.line[1] = fitText(std::to_string(n) + "ABCDEFGHIJ", 10);
   e.line[2] = fitText("SECOND LINE " + std::to_string(n), 20);
   e.line[3] = fitText("Z" + std::to_string(n % 1000), 5);
@@ -57,13 +57,13 @@ int checkWhole(const std::string& bytes) {
   EXPECT_EQ(back.count, kEntries);
   bool isNew = back.length == newLayout();
   EXPECT_TRUE(isNew || back.length == oldLayout()) << "header in neither layout";
-  EXPECT_EQ(back.recordLength, testing::layoutLength(isNew ? newLayout() : oldLayout()));
+  EXPECT_EQ(back.recordLength, recordLengthFor(isNew ? newLayout() : oldLayout()));
   EXPECT_GE(back.entries.size(), static_cast<size_t>(kEntries));
   if (back.entries.size() < static_cast<size_t>(kEntries)) return isNew;
   auto layout = isNew ? newLayout() : oldLayout();
   for (int n = 1; n <= kEntries; ++n) {
-    TestEntry want = entryNumber(n);
-    const TestEntry& got = back.entries[static_cast<size_t>(n - 1)];
+    Entry want = entryNumber(n);
+    const Entry& got = back.entries[static_cast<size_t>(n - 1)];
     for (int i = 1; i <= 21; ++i) {
       std::string w = fitText(want.line[static_cast<size_t>(i)], static_cast<size_t>(layout[i]));
       if (got.line[static_cast<size_t>(i)] != w) {
@@ -85,7 +85,7 @@ AdjustJob job(const platform::HeadlessPlatform& rig) {
   j.dataPath = rig.path("BIG.DAT");
   j.workPath = rig.path(kWorkFileName);
   j.oldLength = oldLayout();
-  j.oldRecordLength = testing::layoutLength(oldLayout());
+  j.oldRecordLength = recordLengthFor(oldLayout());
   j.newLength = newLayout();
   return j;
 }
@@ -122,14 +122,14 @@ void awaitFirstEntry(int readEnd) {
 
 TEST(EntryAdjustCrash, KilledAtAnyMomentTheCatalogIsOldOrNewAndWhole) {
   platform::HeadlessPlatform rig;
-  std::vector<TestEntry> entries;
+  std::vector<Entry> entries;
   for (int n = 1; n <= kEntries; ++n) entries.push_back(entryNumber(n));
-  const std::string original = entriesFile(oldLayout(), entries);
-  std::vector<TestEntry> adjusted = entries;
+  const std::string original = entriesFileBytes(shapeOfLengths(oldLayout(), entries));
+  std::vector<Entry> adjusted = entries;
   for (auto& e : adjusted) {
     for (int i = 1; i <= 21; ++i) e.line[i] = fitText(e.line[i], newLayout()[i]);
   }
-  const std::string expected = entriesFile(newLayout(), adjusted);
+  const std::string expected = entriesFileBytes(shapeOfLengths(newLayout(), adjusted));
 
   // One undisturbed run, to know how long an adjustment takes.
   rig.writeFile("BIG.DAT", original);

@@ -2,10 +2,12 @@
 // error trap, and the catalog's entries file is the old one, byte for byte.
 #include <gtest/gtest.h>
 
+#include "catalog/files/entries_header.h"
 #include "platform/disk_space.h"
 #include "platform/fault.h"
+#include "platform/headless/headless_platform.h"
+#include "tests/support/catalog_builder.h"
 #include "utilities/entry_adjust.h"
-#include "utilities/test_catalog.h"
 
 namespace vlm::utilities {
 namespace {
@@ -14,12 +16,12 @@ TEST(EntryAdjustFullDisk, TheOldEntriesFileStaysWhole) {
   std::array<int, 22> oldLayout{};
   oldLayout[1] = 10;
   oldLayout[2] = 5;
-  std::vector<testing::TestEntry> entries(200);
+  std::vector<Entry> entries(200, entryOf({}));
   for (size_t n = 0; n < entries.size(); ++n) {
     entries[n].line[1] = "TAPE " + std::to_string(n + 1);
     entries[n].line[2] = "A" + std::to_string(n % 100);
   }
-  const std::string original = testing::entriesFile(oldLayout, entries);
+  const std::string original = entriesFileBytes(shapeOfLengths(oldLayout, entries));
   LineLengths newLayout{};
   newLayout[1] = 30;
   newLayout[2] = 5;
@@ -34,7 +36,7 @@ TEST(EntryAdjustFullDisk, TheOldEntriesFileStaysWhole) {
     job.dataPath = rig.path("BIG.DAT");
     job.workPath = rig.path(kWorkFileName);
     std::copy(oldLayout.begin(), oldLayout.end(), job.oldLength.begin());
-    job.oldRecordLength = testing::layoutLength(oldLayout);
+    job.oldRecordLength = recordLengthFor(oldLayout);
     job.newLength = newLayout;
     platform::DiskSpaceGuard full(platform::DiskSpaceLimit{room, rig.folder()});
     try {

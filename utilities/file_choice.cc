@@ -1,5 +1,6 @@
 #include "utilities/file_choice.h"
 
+#include "catalog/files/catalog_file_names.h"
 #include "frame/fields/fields.h"
 #include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
@@ -96,10 +97,14 @@ bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
       }
     }
     if (!picked && !typedName(app, &chosen)) return false;
-    chosen = withoutExtension(trimRight(chosen));
+    // A catalog is named as the program opens it: its files are those of the name up to a
+    // space and without the extension of its name proper.
+    chosen = role == FileRole::kDbaseTable ? withoutExtension(trimRight(chosen))
+                                           : catalogBaseName(trimRight(chosen));
     if (role != FileRole::kCopyTarget) {
-      const char* ext = role == FileRole::kDbaseTable ? ".DBF" : ".DAT";
-      if (!app.platform.files.exists(chosen + ext)) {
+      std::string file =
+          role == FileRole::kDbaseTable ? chosen + ".DBF" : catalogFileNames(chosen).dataFileName;
+      if (!app.platform.files.exists(file)) {
         tb.printAtPos(23, 5, "Can't find the selected file.  Push any key... ", attr);
         waitKeyOrButton(tb);
         directory = catalogDirectory(chosen, drive);

@@ -16,8 +16,10 @@ enum class FileRole {
 };
 
 // Shows the list (or, without files, the typed entry) and gives the chosen name without
-// extension, its directory in front. A source or table that does not exist is reported and
-// the choice starts again in the directory of the name. False when the user left with ESC.
+// extension, its directory in front; a catalog's name is also cut at a space, as the
+// program does when it opens a catalog (catalogBaseName). A source or table that does not
+// exist is reported and the choice starts again in the directory of the name. False when
+// the user left with ESC.
 bool chooseFile(UtilityContext app, FileRole role, std::string* name);
 
 // Waits for a key or a mouse button; returns the key, "" for a left click and "\x1b" for a

@@ -9,8 +9,8 @@
 
 #include "frame/state/next.h"
 #include "platform/command_processor.h"
+#include "platform/headless/headless_platform.h"
 #include "programs/app.h"
-#include "utilities/test_catalog.h"
 
 namespace vlm::utilities {
 namespace {

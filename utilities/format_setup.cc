@@ -329,7 +329,7 @@ void FormatSetup::copyFormat() {
             "Only letters may be included in a catalog name.");
   } else if (isValidFileName(name + ".SET") == 0) {
     message(name, " has been entered as the catalog name.", "This is not a valid catalog name.");
-  } else if (readEntryCount(files_, name + ".DAT") > 0) {
+  } else if (readEntryCount(files_, catalogFileNames(name).dataFileName) > 0) {
     message(name, " has been entered as the filename.",
             "This is an existing catalog name that has entries.");
   } else {

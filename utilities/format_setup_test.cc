@@ -3,19 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "frame/state/next.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
-#include "utilities/test_catalog.h"
+#include "tests/support/catalog_builder.h"
+#include "tests/support/entries_read_back.h"
+#include "tests/support/settings_file_bytes.h"
 
 namespace vlm::utilities {
 namespace {
-
-using testing::entriesFile;
-using testing::formatFile;
-using testing::readEntries;
-using testing::settingsFile;
-using testing::TestEntry;
-using testing::TestLine;
 
 const std::string kEsc(1, key::kEsc);
 const std::string kEnter(1, key::kEnter);
@@ -38,23 +34,15 @@ class FormatSetupTest : public ::testing::Test {
 
   // A catalog BOOKS with line 1 of length 10, line 2 of 5 and two entries.
   void writeBooks() {
-    rig.writeFile("PELLMONT.SET", settingsFile("BOOKS", 2));
-    rig.writeFile("BOOKS.SET", formatFile({{"TITLE", 3}, {"YEAR", 4}}));
-    std::array<int, 22> len{};
-    len[1] = 10;
-    len[2] = 5;
-    TestEntry a, b;
-    a.line[1] = "ABCDEFGHIJ";
-    a.line[2] = "1999";
+    rig.writeFile("PELLMONT.SET", settingsFileBytes("BOOKS", 2));
+    Entry a = entryOf({"ABCDEFGHIJ", "1999"});
     a.next = 2;
     a.previous = 1;
     a.memo = 3;
-    b.status = 9;
-    b.line[1] = "SHORT";
-    b.line[2] = "12345";
+    Entry b = entryOf({"SHORT", "12345"}, kStatusDeleted);
     b.next = 2;
     b.previous = 1;
-    rig.writeFile("BOOKS.DAT", entriesFile(len, {a, b}));
+    writeCatalog(rig.files, "BOOKS", catalogShape({{"TITLE", 3, 10}, {"YEAR", 4, 5}}, {a, b}));
   }
 
   platform::HeadlessPlatform rig;
@@ -81,7 +69,7 @@ TEST_F(FormatSetupTest, NewCatalogShowsDefaultTitlesNoLengthsAndAZeroEstimate) {
 }
 
 TEST_F(FormatSetupTest, ColourSettingsGiveWhiteOnBlue) {
-  rig.writeFile("PELLMONT.SET", settingsFile("", 0, 3));
+  rig.writeFile("PELLMONT.SET", settingsFileBytes("", 0, 3));
   run();
   EXPECT_EQ(attr(4, 1), 0x1F);
   EXPECT_EQ(attr(4, 15), 0x1E) << "markers in the highlight colour";
@@ -104,10 +92,10 @@ TEST_F(FormatSetupTest, StoredFormatShowsTitlesBarsMarkersAndEstimate) {
 }
 
 TEST_F(FormatSetupTest, AtMostElevenPlainIndexedLinesAreHonouredAndCode5AlwaysIs) {
-  std::vector<TestLine> lines;
-  for (int i = 1; i <= 12; ++i) lines.push_back({"IDX", 3});
-  lines.push_back({"VALUE IDX", 5});
-  rig.writeFile("CATALOG.SET", formatFile(lines));
+  CatalogShape shape;
+  for (size_t i = 1; i <= 12; ++i) shape.lines[i] = {"IDX", 3};
+  shape.lines[13] = {"VALUE IDX", 5};
+  rig.writeFile("CATALOG.SET", formatFileBytes(shape));
   run();
   for (int n = 1; n <= 11; ++n) EXPECT_EQ(text(n + 2, 15, 1), "\x0F") << "line " << n;
   EXPECT_EQ(text(14, 15, 1), "\x11") << "the twelfth code-3 line is plain";
@@ -242,7 +230,8 @@ TEST_F(FormatSetupTest, UnchangedLengthsNeverTouchTheEntries) {
 }
 
 TEST_F(FormatSetupTest, ChangedLengthsWithoutEntriesRewriteOnlyTheHeader) {
-  rig.writeFile("CATALOG.DAT", entriesFile({0, 10}, {}, 0) + std::string(54, 'x'));
+  rig.writeFile("CATALOG.DAT",
+                entriesFileBytes(catalogShape({{"", 0, 10}})) + std::string(54, 'x'));
   keys().extended(key::kF2).type("20").extended(key::kF5);
   run();
   std::string after = rig.readFile("CATALOG.DAT");
@@ -297,9 +286,12 @@ TEST_F(FormatSetupTest, LockTopCaseAndLeadingSymbolSettingsSurvive) {
     putInt16(r, 14, code);
     return r;
   };
-  rig.writeFile("CATALOG.SET", formatFile({}, {{41, record("Lock Top", 2)},
-                                               {43, record("Case Set", 1)},
-                                               {44, record("", 1)}}));
+  CatalogShape shape;
+  shape.formatRecordCount = kLineCount;
+  shape.formatRecords = {{kLockTopRecord, record("Lock Top", 2)},
+                         {kCaseRecord, record("Case Set", 1)},
+                         {kSortFlagRecord, record("", 1)}};
+  rig.writeFile("CATALOG.SET", formatFileBytes(shape));
   std::string before = rig.readFile("CATALOG.SET");
   for (int pass = 0; pass < 2; ++pass) {
     keys().extended(pass == 0 ? key::kF5 : key::kF10);
@@ -319,10 +311,7 @@ struct CopyCase {
 class CopyRefusals : public FormatSetupTest, public ::testing::WithParamInterface<CopyCase> {};
 
 TEST_P(CopyRefusals, ShowTheReasonAndKeepTheCatalog) {
-  std::array<int, 22> len{};
-  len[1] = 5;
-  TestEntry e;
-  rig.writeFile("FULL.DAT", entriesFile(len, {e}));
+  rig.writeFile("FULL.DAT", entriesFileBytes(catalogShape({{"", 0, 5}}, {entryOf({})})));
   keys().extended(key::kF3).type(GetParam().name).key(kEnter);
   run();
   ASSERT_TRUE(stoppedWaiting) << "waits for a key under the message";

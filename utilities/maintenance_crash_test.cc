@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "catalog/files/format_record.h"
+#include "tests/support/entries_read_back.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/eliminate_deleted.h"
 #include "utilities/maintenance_test_rig.h"
@@ -20,36 +21,30 @@
 namespace vlm::utilities {
 namespace {
 
-using testing::entriesFile;
-using testing::entryWith;
-using testing::formatFile;
 using testing::kEnterKey;
 using testing::kEscKey;
 using testing::kF6Key;
-using testing::readEntries;
-using testing::TestEntry;
 
 constexpr int kRounds = 30;
 
-std::array<int, 22> layout() {
-  std::array<int, 22> l{};
-  l[1] = 12;
-  l[2] = 30;
-  return l;
+// Line 1 of 12 characters, line 2 of 30.
+CatalogShape catalog(const std::string& title, int code, std::vector<Entry> entries) {
+  return catalogShape({{title, code, 12}, {"", 0, 30}}, std::move(entries));
 }
+std::array<int, kLineCount + 1> layout() { return {0, 12, 30}; }
 
-TestEntry numbered(int n, const std::string& prefix) {
-  TestEntry e = entryWith(prefix + std::to_string(n), "SECOND LINE OF " + std::to_string(n));
+Entry numbered(int n, const std::string& prefix) {
+  Entry e = entryOf({prefix + std::to_string(n), "SECOND LINE OF " + std::to_string(n)});
   e.next = n + 1;
   e.previous = n - 1;
   e.memo = n % 5;
   return e;
 }
 
-std::vector<TestEntry> numberedEntries(int count, const std::string& prefix, int deleteEvery) {
-  std::vector<TestEntry> v;
+std::vector<Entry> numberedEntries(int count, const std::string& prefix, int deleteEvery) {
+  std::vector<Entry> v;
   for (int n = 1; n <= count; ++n) {
-    TestEntry e = numbered(n, prefix);
+    Entry e = numbered(n, prefix);
     if (deleteEvery > 0 && n % deleteEvery == 0) e.status = 9;
     v.push_back(e);
   }
@@ -121,12 +116,12 @@ class CrashTest : public testing::MaintenanceRig {
 TEST_F(CrashTest, EliminationKilledLeavesTheOldOrTheNewCatalog) {
   const int count = 40000;
   auto entries = numberedEntries(count, "E", 10);
-  const std::string original = entriesFile(layout(), entries);
-  RecordBuffer chain(16, 0);
-  setFormatSingle(chain, 0, 1);
-  setFormatSingle(chain, 1, count);
-  setFormatSingle(chain, 2, 1);
-  const std::string format = formatFile({{"TITLE", 3}, {"OTHER", 2}}, {{26, chain}});
+  CatalogShape big = catalogShape({{"TITLE", 3, 12}, {"OTHER", 2, 30}}, entries);
+  big.chainOn = true;
+  big.chainLast = count;
+  big.chainFirst = 1;
+  const std::string original = entriesFileBytes(big);
+  const std::string format = formatFileBytes(big);
   std::string expected;
   int oldSeen = 0, newSeen = 0;
   killAtRandom(
@@ -176,9 +171,9 @@ TEST_F(CrashTest, CopyKilledLeavesTheTargetWithWholeEntries) {
   const int sourceCount = 20000, targetCount = 500;
   auto source = numberedEntries(sourceCount, "S", 0);
   auto target = numberedEntries(targetCount, "T", 0);
-  const std::string targetFile = entriesFile(layout(), target);
+  const std::string targetFile = entriesFileBytes(catalog("NAME", 3, target));
   auto copiedEntry = [&](int n) {
-    TestEntry e = numbered(n, "S");
+    Entry e = numbered(n, "S");
     e.next = e.previous = e.memo = 0;
     return e;
   };
@@ -187,8 +182,8 @@ TEST_F(CrashTest, CopyKilledLeavesTheTargetWithWholeEntries) {
     auto back = readEntries(bytes);
     ASSERT_GE(back.entries.size(), static_cast<size_t>(last)) << round;
     for (int n = 1; n <= last; ++n) {
-      TestEntry want = n <= kept ? target[static_cast<size_t>(n - 1)] : copiedEntry(n - kept);
-      const TestEntry& got = back.entries[static_cast<size_t>(n - 1)];
+      Entry want = n <= kept ? target[static_cast<size_t>(n - 1)] : copiedEntry(n - kept);
+      const Entry& got = back.entries[static_cast<size_t>(n - 1)];
       if (got.line[1] != fitText(want.line[1], 12) || got.line[2] != fitText(want.line[2], 30) ||
           got.next != want.next || got.status != want.status) {
         ADD_FAILURE() << "round " << round << ": entry " << n << " is [" << got.line[1] << "]";
@@ -199,10 +194,8 @@ TEST_F(CrashTest, CopyKilledLeavesTheTargetWithWholeEntries) {
   int oldSeen = 0, newSeen = 0;
   killAtRandom(
       [&] {
-        rig.writeFile("SRC.SET", formatFile({{"TITLE", 2}}));
-        rig.writeFile("SRC.DAT", entriesFile(layout(), source));
-        rig.writeFile("TGT.SET", formatFile({{"NAME", 3}}));
-        rig.writeFile("TGT.DAT", targetFile);
+        writeCatalog(rig.files, "SRC", catalog("TITLE", 2, source));
+        writeCatalog(rig.files, "TGT", catalog("NAME", 3, target));
         rig.files.remove("NEW.SET");
         rig.files.remove("NEW.DAT");
       },

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     side = readCatalogSide(files, "D:\\CAT");
     CatalogSide target = makeNewTarget(files, "D:\\NEW", side.title, side.length);
-    EntryAppender appender(folder() + "/NEW" + kWorkEntriesExtension, target.length,
+    EntryAppender appender(folder() + "/" + workFileName("NEW.DAT"), target.length,
                            target.recordLength, target.count);
     CopyJob copy;
     copy.sourcePath = folder() + "/CAT.DAT";

@@ -9,12 +9,13 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
 #include "index/dbase/db_kit.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
-#include "utilities/test_catalog.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm::utilities::testing {
 
@@ -26,19 +27,18 @@ class MaintenanceRig : public ::testing::Test {
  protected:
   MaintenanceRig() { app.toolbox.setMousePresent(true); }
 
-  // Writes <name>.SET and <name>.DAT and opens them as the current catalog.
-  void openCatalog(const std::string& name, const std::vector<TestLine>& lines,
-                   const std::array<int, 22>& length, const std::vector<TestEntry>& entries,
-                   const std::vector<std::pair<int, RecordBuffer>>& extra = {}) {
-    rig.writeFile(name + ".SET", formatFile(lines, extra));
-    rig.writeFile(name + ".DAT", entriesFile(length, entries));
+  // Writes the catalog <name> and opens it as the current catalog.
+  void openCatalog(const std::string& name, const CatalogShape& shape) {
+    writeCatalog(app.platform.files, name, shape);
     load(name);
   }
   void load(const std::string& name) {
+    const CatalogFileNames own = catalogFileNames(name);
     app.state.catalogName = name;
-    app.state.dataFileName = name + ".DAT";
-    app.state.formatFileName = name + ".SET";
-    readCatalog(app.catalogFiles, app.platform.files, name + ".SET", name + ".DAT", app.catalog);
+    app.state.dataFileName = own.dataFileName;
+    app.state.formatFileName = own.formatFileName;
+    readCatalog(app.catalogFiles, app.platform.files, own.formatFileName, own.dataFileName,
+                app.catalog);
   }
 
   // Runs a utility; a script that runs out while it waits ends the run there.
@@ -76,15 +76,6 @@ class MaintenanceRig : public ::testing::Test {
   App app{rig.platform};
   bool stoppedWaiting = false;
 };
-
-inline TestEntry entryWith(const std::string& first, const std::string& second = "",
-                           double status = 2) {
-  TestEntry e;
-  e.status = status;
-  e.line[1] = first;
-  e.line[2] = second;
-  return e;
-}
 
 }  // namespace vlm::utilities::testing
 

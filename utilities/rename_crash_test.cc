@@ -9,13 +9,11 @@
 #include <string>
 
 #include "platform/headless/headless_platform.h"
+#include "tests/support/settings_file_bytes.h"
 #include "utilities/rename_journal.h"
-#include "utilities/test_catalog.h"
 
 namespace vlm::utilities {
 namespace {
-
-using testing::settingsFile;
 
 // The files of catalog CATALOG (lines 1 and 2 indexed) and what each holds.
 const std::map<std::string, std::string> kOldFiles = {
@@ -43,7 +41,7 @@ RenamePlan booksPlan() {
 class RenameCrash : public ::testing::Test {
  protected:
   RenameCrash() {
-    rig.writeFile("PELLMONT.SET", settingsFile("CATALOG", 2));
+    rig.writeFile("PELLMONT.SET", settingsFileBytes("CATALOG", 2));
     for (const auto& [name, bytes] : kOldFiles) rig.writeFile(name, bytes);
   }
 
@@ -93,7 +91,7 @@ TEST_F(RenameCrash, KilledAfterAnyStepTheNextStartFinishesIt) {
   // Steps: the journal written, six files moved, the new name stored.
   for (int killAfter = 1; killAfter <= 8; ++killAfter) {
     SCOPED_TRACE(killAfter);
-    rig.writeFile("PELLMONT.SET", settingsFile("CATALOG", 2));
+    rig.writeFile("PELLMONT.SET", settingsFileBytes("CATALOG", 2));
     for (const auto& [name, bytes] : kOldFiles) {
       std::remove(rig.path(kNewNames.at(name)).c_str());
       rig.writeFile(name, bytes);

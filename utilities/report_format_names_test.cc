@@ -7,16 +7,14 @@
 
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
+#include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 #include "utilities/catalog_utility.h"
-#include "utilities/test_catalog.h"
 
 namespace vlm::utilities {
 namespace {
-
-using testing::entriesFile;
-using testing::formatFile;
 
 const std::string kEsc(1, key::kEsc);
 const std::string kEnter(1, key::kEnter);
@@ -26,13 +24,12 @@ class ReportFormatNames : public ::testing::Test {
  protected:
   ReportFormatNames() {
     app.toolbox.setMousePresent(true);
-    std::array<int, 22> len{};
-    len[1] = 10;
     RecordBuffer r22(16, 0);
     putText(r22, 0, 14, "OLDNAME");
     putInt16(r22, 14, 2);
-    rig.writeFile("CATALOG.SET", formatFile({{"TITLE", 2}}, {{22, r22}}));
-    rig.writeFile("CATALOG.DAT", entriesFile(len, {}));
+    CatalogShape shape = catalogShape({{"TITLE", 2, 10}});
+    shape.formatRecords = {{kReportFormatRecord, r22}};
+    writeCatalog(rig.files, "CATALOG", shape);
     readCatalog(app.catalogFiles, rig.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
   }
 
@@ -101,7 +98,7 @@ TEST_F(ReportFormatNames, TypedNames) {
   for (const Case& c : cases) {
     platform::HeadlessPlatform r;
     App a{r.platform};
-    r.writeFile("CATALOG.SET", formatFile({{"TITLE", 2}}));
+    r.writeFile("CATALOG.SET", formatFileBytes(catalogShape({{"TITLE", 2}})));
     readCatalog(a.catalogFiles, r.files, "CATALOG.SET", "CATALOG.DAT", a.catalog);
     if (c.withList) {
       r.writeFile("OTHER.FMT", "");

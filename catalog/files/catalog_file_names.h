@@ -21,6 +21,10 @@ struct CatalogFileNames {
 };
 CatalogFileNames catalogFileNames(std::string_view name);
 
+// The name the .SET and .DAT names are made from: the name cut before its first space and
+// before the first dot of its name proper ("A:\COLL.OLD\VIDEOS.V1" gives "A:\COLL.OLD\VIDEOS").
+std::string catalogBaseName(std::string_view name);
+
 }  // namespace vlm
 
 #endif  // VLM_CATALOG_FILES_CATALOG_FILE_NAMES_H_

@@ -13,9 +13,9 @@
 
 #include "catalog/files/open_catalog.h"
 #include "index/sort/sort_module.h"
-#include "index/test_catalog.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {
@@ -25,15 +25,14 @@ class SortKillTest : public ::testing::Test {
   platform::HeadlessPlatform rig;
 
   void SetUp() override {
-    TestCatalog shape;
-    shape.lines = {{"TITLE", 3, 30}, {"DIRECTOR", 3, 20}};
+    CatalogShape shape = catalogShape({{"TITLE", 3, 30}, {"DIRECTOR", 3, 20}});
     shape.entryCount = 60000;
     shape.text = [](int32_t e, int line) {
       uint32_t h = static_cast<uint32_t>(e) * 2654435761u + static_cast<uint32_t>(line);
       return (line == 1 ? std::string("The Night ") : std::string("Director ")) +
              std::to_string(h % (line == 1 ? 50000u : 900u));
     };
-    ASSERT_TRUE(writeTestCatalog(rig.path("CATALOG.SET"), rig.path("CATALOG.DAT"), shape).ok());
+    writeCatalog(rig.files, "CATALOG", shape);
   }
 
   // Sorts in a child process; killed after `after` unless it is negative. Returns whether

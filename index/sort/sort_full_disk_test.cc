@@ -6,12 +6,12 @@
 #include <string>
 
 #include "catalog/files/open_catalog.h"
-#include "programs/app.h"
 #include "index/sort/sort_module.h"
-#include "index/test_catalog.h"
 #include "platform/disk_space.h"
 #include "platform/fault.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {
@@ -28,14 +28,13 @@ class SortFullDiskTest : public ::testing::Test {
   App app{rig.platform};
 
   void SetUp() override {
-    TestCatalog shape;
-    shape.lines = {{"TITLE", 3, 30}, {"DIRECTOR", 3, 20}};
+    CatalogShape shape = catalogShape({{"TITLE", 3, 30}, {"DIRECTOR", 3, 20}});
     shape.entryCount = 3000;
     shape.text = [](int32_t e, int line) {
       return (line == 1 ? std::string("Night ") : std::string("Director ")) +
              std::to_string(e * 7919 % (line == 1 ? 3001 : 200));
     };
-    ASSERT_TRUE(writeTestCatalog(rig.path("CATALOG.SET"), rig.path("CATALOG.DAT"), shape).ok());
+    writeCatalog(rig.files, "CATALOG", shape);
     // Sorted once by director, so there is an old chain to keep.
     ASSERT_EQ(sort({2}, {}), SortOutcome::kDone);
   }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog/files/entries_header.h"
 #include "catalog/files/entry_record.h"
 #include "catalog/files/format_record.h"
 #include "frame/text/mbf_single.h"
@@ -18,17 +17,13 @@
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
+#include "tests/support/catalog_builder.h"
 
 namespace vlm {
 namespace {
 
-struct LineShape {
-  std::string title;
-  int code;
-  int length;
-};
-
-// A catalog CATALOG with the given lines (line 1 first) and entries (texts per line).
+// A catalog CATALOG with the given lines (line 1 first) and entries (texts per line); the
+// format file holds only the line definitions.
 class SortFixture : public ::testing::Test {
  protected:
   platform::HeadlessPlatform rig;
@@ -36,44 +31,16 @@ class SortFixture : public ::testing::Test {
 
   void makeCatalog(const std::vector<LineShape>& lines,
                    const std::vector<std::vector<std::string>>& entries) {
-    CatalogDescription layout;
-    std::array<int, kLineCount + 1> lengths{};
-    {
-      platform::RecordFile format;
-      format.open(rig.path("CATALOG.SET"), kFormatRecordLength);
-      for (size_t i = 0; i < lines.size(); ++i) {
-        format.buffer().assign(kFormatRecordLength, 0);
-        setFormatTitle(format.buffer(), lines[i].title);
-        setFormatCode(format.buffer(), lines[i].code);
-        format.write(static_cast<int64_t>(i + 1));
-        lengths[i + 1] = lines[i].length;
-      }
-    }
-    EntriesHeader h;
-    h.entryCount = static_cast<double>(entries.size());
-    h.lineLength = lengths;
-    h.recordLength = recordLengthFor(lengths);
-    layout.recordLength = h.recordLength;
-    layout.lineLength[0] = 4;
-    for (int i = 1; i <= kLineCount; ++i)
-      layout.lineLength[static_cast<size_t>(i)] = lengths[static_cast<size_t>(i)];
-    for (int f = kNextField; f <= kMemoField; ++f) layout.lineLength[static_cast<size_t>(f)] = 4;
-    platform::RecordFile data;
-    data.open(rig.path("CATALOG.DAT"), h.recordLength);
-    data.buffer().assign(static_cast<size_t>(h.recordLength), 0);
-    encodeHeader(h, data.buffer());
-    data.write(1);
-    for (size_t n = 0; n < entries.size(); ++n) {
-      Entry e;
-      e.status = kStatusActive;
-      for (size_t l = 0; l < entries[n].size(); ++l) e.line[l + 1] = entries[n][l];
-      e.next = static_cast<int32_t>(n + 1);
-      e.previous = static_cast<int32_t>(n + 1);
-      data.buffer().assign(static_cast<size_t>(h.recordLength), 0);
-      encodeEntry(e, layout, data.buffer());
-      data.write(static_cast<int64_t>(n + 2));
-    }
-    data.close();
+    CatalogShape shape;
+    for (size_t i = 0; i < lines.size() && i < kLineCount; ++i) shape.lines[i + 1] = lines[i];
+    shape.formatRecordCount = kLineCount;
+    shape.entryCount = static_cast<int32_t>(entries.size());
+    shape.text = [&entries](int32_t e, int line) {
+      const std::vector<std::string>& texts = entries[static_cast<size_t>(e - 1)];
+      return static_cast<size_t>(line) <= texts.size() ? texts[static_cast<size_t>(line - 1)]
+                                                       : std::string();
+    };
+    writeCatalog(rig.files, "CATALOG", shape);
     reload();
   }
 

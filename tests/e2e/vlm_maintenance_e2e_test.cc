@@ -11,24 +11,17 @@
 #include <string>
 
 #include "tests/e2e/harness.h"
-#include "utilities/test_catalog.h"
+#include "tests/support/catalog_builder.h"
+#include "tests/support/entries_read_back.h"
 
 namespace vlm::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using utilities::testing::entriesFile;
-using utilities::testing::formatFile;
-using utilities::testing::readEntries;
-using utilities::testing::TestEntry;
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 std::array<int, 22> layout() {
@@ -49,15 +42,13 @@ class VlmMaintenance : public ::testing::Test {
       fs::copy_file(f.path(), dir / f.path().filename());
     }
     // Four entries, the second one deleted.
-    std::vector<TestEntry> entries(4);
+    CatalogShape shape = catalogShape({{"TITLE", 3, 20}, {"YEAR", 4, 4}});
     const char* titles[] = {"Casablanca", "Deleted", "Metropolis", "Zulu"};
     for (size_t i = 0; i < 4; ++i) {
-      entries[i].line[1] = titles[i];
-      entries[i].line[2] = std::to_string(1940 + i);
+      shape.entries.push_back(entryOf({titles[i], std::to_string(1940 + i)}));
     }
-    entries[1].status = 9;
-    writeFile(dir / "CATALOG.SET", formatFile({{"TITLE", 3}, {"YEAR", 4}}));
-    writeFile(dir / "CATALOG.DAT", entriesFile(layout(), entries));
+    shape.entries[1].status = kStatusDeleted;
+    writeCatalogInFolder(dir.string(), "CATALOG", shape);
 
     SessionOptions o;
     o.program = binary("VLM");

@@ -12,24 +12,17 @@
 
 #include "frame/text/mbf_single.h"
 #include "tests/e2e/harness.h"
-#include "utilities/test_catalog.h"
+#include "tests/support/catalog_builder.h"
+#include "tests/support/entries_read_back.h"
 
 namespace vlm::e2e {
 namespace {
 
 namespace fs = std::filesystem;
-using utilities::testing::entriesFile;
-using utilities::testing::formatFile;
-using utilities::testing::readEntries;
-using utilities::testing::TestEntry;
 
 std::string readFile(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
@@ -41,12 +34,9 @@ TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
     fs::copy_file(f.path(), dir / f.path().filename());
   }
   const char* titles[] = {"Zulu", "", "Casablanca", "Metropolis", "Alien"};
-  std::vector<TestEntry> entries(5);
-  for (size_t i = 0; i < 5; ++i) entries[i].line[1] = titles[i];
-  std::array<int, 22> layout{};
-  layout[1] = 20;
-  writeFile(dir / "CATALOG.SET", formatFile({{"TITLE", 3}}));
-  writeFile(dir / "CATALOG.DAT", entriesFile(layout, entries));
+  CatalogShape shape = catalogShape({{"TITLE", 3, 20}});
+  for (const char* title : titles) shape.entries.push_back(entryOf({title}));
+  writeCatalogInFolder(dir.string(), "CATALOG", shape);
 
   SessionOptions o;
   o.program = binary("VLM");
@@ -88,7 +78,7 @@ TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
   ASSERT_EQ(back.entries.size(), 5u);
   const std::vector<int> chain = {2, 5, 3, 4, 1};
   for (size_t i = 0; i < chain.size(); ++i) {
-    const TestEntry& e = back.entries[static_cast<size_t>(chain[i] - 1)];
+    const Entry& e = back.entries[static_cast<size_t>(chain[i] - 1)];
     EXPECT_EQ(e.next, i + 1 < chain.size() ? chain[i + 1] : chain[i]) << chain[i];
     EXPECT_EQ(e.previous, i > 0 ? chain[i - 1] : chain[i]) << chain[i];
   }
