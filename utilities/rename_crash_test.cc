@@ -2,6 +2,7 @@
 // when a file cannot be moved), so the settings always name the catalog where its files are.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,6 +119,21 @@ TEST_F(RenameCrash, AFileThatCannotBeMovedUndoesTheRename) {
   expectAsBefore();
   EXPECT_EQ(rig.readFile("BOOKS.SET"), "another catalog's format");
   EXPECT_FALSE(rig.fileExists("BOOKS.DAT"));
+}
+
+// When a moved file cannot even be put back, the journal stays: the next start tries again
+// instead of leaving the entries under a name nothing remembers.
+TEST_F(RenameCrash, AFileThatCannotBePutBackKeepsTheJournalForTheNextStart) {
+  renameKilledAfter(2);  // the journal written and the entries file moved
+  rig.writeFile("BOOKS.SET", "another catalog's format");
+  ASSERT_EQ(::mkdir(rig.path("CATALOG.DAT").c_str(), 0755), 0);  // in the entries' way back
+  EXPECT_TRUE(finishInterruptedRename(rig.files));
+  EXPECT_TRUE(rig.fileExists(kRenameJournalName));
+  EXPECT_EQ(rig.readFile("BOOKS.DAT"), "entries");
+
+  ASSERT_EQ(::rmdir(rig.path("CATALOG.DAT").c_str()), 0);
+  EXPECT_TRUE(finishInterruptedRename(rig.files));
+  expectAsBefore();
 }
 
 TEST(RenameJournal, ReadBackAndRefusals) {

@@ -62,12 +62,20 @@ bool allowedMove(const FileMove& m, const std::string& newCatalog) {
   return false;
 }
 
-void putBack(const platform::DosFiles& files, const RenamePlan& plan) {
+// Moves back every file moved and stores the old name. The journal is removed only when
+// every file is back: otherwise it stays, so that the next start tries again rather than
+// leave the catalog split between the two names with nothing to say so.
+RenameOutcome putBack(const platform::DosFiles& files, const RenamePlan& plan) {
+  bool whole = true;
   for (auto m = plan.moves.rbegin(); m != plan.moves.rend(); ++m) {
-    if (files.exists(m->to) && !files.exists(m->from)) files.rename(m->to, m->from);
+    if (files.exists(m->to) && !files.exists(m->from)) {
+      whole = files.rename(m->to, m->from).ok() && whole;
+    }
   }
   writeCatalogSetting(files, plan.oldCatalog, plan.oldMarker);
+  if (!whole) return RenameOutcome::kStranded;
   files.remove(kRenameJournalName);
+  return RenameOutcome::kUndone;
 }
 
 // Moves every file not moved yet, stores the new name and removes the journal.
@@ -77,10 +85,7 @@ RenameOutcome complete(const platform::DosFiles& files, const RenamePlan& plan,
     if (files.exists(m.from)) {
       // An index under the new name is a stale one: the catalog's own replaces it.
       if (files.exists(m.to) && extensionOf(m.to) == ".NDX") files.remove(m.to);
-      if (!files.rename(m.from, m.to).ok()) {
-        putBack(files, plan);
-        return RenameOutcome::kUndone;
-      }
+      if (!files.rename(m.from, m.to).ok()) return putBack(files, plan);
     }
     if (step) step();
   }
@@ -154,8 +159,10 @@ bool finishInterruptedRename(const platform::DosFiles& files) {
   if (!files.exists(kRenameJournalName)) return false;
   std::vector<std::string> lines;
   RenamePlan plan;
-  if (!platform::readTextLines(files.hostPath(kRenameJournalName), &lines).ok() ||
-      !decodeRenamePlan(lines, &plan)) {
+  // A journal the disk cannot give back now is kept for a later start; one that reads but
+  // makes no sense (cut or tampered with) is removed and nothing is moved.
+  if (!platform::readTextLines(files.hostPath(kRenameJournalName), &lines).ok()) return true;
+  if (!decodeRenamePlan(lines, &plan)) {
     files.remove(kRenameJournalName);
     return true;
   }

@@ -44,9 +44,10 @@ std::vector<std::string> encodeRenamePlan(const RenamePlan& plan);
 bool decodeRenamePlan(const std::vector<std::string>& lines, RenamePlan* plan);
 
 enum class RenameOutcome {
-  kDone,     // every file under the new name, the new name stored, the journal gone
-  kUndone,   // every file back under its old name, the old name stored, the journal gone
-  kNoStart,  // the journal could not be written: nothing was moved
+  kDone,      // every file under the new name, the new name stored, the journal gone
+  kUndone,    // every file back under its old name, the old name stored, the journal gone
+  kNoStart,   // the journal could not be written: nothing was moved
+  kStranded,  // a file could not be moved back: the journal stays for the next start
 };
 
 // Writes the journal, moves the files, stores the new name and removes the journal. `step`,
@@ -56,8 +57,8 @@ RenameOutcome carryOutRename(const platform::DosFiles& files, const RenamePlan& 
                              const std::function<void()>& step = {});
 
 // At start: when a journal is there, finishes the rename it records (or undoes it) and
-// removes it; a journal that cannot be read is removed and nothing is moved. True when a
-// journal was found.
+// removes it; a journal that is cut or malformed is removed and nothing is moved, one the
+// disk cannot read now is kept. True when a journal was found.
 bool finishInterruptedRename(const platform::DosFiles& files);
 
 }  // namespace vlm::utilities
