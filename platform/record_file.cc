@@ -152,7 +152,9 @@ void RecordFile::writeBytes(int64_t record, int offset, const uint8_t* data, siz
 }
 
 void RecordFile::flush() {
-  if (file_.isOpen()) file_.sync();
+  if (!file_.isOpen()) return;
+  // A write the disk reports lost at this point is a failed write like any other.
+  if (Status r = file_.sync(); !r.ok()) raiseFault(r, "flush " + file_.path());
 }
 
 int64_t RecordFile::byteSize() const {
