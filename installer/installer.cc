@@ -166,15 +166,23 @@ class Installer {
           break;
         }
       }
-      if (configNeedsFiles(lines)) platform::appendTextLine(path, "FILES=20");
+      if (configNeedsFiles(lines) && !platform::appendTextLine(path, "FILES=20").ok()) {
+        sayConfigNotWritten();
+      }
       return;
     }
     ++row_;
     tb_.clearRectangle(Rect{row_, 8, 14, 72}, colours_.text);
     say("CONFIG.SYS file not be found in the root directory of the");
     say("C: drive.  Would you like to install a generic CONFIG.SYS");
-    if (yes(row_, "file (Y/N)? ")) platform::writeTextLines(path, {"FILES=25", "BUFFERS=20"});
+    if (yes(row_, "file (Y/N)? ") &&
+        !platform::writeTextLines(path, {"FILES=25", "BUFFERS=20"}).ok()) {
+      sayConfigNotWritten();
+    }
   }
+
+  // A CONFIG.SYS the disk refused is said, so that nobody counts on a line that is not there.
+  void sayConfigNotWritten() { say("CONFIG.SYS could not be written: add FILES=20 to it."); }
 
   std::string targetPath() const { return std::string(1, drive_) + ":" + directory_; }
 

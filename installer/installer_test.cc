@@ -159,6 +159,20 @@ TEST_F(InstallerRun, ConfigSysIsCheckedOnlyWhenAskedAndNeverForAOrB) {
   EXPECT_EQ(config(), "FILES=15\r\n");
 }
 
+// A CONFIG.SYS the disk refuses (here a folder stands in its place) is said, not taken
+// for written.
+TEST_F(InstallerRun, AConfigSysThatCannotBeWrittenIsSaid) {
+  fs::create_directories(rig.path("c/CONFIG.SYS"));
+  toDirectory('E', "\\VLM").key("y").key("y");
+  try {
+    runInstaller(tb);  // stops at the confirmation, for want of keys
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_NE(rig.console.screenDump().find("CONFIG.SYS could not be written: add FILES=20 to it."),
+            std::string::npos)
+      << rig.console.screenDump();
+}
+
 TEST_F(InstallerRun, NoAtTheConfirmationStartsAgain) {
   toDirectory('E', "\\ONE").key("n").key("n");
   rig.console.key(" ").key("e").key("\r").key("n").key("y").key(" ");

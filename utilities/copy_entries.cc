@@ -175,12 +175,6 @@ void commitNewTarget(const platform::DosFiles& files, std::string_view target) {
   }
 }
 
-void removeWorkFiles(const platform::DosFiles& files, std::string_view target) {
-  const CatalogFileNames own = catalogFileNames(target);
-  files.remove(workFileName(own.formatFileName));
-  files.remove(workFileName(own.dataFileName));
-}
-
 void writeHeaderCount(platform::BinaryFile& file, int32_t count) {
   RecordBuffer b(4, 0);
   putSingle(b, 0, count);

@@ -63,8 +63,6 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
 // Renames the work files of a new target over <target>.SET and <target>.DAT (format file
 // first), each flushed to disk before its rename.
 void commitNewTarget(const platform::DosFiles& files, std::string_view target);
-// Removes the work files of a target, if there are any.
-void removeWorkFiles(const platform::DosFiles& files, std::string_view target);
 
 // The entry-count field of an entries header as an appender writes it.
 void writeHeaderCount(platform::BinaryFile& file, int32_t count);
