@@ -22,6 +22,12 @@ enum ProgrammedKey : int {
   kMainF9 = 177,
 };
 
+// The number n of the key Fn that delivered a main-screen character (kMainF1..kMainF9); 0
+// for any other character.
+constexpr int mainKeyNumber(int code) {
+  return code >= kMainF1 && code <= kMainF9 ? code - kMainF1 + 1 : 0;
+}
+
 // F1..F9 deliver the characters first..first + 8, F10 ESC.
 platform::FunctionKeyTable characterKeys(int first);
 // The main screen's keys: F1..F9 deliver kMainF1..kMainF9, F10 ESC.
