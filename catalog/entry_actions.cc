@@ -10,6 +10,7 @@
 #include "desk/problem_report.h"
 #include "editors/macro_file.h"
 #include "frame/screen_rows.h"
+#include "frame/state/mode_keys.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
@@ -349,20 +350,23 @@ Next showPicture(EntryContext app) {
 Next entryModeKey(EntryContext app, const std::string& keyText) {
   int k = keyText.size() == 1 ? static_cast<unsigned char>(keyText[0]) : -1;
   ProgramState& s = app.state;
-  if (s.screenMode == kModeMakeEntries) {
-    if (k == kMainF1) {
+  switch (modeStep(s.screenMode, mainKeyNumber(k))) {
+    case ModeStep::kPreviousEntry:
       s.screenMode = kModeEdit;
       return previousEntry(app);
-    }
-    if (k == kMainF3) return copyEntry(app, false);
-    if (k == kMainF2 || k == kMainF4) return Next::kKeyLoop;
-  } else if (s.screenMode == kModeEdit) {
-    if (k == kMainF1) return previousEntry(app);
-    if (k == kMainF2) return nextEntry(app);
-    if (k == kMainF3) return copyEntry(app, false);
+    case ModeStep::kNextEntry:
+      s.screenMode = kModeEdit;
+      return nextEntry(app);
+    case ModeStep::kCopyPreviousEntry:
+      return copyEntry(app, false);
+    default:
+      break;
+  }
+  if (s.screenMode == kModeEdit) {
     if (k == kMainF4) return toggleDeleted(app);
     if (k == kMainF9) return goToEntry(app);
   }
+  // Typing takes no function key: F2 and F4 while making an entry do nothing.
   return typeCharacter(app, keyText);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kReportAttribute = 7;
 // F1 delivers this character while the report waits.
-constexpr char kF1Character = static_cast<char>(171);
+constexpr char kF1Character = static_cast<char>(kReportF1);
 // Explanations stop short of the frame of the window around them.
 constexpr int kExplanationColumn = 7;
 constexpr int kExplanationWidth = 70;
@@ -95,9 +95,7 @@ ProblemResult runTimeError(ProblemContext app, int code) {
   Toolbox& tb = app.toolbox;
   auto& keyboard = tb.console().keyboard;
   // F1 answers the report; the screen the report interrupted gets its own keys back.
-  platform::FunctionKeyTable keys = keyboard.programming();
-  keys[0] = std::string(1, kF1Character);
-  ProgrammedKeys programmed(keyboard, keys);
+  ProgrammedKeys programmed(keyboard, problemReportKeys(keyboard.programming()));
 
   if (offersNameReset(code)) {
     const std::string blank(37, ' ');

@@ -4,6 +4,7 @@
 #include "frame/menu_engine.h"
 #include "frame/menu_tree.h"
 #include "frame/shell_context.h"
+#include "frame/state/mode_keys.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/state/request_codes.h"
@@ -61,15 +62,27 @@ Next dispatchKey(ShellContext app, const std::string& key) {
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
   if (k == kCtrlB) return dispatchKey(app, keyText(kMainF1));
   if (k == kCtrlF) return dispatchKey(app, keyText(kMainF2));
-  if (k == kMainF3 && mode == kModeMainScreen) {
-    if (!a.copyPreviousEntry) return Next::kKeyLoop;
-    s.screenMode = kModeMakeEntries;
-    return a.copyPreviousEntry();
-  }
-  if (k == kMainF1 && mode == kModeMainScreen) {
-    if (!a.previousEntry) return Next::kKeyLoop;
-    s.screenMode = kModeEdit;
-    return a.previousEntry();
+  // The modes with no key handling of their own (the main screen, an entry opened from the
+  // quick view) take the step of F1-F3 here; the others take it in their own key handling.
+  if (!isEntryMode(mode) && !searchMode(mode)) {
+    switch (modeStep(mode, mainKeyNumber(k))) {
+      case ModeStep::kPreviousEntry:
+        if (!a.previousEntry) return Next::kKeyLoop;
+        s.screenMode = kModeEdit;
+        return a.previousEntry();
+      case ModeStep::kNextEntry:
+        if (!a.nextEntry) return Next::kKeyLoop;
+        s.screenMode = kModeEdit;
+        return a.nextEntry();
+      case ModeStep::kCopyPreviousEntry:
+        if (!a.copyPreviousEntry) return Next::kKeyLoop;
+        s.screenMode = kModeMakeEntries;
+        return a.copyPreviousEntry();
+      case ModeStep::kBackToList:
+        return a.quickViewPage ? a.quickViewPage(k) : Next::kKeyLoop;
+      default:
+        break;
+    }
   }
   if (k == key::kEsc) {
     forgetClicks(app.toolbox);
@@ -79,9 +92,6 @@ Next dispatchKey(ShellContext app, const std::string& key) {
   if (k == key::kBackspace) return call(a.backspace);
   if (k == kMainF5) return call(a.saveEntry);
   if (k == kCtrlP) return call(a.printEntry);
-  if ((k == kMainF1 || k == kMainF2) && mode == kModeQuickView) {
-    return a.quickViewPage ? a.quickViewPage(k) : Next::kKeyLoop;
-  }
   if (k == kMainF7) return Next::kReload;
   if (k == kMainF6) return call(a.indexSearch);
   if (k == kMainF8) return call(a.sequentialSearch);

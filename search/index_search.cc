@@ -5,6 +5,7 @@
 #include "catalog/entry_screen.h"
 #include "desk/problem_report.h"
 #include "frame/screen_rows.h"
+#include "frame/state/mode_keys.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
@@ -91,11 +92,21 @@ Next becomeNewEntry(SearchContext app) {
   return Next::kRedrawKeyBar;
 }
 
-// F1 or F2 at the end of an index search: the entry screen's previous or next entry.
-Next entryScreenStep(SearchContext app, int code) {
+// The step a key asks for at the end of an index search.
+ModeStep endStep(int code) { return waitStep(WalkWait::kIndexSearchEnd, mainKeyNumber(code)); }
+
+// A step at the end of an index search that the entry screen takes (F1 and F2: the previous
+// or next entry).
+bool isEntryScreenStep(ModeStep step) {
+  return step == ModeStep::kPreviousEntry || step == ModeStep::kNextEntry;
+}
+
+// The entry screen's step, in Edit mode; the search is over.
+Next entryScreenStep(SearchContext app, ModeStep step) {
   app.search.walk = Walk::kNone;
   app.state.screenMode = kModeEdit;
-  const Actions::Action& a = code == kKeyF1 ? app.actions.previousEntry : app.actions.nextEntry;
+  const Actions::Action& a =
+      step == ModeStep::kPreviousEntry ? app.actions.previousEntry : app.actions.nextEntry;
   return a ? a() : Next::kMainScreen;
 }
 
@@ -124,7 +135,7 @@ Next endOfRange(SearchContext app) {
   std::string k = waitKeyOrClick(tb, &button);
   if (criteriaError || k.size() != 1) return finishSearch(app);
   int code = static_cast<unsigned char>(k[0]);
-  if (code == kKeyF1 || code == kKeyF2) return entryScreenStep(app, code);
+  if (ModeStep step = endStep(code); isEntryScreenStep(step)) return entryScreenStep(app, step);
   if (code == kKeyF8) return resumeAsSequentialSearch(app);
   if (code == key::kEnter) return becomeNewEntry(app);
   return finishSearch(app);
@@ -161,9 +172,9 @@ Next indexFailure(SearchContext app, int status) {
         tb.closePopup();
         return endScreen(app, false);
       }
-      if (code == kKeyF1 || code == kKeyF2) {
+      if (ModeStep step = endStep(code); isEntryScreenStep(step)) {
         tb.closePopup();
-        return entryScreenStep(app, code);
+        return entryScreenStep(app, step);
       }
       if (code == key::kEnter) {
         tb.closePopup();

@@ -2,6 +2,7 @@
 
 #include "catalog/entry_screen.h"
 #include "frame/state/actions.h"
+#include "frame/state/mode_keys.h"
 #include "frame/state/modes.h"
 #include "platform/keys.h"
 #include "search/index_search.h"
@@ -17,33 +18,34 @@ namespace {
 Next searchModeKey(SearchContext app, const std::string& key) {
   if (key.size() != 1) return typeCharacter(app, key);
   int code = static_cast<unsigned char>(key[0]);
-  bool f1 = code == kKeyF1;
-  bool f2 = code == kKeyF2;
+  switch (modeStep(app.state.screenMode, mainKeyNumber(code))) {
+    case ModeStep::kWalkBack:
+      return walkBack(app);
+    case ModeStep::kWalkOn:
+      return continueWalk(app);
+    case ModeStep::kListByNumbers:
+      return listRange(app);
+    default:
+      break;
+  }
   switch (app.state.screenMode) {
     case kModeSearch:
-      if (f1 || f2) return continueSearch(app, f1);
       if (code == kKeyF4) return reopenIndexesAndList(app);
-      if (code == kKeyF3) return listRange(app);
       break;
     case kModeAlphaListing:
     case kModeListing:
-      if (f1 || f2) return stepIndexWalk(app, f1);
+    case kModeGlobalSearch:
       if (code == kKeyF9) return stopWalk(app);
       break;
     case kModeFindDeleted:
-      if (f2) return continueFindDeleted(app);
       if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted();
-      if (code == kKeyF9) return stopWalk(app);
-      break;
-    case kModeGlobalSearch:
-      if (f2) return continueGlobalSearch(app);
       if (code == kKeyF9) return stopWalk(app);
       break;
     default:
       break;
   }
   // F1 delivers the character 169, which is never typed into the entry a walk shows.
-  if (f1) return Next::kKeyLoop;
+  if (code == kKeyF1) return Next::kKeyLoop;
   return typeCharacter(app, key);
 }
 

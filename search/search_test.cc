@@ -405,6 +405,30 @@ TEST_F(IndexSearchTest, EndOfIndexPromptKeys) {
   EXPECT_EQ(f8.current(), 2);
 }
 
+TEST_F(IndexSearchTest, F1AndF2AtTheEndOfTheRangeAreTheEntryScreensSteps) {
+  struct Case {
+    int key;
+    int entry;
+  } cases[] = {{1, 1}, {2, 3}};  // SMITHERS, entry 2, is the last one shown
+  for (const Case& c : cases) {
+    SearchRig rig;
+    rig.open(names());
+    rig.form({{kTitle, "SMITHE"}});
+    rig.f(6).f(2).f(c.key).go();
+    EXPECT_EQ(rig.mode(), 1) << "F" << c.key << " edits";
+    EXPECT_EQ(rig.current(), c.entry) << "F" << c.key;
+    EXPECT_EQ(rig.r.app.search.walk, Walk::kNone) << "F" << c.key;
+  }
+}
+
+TEST_F(IndexSearchTest, F3OnAFoundEntryListsByEntryNumbers) {
+  s.form({{kGenre, "Comedy"}});
+  s.f(8).go();
+  ASSERT_EQ(s.current(), 2);
+  s.f(3).go();
+  EXPECT_EQ(s.text(9, 10, 23), "Entry # to start with: ");
+}
+
 TEST_F(IndexSearchTest, LineWithoutIndexShowsTheIndexProblem) {
   s.form({{kGenre, "Drama"}}, kGenre);
   s.f(6).go();

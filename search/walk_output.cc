@@ -1,6 +1,7 @@
 #include "search/walk_output.h"
 
 #include "catalog/entry_screen.h"
+#include "frame/state/mode_keys.h"
 #include "frame/state/next.h"
 #include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
@@ -152,7 +153,10 @@ WalkPoll pollWalkKeys(SearchContext app, bool takeDirection) {
       waitKeyOrLeftClick(app);
       tb.printAtPos(24, 25, std::string(17, ' '), normalAttribute(app));
     } else {
-      app.search.backwards = code == kKeyF1;
+      // F1 and F2 turn a running walk the way they step the walk on an entry it shows.
+      ModeStep step = modeStep(app.state.screenMode, mainKeyNumber(code));
+      if (step == ModeStep::kWalkBack) app.search.backwards = true;
+      if (step == ModeStep::kWalkOn) app.search.backwards = false;
     }
   }
 }

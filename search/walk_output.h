@@ -66,8 +66,9 @@ enum class WalkPoll {
 };
 // Takes the keys a running walk acts on from the front of the keyboard buffer: F8 pauses
 // (" Push any key... " at row 24, column 25 and a wait), F9 stops, ESC abandons and, with
-// takeDirection, F1 and F2 set the direction. Any other key stays where it is, for the key
-// loop once the walk pauses or ends.
+// takeDirection, F1 and F2 are taken and set the direction when the mode's step for them
+// is a walk's step back or on (a walk that does not turn takes them all the same). Any other
+// key stays where it is, for the key loop once the walk pauses or ends.
 WalkPoll pollWalkKeys(SearchContext app, bool takeDirection = true);
 
 // A match of a search or a listed entry: the entry becomes the current one and goes to the

@@ -7,10 +7,12 @@
 #include "catalog/entry_screen.h"
 #include "frame/fields/fields.h"
 #include "frame/screen_rows.h"
+#include "frame/state/mode_keys.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "search/criteria.h"
@@ -201,7 +203,8 @@ Next listRange(SearchContext app) {
     if (destination == kToMonitor) {
       std::string k = waitKeyOrClick(tb);
       int code = k.size() == 1 ? static_cast<unsigned char>(k[0]) : -1;
-      if (code == kKeyF1) {
+      ModeStep step = waitStep(WalkWait::kRangeListing, mainKeyNumber(code));
+      if (step == ModeStep::kWalkBack) {
         r = std::max<int32_t>(r - 2, 0);
         continue;
       }
@@ -210,7 +213,7 @@ Next listRange(SearchContext app) {
         app.state.screenMode = kModeMainScreen;
         return Next::kReload;
       }
-      if (code != kKeyF2) {
+      if (step != ModeStep::kWalkOn) {
         // The listing is left; the key (after F9, the next one) goes back to the front of
         // the keyboard buffer for the key loop.
         st.walk = Walk::kNone;
@@ -283,6 +286,18 @@ Next continueWalk(SearchContext app) {
       return continueSearch(app, false);
     case kModeGlobalSearch:
       return continueGlobalSearch(app);
+    default:
+      return Next::kKeyLoop;
+  }
+}
+
+Next walkBack(SearchContext app) {
+  switch (app.state.screenMode) {
+    case kModeAlphaListing:
+    case kModeListing:
+      return stepIndexWalk(app, true);
+    case kModeSearch:
+      return continueSearch(app, true);
     default:
       return Next::kKeyLoop;
   }

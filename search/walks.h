@@ -26,8 +26,11 @@ Next listRange(SearchContext app);
 Next findDeleted(SearchContext app);
 Next continueFindDeleted(SearchContext app);
 
-// The Search menu's continue item in modes 4-9: the running walk's next step.
+// The Search menu's continue item in modes 4-9, and the walk's step on (F2): the running
+// walk's next step.
 Next continueWalk(SearchContext app);
+// The walk's step back (F1): the sequential search and the index walks step backwards.
+Next walkBack(SearchContext app);
 
 }  // namespace vlm
 

@@ -26,9 +26,9 @@ namespace vlm::utilities {
 namespace {
 
 // What the function keys deliver while the screen runs.
-constexpr char kF2Char = static_cast<char>(172);
-constexpr char kF3Char = static_cast<char>(173);
-constexpr char kF5Char = static_cast<char>(175);
+constexpr char kF2Char = static_cast<char>(kSetupF2);
+constexpr char kF3Char = static_cast<char>(kSetupF3);
+constexpr char kF5Char = static_cast<char>(kSetupF5);
 
 constexpr int kFirstRow = 3;  // line n is on row n + 2
 constexpr int kBarColumn = 16;
@@ -449,12 +449,7 @@ bool FormatSetup::handle(char c) {
 }
 
 Next FormatSetup::run() {
-  platform::FunctionKeyTable keys = ownFunctionKeys();
-  keys[1] = std::string(1, kF2Char);
-  keys[2] = std::string(1, kF3Char);
-  keys[4] = std::string(1, kF5Char);
-  keys[9] = std::string(1, key::kEsc);
-  ProgrammedKeys programmed(tb_.console().keyboard, keys);
+  ProgrammedKeys programmed(tb_.console().keyboard, formatSetupKeys());
 
   if (readColourCode(files_) > 1) {
     normal_ = Toolbox::makeAttribute(15, 1);

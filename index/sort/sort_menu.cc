@@ -221,7 +221,8 @@ SortMenu::Step SortMenu::handleClick(int x, int y) {
 }
 
 void SortMenu::run() {
-  programSortKeys(app_);
+  // F1..F9 deliver 171..179 while the menu and the sort run; the keys before come back after.
+  ProgrammedKeys keys(app_.platform.console.keyboard, sortMenuKeys());
   closeCatalogIndexes(app_.indexes);
   draw();
   auto& console = app_.platform.console;

@@ -18,14 +18,6 @@ int SortScreen::reverseAttr() const {
   return Toolbox::makeAttribute(app_.state.colours.textBack, app_.state.colours.textFore);
 }
 
-void programSortKeys(IndexContext app) {
-  platform::FunctionKeyTable t{};
-  for (int i = 0; i < 9; ++i)
-    t[static_cast<size_t>(i)] = std::string(1, static_cast<char>(171 + i));
-  t[9] = std::string(1, key::kEsc);
-  app.platform.console.keyboard.program(t);
-}
-
 void SortScreen::showLevelHeader(int line, bool includeBlanks) {
   Toolbox& tb = app_.toolbox;
   const CatalogDescription& cat = app_.catalog;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/toolbox/function_keys.h"
 #include "index/index_context.h"
 #include "platform/poll_clock.h"
 
@@ -39,11 +40,11 @@ class SortScreen {
   void showNoEntries();
   void showRunaway();
 
-  // Key texts of the sort screens: F1..F9 are programmed as 171..179.
-  static constexpr unsigned char kF3 = 173;
-  static constexpr unsigned char kF6 = 176;
-  static constexpr unsigned char kF8 = 178;
-  static constexpr unsigned char kF9 = 179;
+  // Key texts of the sort screens: F1..F9 are programmed as kSortF1..kSortF1 + 8.
+  static constexpr unsigned char kF3 = kSortF1 + 2;
+  static constexpr unsigned char kF6 = kSortF1 + 5;
+  static constexpr unsigned char kF8 = kSortF1 + 7;
+  static constexpr unsigned char kF9 = kSortF1 + 8;
 
  private:
   // Looks at the keyboard at most every 50 ms, so a long sort does not spend its time
@@ -58,9 +59,6 @@ class SortScreen {
   int entryColumn_ = 54;
   int lastPercent_ = -1;
 };
-
-// Programs F1..F9 to deliver 171..179 and F10 ESC, as every sort screen reads them.
-void programSortKeys(IndexContext app);
 
 }  // namespace vlm
 

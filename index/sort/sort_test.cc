@@ -9,6 +9,7 @@
 #include "catalog/files/entry_record.h"
 #include "catalog/files/format_record.h"
 #include "frame/text/mbf_single.h"
+#include "frame/toolbox/function_keys.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"
@@ -347,6 +348,17 @@ TEST_F(SortFixture, MenuClearSortTurnsTheChainOff) {
   runSortModule(app, 3);
   EXPECT_EQ(chainSingle(0), 0.0);
   EXPECT_EQ(levelCode(0), 0);
+}
+
+TEST_F(SortFixture, MenuProgramsItsKeysAndGivesTheMainScreensBack) {
+  // F8 pressed as the key itself: the menu's programming makes it clear the sort.
+  makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {"a"}});
+  ASSERT_EQ(sortCatalog(app, {1}, false), SortOutcome::kDone);
+  rig.console.keyboard.program(mainScreenKeys());
+  rig.console.key(key::extended(key::kF8));
+  runSortModule(app, 3);
+  EXPECT_EQ(chainSingle(0), 0.0) << "F8 cleared the sort";
+  EXPECT_EQ(rig.console.keyboard.programming(), mainScreenKeys());
 }
 
 TEST_F(SortFixture, LockTopLineCycles) {
