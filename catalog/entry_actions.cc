@@ -26,14 +26,14 @@ constexpr char kRuleChar = static_cast<char>(205);
 constexpr const char* kPictureViewer = "VLMOVL";
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
-int ruleAttr(const EntryContext& app) { return attr(app.state.colours.frameFore, 0); }
-int reverseAttr(const EntryContext& app) {
-  return attr(app.state.colours.textBack, app.state.colours.textFore);
+int ruleAttr(const EntryContext& ctx) { return attr(ctx.state.colours.frameFore, 0); }
+int reverseAttr(const EntryContext& ctx) {
+  return attr(ctx.state.colours.textBack, ctx.state.colours.textFore);
 }
 
-int lengthOf(const EntryContext& app, int line) {
+int lengthOf(const EntryContext& ctx, int line) {
   if (line < 1 || line > kLineCount) return 0;
-  int n = app.catalog.lineLength[static_cast<size_t>(line)];
+  int n = ctx.catalog.lineLength[static_cast<size_t>(line)];
   return n >= 1 && n <= kMaxLineLength ? n : 0;
 }
 
@@ -41,7 +41,7 @@ int lengthOf(const EntryContext& app, int line) {
 // buffer keeps the entry being worked on.
 class SecondBuffer {
  public:
-  explicit SecondBuffer(EntryContext app) : files_(app.catalogFiles), kept_(files_.entryBuffer()) {}
+  explicit SecondBuffer(EntryContext ctx) : files_(ctx.catalogFiles), kept_(files_.entryBuffer()) {}
   ~SecondBuffer() { files_.entryBuffer() = kept_; }
   SecondBuffer(const SecondBuffer&) = delete;
   SecondBuffer& operator=(const SecondBuffer&) = delete;
@@ -60,21 +60,21 @@ class SecondBuffer {
   RecordBuffer kept_;
 };
 
-void writeChainRecord(EntryContext app) {
-  OpenCatalog& files = app.catalogFiles;
+void writeChainRecord(EntryContext ctx) {
+  OpenCatalog& files = ctx.catalogFiles;
   files.readFormatRecord(kChainRecord);
-  setFormatSingle(files.formatBuffer(), 1, app.catalog.chainLast);
-  setFormatSingle(files.formatBuffer(), 2, app.catalog.chainFirst);
+  setFormatSingle(files.formatBuffer(), 1, ctx.catalog.chainLast);
+  setFormatSingle(files.formatBuffer(), 2, ctx.catalog.chainFirst);
   files.writeFormatRecord(kChainRecord);
 }
 
 // Makes entry e the last entry of the sort chain. `own` holds e's next and previous fields
 // and receives the new ones. Links that name no saved entry (0, or beyond the count) are
 // never followed, so a damaged chain cannot make the save write over the header.
-void relink(EntryContext app, int32_t e, bool editing, Entry& own) {
-  CatalogDescription& c = app.catalog;
+void relink(EntryContext ctx, int32_t e, bool editing, Entry& own) {
+  CatalogDescription& c = ctx.catalog;
   auto linkable = [&](int32_t n) { return n >= 1 && n <= c.entryCount && n != e; };
-  SecondBuffer other(app);
+  SecondBuffer other(ctx);
   int32_t last = c.chainLast;
   if (editing) {
     if (e == c.chainLast) return;
@@ -85,7 +85,7 @@ void relink(EntryContext app, int32_t e, bool editing, Entry& own) {
     if (linkable(n)) other.setNumber(n, kPreviousField, wasFirst ? n : p);
     c.chainLast = e;
     if (wasFirst && linkable(n)) c.chainFirst = n;
-    writeChainRecord(app);
+    writeChainRecord(ctx);
   }
   if (linkable(last)) other.setNumber(last, kNextField, e);
   own.previous = linkable(last) ? last : e;
@@ -93,56 +93,56 @@ void relink(EntryContext app, int32_t e, bool editing, Entry& own) {
   c.chainLast = e;
   if (!editing) {
     if (!linkable(last) && c.entryCount == 0) c.chainFirst = e;
-    writeChainRecord(app);
+    writeChainRecord(ctx);
   }
 }
 
 // The text of a line as the grid holds it: its cells 1..length, empty cells left out.
-std::string gridText(const EntryContext& app, int line) {
+std::string gridText(const EntryContext& ctx, int line) {
   std::string text;
-  int length = lengthOf(app, line);
+  int length = lengthOf(ctx, line);
   for (int p = 1; p <= length; ++p) {
-    text += app.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(p)];
+    text += ctx.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(p)];
   }
   return fitText(text, static_cast<size_t>(length));
 }
 
 // Types a text into the field from the edit position in reverse colours, up to the line's
 // end, then moves to the start of the next line.
-void typeText(EntryContext app, const std::string& text) {
-  Toolbox& tb = app.toolbox;
-  int line = app.entry.editRow - 2;
-  int end = 15 + lengthOf(app, line);
-  int reverse = reverseAttr(app);
+void typeText(EntryContext ctx, const std::string& text) {
+  Toolbox& tb = ctx.toolbox;
+  int line = ctx.entry.editRow - 2;
+  int end = 15 + lengthOf(ctx, line);
+  int reverse = reverseAttr(ctx);
   for (char ch : text) {
-    if (app.entry.editColumn > end) break;
-    int pos = app.entry.editColumn - 15;
+    if (ctx.entry.editColumn > end) break;
+    int pos = ctx.entry.editColumn - 15;
     if (pos >= 1 && pos < kGridPositions) {
-      app.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(pos)] = std::string(1, ch);
-      tb.printAtPos(app.entry.editRow, app.entry.editColumn, std::string(1, ch), reverse);
+      ctx.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(pos)] = std::string(1, ch);
+      tb.printAtPos(ctx.entry.editRow, ctx.entry.editColumn, std::string(1, ch), reverse);
     }
-    app.entry.editColumn += 1;
+    ctx.entry.editColumn += 1;
   }
-  app.entry.editColumn = kFieldColumn;
-  nextLine(app, true);
+  ctx.entry.editColumn = kFieldColumn;
+  nextLine(ctx, true);
 }
 
-void pushAnyKey(EntryContext app) {
-  forgetClicks(app.toolbox);
-  waitKeyOrClick(app.toolbox);
+void pushAnyKey(EntryContext ctx) {
+  forgetClicks(ctx.toolbox);
+  waitKeyOrClick(ctx.toolbox);
 }
 
 }  // namespace
 
-Next saveEntry(EntryContext app) {
-  Toolbox& tb = app.toolbox;
-  CatalogDescription& c = app.catalog;
-  OpenCatalog& files = app.catalogFiles;
-  ProgramState& s = app.state;
+Next saveEntry(EntryContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  CatalogDescription& c = ctx.catalog;
+  OpenCatalog& files = ctx.catalogFiles;
+  ProgramState& s = ctx.state;
   if (s.screenMode == kModeMainScreen) s.screenMode = kModeMakeEntries;
   int mode = s.screenMode;
   bool editing = mode != kModeMakeEntries;
-  tb.printAtPos(2, 61, " SAVING ", ruleAttr(app));
+  tb.printAtPos(2, 61, " SAVING ", ruleAttr(ctx));
 
   int32_t e = c.currentEntry;
   if (e < 1) e = 1;
@@ -151,15 +151,15 @@ Next saveEntry(EntryContext app) {
   // were built from.
   Entry stored;
   {
-    SecondBuffer other(app);
+    SecondBuffer other(ctx);
     stored = other.read(e);
   }
   Entry own = stored;
-  if (c.chainOn) relink(app, e, editing, own);
+  if (c.chainOn) relink(ctx, e, editing, own);
 
   for (int line = 1; line <= kLineCount; ++line) {
-    if (lengthOf(app, line) == 0) continue;
-    setEntryLine(files.entryBuffer(), files.layout(), line, gridText(app, line));
+    if (lengthOf(ctx, line) == 0) continue;
+    setEntryLine(files.entryBuffer(), files.layout(), line, gridText(ctx, line));
   }
   setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
   setEntryNumber(files.entryBuffer(), files.layout(), kNextField, own.next);
@@ -170,38 +170,38 @@ Next saveEntry(EntryContext app) {
 
   if (!editing || e > c.entryCount) {
     int32_t count = e > c.entryCount ? e : c.entryCount;
-    SecondBuffer(app).writeCount(count);
+    SecondBuffer(ctx).writeCount(count);
     c.entryCount = count;
     if (!editing) c.currentEntry = count + 1;
   }
-  if (mode == kModeEdit) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(app));
+  if (mode == kModeEdit) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(ctx));
 
   if (catalogHasIndexedLine(c)) {
-    Next problem = updateEntryIndexes(app, e, editing ? &stored : nullptr, saved);
+    Next problem = updateEntryIndexes(ctx, e, editing ? &stored : nullptr, saved);
     if (problem != Next::kKeyLoop) return problem;
     if ((mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
-        app.actions.restoreIndexPosition) {
-      app.actions.restoreIndexPosition();
+        ctx.actions.restoreIndexPosition) {
+      ctx.actions.restoreIndexPosition();
     }
   }
 
-  if (mode == kModeListing && app.actions.continueOutput) return app.actions.continueOutput();
-  drawModeLabel(app);
+  if (mode == kModeListing && ctx.actions.continueOutput) return ctx.actions.continueOutput();
+  drawModeLabel(ctx);
   if (mode == kModeMakeEntries) {
-    app.entry.clearGrid();
+    ctx.entry.clearGrid();
     return Next::kMainScreen;
   }
-  if (mode == kModeEdit) loadEntry(app, e);
+  if (mode == kModeEdit) loadEntry(ctx, e);
   return Next::kRedrawKeyBar;
 }
 
-Next copyEntry(EntryContext app, bool askNumber) {
-  Toolbox& tb = app.toolbox;
-  ProgramState& s = app.state;
-  EntryState& st = app.entry;
+Next copyEntry(EntryContext ctx, bool askNumber) {
+  Toolbox& tb = ctx.toolbox;
+  ProgramState& s = ctx.state;
+  EntryState& st = ctx.entry;
   if (s.screenMode == kModeMainScreen) s.screenMode = kModeMakeEntries;
-  drawModeLabel(app);
-  int32_t current = app.catalog.currentEntry;
+  drawModeLabel(ctx);
+  int32_t current = ctx.catalog.currentEntry;
   if (st.copySource == 0) st.copySource = current - 1;
   st.copyTookPlace = true;
   double source = current - 1;
@@ -210,7 +210,7 @@ Next copyEntry(EntryContext app, bool askNumber) {
     tb.openPopup(kMessageRect);
     std::string prompt = " ENTRY TO COPY: " + formatNumber(st.copySource, "########,") +
                          "  TO CHANGE ENTER NEW NUMBER: ";
-    tb.printAtPos(10, 7, prompt, reverseAttr(app));
+    tb.printAtPos(10, 7, prompt, reverseAttr(ctx));
     int echoColumn = 7 + static_cast<int>(prompt.size());
     std::string typed;
     forgetClicks(tb);
@@ -230,7 +230,7 @@ Next copyEntry(EntryContext app, bool askNumber) {
       }
       if (ch >= '0' && ch <= '9') {
         typed += ch;
-        tb.printAtPos(10, echoColumn, typed, reverseAttr(app));
+        tb.printAtPos(10, echoColumn, typed, reverseAttr(ctx));
         if (readLeadingNumber(typed) >= current) break;  // not an earlier entry
         continue;
       }
@@ -241,10 +241,10 @@ Next copyEntry(EntryContext app, bool askNumber) {
       }
       double n = readLeadingNumber(typed);
       if (n > current - 1 || n < 1) {
-        int frame = ruleAttr(app);
+        int frame = ruleAttr(ctx);
         tb.printAtPos(12, 8, "THIS NUMBER IS GREATER THAN THE TOTAL ENTRIES.   ", frame);
         tb.printAtPos(13, 8, " Push any key... ", frame);
-        pushAnyKey(app);
+        pushAnyKey(ctx);
         tb.closePopup();
         return Next::kRedrawKeyBar;
       }
@@ -259,57 +259,57 @@ Next copyEntry(EntryContext app, bool askNumber) {
     tb.clearRectangle({10, 4, 13, 76}, 7);
     tb.printAtPos(10, 8, "There is no previous entry.", 7);
     tb.printAtPos(12, 8, " Push any key... ", 7);
-    pushAnyKey(app);
+    pushAnyKey(ctx);
     tb.closePopup();
     if (s.screenMode == kModeMainScreen || s.screenMode == kModeMakeEntries)
       return Next::kRedrawKeyBar;
-    drawModeLabel(app);
-    drawEntryNumber(app);
+    drawModeLabel(ctx);
+    drawEntryNumber(ctx);
     return Next::kKeyLoop;
   }
 
   if (askNumber) tb.closePopup();
-  loadEntry(app, wholeNumber(source));
-  app.catalog.currentEntry = current;
-  tb.printAtPos(1, 69, formatNumber(current, "########, "), attr(0, app.state.colours.barBack));
+  loadEntry(ctx, wholeNumber(source));
+  ctx.catalog.currentEntry = current;
+  tb.printAtPos(1, 69, formatNumber(current, "########, "), attr(0, ctx.state.colours.barBack));
   if (isActivityMode(s.screenMode)) return Next::kMainScreen;
   return Next::kRedrawKeyBar;
 }
 
-Next copyLineFromPrevious(EntryContext app) {
-  int32_t current = app.catalog.currentEntry;
+Next copyLineFromPrevious(EntryContext ctx) {
+  int32_t current = ctx.catalog.currentEntry;
   if (current <= 1) return Next::kKeyLoop;
-  int line = app.entry.editRow - 2;
-  if (lengthOf(app, line) == 0) return Next::kKeyLoop;
+  int line = ctx.entry.editRow - 2;
+  if (lengthOf(ctx, line) == 0) return Next::kKeyLoop;
   Entry previous;
   {
-    SecondBuffer other(app);
+    SecondBuffer other(ctx);
     previous = other.read(current - 1);
   }
-  typeText(app, previous.line[static_cast<size_t>(line)]);
+  typeText(ctx, previous.line[static_cast<size_t>(line)]);
   return Next::kKeyLoop;
 }
 
-Next playMacro(EntryContext app, int scanCode) {
+Next playMacro(EntryContext ctx, int scanCode) {
   int index = macroIndexOfScan(scanCode);
   if (index < 0) return Next::kRedrawKeyBar;
-  if (lengthOf(app, app.entry.editRow - 2) == 0) return Next::kKeyLoop;
-  typeText(app, app.macros.text[static_cast<size_t>(index)]);
+  if (lengthOf(ctx, ctx.entry.editRow - 2) == 0) return Next::kKeyLoop;
+  typeText(ctx, ctx.macros.text[static_cast<size_t>(index)]);
   return Next::kKeyLoop;
 }
 
-Next toggleDeleted(EntryContext app) {
-  int32_t current = app.catalog.currentEntry;
-  if (current >= 1 && current <= app.catalog.entryCount) {
+Next toggleDeleted(EntryContext ctx) {
+  int32_t current = ctx.catalog.currentEntry;
+  if (current >= 1 && current <= ctx.catalog.entryCount) {
     // The stored record is changed, whatever a copy left in the entry buffer.
-    OpenCatalog& files = app.catalogFiles;
-    SecondBuffer other(app);
+    OpenCatalog& files = ctx.catalogFiles;
+    SecondBuffer other(ctx);
     Entry e = other.read(current);
     int status = e.statusCode() == kStatusDeleted ? kStatusActive : kStatusDeleted;
     setEntryNumber(files.entryBuffer(), files.layout(), 0, status);
     files.writeEntry(current);
   }  // the entry buffer is given back here, before the entry is shown again
-  loadEntry(app, current);
+  loadEntry(ctx, current);
   return Next::kKeyLoop;
 }
 
@@ -322,52 +322,52 @@ std::string pictureName(const std::string& line21) {
   return name;
 }
 
-Next showPicture(EntryContext app) {
-  Toolbox& tb = app.toolbox;
+Next showPicture(EntryContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   MouseReading pointer = tb.mouseState();
   tb.movePointer(632, 192);
   tb.window(0, 1, kFullScreenRect, 0);
   tb.printAtPos(11, 30, "Setting up graphics image... ", 7);
-  if (lengthOf(app, kPictureLine) == 0) {
+  if (lengthOf(ctx, kPictureLine) == 0) {
     tb.locate(10, 10);
-    showProblemReport(app, kNoPictureLine);
-    pushAnyKey(app);
+    showProblemReport(ctx, kNoPictureLine);
+    pushAnyKey(ctx);
     tb.window(0, 0, Rect{}, 0);
     tb.movePointer(pointer.x, pointer.y);
     return Next::kRedrawKeyBar;
   }
-  std::string name = pictureName(app.catalogFiles.entry().line[kPictureLine]);
+  std::string name = pictureName(ctx.catalogFiles.entry().line[kPictureLine]);
   // The name is handed over as the viewer's one argument, never through a shell: it is
   // text the user typed.
   std::vector<std::string> args;
   if (!name.empty()) args.push_back(name);
-  app.platform.commands.run(kPictureViewer, args);
+  ctx.platform.commands.run(kPictureViewer, args);
   tb.window(0, 0, Rect{}, 0);
   tb.movePointer(pointer.x, pointer.y);
   return Next::kKeyLoop;
 }
 
-Next entryModeKey(EntryContext app, const std::string& keyText) {
+Next entryModeKey(EntryContext ctx, const std::string& keyText) {
   int k = keyText.size() == 1 ? static_cast<unsigned char>(keyText[0]) : -1;
-  ProgramState& s = app.state;
+  ProgramState& s = ctx.state;
   switch (modeStep(s.screenMode, mainKeyNumber(k))) {
     case ModeStep::kPreviousEntry:
       s.screenMode = kModeEdit;
-      return previousEntry(app);
+      return previousEntry(ctx);
     case ModeStep::kNextEntry:
       s.screenMode = kModeEdit;
-      return nextEntry(app);
+      return nextEntry(ctx);
     case ModeStep::kCopyPreviousEntry:
-      return copyEntry(app, false);
+      return copyEntry(ctx, false);
     default:
       break;
   }
   if (s.screenMode == kModeEdit) {
-    if (k == kMainF4) return toggleDeleted(app);
-    if (k == kMainF9) return goToEntry(app);
+    if (k == kMainF4) return toggleDeleted(ctx);
+    if (k == kMainF9) return goToEntry(ctx);
   }
   // Typing takes no function key: F2 and F4 while making an entry do nothing.
-  return typeCharacter(app, keyText);
+  return typeCharacter(ctx, keyText);
 }
 
 }  // namespace vlm

@@ -7,33 +7,33 @@
 
 namespace vlm {
 
-void installEntryActions(EntryContext app) {
-  Actions& a = app.actions;
-  a.catalogView = [app]() {
-    return CatalogView{app.catalog.currentEntry, app.catalog.entryCount, app.catalog.hasFormat};
+void installEntryActions(EntryContext ctx) {
+  Actions& a = ctx.actions;
+  a.catalogView = [ctx]() {
+    return CatalogView{ctx.catalog.currentEntry, ctx.catalog.entryCount, ctx.catalog.hasFormat};
   };
-  a.drawForm = [app]() { drawForm(app); };
-  a.drawInsertIndicator = [app]() { drawInsertIndicator(app); };
-  a.loadCurrentEntry = [app]() { loadEntry(app, app.catalog.currentEntry); };
-  a.setEditPosition = [app](int row, int column) {
-    app.entry.editRow = row;
-    app.entry.editColumn = column;
+  a.drawForm = [ctx]() { drawForm(ctx); };
+  a.drawInsertIndicator = [ctx]() { drawInsertIndicator(ctx); };
+  a.loadCurrentEntry = [ctx]() { loadEntry(ctx, ctx.catalog.currentEntry); };
+  a.setEditPosition = [ctx](int row, int column) {
+    ctx.entry.editRow = row;
+    ctx.entry.editColumn = column;
   };
-  a.placeCursor = [app]() { placeEditCursor(app); };
-  a.extendedKey = [app](int scan) { return handleEntryKey(app, scan); };
-  a.tab = [app]() { return tabKey(app); };
-  a.enter = [app]() { return enterKey(app); };
-  a.backspace = [app]() { return backspaceKey(app); };
-  a.typeCharacter = [app](const std::string& k) { return typeCharacter(app, k); };
-  a.clickForm = [app](int row, int column) { return clickForm(app, row, column); };
-  a.entryModeKey = [app](const std::string& k) { return entryModeKey(app, k); };
-  a.saveEntry = [app]() { return saveEntry(app); };
-  a.previousEntry = [app]() { return previousEntry(app); };
-  a.nextEntry = [app]() { return nextEntry(app); };
-  a.goToEntry = [app]() { return goToEntry(app); };
-  a.copyPreviousEntry = [app]() { return copyEntry(app, false); };
-  a.copyEntry = [app]() { return copyEntry(app, true); };
-  a.toggleDeleted = [app]() { return toggleDeleted(app); };
+  a.placeCursor = [ctx]() { placeEditCursor(ctx); };
+  a.extendedKey = [ctx](int scan) { return handleEntryKey(ctx, scan); };
+  a.tab = [ctx]() { return tabKey(ctx); };
+  a.enter = [ctx]() { return enterKey(ctx); };
+  a.backspace = [ctx]() { return backspaceKey(ctx); };
+  a.typeCharacter = [ctx](const std::string& k) { return typeCharacter(ctx, k); };
+  a.clickForm = [ctx](int row, int column) { return clickForm(ctx, row, column); };
+  a.entryModeKey = [ctx](const std::string& k) { return entryModeKey(ctx, k); };
+  a.saveEntry = [ctx]() { return saveEntry(ctx); };
+  a.previousEntry = [ctx]() { return previousEntry(ctx); };
+  a.nextEntry = [ctx]() { return nextEntry(ctx); };
+  a.goToEntry = [ctx]() { return goToEntry(ctx); };
+  a.copyPreviousEntry = [ctx]() { return copyEntry(ctx, false); };
+  a.copyEntry = [ctx]() { return copyEntry(ctx, true); };
+  a.toggleDeleted = [ctx]() { return toggleDeleted(ctx); };
 }
 
 }  // namespace vlm

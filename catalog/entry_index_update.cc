@@ -13,11 +13,11 @@ namespace vlm {
 namespace {
 
 // A kit status the save cannot leave unsaid: the index problem report in a window.
-void reportIndexProblem(EntryContext app, int status) {
-  Toolbox& tb = app.toolbox;
+void reportIndexProblem(EntryContext ctx, int status) {
+  Toolbox& tb = ctx.toolbox;
   tb.openPopup(kMessageRect);
   tb.locate(10, 17);
-  showProblemReport(app, kIndexProblem, status);
+  showProblemReport(ctx, kIndexProblem, status);
   tb.printAtPos(13, 17, " Push any key... ", 7);
   forgetClicks(tb);
   waitKeyOrClick(tb);
@@ -33,20 +33,20 @@ bool catalogHasIndexedLine(const CatalogDescription& catalog) {
   return false;
 }
 
-Next updateEntryIndexes(EntryContext app, int32_t e, const Entry* before, const Entry& after) {
-  dbase::DbKit& kit = app.indexes.kit;
+Next updateEntryIndexes(EntryContext ctx, int32_t e, const Entry* before, const Entry& after) {
+  dbase::DbKit& kit = ctx.indexes.kit;
   for (int line = 1; line <= kLineCount; ++line) {
-    if (!isIndexedLine(app.catalog, line)) continue;
-    int16_t handle = app.indexes.handle[static_cast<size_t>(line)];
+    if (!isIndexedLine(ctx.catalog, line)) continue;
+    int16_t handle = ctx.indexes.handle[static_cast<size_t>(line)];
     if (handle == 0) continue;  // the index is not open (a missing or failed index)
     int16_t status = 0;
     if (before != nullptr) {
-      kit.indexDeleteKey(handle, status, buildIndexKey(app.catalog, line, *before), e);
+      kit.indexDeleteKey(handle, status, buildIndexKey(ctx.catalog, line, *before), e);
       // An entry that never reached the index (made before it was built) has no key there.
-      if (status != 0 && status != dbase::kDbKeyNotFound) reportIndexProblem(app, status);
+      if (status != 0 && status != dbase::kDbKeyNotFound) reportIndexProblem(ctx, status);
     }
-    kit.indexAddKey(handle, status, buildIndexKey(app.catalog, line, after), e);
-    if (status != 0) reportIndexProblem(app, status);
+    kit.indexAddKey(handle, status, buildIndexKey(ctx.catalog, line, after), e);
+    if (status != 0) reportIndexProblem(ctx, status);
   }
   return Next::kKeyLoop;
 }

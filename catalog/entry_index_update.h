@@ -20,7 +20,7 @@ bool catalogHasIndexedLine(const CatalogDescription& catalog);
 // entry number e. A kit status other than "key not found" on the removal, or any on the
 // addition, is shown on the index problem report and the save goes on; the result is where
 // control goes afterwards.
-Next updateEntryIndexes(EntryContext app, int32_t e, const Entry* before, const Entry& after);
+Next updateEntryIndexes(EntryContext ctx, int32_t e, const Entry* before, const Entry& after);
 
 }  // namespace vlm
 

@@ -32,11 +32,11 @@ void put(Toolbox& tb, int row, int column, const std::string& text) {
 }
 
 // The two explanation lines of a code, or none when the help file cannot be read.
-std::vector<std::string> explanation(ProblemContext app, int code) {
+std::vector<std::string> explanation(ProblemContext ctx, int code) {
   int first = errorHelpLine(code);
   if (first == 0) return {};
   std::vector<std::string> lines;
-  if (!platform::readTextLines(platform::supportFilePath(app.platform.files, kHelpFileName), &lines)
+  if (!platform::readTextLines(platform::supportFilePath(ctx.platform.files, kHelpFileName), &lines)
            .ok())
     return {};
   if (lines.size() > kHelpLinesRead) lines.resize(kHelpLinesRead);
@@ -49,15 +49,15 @@ std::vector<std::string> explanation(ProblemContext app, int code) {
   return out;
 }
 
-void resetCatalogName(ProblemContext app) {
-  Toolbox& tb = app.toolbox;
+void resetCatalogName(ProblemContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   const std::string notice = "Changing filename... ";
   // The notice takes the place of the second explanation line: none of it may show past
   // the notice's end.
   put(tb, 11, kExplanationColumn, std::string(kExplanationWidth, ' '));
   put(tb, 11, kExplanationColumn, notice);
   int after = kExplanationColumn + static_cast<int>(notice.size());
-  if (writeDefaultCatalogName(app.settings, app.platform.files)) {
+  if (writeDefaultCatalogName(ctx.settings, ctx.platform.files)) {
     put(tb, 11, after, "Filename set to default of CATALOG ");
   } else {
     put(tb, 11, after, "PELLMONT.SET could not be written. ");
@@ -91,8 +91,8 @@ Answer waitForAnswer(Toolbox& tb) {
   }
 }
 
-ProblemResult runTimeError(ProblemContext app, int code) {
-  Toolbox& tb = app.toolbox;
+ProblemResult runTimeError(ProblemContext ctx, int code) {
+  Toolbox& tb = ctx.toolbox;
   auto& keyboard = tb.console().keyboard;
   // F1 answers the report; the screen the report interrupted gets its own keys back.
   ProgrammedKeys programmed(keyboard, problemReportKeys(keyboard.programming()));
@@ -104,17 +104,17 @@ ProblemResult runTimeError(ProblemContext app, int code) {
     put(tb, 21, 24, blank);
   }
   put(tb, 8, 6, "PROBLEM REPORT -");
-  std::vector<std::string> lines = explanation(app, code);
+  std::vector<std::string> lines = explanation(ctx, code);
   for (size_t i = 0; i < lines.size(); ++i) {
     put(tb, 10 + static_cast<int>(i), kExplanationColumn, lines[i]);
   }
-  if (resetsNameAtOnce(code)) resetCatalogName(app);
+  if (resetsNameAtOnce(code)) resetCatalogName(ctx);
   put(tb, 12, kExplanationColumn, "Error code: " + plainNumber(code));
   put(tb, 13, kExplanationColumn, "Push any key (or ESC to exit)... ");
 
   forgetPresses(tb);
   Answer answer = waitForAnswer(tb);
-  if (answer == Answer::kResetName) resetCatalogName(app);
+  if (answer == Answer::kResetName) resetCatalogName(ctx);
   return answer == Answer::kEnd ? ProblemResult::kEndProgram : ProblemResult::kContinue;
 }
 
@@ -149,16 +149,16 @@ void noPictureLine(Toolbox& tb) {
 
 }  // namespace
 
-ProblemResult showProblemReport(ProblemContext app, int code, int indexStatus) {
+ProblemResult showProblemReport(ProblemContext ctx, int code, int indexStatus) {
   if (code == kIndexProblem) {
-    indexProblem(app.toolbox, indexStatus);
+    indexProblem(ctx.toolbox, indexStatus);
     return ProblemResult::kContinue;
   }
   if (code == kNoPictureLine) {
-    noPictureLine(app.toolbox);
+    noPictureLine(ctx.toolbox);
     return ProblemResult::kContinue;
   }
-  return runTimeError(app, code);
+  return runTimeError(ctx, code);
 }
 
 }  // namespace vlm

@@ -23,7 +23,7 @@ enum class ProblemResult {
 //
 // The report never raises: an unreadable help file leaves out the explanation, a settings
 // file that cannot be written is said so.
-ProblemResult showProblemReport(ProblemContext app, int code, int indexStatus = 0);
+ProblemResult showProblemReport(ProblemContext ctx, int code, int indexStatus = 0);
 
 }  // namespace vlm
 

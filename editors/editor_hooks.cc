@@ -8,13 +8,13 @@
 
 namespace vlm {
 
-void installEditorActions(EditorContext app) {
-  Actions& a = app.actions;
-  a.openMemo = [app]() { return openMemo(app); };
-  a.detachMemo = [app]() { return detachMemo(app); };
-  a.macroEditor = [app]() {
-    macroEditor(app, app.state.colours.textFore, app.state.colours.textBack);
-    loadMacros(app);
+void installEditorActions(EditorContext ctx) {
+  Actions& a = ctx.actions;
+  a.openMemo = [ctx]() { return openMemo(ctx); };
+  a.detachMemo = [ctx]() { return detachMemo(ctx); };
+  a.macroEditor = [ctx]() {
+    macroEditor(ctx, ctx.state.colours.textFore, ctx.state.colours.textBack);
+    loadMacros(ctx);
     return Next::kRedrawKeyBar;
   };
 }

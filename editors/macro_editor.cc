@@ -81,15 +81,15 @@ class MacroScreen {
 
 }  // namespace
 
-void macroEditor(EditorContext app, int foreground, int background) {
-  Toolbox& tb = app.toolbox;
-  const std::string& fileName = app.state.macroFileName;
+void macroEditor(EditorContext ctx, int foreground, int background) {
+  Toolbox& tb = ctx.toolbox;
+  const std::string& fileName = ctx.state.macroFileName;
   tb.printAtPos(24, 60, " ESC - Exit Macro ", Toolbox::makeAttribute(foreground, background));
   tb.window(0, 1, kEditorWindow, kFrameAttribute);
   tb.printAtPos(5, 35, " MACRO EDITOR ", kFrameAttribute);
 
   std::array<std::string, kMacroCount> texts;
-  if (platform::Status code = readMacroTexts(app.platform.files, fileName, &texts); !code.ok()) {
+  if (platform::Status code = readMacroTexts(ctx.platform.files, fileName, &texts); !code.ok()) {
     tb.window(0, 0, Rect{}, 0);
     platform::raiseFault(code, "open " + fileName);
   }
@@ -103,7 +103,7 @@ void macroEditor(EditorContext app, int foreground, int background) {
     int exitCode = 0;
     int y = kCurrentAttribute;
     tb.locate(screen.row(), kTextColumn);
-    editText(tb, edited, kMacroLength, false, x, exitCode, y, &app.lockIndicators);
+    editText(tb, edited, kMacroLength, false, x, exitCode, y, &ctx.lockIndicators);
     if (exitCode == kFieldCancelled) break;
     screen.text() = edited;
     if (exitCode == kFieldBack) {
@@ -129,7 +129,7 @@ void macroEditor(EditorContext app, int foreground, int background) {
   MacroTable table;
   for (int i = 0; i < kMacroCount; ++i)
     table.text[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
-  if (platform::Status code = writeMacros(app.platform.files, fileName, table); !code.ok()) {
+  if (platform::Status code = writeMacros(ctx.platform.files, fileName, table); !code.ok()) {
     tb.window(0, 0, Rect{}, 0);
     platform::raiseFault(code, "open " + fileName);
   }

@@ -10,7 +10,7 @@ namespace vlm {
 
 // foreground and background are the caller's normal text colours, used for the
 // " ESC - Exit Macro " label on row 24.
-void macroEditor(EditorContext app, int foreground, int background);
+void macroEditor(EditorContext ctx, int foreground, int background);
 
 }  // namespace vlm
 

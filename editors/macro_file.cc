@@ -73,10 +73,10 @@ platform::Status writeMacros(const platform::DosFiles& files, std::string_view m
   return platform::Status::done();
 }
 
-void loadMacros(EditorContext app) {
-  if (platform::Status code = loadMacros(app.platform.files, app.state.macroFileName, &app.macros);
+void loadMacros(EditorContext ctx) {
+  if (platform::Status code = loadMacros(ctx.platform.files, ctx.state.macroFileName, &ctx.macros);
       !code.ok()) {
-    platform::raiseFault(code, "open " + app.state.macroFileName);
+    platform::raiseFault(code, "open " + ctx.state.macroFileName);
   }
 }
 

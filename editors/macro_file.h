@@ -64,9 +64,9 @@ platform::Status readMacroTexts(const platform::DosFiles& files, std::string_vie
 platform::Status writeMacros(const platform::DosFiles& files, std::string_view macroFileName,
                              const MacroTable& table);
 
-// Loads the current catalog's macros into app.macros. A file that cannot be opened raises
+// Loads the current catalog's macros into ctx.macros. A file that cannot be opened raises
 // the program-wide fault, as every catalog file does.
-void loadMacros(EditorContext app);
+void loadMacros(EditorContext ctx);
 
 }  // namespace vlm
 

@@ -19,21 +19,21 @@ namespace {
 constexpr Rect kWholeScreen{1, 1, 25, 80};
 constexpr char kFullBlock = static_cast<char>(219);
 
-int normalAttr(const EditorContext& app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int normalAttr(const EditorContext& ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
-void showSeeMemo(EditorContext app, bool shown) {
-  const ColourRoles& c = app.state.colours;
+void showSeeMemo(EditorContext ctx, bool shown) {
+  const ColourRoles& c = ctx.state.colours;
   if (shown) {
-    app.toolbox.printAtPos(24, 70, " SEE MEMO ", Toolbox::makeAttribute(c.textFore, c.memoBack));
+    ctx.toolbox.printAtPos(24, 70, " SEE MEMO ", Toolbox::makeAttribute(c.textFore, c.memoBack));
   } else {
-    app.toolbox.printAtPos(24, 70, std::string(10, ' '), normalAttr(app));
+    ctx.toolbox.printAtPos(24, 70, std::string(10, ' '), normalAttr(ctx));
   }
 }
 
-void refuseDeleted(EditorContext app) {
-  Toolbox& tb = app.toolbox;
+void refuseDeleted(EditorContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   tb.openPopup(kMessageRect);
   tb.printAtPos(8, 10, "This entry is deleted", 7);
   tb.printAtPos(10, 10, "Undelete it before writing a memo.", 7);
@@ -45,10 +45,10 @@ void refuseDeleted(EditorContext app) {
 
 }  // namespace
 
-Next openMemo(EditorContext app) {
-  Toolbox& tb = app.toolbox;
-  OpenCatalog& files = app.catalogFiles;
-  const CatalogDescription& c = app.catalog;
+Next openMemo(EditorContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  OpenCatalog& files = ctx.catalogFiles;
+  const CatalogDescription& c = ctx.catalog;
   // A catalog without a format has no entries to write a memo for.
   if (!c.hasFormat) return Next::kKeyLoop;
   int32_t n = std::max(c.currentEntry, 1);
@@ -57,13 +57,13 @@ Next openMemo(EditorContext app) {
   Entry e = files.readEntry(n);
   // A deleted entry opens no memo, whatever its link.
   if (e.statusCode() == kStatusDeleted) {
-    refuseDeleted(app);
+    refuseDeleted(ctx);
     return Next::kRedrawKeyBar;
   }
 
   int32_t next = files.readMemoCounter();
   MemoFile memo;
-  memo.open(app.platform.files.hostPath(app.state.memoFileName));
+  memo.open(ctx.platform.files.hostPath(ctx.state.memoFileName));
   tb.window(0, 1, kWholeScreen, 0);
   int64_t records = memo.recordCount();
   auto handedOut = [&](int32_t r) { return r >= 1 && (r < next || r <= records); };
@@ -82,14 +82,14 @@ Next openMemo(EditorContext app) {
     if (handedOut(kept)) memoNumber = kept;
   }
 
-  tb.clearRectangle(kWholeScreen, normalAttr(app));
+  tb.clearRectangle(kWholeScreen, normalAttr(ctx));
   for (int row = 1; row <= 25; ++row) {
-    tb.printAtPos(row, 1, std::string(80, kFullBlock), normalAttr(app));
+    tb.printAtPos(row, 1, std::string(80, kFullBlock), normalAttr(ctx));
   }
   tb.locate(2, 3);
-  editMemoText(tb, text, app.state.beepOn != 0);
+  editMemoText(tb, text, ctx.state.beepOn != 0);
 
-  tb.printAtPos(2, 30, " SAVING MEMO ", normalAttr(app));
+  tb.printAtPos(2, 30, " SAVING MEMO ", normalAttr(ctx));
   memo.write(memoNumber, memoRecordOfText(text));
   memo.close();
   if (beyondFile) {
@@ -102,19 +102,19 @@ Next openMemo(EditorContext app) {
   files.writeEntry(n);
   files.advanceMemoCounter(memoNumber);
 
-  tb.clearRectangle(kWholeScreen, normalAttr(app));
+  tb.clearRectangle(kWholeScreen, normalAttr(ctx));
   tb.window(0, 0, Rect{}, 0);
-  drawMenuBar(app);
-  drawDoubleRule(app);
-  if (app.actions.drawInsertIndicator) app.actions.drawInsertIndicator();
-  showSeeMemo(app, true);
-  drawEntryNumber(app);
+  drawMenuBar(ctx);
+  drawDoubleRule(ctx);
+  if (ctx.actions.drawInsertIndicator) ctx.actions.drawInsertIndicator();
+  showSeeMemo(ctx, true);
+  drawEntryNumber(ctx);
   return Next::kRedrawKeyBar;
 }
 
-Next detachMemo(EditorContext app) {
-  OpenCatalog& files = app.catalogFiles;
-  int32_t n = std::max(app.catalog.currentEntry, 1);
+Next detachMemo(EditorContext ctx) {
+  OpenCatalog& files = ctx.catalogFiles;
+  int32_t n = std::max(ctx.catalog.currentEntry, 1);
   files.readEntry(n);
   int32_t link = wholeNumber(entryNumber(files.entryBuffer(), files.layout(), kMemoField));
   bool detached = link >= 1;
@@ -122,11 +122,11 @@ Next detachMemo(EditorContext app) {
     setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, -static_cast<double>(link));
     files.writeEntry(n);
   }
-  if (n <= app.catalog.entryCount) {
-    if (app.actions.loadCurrentEntry) app.actions.loadCurrentEntry();
-    drawEntryNumber(app);
+  if (n <= ctx.catalog.entryCount) {
+    if (ctx.actions.loadCurrentEntry) ctx.actions.loadCurrentEntry();
+    drawEntryNumber(ctx);
   } else if (detached) {
-    showSeeMemo(app, false);  // a new entry keeps its typed form
+    showSeeMemo(ctx, false);  // a new entry keeps its typed form
   }
   return Next::kRedrawKeyBar;
 }

@@ -17,11 +17,11 @@ namespace vlm {
 // the entry's record with status 2 and the link (an entry not yet saved is written one past the
 // count, its lines blank), then the counter. A link that names a record never handed out (beyond
 // the file and the counter) is taken as no memo, so a damaged link never writes far out.
-Next openMemo(EditorContext app);
+Next openMemo(EditorContext ctx);
 
 // Edit menu, item 8: the current entry's link n >= 1 becomes -n and the record is written;
 // a saved entry is shown again.
-Next detachMemo(EditorContext app);
+Next detachMemo(EditorContext ctx);
 
 }  // namespace vlm
 

@@ -19,18 +19,18 @@ constexpr int kHelpWidth = kHelpRect.right - kHelpColumn;
 
 }  // namespace
 
-bool loadMenuTexts(ShellContext app) {
-  std::vector<std::string> lines = readHelpFile(app.toolbox);
-  if (parseMenuTable(lines, &app.frame.menus)) return true;
-  app.toolbox.printAtPos(20, 30, " Can't find required support files. ", 7);
+bool loadMenuTexts(ShellContext ctx) {
+  std::vector<std::string> lines = readHelpFile(ctx.toolbox);
+  if (parseMenuTable(lines, &ctx.frame.menus)) return true;
+  ctx.toolbox.printAtPos(20, 30, " Can't find required support files. ", 7);
   return false;
 }
 
-Next showHelpTopic(ShellContext app, int n) {
+Next showHelpTopic(ShellContext ctx, int n) {
   int start = helpTopicStart(n);
   if (start == 0) return Next::kRedrawKeyBar;
-  std::vector<std::string> lines = readHelpFile(app.toolbox);
-  Toolbox& tb = app.toolbox;
+  std::vector<std::string> lines = readHelpFile(ctx.toolbox);
+  Toolbox& tb = ctx.toolbox;
   tb.window(0, 1, kHelpRect, 7);
   for (int i = 0; i < kHelpTopicLines; ++i) {
     size_t l = static_cast<size_t>(start - 1 + i);

@@ -9,13 +9,13 @@
 
 namespace vlm {
 
-// Loads the menu texts into app.frame.menus. With a wrong marker or a short menu table, shows
+// Loads the menu texts into ctx.frame.menus. With a wrong marker or a short menu table, shows
 // " Can't find required support files. " at row 20, column 30 and returns false: the
 // program must end.
-bool loadMenuTexts(ShellContext app);
+bool loadMenuTexts(ShellContext ctx);
 
 // Shows help topic n in a window until a key or a click, then redraws the key bar.
-Next showHelpTopic(ShellContext app, int n);
+Next showHelpTopic(ShellContext ctx, int n);
 
 }  // namespace vlm
 

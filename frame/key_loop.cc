@@ -24,28 +24,28 @@ bool searchMode(int mode) { return isWalkMode(mode) || mode == kModeSearchResult
 
 std::string keyText(int code) { return std::string(1, static_cast<char>(code)); }
 
-Next dispatchExtended(ShellContext app, int scan) {
+Next dispatchExtended(ShellContext ctx, int scan) {
   if (int m = menuOfAltScan(scan); m >= 0) {
-    forgetClicks(app.toolbox);
-    return openMenu(app, m);
+    forgetClicks(ctx.toolbox);
+    return openMenu(ctx, m);
   }
-  return app.actions.extendedKey ? app.actions.extendedKey(scan) : Next::kKeyLoop;
+  return ctx.actions.extendedKey ? ctx.actions.extendedKey(scan) : Next::kKeyLoop;
 }
 
-void placeCursor(ShellContext app) {
-  Toolbox& tb = app.toolbox;
-  if (app.actions.placeCursor) app.actions.placeCursor();
+void placeCursor(ShellContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  if (ctx.actions.placeCursor) ctx.actions.placeCursor();
   tb.setCursorLines(1, 5);
   tb.showCursor(true);
 }
 
 }  // namespace
 
-Next dispatchKey(ShellContext app, const std::string& key) {
+Next dispatchKey(ShellContext ctx, const std::string& key) {
   if (key.empty()) return Next::kKeyLoop;
-  if (key::isExtended(key)) return dispatchExtended(app, key::scanOf(key));
-  Actions& a = app.actions;
-  ProgramState& s = app.state;
+  if (key::isExtended(key)) return dispatchExtended(ctx, key::scanOf(key));
+  Actions& a = ctx.actions;
+  ProgramState& s = ctx.state;
   int k = static_cast<unsigned char>(key[0]);
   int mode = s.screenMode;
 
@@ -60,8 +60,8 @@ Next dispatchKey(ShellContext app, const std::string& key) {
   }
   if (k == key::kTab) return call(a.tab);
   // Ctrl-B and Ctrl-F are F1 and F2 in every respect.
-  if (k == kCtrlB) return dispatchKey(app, keyText(kMainF1));
-  if (k == kCtrlF) return dispatchKey(app, keyText(kMainF2));
+  if (k == kCtrlB) return dispatchKey(ctx, keyText(kMainF1));
+  if (k == kCtrlF) return dispatchKey(ctx, keyText(kMainF2));
   // The modes with no key handling of their own (the main screen, an entry opened from the
   // quick view) take the step of F1-F3 here; the others take it in their own key handling.
   if (!isEntryMode(mode) && !searchMode(mode)) {
@@ -85,8 +85,8 @@ Next dispatchKey(ShellContext app, const std::string& key) {
     }
   }
   if (k == key::kEsc) {
-    forgetClicks(app.toolbox);
-    return openMenu(app, kExitMenu);
+    forgetClicks(ctx.toolbox);
+    return openMenu(ctx, kExitMenu);
   }
   if (k == key::kEnter) return call(a.enter);
   if (k == key::kBackspace) return call(a.backspace);
@@ -103,68 +103,68 @@ Next dispatchKey(ShellContext app, const std::string& key) {
   return a.typeCharacter ? a.typeCharacter(key) : Next::kKeyLoop;
 }
 
-Next dispatchClick(ShellContext app, int x, int y) {
+Next dispatchClick(ShellContext ctx, int x, int y) {
   int row = y / 8 + 1;
   int column = x / 8 + 1;
-  if (row == 1) return openMenu(app, menuUnderBarPixel(barMenus(app.frame.menus), x));
+  if (row == 1) return openMenu(ctx, menuUnderBarPixel(barMenus(ctx.frame.menus), x));
   if (row == 25) {
-    waitForRelease(app.toolbox);
+    waitForRelease(ctx.toolbox);
     constexpr int kEnds[] = {48, 112, 176, 240, 304, 368, 432, 496, 560};
     constexpr int kKeys[] = {kMainF1, kMainF2, kMainF3, kMainF4, kMainF5,
                              kMainF6, kMainF7, kMainF8, kCtrlP};
     for (int i = 0; i < 9; ++i) {
-      if (x < kEnds[i]) return dispatchKey(app, keyText(kKeys[i]));
+      if (x < kEnds[i]) return dispatchKey(ctx, keyText(kKeys[i]));
     }
-    if (x > 560 && x < 633) return openMenu(app, kExitMenu);
+    if (x > 560 && x < 633) return openMenu(ctx, kExitMenu);
     return Next::kKeyLoop;
   }
-  return app.actions.clickForm ? app.actions.clickForm(row, column) : Next::kKeyLoop;
+  return ctx.actions.clickForm ? ctx.actions.clickForm(row, column) : Next::kKeyLoop;
 }
 
-Next keyLoop(ShellContext app) {
-  Toolbox& tb = app.toolbox;
+Next keyLoop(ShellContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
     // Mouse news that comes in with the key check below is looked at before any wait.
     uint64_t seen = console.mouse.changes();
-    placeCursor(app);
+    placeCursor(ctx);
     if (tb.mousePresent() && !console.mouse.visible()) tb.showPointer();
 
     if (tb.mousePresent()) {
       platform::PressCount press = console.mouse.presses(0);
       if (press.count > 0) {
         tb.hidePointer();
-        return dispatchClick(app, press.x, press.y);
+        return dispatchClick(ctx, press.x, press.y);
       }
       // Releases without a press in this pass belong to clicks already handled.
       console.mouse.releases(0);
     }
 
-    bool running = outputRunning(app.state.screenMode, app.state.outputDestination) &&
-                   app.actions.continueOutput;
+    bool running = outputRunning(ctx.state.screenMode, ctx.state.outputDestination) &&
+                   ctx.actions.continueOutput;
     if (running) {
-      Next n = app.actions.continueOutput();
+      Next n = ctx.actions.continueOutput();
       if (n != Next::kKeyLoop) return n;
     }
 
     if (console.keyWaiting()) {
       std::string k = console.readKey();
       if (tb.mousePresent()) tb.hidePointer();
-      return dispatchKey(app, k);
+      return dispatchKey(ctx, k);
     }
     if (!running && console.mouse.changes() == seen) console.waitInput(-1);
   }
 }
 
-bool reportFault(ShellContext app, int code) {
-  Toolbox& tb = app.toolbox;
+bool reportFault(ShellContext ctx, int code) {
+  Toolbox& tb = ctx.toolbox;
   // Whatever the failing screen had open is given up; the main screen is drawn afresh.
   while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
   bool goOn = true;
   tb.window(0, 1, kLargeRect, 7);
-  if (app.actions.problemReport) {
+  if (ctx.actions.problemReport) {
     try {
-      goOn = app.actions.problemReport(code);
+      goOn = ctx.actions.problemReport(code);
     } catch (const platform::Fault&) {
       // The report itself could not read what it needs (the help file, the settings):
       // show the bare code.
@@ -179,11 +179,11 @@ bool reportFault(ShellContext app, int code) {
   return goOn;
 }
 
-void runProgram(ShellContext app, Next next) {
-  Actions& a = app.actions;
+void runProgram(ShellContext ctx, Next next) {
+  Actions& a = ctx.actions;
   for (;;) {
     try {
-      if (app.state.quitRequested) next = Next::kQuit;
+      if (ctx.state.quitRequested) next = Next::kQuit;
       switch (next) {
         case Next::kQuit:
           if (a.endProgram) a.endProgram();
@@ -194,29 +194,29 @@ void runProgram(ShellContext app, Next next) {
           } else if (a.reload) {
             a.reload();
           }
-          showMainScreen(app);
+          showMainScreen(ctx);
           break;
         case Next::kReload:
           if (a.reload) a.reload();
-          showMainScreen(app);
+          showMainScreen(ctx);
           break;
         case Next::kMainScreen:
-          showMainScreen(app);
+          showMainScreen(ctx);
           break;
         case Next::kRedrawKeyBar:
-          redrawKeyBar(app);
+          redrawKeyBar(ctx);
           break;
         case Next::kKeyLoop:
           break;
       }
-      if (app.state.quitRequested) {
+      if (ctx.state.quitRequested) {
         next = Next::kQuit;
         continue;
       }
-      next = keyLoop(app);
+      next = keyLoop(ctx);
     } catch (const platform::Fault& f) {
-      if (!reportFault(app, f.code)) {
-        app.state.quitRequested = true;
+      if (!reportFault(ctx, f.code)) {
+        ctx.state.quitRequested = true;
       }
       // Out of paper leaves nothing to reload: printing repeats its own output through
       // printThroughTrap, and a print that still ends here only needs the screen back.
@@ -225,6 +225,6 @@ void runProgram(ShellContext app, Next next) {
   }
 }
 
-void runProgram(ShellContext app) { runProgram(app, Next::kMainScreen); }
+void runProgram(ShellContext ctx) { runProgram(ctx, Next::kMainScreen); }
 
 }  // namespace vlm

@@ -18,20 +18,20 @@ namespace vlm {
 
 // One pass of the key loop: waits (blocking) for a key or a click, dispatches it and
 // returns where control goes next.
-Next keyLoop(ShellContext app);
+Next keyLoop(ShellContext ctx);
 
 // Dispatches one key text as the key loop does.
-Next dispatchKey(ShellContext app, const std::string& key);
+Next dispatchKey(ShellContext ctx, const std::string& key);
 // Dispatches a left click at a pixel position (x 0-639, y 0-199).
-Next dispatchClick(ShellContext app, int x, int y);
+Next dispatchClick(ShellContext ctx, int x, int y);
 
 // Shows the problem screen for a run-time error; returns false when the user ended the
 // program there.
-bool reportFault(ShellContext app, int code);
+bool reportFault(ShellContext ctx, int code);
 
 // The program's loop, starting at `first`; returns when the program ends.
-void runProgram(ShellContext app, Next first);
-void runProgram(ShellContext app);
+void runProgram(ShellContext ctx, Next first);
+void runProgram(ShellContext ctx);
 
 }  // namespace vlm
 

@@ -6,31 +6,31 @@
 
 namespace vlm {
 
-void showMainScreen(ShellContext app) {
-  Toolbox& tb = app.toolbox;
-  Actions& a = app.actions;
-  const ColourRoles& c = app.state.colours;
+void showMainScreen(ShellContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  Actions& a = ctx.actions;
+  const ColourRoles& c = ctx.state.colours;
   tb.clearRectangle(Rect{1, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
-  drawMenuBar(app);
-  drawDoubleRule(app);
+  drawMenuBar(ctx);
+  drawDoubleRule(ctx);
   if (a.drawForm) a.drawForm();
   if (a.drawInsertIndicator) a.drawInsertIndicator();
   bool savedEntryShown =
-      (app.state.screenMode == kModeEdit || app.state.screenMode == kModeQuickView) &&
+      (ctx.state.screenMode == kModeEdit || ctx.state.screenMode == kModeQuickView) &&
       a.loadCurrentEntry;
   if (savedEntryShown) a.loadCurrentEntry();
-  int32_t shown = app.catalog.currentEntry;
+  int32_t shown = ctx.catalog.currentEntry;
   if (a.repairEntryCount) a.repairEntryCount();
   // The repair looks from the entry after the last one counted; the saved entry on the
   // screen stays the one that a save writes.
-  if (savedEntryShown) app.catalog.currentEntry = shown;
-  drawModeLabel(app);
-  drawEntryNumber(app);
+  if (savedEntryShown) ctx.catalog.currentEntry = shown;
+  drawModeLabel(ctx);
+  drawEntryNumber(ctx);
   CatalogView v = a.catalogView ? a.catalogView() : CatalogView{};
-  if (!v.hasFormat) showNoFormatNotice(app);
-  drawKeyBar(app);
+  if (!v.hasFormat) showNoFormatNotice(ctx);
+  drawKeyBar(ctx);
 }
 
-void redrawKeyBar(ShellContext app) { drawKeyBar(app); }
+void redrawKeyBar(ShellContext ctx) { drawKeyBar(ctx); }
 
 }  // namespace vlm

@@ -8,9 +8,9 @@
 namespace vlm {
 
 // Draws the whole main screen: bar, rule, form, entry, labels, notice and key bar.
-void showMainScreen(ShellContext app);
+void showMainScreen(ShellContext ctx);
 // Draws row 25 and reprograms the function keys.
-void redrawKeyBar(ShellContext app);
+void redrawKeyBar(ShellContext ctx);
 
 }  // namespace vlm
 

@@ -10,21 +10,21 @@ namespace vlm {
 namespace {
 
 // Record 23 is read first so that the other flag in it is written back as it was.
-void writeReportFlag(ShellContext app, size_t offset, bool on) {
-  if (!app.catalogFiles.isOpen()) return;
-  app.catalogFiles.readFormatRecord(kReportFlagsRecord);
-  putInt16(app.catalogFiles.formatBuffer(), offset, on ? 1 : 0);
-  app.catalogFiles.writeFormatRecord(kReportFlagsRecord);
+void writeReportFlag(ShellContext ctx, size_t offset, bool on) {
+  if (!ctx.catalogFiles.isOpen()) return;
+  ctx.catalogFiles.readFormatRecord(kReportFlagsRecord);
+  putInt16(ctx.catalogFiles.formatBuffer(), offset, on ? 1 : 0);
+  ctx.catalogFiles.writeFormatRecord(kReportFlagsRecord);
 }
 
 }  // namespace
 
-MenuSettings currentMenuSettings(ShellContext app) {
-  const CatalogDescription& c = app.catalog;
+MenuSettings currentMenuSettings(ShellContext ctx) {
+  const CatalogDescription& c = ctx.catalog;
   MenuSettings s;
   s.caseSensitive = c.caseFlag != 1;
   s.chainOn = c.chainOn;
-  s.destinationLabel = destinationLabel(app.state.outputDestination);
+  s.destinationLabel = destinationLabel(ctx.state.outputDestination);
   s.pageLength = c.pageLength;
   s.dashedLine = c.dashedLine == "ON";
   s.columnHeadings = c.columnHeadings == "ON";
@@ -33,38 +33,38 @@ MenuSettings currentMenuSettings(ShellContext app) {
   return s;
 }
 
-Next toggleCaseFlag(ShellContext app) {
-  int flag = app.catalog.caseFlag == 1 ? 0 : 1;
-  app.catalog.caseFlag = flag;
-  if (app.catalogFiles.isOpen()) {
-    RecordBuffer& r = app.catalogFiles.formatBuffer();
+Next toggleCaseFlag(ShellContext ctx) {
+  int flag = ctx.catalog.caseFlag == 1 ? 0 : 1;
+  ctx.catalog.caseFlag = flag;
+  if (ctx.catalogFiles.isOpen()) {
+    RecordBuffer& r = ctx.catalogFiles.formatBuffer();
     setFormatTitle(r, "Case Set");
     setFormatCode(r, flag);
-    app.catalogFiles.writeFormatRecord(kCaseRecord);
+    ctx.catalogFiles.writeFormatRecord(kCaseRecord);
   }
   return Next::kKeyLoop;
 }
 
-Next toggleDashedLine(ShellContext app) {
-  bool on = app.catalog.dashedLine != "ON";
-  app.catalog.dashedLine = on ? "ON" : "OFF";
-  writeReportFlag(app, 14, on);
+Next toggleDashedLine(ShellContext ctx) {
+  bool on = ctx.catalog.dashedLine != "ON";
+  ctx.catalog.dashedLine = on ? "ON" : "OFF";
+  writeReportFlag(ctx, 14, on);
   return Next::kKeyLoop;
 }
 
-Next toggleColumnHeadings(ShellContext app) {
-  bool on = app.catalog.columnHeadings != "ON";
-  app.catalog.columnHeadings = on ? "ON" : "OFF";
-  writeReportFlag(app, 0, on);
+Next toggleColumnHeadings(ShellContext ctx) {
+  bool on = ctx.catalog.columnHeadings != "ON";
+  ctx.catalog.columnHeadings = on ? "ON" : "OFF";
+  writeReportFlag(ctx, 0, on);
   return Next::kKeyLoop;
 }
 
-void installMenuSettingActions(ShellContext app) {
-  Actions& a = app.actions;
-  a.menuSettings = [app] { return currentMenuSettings(app); };
-  a.toggleCaseFlag = [app] { return toggleCaseFlag(app); };
-  a.toggleDashedLine = [app] { return toggleDashedLine(app); };
-  a.toggleColumnHeadings = [app] { return toggleColumnHeadings(app); };
+void installMenuSettingActions(ShellContext ctx) {
+  Actions& a = ctx.actions;
+  a.menuSettings = [ctx] { return currentMenuSettings(ctx); };
+  a.toggleCaseFlag = [ctx] { return toggleCaseFlag(ctx); };
+  a.toggleDashedLine = [ctx] { return toggleDashedLine(ctx); };
+  a.toggleColumnHeadings = [ctx] { return toggleColumnHeadings(ctx); };
 }
 
 }  // namespace vlm

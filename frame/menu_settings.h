@@ -16,15 +16,15 @@ struct Actions;
 struct MenuSettings;
 
 // The settings as the open catalog and the program state hold them.
-MenuSettings currentMenuSettings(ShellContext app);
+MenuSettings currentMenuSettings(ShellContext ctx);
 
 // Each flips its flag in the catalog description and writes its format record.
-Next toggleCaseFlag(ShellContext app);
-Next toggleDashedLine(ShellContext app);
-Next toggleColumnHeadings(ShellContext app);
+Next toggleCaseFlag(ShellContext ctx);
+Next toggleDashedLine(ShellContext ctx);
+Next toggleColumnHeadings(ShellContext ctx);
 
 // Points menuSettings and the three toggles at the operations above.
-void installMenuSettingActions(ShellContext app);
+void installMenuSettingActions(ShellContext ctx);
 
 }  // namespace vlm
 

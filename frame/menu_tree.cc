@@ -42,8 +42,8 @@ MenuOutcome callThen(const Actions::CodedAction& a, int code, Next after) {
 
 std::string onOff(bool on) { return on ? "ON" : "OFF"; }
 
-MenuOutcome makeEntriesItem(ShellContext app, int item) {
-  Actions& a = app.actions;
+MenuOutcome makeEntriesItem(ShellContext ctx, int item) {
+  Actions& a = ctx.actions;
   switch (item) {
     case 1:
       return call(a.saveEntry);
@@ -59,15 +59,15 @@ MenuOutcome makeEntriesItem(ShellContext app, int item) {
   }
 }
 
-MenuOutcome editItem(ShellContext app, int item) {
-  Actions& a = app.actions;
+MenuOutcome editItem(ShellContext ctx, int item) {
+  Actions& a = ctx.actions;
   switch (item) {
     case 1:
       return call(a.goToEntry);
     case 3:
-      if (app.state.screenMode == kModeSearch) return call(a.searchBackStep);
+      if (ctx.state.screenMode == kModeSearch) return call(a.searchBackStep);
       if (!a.previousEntry) return done(kNothing);
-      if (app.state.screenMode == kModeMainScreen) app.state.screenMode = kModeEdit;
+      if (ctx.state.screenMode == kModeMainScreen) ctx.state.screenMode = kModeEdit;
       return call(a.previousEntry);
     case 4:
       return call(a.nextEntry);
@@ -83,8 +83,8 @@ MenuOutcome editItem(ShellContext app, int item) {
   }
 }
 
-MenuOutcome searchItem(ShellContext app, int item) {
-  Actions& a = app.actions;
+MenuOutcome searchItem(ShellContext ctx, int item) {
+  Actions& a = ctx.actions;
   switch (item) {
     case 1:
       return call(a.listByNumbers);
@@ -105,9 +105,9 @@ MenuOutcome searchItem(ShellContext app, int item) {
     case 13:
       return call(a.saveEntry);
     case 14:
-      if (app.state.screenMode == kModeFindDeleted) return call(a.nextDeleted);
-      if (app.state.screenMode == kModeEdit) return call(a.nextEntry);
-      if (isWalkMode(app.state.screenMode) && a.continueWalk) {
+      if (ctx.state.screenMode == kModeFindDeleted) return call(a.nextDeleted);
+      if (ctx.state.screenMode == kModeEdit) return call(a.nextEntry);
+      if (isWalkMode(ctx.state.screenMode) && a.continueWalk) {
         return call(a.continueWalk);
       }
       return reopenSame();
@@ -116,8 +116,8 @@ MenuOutcome searchItem(ShellContext app, int item) {
   }
 }
 
-MenuOutcome utilitiesItem(ShellContext app, int item) {
-  Actions& a = app.actions;
+MenuOutcome utilitiesItem(ShellContext ctx, int item) {
+  Actions& a = ctx.actions;
   switch (item) {
     case 1:
       return callCoded(a.catalogUtility, kCopySource);
@@ -148,8 +148,8 @@ MenuOutcome utilitiesItem(ShellContext app, int item) {
   }
 }
 
-MenuOutcome reportsItem(ShellContext app, int item) {
-  Actions& a = app.actions;
+MenuOutcome reportsItem(ShellContext ctx, int item) {
+  Actions& a = ctx.actions;
   switch (item) {
     case 1:
       return callSetting(a.chooseDestination);
@@ -177,16 +177,16 @@ MenuOutcome reportsItem(ShellContext app, int item) {
   }
 }
 
-MenuOutcome exitItem(ShellContext app, int item) {
+MenuOutcome exitItem(ShellContext ctx, int item) {
   switch (item) {
     case 1:
-      return done(exitProgram(app));
+      return done(exitProgram(ctx));
     case 3:
-      return done(dosShell(app));
+      return done(dosShell(ctx));
     case 4:
-      return callCoded(app.actions.reportModule, kFloppyBackupCode);
+      return callCoded(ctx.actions.reportModule, kFloppyBackupCode);
     case 6:
-      return done(runUserUtility(app));
+      return done(runUserUtility(ctx));
     default:
       return reopenSame();
   }
@@ -194,13 +194,13 @@ MenuOutcome exitItem(ShellContext app, int item) {
 
 }  // namespace
 
-MenuTable currentMenuTexts(ShellContext app) {
-  MenuTable t = app.frame.menus;
+MenuTable currentMenuTexts(ShellContext ctx) {
+  MenuTable t = ctx.frame.menus;
   auto set = [&t](int row, int menu, std::string text) {
     t.text[static_cast<size_t>(row)][static_cast<size_t>(menu)] = std::move(text);
   };
-  if (app.actions.menuSettings) {
-    MenuSettings s = app.actions.menuSettings();
+  if (ctx.actions.menuSettings) {
+    MenuSettings s = ctx.actions.menuSettings();
     set(10, kSearchMenu, s.caseSensitive ? "Case [ Sensitive ]" : "Case [Insensitive]");
     set(5, kUtilitiesMenu, s.chainOn ? "Sort [ ON  ]" : "Sort [ OFF ]");
     set(1, kReportsMenu, "Send To [" + s.destinationLabel + "]");
@@ -211,48 +211,48 @@ MenuTable currentMenuTexts(ShellContext app) {
     set(5, kReportsMenu, std::string("Lock Top Line [") + lock + "]");
     set(9, kReportsMenu, "Report Format [" + s.reportFormatName + "]");
   }
-  if (isWalkMode(app.state.screenMode)) {
+  if (isWalkMode(ctx.state.screenMode)) {
     set(3, kMakeEntriesMenu, "-");
     set(4, kMakeEntriesMenu, "-");
   }
   return t;
 }
 
-MenuOutcome runMenuItem(ShellContext app, int menu, int item) {
+MenuOutcome runMenuItem(ShellContext ctx, int menu, int item) {
   switch (menu) {
     case kMakeEntriesMenu:
-      return makeEntriesItem(app, item);
+      return makeEntriesItem(ctx, item);
     case kEditMenu:
-      return editItem(app, item);
+      return editItem(ctx, item);
     case kSearchMenu:
-      return searchItem(app, item);
+      return searchItem(ctx, item);
     case kUtilitiesMenu:
-      return utilitiesItem(app, item);
+      return utilitiesItem(ctx, item);
     case kReportsMenu:
-      return reportsItem(app, item);
+      return reportsItem(ctx, item);
     case kExitMenu:
-      return exitItem(app, item);
+      return exitItem(ctx, item);
     case kHelpMenu:
       if (helpTopicStart(item) == 0) return reopenSame();
-      return done(showHelpTopic(app, item));
+      return done(showHelpTopic(ctx, item));
     default:
       return done(Next::kRedrawKeyBar);
   }
 }
 
-Next openMenu(ShellContext app, int m) {
-  Toolbox& tb = app.toolbox;
-  const ColourRoles& c = app.state.colours;
+Next openMenu(ShellContext ctx, int m) {
+  Toolbox& tb = ctx.toolbox;
+  const ColourRoles& c = ctx.state.colours;
   int item = 1;
   for (;;) {
-    MenuTable shown = currentMenuTexts(app);
+    MenuTable shown = currentMenuTexts(ctx);
     tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
     tb.showPointer();
-    int chosen = pullDownMenu(tb, shown, m, item, app.screenConfig);
+    int chosen = pullDownMenu(tb, shown, m, item, ctx.screenConfig);
     tb.hidePointer();
-    drawModeLabel(app);
+    drawModeLabel(ctx);
     if (chosen == kMenuEscaped) return Next::kRedrawKeyBar;
-    MenuOutcome o = runMenuItem(app, m, item);
+    MenuOutcome o = runMenuItem(ctx, m, item);
     // Row 25 was cleared for the menu: whatever the action did, it is drawn again.
     if (!o.reopen) return o.next == Next::kKeyLoop ? Next::kRedrawKeyBar : o.next;
     if (o.firstItem) item = 1;

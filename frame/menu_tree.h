@@ -12,10 +12,10 @@
 namespace vlm {
 
 // The loaded menu texts with the setting texts and the mode's blanks laid over them.
-MenuTable currentMenuTexts(ShellContext app);
+MenuTable currentMenuTexts(ShellContext ctx);
 
 // Opens menu m with item 1 highlighted and acts on the choice; returns where control goes.
-Next openMenu(ShellContext app, int m);
+Next openMenu(ShellContext ctx, int m);
 
 // What happens after an item: go on with `next`, or open the menu again (with item 1
 // highlighted after a setting change).
@@ -24,7 +24,7 @@ struct MenuOutcome {
   bool firstItem = false;
   Next next{};
 };
-MenuOutcome runMenuItem(ShellContext app, int menu, int item);
+MenuOutcome runMenuItem(ShellContext ctx, int menu, int item);
 
 }  // namespace vlm
 

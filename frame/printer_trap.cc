@@ -6,23 +6,23 @@
 namespace vlm {
 namespace {
 
-PrintRetry retryOf(ScreenContext app) {
-  return PrintRetry{app.toolbox, app.platform.printer, [app](int code) {
-                      return app.actions.problemReport && app.actions.problemReport(code);
+PrintRetry retryOf(ScreenContext ctx) {
+  return PrintRetry{ctx.toolbox, ctx.platform.printer, [ctx](int code) {
+                      return ctx.actions.problemReport && ctx.actions.problemReport(code);
                     }};
 }
 
 }  // namespace
 
-bool printThroughTrap(ScreenContext app, std::string_view bytes) {
-  if (printWithRetry(retryOf(app), bytes)) return true;
-  app.state.quitRequested = true;
+bool printThroughTrap(ScreenContext ctx, std::string_view bytes) {
+  if (printWithRetry(retryOf(ctx), bytes)) return true;
+  ctx.state.quitRequested = true;
   return false;
 }
 
-bool endPrintJobThroughTrap(ScreenContext app) {
-  if (endJobWithRetry(retryOf(app))) return true;
-  app.state.quitRequested = true;
+bool endPrintJobThroughTrap(ScreenContext ctx) {
+  if (endJobWithRetry(retryOf(ctx))) return true;
+  ctx.state.quitRequested = true;
   return false;
 }
 

@@ -13,11 +13,11 @@ namespace vlm {
 // Sends bytes to the printer, repeating them after each problem report until the printer
 // takes them. False when the user chose to end the program at the report (quitRequested is
 // then set).
-bool printThroughTrap(ScreenContext app, std::string_view bytes);
+bool printThroughTrap(ScreenContext ctx, std::string_view bytes);
 
 // Ends the print job the same way: a job the printer did not take is sent again after the
 // problem report. False when the user chose to end the program (quitRequested is set).
-bool endPrintJobThroughTrap(ScreenContext app);
+bool endPrintJobThroughTrap(ScreenContext ctx);
 
 }  // namespace vlm
 

@@ -24,13 +24,13 @@ constexpr KeyLabel kKeyLabels[] = {
     {41, "6 Alph"}, {49, "7 Clr "}, {57, "8 Srch"}, {65, "^P PRT"}, {73, "10 Esc"},
 };
 
-CatalogView viewOf(ScreenContext app) {
-  return app.actions.catalogView ? app.actions.catalogView() : CatalogView{};
+CatalogView viewOf(ScreenContext ctx) {
+  return ctx.actions.catalogView ? ctx.actions.catalogView() : CatalogView{};
 }
 
-int barAttribute(ScreenContext app) { return Toolbox::makeAttribute(0, app.state.colours.barBack); }
-int ruleAttribute(ScreenContext app) {
-  return Toolbox::makeAttribute(app.state.colours.frameFore, 0);
+int barAttribute(ScreenContext ctx) { return Toolbox::makeAttribute(0, ctx.state.colours.barBack); }
+int ruleAttribute(ScreenContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.frameFore, 0);
 }
 
 }  // namespace
@@ -83,59 +83,59 @@ std::string shownCatalogName(std::string_view dataFileName) {
   return std::string(dataFileName);
 }
 
-void drawMenuBar(ScreenContext app) {
-  Toolbox& tb = app.toolbox;
-  tb.clearRectangle(Rect{1, 1, 1, 80}, barAttribute(app));
-  const MenuTable& menus = barMenus(app.frame.menus);
+void drawMenuBar(ScreenContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  tb.clearRectangle(Rect{1, 1, 1, 80}, barAttribute(ctx));
+  const MenuTable& menus = barMenus(ctx.frame.menus);
   for (int m = 0; m < menuCount(menus); ++m) {
     int column = titleColumn(menus, m);
     if (column > kLastTitleColumn) break;
     const std::string& title = menus.text[0][static_cast<size_t>(m)];
     tb.printAtPos(1, column, title.substr(0, static_cast<size_t>(kLastTitleColumn - column + 1)),
-                  barAttribute(app));
+                  barAttribute(ctx));
   }
-  drawEntryNumber(app);
+  drawEntryNumber(ctx);
 }
 
-void drawEntryNumber(ScreenContext app) {
-  std::string number = formatNumber(viewOf(app).currentEntry, "########,");
+void drawEntryNumber(ScreenContext ctx) {
+  std::string number = formatNumber(viewOf(ctx).currentEntry, "########,");
   // A number too wide for the pattern comes in its overflow form, "%" and all its digits,
   // wider than the field: nothing of an earlier text may stay beside either form.
-  app.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(app));
+  ctx.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(ctx));
   std::string text = " ENTRY: " + number;
-  app.toolbox.printAtPos(1, 61, text.substr(0, 20), barAttribute(app));
+  ctx.toolbox.printAtPos(1, 61, text.substr(0, 20), barAttribute(ctx));
 }
 
-void drawDoubleRule(ScreenContext app) {
-  Toolbox& tb = app.toolbox;
-  int attr = ruleAttribute(app);
+void drawDoubleRule(ScreenContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = ruleAttribute(ctx);
   tb.printAtPos(2, 1, std::string(80, kRule), attr);
-  std::string name = shownCatalogName(app.state.dataFileName);
+  std::string name = shownCatalogName(ctx.state.dataFileName);
   int column = catalogNameColumn(static_cast<int>(name.size()));
   if (column < 1) column = 1;
   std::string framed = std::string(1, kNameLeft) + " " + name + " " + kNameRight;
   tb.printAtPos(2, column, framed.substr(0, static_cast<size_t>(81 - column)), attr);
   tb.printAtPos(2, 50, std::string(30, kRule), attr);
-  drawModeLabel(app);
+  drawModeLabel(ctx);
 }
 
-void drawModeLabel(ScreenContext app) {
-  if (app.actions.quickViewActive && app.actions.quickViewActive()) return;
-  std::string label = modeLabel(app.state.screenMode);
+void drawModeLabel(ScreenContext ctx) {
+  if (ctx.actions.quickViewActive && ctx.actions.quickViewActive()) return;
+  std::string label = modeLabel(ctx.state.screenMode);
   if (label.empty()) return;
-  app.toolbox.printAtPos(2, 61, label, ruleAttribute(app));
+  ctx.toolbox.printAtPos(2, 61, label, ruleAttribute(ctx));
 }
 
-void programFunctionKeys(ScreenContext app) {
-  app.platform.console.keyboard.program(mainScreenKeys());
+void programFunctionKeys(ScreenContext ctx) {
+  ctx.platform.console.keyboard.program(mainScreenKeys());
 }
 
-void drawKeyBar(ScreenContext app) {
-  Toolbox& tb = app.toolbox;
-  const ColourRoles& c = app.state.colours;
+void drawKeyBar(ScreenContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  const ColourRoles& c = ctx.state.colours;
   tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
-  CatalogView v = viewOf(app);
-  bool editing = app.state.screenMode == kModeEdit;
+  CatalogView v = viewOf(ctx);
+  bool editing = ctx.state.screenMode == kModeEdit;
   bool shown[10] = {
       v.currentEntry != 1,
       v.currentEntry != v.entryCount,
@@ -149,17 +149,17 @@ void drawKeyBar(ScreenContext app) {
       true,
   };
   for (int i = 0; i < 10; ++i) {
-    if (shown[i]) tb.printAtPos(25, kKeyLabels[i].column, kKeyLabels[i].text, barAttribute(app));
+    if (shown[i]) tb.printAtPos(25, kKeyLabels[i].column, kKeyLabels[i].text, barAttribute(ctx));
   }
-  programFunctionKeys(app);
+  programFunctionKeys(ctx);
 }
 
-void showNoFormatNotice(ScreenContext app) {
-  const ColourRoles& c = app.state.colours;
+void showNoFormatNotice(ScreenContext ctx) {
+  const ColourRoles& c = ctx.state.colours;
   int attr = Toolbox::makeAttribute(c.textBack, c.textFore);
-  app.toolbox.printAtPos(12, 20, " No format set up for this catalog name.    ", attr);
-  app.toolbox.printAtPos(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", attr);
-  if (app.actions.setEditPosition) app.actions.setEditPosition(13, 65);
+  ctx.toolbox.printAtPos(12, 20, " No format set up for this catalog name.    ", attr);
+  ctx.toolbox.printAtPos(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", attr);
+  if (ctx.actions.setEditPosition) ctx.actions.setEditPosition(13, 65);
 }
 
 }  // namespace vlm

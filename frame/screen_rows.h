@@ -20,17 +20,17 @@ int catalogNameColumn(int length);
 // The catalog name shown on row 2: the entries file name without its extension.
 std::string shownCatalogName(std::string_view dataFileName);
 
-void drawMenuBar(ScreenContext app);
-void drawEntryNumber(ScreenContext app);
-void drawDoubleRule(ScreenContext app);
+void drawMenuBar(ScreenContext ctx);
+void drawEntryNumber(ScreenContext ctx);
+void drawDoubleRule(ScreenContext ctx);
 // Leaves the label alone in mode 12 and while the quick view is on.
-void drawModeLabel(ScreenContext app);
+void drawModeLabel(ScreenContext ctx);
 // Programs F1-F9 to deliver 169-177 and F10 to deliver ESC.
-void programFunctionKeys(ScreenContext app);
+void programFunctionKeys(ScreenContext ctx);
 // Row 25 with the labels the current state allows; reprograms the function keys.
-void drawKeyBar(ScreenContext app);
+void drawKeyBar(ScreenContext ctx);
 // The two-line notice of a catalog without a format; moves the edit position under it.
-void showNoFormatNotice(ScreenContext app);
+void showNoFormatNotice(ScreenContext ctx);
 
 }  // namespace vlm
 

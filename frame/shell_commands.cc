@@ -6,30 +6,30 @@
 
 namespace vlm {
 
-Next dosShell(ShellContext app) {
-  Toolbox& tb = app.toolbox;
+Next dosShell(ShellContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   // The screen is kept and shown again afterwards, so the entry being typed is still there.
   ScreenBuffer screen = tb.saveRectangle(kFullScreenRect);
   platform::Cursor cursor = tb.video().cursor;
   tb.hidePointer();
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.locate(1, 1);
-  app.platform.commands.shell(kShellBanner);
+  ctx.platform.commands.shell(kShellBanner);
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.restoreRectangle(kFullScreenRect, screen);
   tb.video().cursor = cursor;
   return Next::kRedrawKeyBar;
 }
 
-Next runUserUtility(ShellContext app) {
-  Toolbox& tb = app.toolbox;
+Next runUserUtility(ShellContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   tb.hidePointer();
   // As the DOS command processor looks: the current folder first (whatever the case of the
   // name), then the search path.
-  platform::DosFiles& files = app.platform.files;
+  platform::DosFiles& files = ctx.platform.files;
   std::string program =
       files.exists(kUserUtilityCommand) ? files.hostPath(kUserUtilityCommand) : kUserUtilityCommand;
-  if (app.platform.commands.run(program, {}) < 0) {
+  if (ctx.platform.commands.run(program, {}) < 0) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(9, 10, "There is no program called Utility in this folder or on the", 7);
     tb.printAtPos(10, 10, "search path, or it could not be started.", 7);
@@ -41,8 +41,8 @@ Next runUserUtility(ShellContext app) {
   return Next::kReload;
 }
 
-Next exitProgram(ShellContext app) {
-  app.state.quitRequested = true;
+Next exitProgram(ShellContext ctx) {
+  ctx.state.quitRequested = true;
   return Next::kQuit;
 }
 

@@ -12,11 +12,11 @@ inline constexpr const char* kShellBanner = "Type EXIT to return to VLM.";
 inline constexpr const char* kUserUtilityCommand = "Utility";
 
 // Gives the terminal to an interactive shell; afterwards the screen is put back as it was.
-Next dosShell(ShellContext app);
+Next dosShell(ShellContext ctx);
 // Runs the command "Utility", then reloads the catalog.
-Next runUserUtility(ShellContext app);
+Next runUserUtility(ShellContext ctx);
 // Marks the program as ending.
-Next exitProgram(ShellContext app);
+Next exitProgram(ShellContext ctx);
 
 }  // namespace vlm
 

@@ -14,8 +14,8 @@
 namespace vlm {
 namespace {
 
-int textAttribute(const ShellContext& app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int textAttribute(const ShellContext& ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 }  // namespace
@@ -51,16 +51,16 @@ void setCatalogFileNames(ProgramState& state, const std::string& name) {
   state.macroFileName = f.macroFileName;
 }
 
-bool showTitleScreen(ShellContext app, const StartupHooks& hooks) {
-  Toolbox& tb = app.toolbox;
+bool showTitleScreen(ShellContext ctx, const StartupHooks& hooks) {
+  Toolbox& tb = ctx.toolbox;
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.drawBox(Rect{3, 17, 11, 63}, 2, 7);
   tb.printAtPos(5, 21, "K i v o r a", 15);
   tb.printAtPos(6, 21, "              Video Tapes", 7);
   tb.printAtPos(9, 21, "Collection cataloguing, version 1.0", 7);
 
-  SettingsFile& settings = app.settings;
-  settings.open(app.platform.files);
+  SettingsFile& settings = ctx.settings;
+  settings.open(ctx.platform.files);
   int code = settings.readColourCode();
   if (code < 1 || code > 5) settings.writeColourCode(tb.colourAdapter() ? 2 : 1);
 
@@ -69,111 +69,111 @@ bool showTitleScreen(ShellContext app, const StartupHooks& hooks) {
   return ok;
 }
 
-void setUpScreen(ShellContext app) {
-  fillScreenConfig(app.screenConfig, app.toolbox.adapterType(), app.state.mousePresent);
+void setUpScreen(ShellContext ctx) {
+  fillScreenConfig(ctx.screenConfig, ctx.toolbox.adapterType(), ctx.state.mousePresent);
 }
 
-void resetMainScreenState(ShellContext app, const StartupHooks& hooks) {
-  app.state.screenMode = kModeMainScreen;
+void resetMainScreenState(ShellContext ctx, const StartupHooks& hooks) {
+  ctx.state.screenMode = kModeMainScreen;
   if (hooks.endOpenReport) hooks.endOpenReport();
-  app.state.outputDestination = kToMonitor;
+  ctx.state.outputDestination = kToMonitor;
   if (hooks.clearSearchState) hooks.clearSearchState();
 }
 
-void applySettings(ShellContext app) {
-  SettingsFile& settings = app.settings;
-  settings.open(app.platform.files);
+void applySettings(ShellContext ctx) {
+  SettingsFile& settings = ctx.settings;
+  settings.open(ctx.platform.files);
   settings.read(kColourRecord);
   int scheme = settings.word(2) - 1;
-  app.state.colours = coloursForScheme(scheme);
-  app.state.colourScheme = std::clamp(scheme, 0, 5);
-  app.toolbox.setTextPointer(app.state.colours.pointerA, app.state.colours.pointerB);
+  ctx.state.colours = coloursForScheme(scheme);
+  ctx.state.colourScheme = std::clamp(scheme, 0, 5);
+  ctx.toolbox.setTextPointer(ctx.state.colours.pointerA, ctx.state.colours.pointerB);
   settings.setWord(1, 0);
   settings.write(kColourRecord);
   settings.read(kBeepRecord);
-  app.state.beepOn = settings.word(1) == 1 ? 1 : 0;
+  ctx.state.beepOn = settings.word(1) == 1 ? 1 : 0;
 }
 
 namespace {
 constexpr int kCatalogChoiceRounds = 4;
 }  // namespace
 
-void openCatalog(ShellContext app, const StartupHooks& hooks) {
-  SettingsFile& settings = app.settings;
-  Toolbox& tb = app.toolbox;
-  if (!settings.isOpen()) settings.open(app.platform.files);
+void openCatalog(ShellContext ctx, const StartupHooks& hooks) {
+  SettingsFile& settings = ctx.settings;
+  Toolbox& tb = ctx.toolbox;
+  if (!settings.isOpen()) settings.open(ctx.platform.files);
 
   // A catalog whose name its indexes refuse is replaced by the one the user chooses then;
   // a few rounds at most, so a choice that keeps being refused cannot hold the start.
   for (int round = 0; round < kCatalogChoiceRounds; ++round) {
     // The command-line tail becomes the stored name, once.
     settings.read(kCatalogNameRecord);
-    if (!app.state.commandTail.empty()) {
-      settings.setCatalogNameField(app.state.commandTail);
+    if (!ctx.state.commandTail.empty()) {
+      settings.setCatalogNameField(ctx.state.commandTail);
       settings.write(kCatalogNameRecord);
-      app.state.commandTail.clear();
+      ctx.state.commandTail.clear();
     }
 
     CatalogNameCheck check =
         checkCatalogName(settings.catalogNameField(), settings.catalogNameFlag());
     if (check.error) {
-      int attr = textAttribute(app);
+      int attr = textAttribute(ctx);
       tb.openPopup(kMessageRect);
       tb.printAtPos(9, 14, " Catalog name is set to: " + check.shown, attr);
       tb.printAtPos(11, 14, " Error in catalog name - setting to default of CATALOG ", attr);
       tb.waitTicks(kNameErrorTicks);
       tb.closePopup();
     }
-    setCatalogFileNames(app.state, check.name);
+    setCatalogFileNames(ctx.state, check.name);
 
-    readCatalog(app.catalogFiles, app.platform.files, app.state.formatFileName,
-                app.state.dataFileName, app.catalog);
+    readCatalog(ctx.catalogFiles, ctx.platform.files, ctx.state.formatFileName,
+                ctx.state.dataFileName, ctx.catalog);
 
     if (hooks.loadReportFormat) hooks.loadReportFormat();
     if (hooks.loadMacros) hooks.loadMacros();
 
-    settings.open(app.platform.files);
+    settings.open(ctx.platform.files);
     if (!hooks.openCatalogIndexes || !hooks.openCatalogIndexes()) break;
   }
 }
 
-void reloadCatalog(ShellContext app, const StartupHooks& hooks) {
-  resetMainScreenState(app, hooks);
-  applySettings(app);
-  openCatalog(app, hooks);
+void reloadCatalog(ShellContext ctx, const StartupHooks& hooks) {
+  resetMainScreenState(ctx, hooks);
+  applySettings(ctx);
+  openCatalog(ctx, hooks);
 }
 
-void restartProgram(ShellContext app, const StartupHooks& hooks) {
-  setUpScreen(app);
-  reloadCatalog(app, hooks);
+void restartProgram(ShellContext ctx, const StartupHooks& hooks) {
+  setUpScreen(ctx);
+  reloadCatalog(ctx, hooks);
 }
 
-Next startProgram(ShellContext app, const std::string& commandTail, const StartupHooks& hooks) {
-  app.state.commandTail = trimSpaces(commandTail);
+Next startProgram(ShellContext ctx, const std::string& commandTail, const StartupHooks& hooks) {
+  ctx.state.commandTail = trimSpaces(commandTail);
   if (hooks.finishInterruptedRename) hooks.finishInterruptedRename();
-  Toolbox& tb = app.toolbox;
-  app.state.mousePresent = tb.probeMouse() != 0;
-  if (app.state.mousePresent) tb.setSpeed(10);
-  if (!showTitleScreen(app, hooks)) return Next::kQuit;
-  restartProgram(app, hooks);
+  Toolbox& tb = ctx.toolbox;
+  ctx.state.mousePresent = tb.probeMouse() != 0;
+  if (ctx.state.mousePresent) tb.setSpeed(10);
+  if (!showTitleScreen(ctx, hooks)) return Next::kQuit;
+  restartProgram(ctx, hooks);
   return Next::kMainScreen;
 }
 
-void endProgram(ShellContext app, const StartupHooks& hooks) {
-  Toolbox& tb = app.toolbox;
+void endProgram(ShellContext ctx, const StartupHooks& hooks) {
+  Toolbox& tb = ctx.toolbox;
   if (hooks.endOpenReport) hooks.endOpenReport();
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   tb.locate(1, 1);
   tb.hidePointer();
-  app.settings.close();
-  app.catalogFiles.close();
+  ctx.settings.close();
+  ctx.catalogFiles.close();
   if (hooks.closeCatalogIndexes) hooks.closeCatalogIndexes();
 }
 
-void installStartupActions(ShellContext app, const StartupHooks& hooks) {
-  app.actions.reload = [app, hooks] { reloadCatalog(app, hooks); };
-  app.actions.restart = [app, hooks] { restartProgram(app, hooks); };
-  app.actions.endProgram = [app, hooks] { endProgram(app, hooks); };
+void installStartupActions(ShellContext ctx, const StartupHooks& hooks) {
+  ctx.actions.reload = [ctx, hooks] { reloadCatalog(ctx, hooks); };
+  ctx.actions.restart = [ctx, hooks] { restartProgram(ctx, hooks); };
+  ctx.actions.endProgram = [ctx, hooks] { endProgram(ctx, hooks); };
 }
 
 }  // namespace vlm

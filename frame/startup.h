@@ -78,28 +78,28 @@ void setCatalogFileNames(ProgramState& state, const std::string& name);
 // The whole start: keeps the tail, finishes an interrupted rename, probes the mouse, shows
 // the title screen and runs restartProgram. Returns Next::kMainScreen, or Next::kQuit when the
 // support files are missing.
-Next startProgram(ShellContext app, const std::string& commandTail, const StartupHooks& hooks);
+Next startProgram(ShellContext ctx, const std::string& commandTail, const StartupHooks& hooks);
 
 // Title screen for 32 ticks; repairs the colour code of record 1 (outside 1..5 it becomes
 // 2 on a colour adapter, else 1) and loads the menu texts. False: the program must end.
-bool showTitleScreen(ShellContext app, const StartupHooks& hooks);
+bool showTitleScreen(ShellContext ctx, const StartupHooks& hooks);
 
-void setUpScreen(ShellContext app);
-void resetMainScreenState(ShellContext app, const StartupHooks& hooks);
-void applySettings(ShellContext app);
-void openCatalog(ShellContext app, const StartupHooks& hooks);
+void setUpScreen(ShellContext ctx);
+void resetMainScreenState(ShellContext ctx, const StartupHooks& hooks);
+void applySettings(ShellContext ctx);
+void openCatalog(ShellContext ctx, const StartupHooks& hooks);
 
 // resetMainScreenState, applySettings and openCatalog.
-void reloadCatalog(ShellContext app, const StartupHooks& hooks);
+void reloadCatalog(ShellContext ctx, const StartupHooks& hooks);
 // setUpScreen, then reloadCatalog.
-void restartProgram(ShellContext app, const StartupHooks& hooks);
+void restartProgram(ShellContext ctx, const StartupHooks& hooks);
 
 // Clears the screen, hides the pointer, closes the settings and catalog files and the
 // indexes.
-void endProgram(ShellContext app, const StartupHooks& hooks);
+void endProgram(ShellContext ctx, const StartupHooks& hooks);
 
 // Points the key loop's reload, restart and endProgram actions at the functions above.
-void installStartupActions(ShellContext app, const StartupHooks& hooks);
+void installStartupActions(ShellContext ctx, const StartupHooks& hooks);
 
 }  // namespace vlm
 

@@ -7,18 +7,18 @@
 
 namespace vlm {
 
-Next makeNewIndexes(IndexContext app) {
-  rebuildIndexes(app.toolbox, app.indexes, app.catalog, app.catalogFiles, app.state.catalogName,
-                 app.state.dataFileName,
-                 [&app](int status) { showProblemReport(app, kIndexProblem, status); });
+Next makeNewIndexes(IndexContext ctx) {
+  rebuildIndexes(ctx.toolbox, ctx.indexes, ctx.catalog, ctx.catalogFiles, ctx.state.catalogName,
+                 ctx.state.dataFileName,
+                 [&ctx](int status) { showProblemReport(ctx, kIndexProblem, status); });
   return Next::kMainScreen;
 }
 
-IndexOpenResult openIndexesOfCatalog(IndexContext app) {
-  return openCatalogIndexes(app.toolbox, app.indexes, app.catalog, app.state.catalogName,
-                            app.state.dataFileName);
+IndexOpenResult openIndexesOfCatalog(IndexContext ctx) {
+  return openCatalogIndexes(ctx.toolbox, ctx.indexes, ctx.catalog, ctx.state.catalogName,
+                            ctx.state.dataFileName);
 }
 
-void closeIndexesOfCatalog(IndexContext app) { closeCatalogIndexes(app.indexes); }
+void closeIndexesOfCatalog(IndexContext ctx) { closeCatalogIndexes(ctx.indexes); }
 
 }  // namespace vlm

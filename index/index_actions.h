@@ -10,14 +10,14 @@ namespace vlm {
 
 // The Utilities menu item "make new indexes": the rebuild, with failed adds reported by
 // the problem report (index problem). Control goes back to the main screen.
-Next makeNewIndexes(IndexContext app);
+Next makeNewIndexes(IndexContext ctx);
 
 // Opens the indexes of the catalog just loaded, checking its name. On kNameRefused the
 // caller runs the catalog choice (utility code 0) and starts again with the catalog chosen.
-IndexOpenResult openIndexesOfCatalog(IndexContext app);
+IndexOpenResult openIndexesOfCatalog(IndexContext ctx);
 
 // Closes the indexes of all 21 lines.
-void closeIndexesOfCatalog(IndexContext app);
+void closeIndexesOfCatalog(IndexContext ctx);
 
 }  // namespace vlm
 

@@ -33,14 +33,14 @@ int choiceAt(int x, int y) {
 
 }  // namespace
 
-Next chooseDestination(ReportContext app) {
-  Toolbox& tb = app.toolbox;
+Next chooseDestination(ReportContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   tb.window(0, 1, kChooserRect, 7);
   tb.printAtPos(8, 10, "[X] Monitor                         [ ] DBase File", 7);
   tb.printAtPos(9, 10, "[ ] Printer - Continuous Paper      [ ] Quick View", 7);
   tb.printAtPos(10, 10, "[ ] Printer - Single Sht. Feed      [ ] Labels", 7);
   tb.printAtPos(11, 10, "[ ] ASCII (document) file", 7);
-  std::string printer = app.platform.printer.describe();
+  std::string printer = ctx.platform.printer.describe();
   if (!printer.empty()) {
     tb.printAtPos(12, 14, formatText("Printing goes to " + printer, std::string(58, ' ')), 7);
   }
@@ -72,29 +72,29 @@ Next chooseDestination(ReportContext app) {
     }
   }
   tb.window(0, 0, Rect{}, 0);
-  app.state.outputDestination = static_cast<int16_t>(choice);
+  ctx.state.outputDestination = static_cast<int16_t>(choice);
   return Next::kKeyLoop;
 }
 
-Next setPageLength(ReportContext app) {
-  Toolbox& tb = app.toolbox;
-  const ColourRoles& c = app.state.colours;
-  OpenCatalog& files = app.catalogFiles;
+Next setPageLength(ReportContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  const ColourRoles& c = ctx.state.colours;
+  OpenCatalog& files = ctx.catalogFiles;
   if (files.isOpen()) files.readFormatRecord(kPageLengthRecord);
   tb.window(0, 1, kMessageRect2, 7);
   tb.printAtPos(9, 30, "[ SET PAPER LENGTH ]", Toolbox::makeAttribute(c.frameFore, 0));
-  tb.printAtPos(11, 10, formatNumber(app.catalog.pageLength, "Paper length is set to ### lines."),
+  tb.printAtPos(11, 10, formatNumber(ctx.catalog.pageLength, "Paper length is set to ### lines."),
                 7);
   tb.printAtPos(13, 10, "Enter any length from 1 to 999 lines: ", 7);
   double value = 0;
   int exitCode = 0;
   tb.locate(13, 48);
   editNumber(tb, value, 4, 0, exitCode, Toolbox::makeAttribute(c.textBack, c.textFore),
-             &app.lockIndicators);
+             &ctx.lockIndicators);
   tb.window(0, 0, Rect{}, 0);
   if (exitCode == kFieldCancelled) return Next::kKeyLoop;
   int length = static_cast<int>(std::clamp(std::round(value), 1.0, 999.0));
-  app.catalog.pageLength = length;
+  ctx.catalog.pageLength = length;
   if (files.isOpen()) {
     putInt16(files.formatBuffer(), 14, length);
     files.writeFormatRecord(kPageLengthRecord);

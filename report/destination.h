@@ -12,11 +12,11 @@ namespace vlm {
 // The chooser of the seven destinations, starting on Monitor every time: TAB and Shift-TAB
 // move the mark, ENTER or ESC take it, a left click takes the choice it lies on (or the
 // marked one). The printer's own destination is shown under the choices.
-Next chooseDestination(ReportContext app);
+Next chooseDestination(ReportContext ctx);
 
 // "[ SET PAPER LENGTH ]": a length of 1 to 999 lines, stored in format record 24; ESC keeps
 // the old length.
-Next setPageLength(ReportContext app);
+Next setPageLength(ReportContext ctx);
 
 }  // namespace vlm
 

@@ -35,17 +35,17 @@ enum class Outcome { kStay, kRestart, kLeave };
 
 class Designer {
  public:
-  explicit Designer(ReportContext app)
-      : app_(app),
-        tb_(app.toolbox),
-        layout_(app.reportLayout),
-        normal_(Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack)),
-        reverse_(Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore)) {}
+  explicit Designer(ReportContext ctx)
+      : ctx_(ctx),
+        tb_(ctx.toolbox),
+        layout_(ctx.reportLayout),
+        normal_(Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack)),
+        reverse_(Toolbox::makeAttribute(ctx.state.colours.textBack, ctx.state.colours.textFore)) {}
 
   Next run();
 
  private:
-  const CatalogDescription& catalog() const { return app_.catalog; }
+  const CatalogDescription& catalog() const { return ctx_.catalog; }
   size_t at(int item) const { return static_cast<size_t>(item); }
   int width(int item) const { return layout_.itemWidth[at(item)]; }
   int row(int item) const { return layout_.itemRow[at(item)]; }
@@ -94,7 +94,7 @@ class Designer {
   // Two characters typed at (row, column); nothing on ESC.
   std::optional<int> twoCharacters(int screenRow, int screenColumn);
 
-  ReportContext app_;
+  ReportContext ctx_;
   Toolbox& tb_;
   ReportLayout& layout_;
   int normal_;
@@ -169,7 +169,7 @@ void Designer::setUp() {
   tb_.clearRectangle({1, 1, 25, 80}, normal_);
   grid_ = {};
   onGrid_ = {};
-  loadReportFormat(app_);
+  loadReportFormat(ctx_);
   // Every item the file places occupies its cells, as it was saved.
   for (int i = 1; i <= kReportItems; ++i) {
     if (row(i) > 0) occupy(i);
@@ -473,9 +473,9 @@ Outcome Designer::setReportLength() {
 }
 
 Outcome Designer::chooseFormat() {
-  if (!app_.actions.catalogUtility) return Outcome::kStay;
+  if (!ctx_.actions.catalogUtility) return Outcome::kStay;
   tb_.showCursor(false);
-  Next n = app_.actions.catalogUtility(kChooseReportFormat);
+  Next n = ctx_.actions.catalogUtility(kChooseReportFormat);
   return n == Next::kMainScreen ? Outcome::kLeave : Outcome::kRestart;
 }
 
@@ -507,14 +507,14 @@ Outcome Designer::toggleTitles() {
 
 Outcome Designer::save() {
   tb_.printAtPos(23, 69, " SAVING... ", normal_);
-  saveReportFormat(app_);
+  saveReportFormat(ctx_);
   return Outcome::kRestart;
 }
 
 }  // namespace
 
-Next reportFormatDesigner(ReportContext app) {
-  Designer designer(app);
+Next reportFormatDesigner(ReportContext ctx) {
+  Designer designer(ctx);
   return designer.run();
 }
 

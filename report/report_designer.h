@@ -17,7 +17,7 @@ namespace vlm {
 
 // Runs the designer until the user leaves it; returns kMainScreen. A catalog without any
 // line of length 1 or more gets a notice instead (what the module's code 500 stands for).
-Next reportFormatDesigner(ReportContext app);
+Next reportFormatDesigner(ReportContext ctx);
 
 }  // namespace vlm
 

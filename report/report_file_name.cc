@@ -18,8 +18,8 @@ std::optional<std::string> reportFileName(std::string_view answer) {
   return name;
 }
 
-bool askReportFileName(ReportContext app) {
-  Toolbox& tb = app.toolbox;
+bool askReportFileName(ReportContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   std::optional<std::string> name;
   while (!name) {
     tb.openPopup(kMessageRect);
@@ -28,20 +28,20 @@ bool askReportFileName(ReportContext app) {
     std::string answer;
     int digitsOnly = 0, exitCode = 0, attribute = 7;
     tb.locate(11, 31);
-    editText(tb, answer, 45, false, digitsOnly, exitCode, attribute, &app.lockIndicators);
+    editText(tb, answer, 45, false, digitsOnly, exitCode, attribute, &ctx.lockIndicators);
     tb.closePopup();
     if (exitCode == kFieldCancelled) return false;
     name = reportFileName(answer);
   }
-  openReportFile(app, *name);
+  openReportFile(ctx, *name);
   return true;
 }
 
-void openReportFile(ReportContext app, const std::string& dosName) {
-  closeReportFile(app);
-  ReportFile& f = app.report.reportFile;
+void openReportFile(ReportContext ctx, const std::string& dosName) {
+  closeReportFile(ctx);
+  ReportFile& f = ctx.report.reportFile;
   f.dosName = dosName;
-  f.hostPath = app.platform.files.hostPath(dosName);
+  f.hostPath = ctx.platform.files.hostPath(dosName);
   f.partPath = f.hostPath + ".NEW";
   f.written = 0;
   f.buffered.clear();
@@ -70,15 +70,15 @@ void flushReportFile(ReportFile& f) {
 
 }  // namespace
 
-void writeReportFile(ReportContext app, std::string_view bytes) {
-  ReportFile& f = app.report.reportFile;
+void writeReportFile(ReportContext ctx, std::string_view bytes) {
+  ReportFile& f = ctx.report.reportFile;
   if (!f.file.isOpen() || bytes.empty() || f.failed) return;
   f.buffered.append(bytes);
   if (f.buffered.size() >= kReportWriteBytes) flushReportFile(f);
 }
 
-void closeReportFile(ReportContext app) {
-  ReportFile& f = app.report.reportFile;
+void closeReportFile(ReportContext ctx) {
+  ReportFile& f = ctx.report.reportFile;
   if (!f.file.isOpen()) return;
   if (!f.failed) {
     try {

@@ -22,18 +22,18 @@ std::optional<std::string> reportFileName(std::string_view answer);
 // Asks "Enter file name for this report: " until the answer gives a name, closes the report
 // file left open by an earlier report and starts the new one. False when the user left the
 // question with ESC: no file was started.
-bool askReportFileName(ReportContext app);
+bool askReportFileName(ReportContext ctx);
 
 // Starts writing the report file `dosName` (replacing any file of that name once the
 // report ends). A host failure raises the program-wide fault.
-void openReportFile(ReportContext app, const std::string& dosName);
+void openReportFile(ReportContext ctx, const std::string& dosName);
 
 // Writes bytes at the end of the report file; a failed write marks the file failed and
 // raises the program-wide fault.
-void writeReportFile(ReportContext app, std::string_view bytes);
+void writeReportFile(ReportContext ctx, std::string_view bytes);
 
 // Ends the report file: put in place under its name, or dropped when a write failed.
-void closeReportFile(ReportContext app);
+void closeReportFile(ReportContext ctx);
 
 }  // namespace vlm
 

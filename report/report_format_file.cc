@@ -150,12 +150,12 @@ void saveReportFormat(const platform::DosFiles& files, const CatalogDescription&
   if (!err.ok()) platform::raiseFault(err, "writing " + name);
 }
 
-void loadReportFormat(ReportFormatContext app) {
-  loadReportFormat(app.platform.files, app.catalog, app.reportLayout);
+void loadReportFormat(ReportFormatContext ctx) {
+  loadReportFormat(ctx.platform.files, ctx.catalog, ctx.reportLayout);
 }
 
-void saveReportFormat(ReportFormatContext app) {
-  saveReportFormat(app.platform.files, app.catalog, app.reportLayout);
+void saveReportFormat(ReportFormatContext ctx) {
+  saveReportFormat(ctx.platform.files, ctx.catalog, ctx.reportLayout);
 }
 
 }  // namespace vlm

@@ -87,8 +87,8 @@ void saveReportFormat(const platform::DosFiles& files, const CatalogDescription&
                       const ReportLayout& layout);
 
 // The same on the program's catalog and report layout.
-void loadReportFormat(ReportFormatContext app);
-void saveReportFormat(ReportFormatContext app);
+void loadReportFormat(ReportFormatContext ctx);
+void saveReportFormat(ReportFormatContext ctx);
 
 }  // namespace vlm
 

@@ -8,18 +8,18 @@
 
 namespace vlm {
 
-void installReportActions(ReportContext app) {
-  Actions& a = app.actions;
-  a.chooseDestination = [app] { return chooseDestination(app); };
-  a.setPageLength = [app] { return setPageLength(app); };
-  a.startReport = [app](ReportWalk walk) { return startReport(app, walk); };
-  a.outputEntry = [app] { outputEntry(app); };
-  a.finishReport = [app] { finishReport(app); };
-  a.accumulateEntry = [app] { accumulateEntry(app); };
-  a.showTotals = [app] { showTotals(app); };
-  a.clearTotals = [app] { clearTotals(app); };
-  a.totals = [app] { return calculateTotals(app); };
-  a.printEntry = [app] { return printShownEntry(app); };
+void installReportActions(ReportContext ctx) {
+  Actions& a = ctx.actions;
+  a.chooseDestination = [ctx] { return chooseDestination(ctx); };
+  a.setPageLength = [ctx] { return setPageLength(ctx); };
+  a.startReport = [ctx](ReportWalk walk) { return startReport(ctx, walk); };
+  a.outputEntry = [ctx] { outputEntry(ctx); };
+  a.finishReport = [ctx] { finishReport(ctx); };
+  a.accumulateEntry = [ctx] { accumulateEntry(ctx); };
+  a.showTotals = [ctx] { showTotals(ctx); };
+  a.clearTotals = [ctx] { clearTotals(ctx); };
+  a.totals = [ctx] { return calculateTotals(ctx); };
+  a.printEntry = [ctx] { return printShownEntry(ctx); };
 }
 
 }  // namespace vlm

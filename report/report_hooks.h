@@ -9,7 +9,7 @@ namespace vlm {
 
 // chooseDestination, setPageLength, startReport, outputEntry, finishReport,
 // accumulateEntry, showTotals, clearTotals, totals and printEntry.
-void installReportActions(ReportContext app);
+void installReportActions(ReportContext ctx);
 
 }  // namespace vlm
 

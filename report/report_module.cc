@@ -9,16 +9,16 @@
 
 namespace vlm {
 
-Next runReportModule(ReportContext app, int code) {
+Next runReportModule(ReportContext ctx, int code) {
   switch (code) {
     case kChooseDestinationCode:
-      return chooseDestination(app);
+      return chooseDestination(ctx);
     case kFloppyBackupCode:
-      return utilities::runFloppyBackup(app);
+      return utilities::runFloppyBackup(ctx);
     case kReportDesignerCode:
-      return reportFormatDesigner(app);
+      return reportFormatDesigner(ctx);
     case kLoadReportFormatCode:
-      loadReportFormat(app);
+      loadReportFormat(ctx);
       return Next::kKeyLoop;
     default:
       return Next::kKeyLoop;

@@ -11,7 +11,7 @@ namespace vlm {
 
 // Runs the operation of a code and says where the program goes next, as that operation
 // does. A code this module does not answer does nothing and returns kKeyLoop.
-Next runReportModule(ReportContext app, int code);
+Next runReportModule(ReportContext ctx, int code);
 
 }  // namespace vlm
 

@@ -29,27 +29,27 @@ bool printerDestination(int d) {
   return d == kToPrinterContinuous || d == kToPrinterSheets || d == kToLabels;
 }
 bool reportDestination(int d) { return printerDestination(d) || d == kToFile; }
-bool headingsOn(ReportContext app) { return app.catalog.columnHeadings == "ON"; }
+bool headingsOn(ReportContext ctx) { return ctx.catalog.columnHeadings == "ON"; }
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
-void put(ReportContext app, std::string_view s) { app.report.pending.append(s); }
-void spaces(ReportContext app, int n) {
-  if (n >= 1) app.report.pending.append(static_cast<size_t>(n), ' ');
+void put(ReportContext ctx, std::string_view s) { ctx.report.pending.append(s); }
+void spaces(ReportContext ctx, int n) {
+  if (n >= 1) ctx.report.pending.append(static_cast<size_t>(n), ' ');
 }
-void line(ReportContext app, std::string_view s = {}) {
-  put(app, s);
-  put(app, kEndLine);
+void line(ReportContext ctx, std::string_view s = {}) {
+  put(ctx, s);
+  put(ctx, kEndLine);
 }
 
 // Sends what the block left pending: to the report file, or into the print job.
-void send(ReportContext app) {
-  ReportState& r = app.report;
+void send(ReportContext ctx) {
+  ReportState& r = ctx.report;
   if (r.pending.empty()) return;
   if (r.toFile) {
     // The bytes are copied on to the file's buffer; the pending text keeps its room for
     // the next block, and is left empty should the write fail.
     try {
-      writeReportFile(app, r.pending);
+      writeReportFile(ctx, r.pending);
     } catch (...) {
       r.pending.clear();
       throw;
@@ -59,39 +59,39 @@ void send(ReportContext app) {
   }
   std::string bytes;
   bytes.swap(r.pending);
-  printThroughTrap(app, bytes);
+  printThroughTrap(ctx, bytes);
 }
 
 // The entry number as item 22 shows it: a space and the digits, padded to the item's
 // width when shorter.
-std::string entryNumberText(ReportContext app) {
-  std::string t = " " + std::to_string(app.catalog.currentEntry);
+std::string entryNumberText(ReportContext ctx) {
+  std::string t = " " + std::to_string(ctx.catalog.currentEntry);
   size_t width =
-      static_cast<size_t>(std::max<int>(0, app.reportLayout.itemWidth[kEntryNumberItem]));
+      static_cast<size_t>(std::max<int>(0, ctx.reportLayout.itemWidth[kEntryNumberItem]));
   if (t.size() < width) t.resize(width, ' ');
   return t;
 }
 
-ItemTexts entryTexts(ReportContext app) {
+ItemTexts entryTexts(ReportContext ctx) {
   ItemTexts t;
   for (int n = 1; n <= kLineCount; ++n)
-    t[static_cast<size_t>(n)] = app.entry.displayText[static_cast<size_t>(n)];
-  t[kEntryNumberItem] = app.report.entryNumberText;
+    t[static_cast<size_t>(n)] = ctx.entry.displayText[static_cast<size_t>(n)];
+  t[kEntryNumberItem] = ctx.report.entryNumberText;
   return t;
 }
 
-std::string itemTitle(ReportContext app, int item) {
-  std::string t = app.catalog.lineTitle[static_cast<size_t>(item)];
+std::string itemTitle(ReportContext ctx, int item) {
+  std::string t = ctx.catalog.lineTitle[static_cast<size_t>(item)];
   if (t.size() < static_cast<size_t>(kTitleWidth)) t.resize(kTitleWidth, ' ');
   return t;
 }
 
 // One row of a block. Returns false when the row was suppressed as a repeated top line
 // (the line is then not ended, and the next row continues it).
-bool outputRow(ReportContext app, const ItemTexts& text, int row) {
-  const ReportLayout& lay = app.reportLayout;
-  ReportState& r = app.report;
-  const std::string& lock = app.catalog.lockTopLine;
+bool outputRow(ReportContext ctx, const ItemTexts& text, int row) {
+  const ReportLayout& lay = ctx.reportLayout;
+  ReportState& r = ctx.report;
+  const std::string& lock = ctx.catalog.lockTopLine;
   int firstItem = 0;
   for (int i = 1; i <= kReportItems; ++i) {
     if (lay.itemRow[static_cast<size_t>(i)] == row && lay.itemColumn[static_cast<size_t>(i)] >= 1) {
@@ -100,7 +100,7 @@ bool outputRow(ReportContext app, const ItemTexts& text, int row) {
     }
   }
   if (firstItem == 0) {
-    line(app);
+    line(ctx);
     return true;
   }
   // The items of the row in the order the scan over columns 1-255 meets them: by column,
@@ -121,7 +121,7 @@ bool outputRow(ReportContext app, const ItemTexts& text, int row) {
     auto [c, item] = onRow[k];
     if (c <= scanned) continue;
     int width = std::max<int>(0, lay.itemWidth[static_cast<size_t>(item)]);
-    spaces(app, c - p);
+    spaces(ctx, c - p);
     std::string_view itemText =
         text[static_cast<size_t>(item)].substr(0, static_cast<size_t>(width));
     if (item != firstItem) {
@@ -131,66 +131,66 @@ bool outputRow(ReportContext app, const ItemTexts& text, int row) {
           r.blockState == BlockState::kNewBlock ? BlockState::kFirstRow : BlockState::kLaterRows;
       if (itemText == r.topLineMemory) {
         // The same top line as the block before: the row is taken back.
-        if (!r.toFile) put(app, std::string(static_cast<size_t>(c), '\b'));
+        if (!r.toFile) put(ctx, std::string(static_cast<size_t>(c), '\b'));
         r.lineCounter -= 1;
         return false;
       }
       if (r.blockState == BlockState::kFirstRow) {
         r.topLineMemory = itemText;
         if (lock != "NO SPACE") {
-          line(app);
+          line(ctx);
           r.lineCounter += 1;
-          spaces(app, c - p);
+          spaces(ctx, c - p);
         }
       }
     }
     if (lay.titlesOn == 1) {
-      put(app, itemTitle(app, item));
-      put(app, ": ");
+      put(ctx, itemTitle(ctx, item));
+      put(ctx, ": ");
     }
-    put(app, itemText);
+    put(ctx, itemText);
     // The scan goes on after the item's last column (an item of no width takes none).
     int last = c + width - 1;
     p = last;
     scanned = std::max(c, last);
   }
-  line(app);
+  line(ctx);
   return true;
 }
 
 // A block: the dashed line when it is on, then every row of the report format.
-void outputBlock(ReportContext app, const ItemTexts& text) {
-  ReportState& r = app.report;
-  const ColourRoles& colours = app.state.colours;
+void outputBlock(ReportContext ctx, const ItemTexts& text) {
+  ReportState& r = ctx.report;
+  const ColourRoles& colours = ctx.state.colours;
   r.blockState = BlockState::kNewBlock;
-  r.lineCounter += app.reportLayout.reportLength;
+  r.lineCounter += ctx.reportLayout.reportLength;
   if (r.toFile) {
-    app.toolbox.printAtPos(2, 50, "      PRINTING TO DISK FILE...", attr(colours.frameFore, 0));
+    ctx.toolbox.printAtPos(2, 50, "      PRINTING TO DISK FILE...", attr(colours.frameFore, 0));
   } else {
-    app.toolbox.printAtPos(2, 59, " PRINTING        ", attr(colours.frameFore, 0));
+    ctx.toolbox.printAtPos(2, 59, " PRINTING        ", attr(colours.frameFore, 0));
   }
-  if (app.catalog.dashedLine == "ON") {
-    put(app, std::string(60, '-'));
+  if (ctx.catalog.dashedLine == "ON") {
+    put(ctx, std::string(60, '-'));
     r.lineCounter += 1;
     if (r.toFile) {
-      line(app, formatNumber(app.catalog.currentEntry, "ENTRY #########,--"));
-    } else if (headingsOn(app) && r.lineCounter == 2) {
-      line(app);
+      line(ctx, formatNumber(ctx.catalog.currentEntry, "ENTRY #########,--"));
+    } else if (headingsOn(ctx) && r.lineCounter == 2) {
+      line(ctx);
     } else {
-      line(app, formatNumber(app.catalog.currentEntry, "ENTRY: #########,"));
+      line(ctx, formatNumber(ctx.catalog.currentEntry, "ENTRY: #########,"));
     }
   }
-  for (int row = 1; row <= app.reportLayout.reportLength; ++row) outputRow(app, text, row);
+  for (int row = 1; row <= ctx.reportLayout.reportLength; ++row) outputRow(ctx, text, row);
   // The status goes: the double rule of row 2 comes back under it, then the mode label.
-  app.toolbox.printAtPos(2, 50, std::string(30, '\xCD'), attr(colours.frameFore, 0));
-  drawModeLabel(app);
+  ctx.toolbox.printAtPos(2, 50, std::string(30, '\xCD'), attr(colours.frameFore, 0));
+  drawModeLabel(ctx);
 }
 
-void formFeedLine(ReportContext app) { line(app, "\f"); }
+void formFeedLine(ReportContext ctx) { line(ctx, "\f"); }
 
 // Begins a report for a destination: the counter and the top-line memory start afresh.
-void beginReport(ReportContext app, int destination) {
-  ReportState& r = app.report;
+void beginReport(ReportContext ctx, int destination) {
+  ReportState& r = ctx.report;
   r.destination = destination;
   r.toFile = destination == kToFile;
   r.lineCounter = 0;
@@ -200,138 +200,138 @@ void beginReport(ReportContext app, int destination) {
   r.pending.clear();
 }
 
-void criteriaLines(ReportContext app) {
+void criteriaLines(ReportContext ctx) {
   for (int n = 1; n <= kLineCount; ++n) {
-    if (app.catalog.lineLength[static_cast<size_t>(n)] <= 0) continue;
-    line(app, itemTitle(app, n) + ": " + app.criteria.text[static_cast<size_t>(n)]);
-    app.report.lineCounter += 1;
+    if (ctx.catalog.lineLength[static_cast<size_t>(n)] <= 0) continue;
+    line(ctx, itemTitle(ctx, n) + ": " + ctx.criteria.text[static_cast<size_t>(n)]);
+    ctx.report.lineCounter += 1;
   }
 }
 
 // The title prompt; false for ESC. Row 25 is cleared after it.
-bool askTitle(ReportContext app, std::string& title) {
-  int exitCode = titlePrompt(app, title);
+bool askTitle(ReportContext ctx, std::string& title) {
+  int exitCode = titlePrompt(ctx, title);
   if (exitCode == kFieldCancelled) return false;
-  const ColourRoles& c = app.state.colours;
-  app.toolbox.printAtPos(25, 1, std::string(79, ' '), attr(c.textFore, c.textBack));
+  const ColourRoles& c = ctx.state.colours;
+  ctx.toolbox.printAtPos(25, 1, std::string(79, ' '), attr(c.textFore, c.textBack));
   return true;
 }
 
 }  // namespace
 
-bool startReport(ReportContext app, ReportWalk walk) {
-  clearTotals(app);
-  int dest = app.state.outputDestination;
+bool startReport(ReportContext ctx, ReportWalk walk) {
+  clearTotals(ctx);
+  int dest = ctx.state.outputDestination;
   if (!reportDestination(dest)) return true;
-  endOpenReport(app);
-  if (dest == kToFile && !askReportFileName(app)) return false;
+  endOpenReport(ctx);
+  if (dest == kToFile && !askReportFileName(ctx)) return false;
   std::string title;
   bool wantsTitle = dest != kToLabels && walk != ReportWalk::kEntryRange;
-  if (wantsTitle && !askTitle(app, title)) {
+  if (wantsTitle && !askTitle(ctx, title)) {
     if (dest == kToFile) {
-      app.report.reportFile.failed = true;  // nothing was written: the old file stays
-      closeReportFile(app);
+      ctx.report.reportFile.failed = true;  // nothing was written: the old file stays
+      closeReportFile(ctx);
     }
     return false;
   }
-  beginReport(app, dest);
-  ReportState& r = app.report;
+  beginReport(ctx, dest);
+  ReportState& r = ctx.report;
   bool file = dest == kToFile;
   switch (walk) {
     case ReportWalk::kSearch:
       if (dest == kToLabels) break;
       r.lineCounter = 2;
       if (!title.empty()) {
-        line(app, title);
-        line(app, file ? " " : "");
+        line(ctx, title);
+        line(ctx, file ? " " : "");
       } else {
-        line(app, "LISTING ENTRIES MATCHING THE FOLLOWING:");
-        line(app, file ? " " : "");
-        criteriaLines(app);
+        line(ctx, "LISTING ENTRIES MATCHING THE FOLLOWING:");
+        line(ctx, file ? " " : "");
+        criteriaLines(ctx);
         int empty = file ? 2 : 5;
-        for (int i = 0; i < empty; ++i) line(app);
+        for (int i = 0; i < empty; ++i) line(ctx);
         r.lineCounter += file ? 2 : 4;
       }
-      if (headingsOn(app)) printColumnHeadings(app);
+      if (headingsOn(ctx)) printColumnHeadings(ctx);
       break;
     case ReportWalk::kEntryRange:
       r.lineCounter = 1;
-      if (headingsOn(app)) printColumnHeadings(app);
+      if (headingsOn(ctx)) printColumnHeadings(ctx);
       break;
     case ReportWalk::kAlphabetical:
       if (dest != kToLabels) {
         if (!title.empty()) {
-          line(app, title);
-          line(app);
+          line(ctx, title);
+          line(ctx);
           r.lineCounter = 2;
         } else if (!file) {
-          line(app, "ALPHABETICAL LISTING OF ALL ENTRIES");
-          line(app);
-          line(app);
+          line(ctx, "ALPHABETICAL LISTING OF ALL ENTRIES");
+          line(ctx);
+          line(ctx);
           r.lineCounter = 3;
         }
       }
-      if (headingsOn(app)) printColumnHeadings(app);
+      if (headingsOn(ctx)) printColumnHeadings(ctx);
       break;
   }
-  send(app);
+  send(ctx);
   return true;
 }
 
-void printColumnHeadings(ReportContext app) {
+void printColumnHeadings(ReportContext ctx) {
   std::array<std::string, kReportItems + 1> headings;
   ItemTexts text;
   for (int n = 1; n <= kLineCount; ++n) {
     std::string& t = headings[static_cast<size_t>(n)];
-    t = itemTitle(app, n);
+    t = itemTitle(ctx, n);
     size_t length =
-        static_cast<size_t>(std::max(0, app.catalog.lineLength[static_cast<size_t>(n)]));
+        static_cast<size_t>(std::max(0, ctx.catalog.lineLength[static_cast<size_t>(n)]));
     if (length > t.size()) t.resize(length, ' ');
     text[static_cast<size_t>(n)] = t;
   }
-  text[kEntryNumberItem] = app.report.entryNumberText;
+  text[kEntryNumberItem] = ctx.report.entryNumberText;
   // The heading block never ends a page itself, so a page end that prints it cannot start
   // another.
-  outputBlock(app, text);
-  int dest = app.report.destination;
-  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) line(app);
-  if (dest == kToFile) line(app, " ");
-  app.report.lineCounter += 1;
+  outputBlock(ctx, text);
+  int dest = ctx.report.destination;
+  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) line(ctx);
+  if (dest == kToFile) line(ctx, " ");
+  ctx.report.lineCounter += 1;
 }
 
-void outputEntry(ReportContext app) {
-  ReportState& r = app.report;
+void outputEntry(ReportContext ctx) {
+  ReportState& r = ctx.report;
   if (r.destination == 0) {
-    int dest = app.state.outputDestination;
+    int dest = ctx.state.outputDestination;
     if (!reportDestination(dest)) return;
-    beginReport(app, dest);
+    beginReport(ctx, dest);
   }
-  r.entryNumberText = entryNumberText(app);
-  outputBlock(app, entryTexts(app));
-  const int pageLength = app.catalog.pageLength;
-  const int reportLength = app.reportLayout.reportLength;
+  r.entryNumberText = entryNumberText(ctx);
+  outputBlock(ctx, entryTexts(ctx));
+  const int pageLength = ctx.catalog.pageLength;
+  const int reportLength = ctx.reportLayout.reportLength;
   if (pageLength - reportLength - 1 <= r.lineCounter) {
     if (r.toFile) {
-      formFeedLine(app);
+      formFeedLine(ctx);
       r.lineCounter = 1;
       r.topLineMemory.clear();
-      if (headingsOn(app)) printColumnHeadings(app);
+      if (headingsOn(ctx)) printColumnHeadings(ctx);
     } else {
-      endPage(app);
+      endPage(ctx);
     }
   }
-  send(app);
+  send(ctx);
 }
 
-void endPage(ReportContext app) {
-  ReportState& r = app.report;
-  Toolbox& tb = app.toolbox;
+void endPage(ReportContext ctx) {
+  ReportState& r = ctx.report;
+  Toolbox& tb = ctx.toolbox;
   r.lineCounter = 0;
   if (r.destination == kToLabels) return;
   r.topLineMemory.clear();
-  formFeedLine(app);
+  formFeedLine(ctx);
   if (r.destination != kToPrinterSheets) return;
-  send(app);
+  send(ctx);
   tb.openPopup(kMessageRect2);
   tb.printAtPos(10, 14, "Put a new sheet of paper in the printer.", 7);
   tb.printAtPos(12, 14, " Push any key... ", 7);
@@ -340,57 +340,57 @@ void endPage(ReportContext app) {
   }
   tb.waitTicks(kNewSheetTicks);
   r.lineCounter = 0;
-  if (headingsOn(app)) printColumnHeadings(app);
+  if (headingsOn(ctx)) printColumnHeadings(ctx);
   tb.closePopup();
 }
 
-void finishReport(ReportContext app) {
-  ReportState& r = app.report;
+void finishReport(ReportContext ctx) {
+  ReportState& r = ctx.report;
   int dest = r.destination;
   if (!reportDestination(dest)) return;
-  const CatalogDescription& c = app.catalog;
+  const CatalogDescription& c = ctx.catalog;
   if (dest == kToPrinterContinuous || dest == kToPrinterSheets) {
-    line(app);
+    line(ctx);
     r.topLineMemory.clear();
     r.lineCounter += 1;
     for (int n = 1; n <= kLineCount; ++n) {
       int code = c.lineCode[static_cast<size_t>(n)];
       if (code != kCodeValue && code != kCodeIndexedValue) continue;
-      line(app, "     " + itemTitle(app, n) + " TOTAL: " +
-                    formatNumber(app.totals.lineTotal[static_cast<size_t>(n)], "#######,.##"));
+      line(ctx, "     " + itemTitle(ctx, n) + " TOTAL: " +
+                    formatNumber(ctx.totals.lineTotal[static_cast<size_t>(n)], "#######,.##"));
       r.lineCounter += 1;
       if (r.lineCounter >= c.pageLength) {
-        formFeedLine(app);
+        formFeedLine(ctx);
         if (r.lineCounter == c.pageLength) r.lineCounter = 1;
       }
     }
-    line(app, formatNumber(app.totals.listedCount, "      TOTAL PRINTED: ######## "));
-    formFeedLine(app);
+    line(ctx, formatNumber(ctx.totals.listedCount, "      TOTAL PRINTED: ######## "));
+    formFeedLine(ctx);
   } else if (dest == kToFile) {
-    line(app, " ");
+    line(ctx, " ");
     r.topLineMemory.clear();
     r.lineCounter += 1;
     for (int n = 1; n <= kLineCount; ++n) {
       int code = c.lineCode[static_cast<size_t>(n)];
       if (code != kCodeValue && code != kCodeIndexedValue) continue;
-      line(app, "      TOTAL: " +
-                    formatNumber(app.totals.lineTotal[static_cast<size_t>(n)], "#######,.##"));
+      line(ctx, "      TOTAL: " +
+                    formatNumber(ctx.totals.lineTotal[static_cast<size_t>(n)], "#######,.##"));
     }
-    line(app, formatNumber(app.totals.listedCount, "      TOTAL PRINTED: ######## "));
+    line(ctx, formatNumber(ctx.totals.listedCount, "      TOTAL PRINTED: ######## "));
   }
-  endOpenReport(app);
+  endOpenReport(ctx);
 }
 
-void endOpenReport(ReportContext app) {
-  ReportState& r = app.report;
+void endOpenReport(ReportContext ctx) {
+  ReportState& r = ctx.report;
   r.topLineMemory.clear();
   if (r.destination == 0) return;
   // A fault while the block was being sent leaves nothing pending to send twice.
   if (r.toFile) {
-    if (!r.reportFile.failed) send(app);
+    if (!r.reportFile.failed) send(ctx);
     r.pending.clear();
     r.destination = 0;
-    closeReportFile(app);
+    closeReportFile(ctx);
     return;
   }
   r.destination = 0;
@@ -398,23 +398,23 @@ void endOpenReport(ReportContext app) {
   if (!r.pending.empty()) {
     std::string bytes;
     bytes.swap(r.pending);
-    ok = printThroughTrap(app, bytes);
+    ok = printThroughTrap(ctx, bytes);
   }
-  if (ok) endPrintJobThroughTrap(app);
+  if (ok) endPrintJobThroughTrap(ctx);
 }
 
-Next printShownEntry(ReportContext app) {
-  const CatalogDescription& c = app.catalog;
+Next printShownEntry(ReportContext ctx) {
+  const CatalogDescription& c = ctx.catalog;
   if (c.currentEntry == c.entryCount + 1) {
     bool filled = false;
-    for (const auto& row : app.entry.grid) {
+    for (const auto& row : ctx.entry.grid) {
       for (const auto& cell : row) filled = filled || !cell.empty();
     }
-    if (!app.entry.copyTookPlace || !filled) return Next::kKeyLoop;
+    if (!ctx.entry.copyTookPlace || !filled) return Next::kKeyLoop;
   }
   // A report running keeps its own counter and memory: Ctrl-P is a report of its own, one
   // block long, starting with the memory cleared.
-  ReportState& r = app.report;
+  ReportState& r = ctx.report;
   const int outer = r.destination;
   const bool outerToFile = r.toFile;
   const int outerCounter = r.lineCounter;
@@ -423,12 +423,12 @@ Next printShownEntry(ReportContext app) {
   std::string outerPending;
   outerPending.swap(r.pending);
 
-  int dest = app.state.outputDestination;
-  beginReport(app, printerDestination(dest) ? dest : kToPrinterContinuous);
-  r.entryNumberText = entryNumberText(app);
-  outputBlock(app, entryTexts(app));
-  if (c.pageLength - app.reportLayout.reportLength - 1 <= r.lineCounter) endPage(app);
-  endOpenReport(app);
+  int dest = ctx.state.outputDestination;
+  beginReport(ctx, printerDestination(dest) ? dest : kToPrinterContinuous);
+  r.entryNumberText = entryNumberText(ctx);
+  outputBlock(ctx, entryTexts(ctx));
+  if (c.pageLength - ctx.reportLayout.reportLength - 1 <= r.lineCounter) endPage(ctx);
+  endOpenReport(ctx);
 
   r.destination = outer;
   r.toFile = outerToFile;

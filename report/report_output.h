@@ -18,29 +18,29 @@ enum class Next;
 // for, the title block or criteria header, the column headings, as the walk needs them.
 // The running totals start from 0. False when the user cancelled (ESC at the title or the
 // file name): nothing was output. Destinations 1, 5 and 6 have nothing to start here.
-bool startReport(ReportContext app, ReportWalk walk);
+bool startReport(ReportContext ctx, ReportWalk walk);
 
 // The heading block: the line titles laid out as an entry, then one empty line.
-void printColumnHeadings(ReportContext app);
+void printColumnHeadings(ReportContext ctx);
 
 // One block for the entry last loaded (the display texts and currentEntry).
-void outputEntry(ReportContext app);
+void outputEntry(ReportContext ctx);
 
 // The page end of the printer: a form feed, for single sheets the new-sheet prompt, and the
 // column headings again.
-void endPage(ReportContext app);
+void endPage(ReportContext ctx);
 
 // The totals of the value lines and the count printed, then the end of the report: the
 // final form feed and the print job sent (printer), the file put in place (file).
-void finishReport(ReportContext app);
+void finishReport(ReportContext ctx);
 
 // A report a walk left without its end (ESC, F9, an error): a print job is sent as it is,
 // a report file is put in place with what was written (or dropped when a write failed).
-void endOpenReport(ReportContext app);
+void endOpenReport(ReportContext ctx);
 
 // Ctrl-P: the entry shown as one block to the printer, as its own print job. The blank new
 // entry is printed only when a copy filled it.
-Next printShownEntry(ReportContext app);
+Next printShownEntry(ReportContext ctx);
 
 }  // namespace vlm
 

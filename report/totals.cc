@@ -26,22 +26,22 @@ bool valueLine(const CatalogDescription& c, int n) {
   return c.lineCode[static_cast<size_t>(n)] > kCodeIndexedText;
 }
 
-int normalAttr(ReportContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int normalAttr(ReportContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
-void showRunningFigures(ReportContext app, const std::array<double, 22>& total) {
-  int attr = normalAttr(app);
+void showRunningFigures(ReportContext ctx, const std::array<double, 22>& total) {
+  int attr = normalAttr(ctx);
   for (int n = 1; n <= kLineCount; ++n) {
-    if (!valueLine(app.catalog, n)) continue;
-    app.toolbox.printAtPos(n + 2, kTotalsColumn,
+    if (!valueLine(ctx.catalog, n)) continue;
+    ctx.toolbox.printAtPos(n + 2, kTotalsColumn,
                            formatNumber(total[static_cast<size_t>(n)], " #####,.## "), attr);
   }
 }
 
 // True when ESC is among the keys typed since the last look; the other keys are dropped.
-bool escapePressed(ReportContext app) {
-  platform::Console& console = app.toolbox.console();
+bool escapePressed(ReportContext ctx) {
+  platform::Console& console = ctx.toolbox.console();
   while (console.keyWaiting()) {
     if (console.readKey() == std::string(1, static_cast<char>(key::kEsc))) return true;
   }
@@ -50,51 +50,51 @@ bool escapePressed(ReportContext app) {
 
 }  // namespace
 
-void accumulateEntry(ReportContext app) {
+void accumulateEntry(ReportContext ctx) {
   for (int n = 1; n <= kLineCount; ++n) {
-    if (!valueLine(app.catalog, n)) continue;
-    app.totals.lineTotal[static_cast<size_t>(n)] +=
-        readLeadingNumber(app.entry.displayText[static_cast<size_t>(n)]);
+    if (!valueLine(ctx.catalog, n)) continue;
+    ctx.totals.lineTotal[static_cast<size_t>(n)] +=
+        readLeadingNumber(ctx.entry.displayText[static_cast<size_t>(n)]);
   }
-  app.totals.listedCount += 1;
+  ctx.totals.listedCount += 1;
 }
 
-void showTotals(ReportContext app) {
-  app.report.topLineMemory.clear();
-  if (app.state.outputDestination == kToQuickView) return;
-  Toolbox& tb = app.toolbox;
-  int attr = normalAttr(app);
+void showTotals(ReportContext ctx) {
+  ctx.report.topLineMemory.clear();
+  if (ctx.state.outputDestination == kToQuickView) return;
+  Toolbox& tb = ctx.toolbox;
+  int attr = normalAttr(ctx);
   for (int n = 1; n <= kLineCount; ++n) {
-    double t = app.totals.lineTotal[static_cast<size_t>(n)];
+    double t = ctx.totals.lineTotal[static_cast<size_t>(n)];
     if (t > kTooBig) {
       tb.printAtPos(n + 2, kTotalsColumn, " # TOO BIG ", attr);
-    } else if (valueLine(app.catalog, n)) {
+    } else if (valueLine(ctx.catalog, n)) {
       tb.printAtPos(n + 2, kTotalsColumn, formatNumber(t, " #####,.##"), attr);
     }
   }
-  const ColourRoles& c = app.state.colours;
-  tb.printAtPos(25, 56, formatNumber(app.totals.listedCount, " TOTAL LISTED: ######## "),
+  const ColourRoles& c = ctx.state.colours;
+  tb.printAtPos(25, 56, formatNumber(ctx.totals.listedCount, " TOTAL LISTED: ######## "),
                 Toolbox::makeAttribute(c.textBack, c.textFore));
 }
 
-void clearTotals(ReportContext app) {
-  app.report.topLineMemory.clear();
-  app.totals.lineTotal.fill(0);
-  app.totals.listedCount = 0;
-  int attr = normalAttr(app);
+void clearTotals(ReportContext ctx) {
+  ctx.report.topLineMemory.clear();
+  ctx.totals.lineTotal.fill(0);
+  ctx.totals.listedCount = 0;
+  int attr = normalAttr(ctx);
   for (int n = 1; n <= kLineCount; ++n) {
-    app.toolbox.printAtPos(n + 2, kTotalsColumn, std::string(10, ' '), attr);
+    ctx.toolbox.printAtPos(n + 2, kTotalsColumn, std::string(10, ' '), attr);
   }
 }
 
-Next calculateTotals(ReportContext app) {
-  Toolbox& tb = app.toolbox;
-  int attr = normalAttr(app);
+Next calculateTotals(ReportContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = normalAttr(ctx);
   tb.printAtPos(24, 30, " CALCULATING TOTALS ", attr);
-  app.totals.lineTotal.fill(0);
+  ctx.totals.lineTotal.fill(0);
   std::array<double, 22> total{};
 
-  const CatalogDescription& c = app.catalog;
+  const CatalogDescription& c = ctx.catalog;
   std::vector<std::pair<int, size_t>> fields;  // value line, offset in the record
   for (int n = 1; n <= kLineCount; ++n) {
     if (valueLine(c, n) && c.lineLength[static_cast<size_t>(n)] > 0) {
@@ -107,9 +107,9 @@ Next calculateTotals(ReportContext app) {
   platform::BinaryFile data;
   const size_t L = static_cast<size_t>(std::max(1, c.recordLength));
   int32_t count = c.entryCount;
-  if (count > 0 && app.catalogFiles.isOpen()) {
+  if (count > 0 && ctx.catalogFiles.isOpen()) {
     if (platform::Status err =
-            data.open(app.catalogFiles.entriesFile().path(), platform::BinaryFile::Mode::kReadOnly);
+            data.open(ctx.catalogFiles.entriesFile().path(), platform::BinaryFile::Mode::kReadOnly);
         !err.ok()) {
       platform::raiseFault(err, "totals: entries file");
     }
@@ -135,8 +135,8 @@ Next calculateTotals(ReportContext app) {
       }
       if (++sinceLook >= kEntriesPerTurn) {
         sinceLook = 0;
-        showRunningFigures(app, total);
-        if (escapePressed(app)) {
+        showRunningFigures(ctx, total);
+        if (escapePressed(ctx)) {
           tb.printAtPos(24, 30, std::string(20, ' '), attr);
           return Next::kKeyLoop;
         }
@@ -145,7 +145,7 @@ Next calculateTotals(ReportContext app) {
     if (whole < n) break;  // the file ends here
     first += n;
   }
-  showRunningFigures(app, total);
+  showRunningFigures(ctx, total);
   tb.printAtPos(24, 30, "  TOTALS COMPLETE   ", attr);
   return Next::kKeyLoop;
 }

@@ -10,19 +10,19 @@
 namespace vlm {
 
 // The loaded entry's value lines are added to the running totals; the listed count + 1.
-void accumulateEntry(ReportContext app);
+void accumulateEntry(ReportContext ctx);
 
 // The totals column at row n + 2, column 69 (" # TOO BIG " from 1,000,000) and the listed
 // count on row 25; nothing while the destination is the quick view.
-void showTotals(ReportContext app);
+void showTotals(ReportContext ctx);
 
 // The totals and the listed count back to 0 and the column blanked.
-void clearTotals(ReportContext app);
+void clearTotals(ReportContext ctx);
 
 // Ctrl-ENTER: every record from 1 to the entry count, whatever its status, is added up and
 // the figures shown; ESC stops with the figures reached so far on the screen. The running
 // totals are 0 afterwards either way.
-Next calculateTotals(ReportContext app);
+Next calculateTotals(ReportContext ctx);
 
 }  // namespace vlm
 

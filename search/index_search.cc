@@ -25,17 +25,17 @@ namespace {
 constexpr int kFormRowOffset = 2;  // line n is on row n + 2
 constexpr int kWindowText = 7;
 
-int16_t& lineHandle(SearchContext app) {
-  return app.indexes.handle[static_cast<size_t>(app.search.searchLine)];
+int16_t& lineHandle(SearchContext ctx) {
+  return ctx.indexes.handle[static_cast<size_t>(ctx.search.searchLine)];
 }
 
 // One move in the search line's index; the key reached is remembered.
-int16_t moveIndex(SearchContext app, int op, const std::string& seekKey = {}) {
-  SearchState& st = app.search;
+int16_t moveIndex(SearchContext ctx, int op, const std::string& seekKey = {}) {
+  SearchState& st = ctx.search;
   int16_t status = 0;
   std::string key = seekKey;
   double record = 0;
-  app.indexes.kit.indexMove(lineHandle(app), status, key, record, op);
+  ctx.indexes.kit.indexMove(lineHandle(ctx), status, key, record, op);
   if (status == 0) {
     st.indexKey = key;
     st.indexRecord = record;
@@ -44,22 +44,22 @@ int16_t moveIndex(SearchContext app, int op, const std::string& seekKey = {}) {
   return status;
 }
 
-std::string lineText(const SearchContext& app, const RecordBuffer& record, int line) {
-  return entryLine(record, app.catalogFiles.layout(), line);
+std::string lineText(const SearchContext& ctx, const RecordBuffer& record, int line) {
+  return entryLine(record, ctx.catalogFiles.layout(), line);
 }
 
 enum class Candidate { kMatch, kFail, kRangeOver };
 
 // Reads the entry of the current key and tests it; the index search's criteria are tested
 // with the matcher made for the walk.
-Candidate testCandidate(SearchContext app, bool rangeTest, const CriteriaMatcher& matcher) {
-  SearchState& st = app.search;
+Candidate testCandidate(SearchContext ctx, bool rangeTest, const CriteriaMatcher& matcher) {
+  SearchState& st = ctx.search;
   int32_t r = wholeNumber(st.indexRecord);
   if (r <= 0) {
-    app.toolbox.printAtPos(1, 61, "NO ENTRY         ", normalAttribute(app));
+    ctx.toolbox.printAtPos(1, 61, "NO ENTRY         ", normalAttribute(ctx));
     return Candidate::kFail;
   }
-  OpenCatalog& files = app.catalogFiles;
+  OpenCatalog& files = ctx.catalogFiles;
   files.entriesFile().read(static_cast<int64_t>(r) + 1);
   const RecordBuffer& record = files.entryBuffer();
   if (st.walk == Walk::kAlphabetical) {
@@ -67,8 +67,8 @@ Candidate testCandidate(SearchContext app, bool rangeTest, const CriteriaMatcher
   }
   auto L = static_cast<size_t>(st.searchLine);
   const std::string& criterion = st.searchLineCriterion;
-  if (rangeTest && app.criteria.active[L] && !criterion.empty()) {
-    std::string text = lineText(app, record, st.searchLine);
+  if (rangeTest && ctx.criteria.active[L] && !criterion.empty()) {
+    std::string text = lineText(ctx, record, st.searchLine);
     if (text.empty() || text[0] != criterion[0] || text.find(criterion) == std::string::npos) {
       return Candidate::kRangeOver;
     }
@@ -78,17 +78,17 @@ Candidate testCandidate(SearchContext app, bool rangeTest, const CriteriaMatcher
 }
 
 // ENTER at the end of an index search: the typed texts become the start of a new entry.
-Next becomeNewEntry(SearchContext app) {
-  ProgramState& s = app.state;
-  abandonWalkOutput(app);  // the dBase table closed, the quick view off
-  app.catalog.currentEntry = app.catalog.entryCount + 1;
-  app.search.walk = Walk::kNone;
+Next becomeNewEntry(SearchContext ctx) {
+  ProgramState& s = ctx.state;
+  abandonWalkOutput(ctx);  // the dBase table closed, the quick view off
+  ctx.catalog.currentEntry = ctx.catalog.entryCount + 1;
+  ctx.search.walk = Walk::kNone;
   s.screenMode = kModeMakeEntries;
   if (s.outputDestination != kToMonitor) {
-    app.entry.clearGrid();
+    ctx.entry.clearGrid();
     return Next::kMainScreen;
   }
-  drawModeLabel(app);
+  drawModeLabel(ctx);
   return Next::kRedrawKeyBar;
 }
 
@@ -102,58 +102,58 @@ bool isEntryScreenStep(ModeStep step) {
 }
 
 // The entry screen's step, in Edit mode; the search is over.
-Next entryScreenStep(SearchContext app, ModeStep step) {
-  app.search.walk = Walk::kNone;
-  app.state.screenMode = kModeEdit;
+Next entryScreenStep(SearchContext ctx, ModeStep step) {
+  ctx.search.walk = Walk::kNone;
+  ctx.state.screenMode = kModeEdit;
   const Actions::Action& a =
-      step == ModeStep::kPreviousEntry ? app.actions.previousEntry : app.actions.nextEntry;
+      step == ModeStep::kPreviousEntry ? ctx.actions.previousEntry : ctx.actions.nextEntry;
   return a ? a() : Next::kMainScreen;
 }
 
 // The search is over and the user did not choose to go on: the output is finished.
-Next finishSearch(SearchContext app) {
-  if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
-  finishWalkOutput(app);
-  clearWalkTotals(app);
-  app.entry.clearGrid();
-  app.search.walk = Walk::kNone;
-  app.state.screenMode = kModeMainScreen;
+Next finishSearch(SearchContext ctx) {
+  if (ctx.state.outputDestination == kToQuickView) return showWalkQuickViewList(ctx);
+  finishWalkOutput(ctx);
+  clearWalkTotals(ctx);
+  ctx.entry.clearGrid();
+  ctx.search.walk = Walk::kNone;
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
 // The index search reached the first entry past the typed text.
-Next endOfRange(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  bool criteriaError = app.search.startPointSet;
+Next endOfRange(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  bool criteriaError = ctx.search.startPointSet;
   tb.printAtPos(25, 1,
                 criteriaError ? "   Error in entering search criteria.   "
                               : "  END OF INDEX.  Push: ESC - end   ENTER - new entry   F8 - "
                                 "sequential search. ",
-                reverseAttribute(app));
+                reverseAttribute(ctx));
   forgetClicks(tb);
   int button = -1;
   std::string k = waitKeyOrClick(tb, &button);
-  if (criteriaError || k.size() != 1) return finishSearch(app);
+  if (criteriaError || k.size() != 1) return finishSearch(ctx);
   int code = static_cast<unsigned char>(k[0]);
-  if (ModeStep step = endStep(code); isEntryScreenStep(step)) return entryScreenStep(app, step);
-  if (code == kKeyF8) return resumeAsSequentialSearch(app);
-  if (code == key::kEnter) return becomeNewEntry(app);
-  return finishSearch(app);
+  if (ModeStep step = endStep(code); isEntryScreenStep(step)) return entryScreenStep(ctx, step);
+  if (code == kKeyF8) return resumeAsSequentialSearch(ctx);
+  if (code == key::kEnter) return becomeNewEntry(ctx);
+  return finishSearch(ctx);
 }
 
 // A move of the index that failed: the end of the index, or an index that cannot be used.
-Next indexFailure(SearchContext app, int status) {
-  Toolbox& tb = app.toolbox;
-  SearchState& st = app.search;
+Next indexFailure(SearchContext ctx, int status) {
+  Toolbox& tb = ctx.toolbox;
+  SearchState& st = ctx.search;
   bool end = status == dbase::kDbKeyNotFound || status == dbase::kDbEndOfIndex;
-  if (app.state.outputDestination == kToQuickView && end && st.quickViewAdded > 0) {
-    return showWalkQuickViewList(app);
+  if (ctx.state.outputDestination == kToQuickView && end && st.quickViewAdded > 0) {
+    return showWalkQuickViewList(ctx);
   }
   tb.openPopup(kSmallRect);
   tb.locate(10, 17);
-  showProblemReport(app, kIndexProblem, status);
-  if (status != dbase::kDbHandleNotOpen) showWalkTotals(app);
-  int attr = frameAttribute(app);
+  showProblemReport(ctx, kIndexProblem, status);
+  if (status != dbase::kDbHandleNotOpen) showWalkTotals(ctx);
+  int attr = frameAttribute(ctx);
   if (st.walk == Walk::kIndex) {
     tb.printAtPos(11, 17, "ESC to Exit or ENTER for New Entry", attr);
     tb.printAtPos(12, 17, "or F8 for non-indexed search...", attr);
@@ -164,75 +164,75 @@ Next indexFailure(SearchContext app, int status) {
       if (k.empty()) {
         if (button != 1) continue;
         tb.closePopup();
-        return endScreen(app, false);
+        return endScreen(ctx, false);
       }
       if (k.size() != 1) continue;
       int code = static_cast<unsigned char>(k[0]);
       if (code == key::kEsc) {
         tb.closePopup();
-        return endScreen(app, false);
+        return endScreen(ctx, false);
       }
       if (ModeStep step = endStep(code); isEntryScreenStep(step)) {
         tb.closePopup();
-        return entryScreenStep(app, step);
+        return entryScreenStep(ctx, step);
       }
       if (code == key::kEnter) {
         tb.closePopup();
-        return becomeNewEntry(app);
+        return becomeNewEntry(ctx);
       }
       if (code == kKeyF8) {
         tb.closePopup();
         st.walk = Walk::kNone;
-        return startSequentialSearch(app);
+        return startSequentialSearch(ctx);
       }
     }
   }
   tb.printAtPos(12, 17, " Push any key... ", attr);
-  if (st.walk == Walk::kAlphabetical && end) finishWalkOutput(app);
-  waitKeyOrLeftClick(app);
-  clearWalkTotals(app);
+  if (st.walk == Walk::kAlphabetical && end) finishWalkOutput(ctx);
+  waitKeyOrLeftClick(ctx);
+  clearWalkTotals(ctx);
   tb.closePopup();
-  app.entry.clearGrid();
+  ctx.entry.clearGrid();
   st.walk = Walk::kNone;
-  app.state.screenMode = kModeMainScreen;
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
 // An entry the walk found: the start of a later walk, or a match.
-Next indexMatch(SearchContext app) {
-  SearchState& st = app.search;
+Next indexMatch(SearchContext ctx) {
+  SearchState& st = ctx.search;
   int32_t r = wholeNumber(st.indexRecord);
   if (st.startPointRequested) {
     st.startPointRequested = false;
     st.startPointSet = true;
     st.startPointLine = st.searchLine;
     st.walk = Walk::kNone;
-    app.entry.clearGrid();
-    drawForm(app);
-    app.state.screenMode = kModeMainScreen;
+    ctx.entry.clearGrid();
+    drawForm(ctx);
+    ctx.state.screenMode = kModeMainScreen;
     return Next::kMainScreen;
   }
   // The walk read the entry's record to test it (and the record was whole: r >= 1).
-  return passMatch(app, r, true);
+  return passMatch(ctx, r, true);
 }
 
 enum class Seek { kFound, kAfter, kNone };
 
 // Puts the index back on the remembered key and record number. kAfter: that entry is no
 // longer there and the index stands on the first key after it; kNone: no key follows.
-Seek seekRemembered(SearchContext app) {
-  SearchState& st = app.search;
+Seek seekRemembered(SearchContext ctx) {
+  SearchState& st = ctx.search;
   if (!st.indexPositioned) return Seek::kNone;
   std::string wantKey = st.indexKey;
   double wantRecord = st.indexRecord;
-  int16_t status = moveIndex(app, dbase::kMoveSeek, wantKey);
-  Toolbox& tb = app.toolbox;
+  int16_t status = moveIndex(ctx, dbase::kMoveSeek, wantKey);
+  Toolbox& tb = ctx.toolbox;
   while (status == 0 && st.indexKey == wantKey && st.indexRecord != wantRecord) {
     if (tb.peekKey() == key::kEsc) {
       tb.console().readKey();
       break;
     }
-    status = moveIndex(app, dbase::kMoveNext);
+    status = moveIndex(ctx, dbase::kMoveNext);
   }
   if (status == 0 && st.indexRecord == wantRecord && st.indexKey == wantKey) return Seek::kFound;
   if (status == 0) return Seek::kAfter;
@@ -241,33 +241,33 @@ Seek seekRemembered(SearchContext app) {
   return Seek::kNone;
 }
 
-bool startsAtStartingPoint(const SearchContext& app) {
-  const SearchState& st = app.search;
+bool startsAtStartingPoint(const SearchContext& ctx) {
+  const SearchState& st = ctx.search;
   return st.startPointSet && st.startPointLine == st.searchLine;
 }
 
 // Either walk begins: the first candidate is the current key.
-Next beginWalk(SearchContext app) {
-  SearchState& st = app.search;
+Next beginWalk(SearchContext ctx) {
+  SearchState& st = ctx.search;
   st.firstCandidate = true;
   st.examineCurrent = false;
   st.backwards = false;
-  if (!st.startPointRequested && outputRunning(app.state.screenMode, app.state.outputDestination)) {
+  if (!st.startPointRequested && outputRunning(ctx.state.screenMode, ctx.state.outputDestination)) {
     return Next::kKeyLoop;
   }
-  return runIndexWalk(app, false);
+  return runIndexWalk(ctx, false);
 }
 
-Next cancelled(SearchContext app) {
-  app.search.walk = Walk::kNone;
-  app.state.screenMode = kModeMainScreen;
+Next cancelled(SearchContext ctx) {
+  ctx.search.walk = Walk::kNone;
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-void showDestinationLabel(SearchContext app) {
-  app.toolbox.printAtPos(2, 2,
-                         std::string(" ") + destinationLabel(app.state.outputDestination) + " ",
-                         frameAttribute(app));
+void showDestinationLabel(SearchContext ctx) {
+  ctx.toolbox.printAtPos(2, 2,
+                         std::string(" ") + destinationLabel(ctx.state.outputDestination) + " ",
+                         frameAttribute(ctx));
 }
 
 // While an index walk runs to a device, the entries it reads in index order (from all over
@@ -275,54 +275,54 @@ void showDestinationLabel(SearchContext app) {
 // walk ends.
 class ListingReadAhead {
  public:
-  explicit ListingReadAhead(SearchContext app) : app_(app) {
-    SearchState& st = app.search;
-    if (!st.readAheadOn && app.state.outputDestination != kToMonitor) {
-      app.catalogFiles.entriesFile().setReadAhead(kListingReadAheadBytes);
+  explicit ListingReadAhead(SearchContext ctx) : ctx_(ctx) {
+    SearchState& st = ctx.search;
+    if (!st.readAheadOn && ctx.state.outputDestination != kToMonitor) {
+      ctx.catalogFiles.entriesFile().setReadAhead(kListingReadAheadBytes);
       st.readAheadOn = true;
     }
   }
   ~ListingReadAhead() {
-    SearchState& st = app_.search;
+    SearchState& st = ctx_.search;
     bool walking = st.walk == Walk::kIndex || st.walk == Walk::kAlphabetical;
-    if (st.readAheadOn && !walking) stopListingReadAhead(app_);
+    if (st.readAheadOn && !walking) stopListingReadAhead(ctx_);
   }
   ListingReadAhead(const ListingReadAhead&) = delete;
   ListingReadAhead& operator=(const ListingReadAhead&) = delete;
 
  private:
-  SearchContext app_;
+  SearchContext ctx_;
 };
 
-Next runIndexWalkSteps(SearchContext app, bool slice);
+Next runIndexWalkSteps(SearchContext ctx, bool slice);
 
 }  // namespace
 
-void stopListingReadAhead(SearchContext app) {
-  if (!app.search.readAheadOn) return;
-  app.search.readAheadOn = false;
-  app.catalogFiles.entriesFile().setReadAhead(0);
+void stopListingReadAhead(SearchContext ctx) {
+  if (!ctx.search.readAheadOn) return;
+  ctx.search.readAheadOn = false;
+  ctx.catalogFiles.entriesFile().setReadAhead(0);
 }
 
-Next runIndexWalk(SearchContext app, bool slice) {
-  SearchState& st = app.search;
+Next runIndexWalk(SearchContext ctx, bool slice) {
+  SearchState& st = ctx.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
-  ListingReadAhead readAhead(app);
-  return runIndexWalkSteps(app, slice);
+  ListingReadAhead readAhead(ctx);
+  return runIndexWalkSteps(ctx, slice);
 }
 
 namespace {
 
-Next runIndexWalkSteps(SearchContext app, bool slice) {
-  SearchState& st = app.search;
+Next runIndexWalkSteps(SearchContext ctx, bool slice) {
+  SearchState& st = ctx.search;
   // Index keys and the texts compared keep letter case.
-  CriteriaMatcher matcher(app.criteria, app.catalogFiles.layout(), false);
-  uint32_t tick = app.toolbox.ticks();
+  CriteriaMatcher matcher(ctx.criteria, ctx.catalogFiles.layout(), false);
+  uint32_t tick = ctx.toolbox.ticks();
   if (slice) {
     // The keys typed since the last slice: ESC, F9, F8 and the direction.
-    WalkPoll poll = pollWalkKeys(app);
-    if (poll == WalkPoll::kAbandon) return abandonWalk(app);
-    if (poll == WalkPoll::kStop) return stopWalk(app);
+    WalkPoll poll = pollWalkKeys(ctx);
+    if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
+    if (poll == WalkPoll::kStop) return stopWalk(ctx);
   }
   for (int count = 1;; ++count) {
     bool rangeTest = true;
@@ -333,25 +333,25 @@ Next runIndexWalkSteps(SearchContext app, bool slice) {
       st.examineCurrent = false;
     } else {
       st.examineCurrent = false;
-      int16_t status = moveIndex(app, st.backwards ? dbase::kMovePrevious : dbase::kMoveNext);
-      if (status != 0) return indexFailure(app, status);
+      int16_t status = moveIndex(ctx, st.backwards ? dbase::kMovePrevious : dbase::kMoveNext);
+      if (status != 0) return indexFailure(ctx, status);
     }
-    Candidate c = testCandidate(app, rangeTest, matcher);
-    if (c == Candidate::kRangeOver) return endOfRange(app);
+    Candidate c = testCandidate(ctx, rangeTest, matcher);
+    if (c == Candidate::kRangeOver) return endOfRange(ctx);
     if (c == Candidate::kMatch) {
-      Next next = indexMatch(app);
+      Next next = indexMatch(ctx);
       bool walking = st.walk == Walk::kIndex || st.walk == Walk::kAlphabetical;
-      if (!walking || app.state.outputDestination == kToMonitor) return next;
+      if (!walking || ctx.state.outputDestination == kToMonitor) return next;
     }
     if (count % 256 == 0) {
-      uint32_t now = app.toolbox.ticks();
+      uint32_t now = ctx.toolbox.ticks();
       if (now != tick || count >= kEntriesPerPoll) {
         if (slice) return Next::kKeyLoop;
         tick = now;
         count = 0;
-        WalkPoll poll = pollWalkKeys(app);
-        if (poll == WalkPoll::kAbandon) return abandonWalk(app);
-        if (poll == WalkPoll::kStop) return stopWalk(app);
+        WalkPoll poll = pollWalkKeys(ctx);
+        if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
+        if (poll == WalkPoll::kStop) return stopWalk(ctx);
       }
     }
   }
@@ -359,104 +359,104 @@ Next runIndexWalkSteps(SearchContext app, bool slice) {
 
 }  // namespace
 
-Next stepIndexWalk(SearchContext app, bool backwards) {
-  SearchState& st = app.search;
+Next stepIndexWalk(SearchContext ctx, bool backwards) {
+  SearchState& st = ctx.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return Next::kKeyLoop;
   st.backwards = backwards;
   // A walk the key loop runs goes on there, in the new direction.
-  if (outputRunning(app.state.screenMode, app.state.outputDestination)) return Next::kKeyLoop;
-  return runIndexWalk(app, false);
+  if (outputRunning(ctx.state.screenMode, ctx.state.outputDestination)) return Next::kKeyLoop;
+  return runIndexWalk(ctx, false);
 }
 
-Next indexSearch(SearchContext app) {
-  ProgramState& s = app.state;
-  SearchState& st = app.search;
-  Toolbox& tb = app.toolbox;
+Next indexSearch(SearchContext ctx) {
+  ProgramState& s = ctx.state;
+  SearchState& st = ctx.search;
+  Toolbox& tb = ctx.toolbox;
   if (s.screenMode == kModeEdit) return Next::kKeyLoop;
-  st.searchLine = std::clamp(app.entry.editRow - kFormRowOffset, 1, kLineCount);
+  st.searchLine = std::clamp(ctx.entry.editRow - kFormRowOffset, 1, kLineCount);
   if (!st.startPointRequested) {
     s.screenMode = kModeListing;
-    drawModeLabel(app);
+    drawModeLabel(ctx);
   }
   if (s.outputDestination != kToQuickView) {
-    tb.printAtPos(2, 59, "  SEARCHING...      ", frameAttribute(app));
+    tb.printAtPos(2, 59, "  SEARCHING...      ", frameAttribute(ctx));
   }
-  bool fold = app.catalog.caseFlag == 1 &&
+  bool fold = ctx.catalog.caseFlag == 1 &&
               (s.screenMode == kModeSearch || s.screenMode == kModeAlphaSearch);
-  if (!gatherCriteria(app.entry, app.catalog, fold, st.searchLine, app.criteria,
+  if (!gatherCriteria(ctx.entry, ctx.catalog, fold, st.searchLine, ctx.criteria,
                       &st.searchLineCriterion)) {
     st.startPointRequested = false;
-    return criteriaNotSpecified(app);
+    return criteriaNotSpecified(ctx);
   }
   st.walk = Walk::kIndex;
-  bool startHere = startsAtStartingPoint(app);
-  if (s.screenMode == kModeListing && !startHere) moveIndex(app, dbase::kMoveFirst);
+  bool startHere = startsAtStartingPoint(ctx);
+  if (s.screenMode == kModeListing && !startHere) moveIndex(ctx, dbase::kMoveFirst);
   if (!st.startPointRequested) {
-    if (!startWalkOutput(app, ReportWalk::kSearch)) return cancelled(app);
-    showDestinationLabel(app);
+    if (!startWalkOutput(ctx, ReportWalk::kSearch)) return cancelled(ctx);
+    showDestinationLabel(ctx);
   }
   if (startHere) {
-    if (seekRemembered(app) != Seek::kFound) st.startPointSet = false;
+    if (seekRemembered(ctx) != Seek::kFound) st.startPointSet = false;
   } else {
-    int keyLength = indexKeyLength(app.catalog.lineLength[static_cast<size_t>(st.searchLine)]);
+    int keyLength = indexKeyLength(ctx.catalog.lineLength[static_cast<size_t>(st.searchLine)]);
     std::string lookup = st.searchLineCriterion.substr(
         0, std::min(st.searchLineCriterion.size(), static_cast<size_t>(std::max(keyLength, 0))));
-    int16_t status = moveIndex(app, dbase::kMoveSeek, lookup);
-    if (status != 0) return indexFailure(app, status);
+    int16_t status = moveIndex(ctx, dbase::kMoveSeek, lookup);
+    if (status != 0) return indexFailure(ctx, status);
   }
-  return beginWalk(app);
+  return beginWalk(ctx);
 }
 
-Next alphabeticalListing(SearchContext app) {
-  ProgramState& s = app.state;
-  SearchState& st = app.search;
-  Toolbox& tb = app.toolbox;
+Next alphabeticalListing(SearchContext ctx) {
+  ProgramState& s = ctx.state;
+  SearchState& st = ctx.search;
+  Toolbox& tb = ctx.toolbox;
   s.screenMode = kModeAlphaListing;
-  drawModeLabel(app);
-  st.searchLine = std::clamp(app.entry.editRow - kFormRowOffset, 1, kLineCount);
-  int code = app.catalog.lineCode[static_cast<size_t>(st.searchLine)];
+  drawModeLabel(ctx);
+  st.searchLine = std::clamp(ctx.entry.editRow - kFormRowOffset, 1, kLineCount);
+  int code = ctx.catalog.lineCode[static_cast<size_t>(st.searchLine)];
   if (code != kCodeIndexedText && code != kCodeIndexedValue) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(10, 10, "The indexes do not include this line.", kWindowText);
     tb.printAtPos(12, 10, " Push any key... ", kWindowText);
-    waitKeyOrLeftClick(app);
+    waitKeyOrLeftClick(ctx);
     tb.closePopup();
-    return cancelled(app);
+    return cancelled(ctx);
   }
-  tb.printAtPos(2, 57, " LISTING " + app.catalog.lineTitle[static_cast<size_t>(st.searchLine)],
-                frameAttribute(app));
+  tb.printAtPos(2, 57, " LISTING " + ctx.catalog.lineTitle[static_cast<size_t>(st.searchLine)],
+                frameAttribute(ctx));
   st.walk = Walk::kAlphabetical;
-  bool startHere = startsAtStartingPoint(app);
+  bool startHere = startsAtStartingPoint(ctx);
   int16_t status = 0;
-  if (!startHere) status = moveIndex(app, dbase::kMoveFirst);
-  if (!startWalkOutput(app, ReportWalk::kAlphabetical)) return cancelled(app);
-  if (startHere && seekRemembered(app) != Seek::kFound) st.startPointSet = false;
-  if (!startHere && status != 0) return indexFailure(app, status);
-  return beginWalk(app);
+  if (!startHere) status = moveIndex(ctx, dbase::kMoveFirst);
+  if (!startWalkOutput(ctx, ReportWalk::kAlphabetical)) return cancelled(ctx);
+  if (startHere && seekRemembered(ctx) != Seek::kFound) st.startPointSet = false;
+  if (!startHere && status != 0) return indexFailure(ctx, status);
+  return beginWalk(ctx);
 }
 
-Next reopenIndexesAndList(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  app.state.screenMode = kModeSearchResults;
-  tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(app));
-  if (!app.catalog.hasIndexedLine) {
+Next reopenIndexesAndList(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  ctx.state.screenMode = kModeSearchResults;
+  tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(ctx));
+  if (!ctx.catalog.hasIndexedLine) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(7, 10, "INDEXING IS NEEDED FOR THIS FUNCTION.", kWindowText);
     tb.printAtPos(8, 10, "THERE IS NO INDEX FOR THE", kWindowText);
     tb.printAtPos(9, 10, "SELECTED CATALOG.", kWindowText);
     tb.printAtPos(12, 10, " Push any key... ", kWindowText);
-    waitKeyOrLeftClick(app);
+    waitKeyOrLeftClick(ctx);
     tb.closePopup();
-    return cancelled(app);
+    return cancelled(ctx);
   }
-  app.search.walk = Walk::kNone;
-  closeIndexesOfCatalog(app);
-  if (openIndexesOfCatalog(app) == IndexOpenResult::kNameRefused) return cancelled(app);
-  return alphabeticalListing(app);
+  ctx.search.walk = Walk::kNone;
+  closeIndexesOfCatalog(ctx);
+  if (openIndexesOfCatalog(ctx) == IndexOpenResult::kNameRefused) return cancelled(ctx);
+  return alphabeticalListing(ctx);
 }
 
-Next setStartingPoint(SearchContext app) {
-  Toolbox& tb = app.toolbox;
+Next setStartingPoint(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   tb.openPopup(kMessageRect2);
   tb.printAtPos(11, 10, std::string(50, ' '), kWindowText);
   static const char* const kLines[] = {
@@ -470,14 +470,14 @@ Next setStartingPoint(SearchContext app) {
   forgetClicks(tb);
   waitKeyOrClick(tb);
   tb.closePopup();
-  app.search.startPointRequested = true;
+  ctx.search.startPointRequested = true;
   return Next::kRedrawKeyBar;
 }
 
-void restoreIndexPosition(SearchContext app) {
-  SearchState& st = app.search;
+void restoreIndexPosition(SearchContext ctx) {
+  SearchState& st = ctx.search;
   if (st.walk != Walk::kIndex && st.walk != Walk::kAlphabetical) return;
-  st.examineCurrent = seekRemembered(app) == Seek::kAfter;
+  st.examineCurrent = seekRemembered(ctx) == Seek::kAfter;
 }
 
 }  // namespace vlm

@@ -12,29 +12,29 @@
 namespace vlm {
 
 // F6 and the Search menu's index search item (ignored in Edit mode).
-Next indexSearch(SearchContext app);
+Next indexSearch(SearchContext ctx);
 // The Search menu's alphabetical listing item.
-Next alphabeticalListing(SearchContext app);
+Next alphabeticalListing(SearchContext ctx);
 // F4 on an entry found by the sequential search: the indexes are closed and opened again,
 // then the alphabetical listing runs.
-Next reopenIndexesAndList(SearchContext app);
+Next reopenIndexesAndList(SearchContext ctx);
 // The Search menu's starting point item: explains itself; the next F6 finds the start.
-Next setStartingPoint(SearchContext app);
+Next setStartingPoint(SearchContext ctx);
 
 // Steps the running index walk: with slice, back to the key loop after an entry was passed
 // on or after a few thousand keys; without, on to the next entry shown on the monitor.
-Next runIndexWalk(SearchContext app, bool slice);
+Next runIndexWalk(SearchContext ctx, bool slice);
 // F2 (forwards) and F1 (backwards) on an entry shown by an index walk.
-Next stepIndexWalk(SearchContext app, bool backwards);
+Next stepIndexWalk(SearchContext ctx, bool backwards);
 
 // The most of the entries file an index walk to a device keeps in memory.
 inline constexpr size_t kListingReadAheadBytes = size_t{128} << 20;
 // Ends the walk's cache of the entries file (when a walk ends or the state is cleared).
-void stopListingReadAhead(SearchContext app);
+void stopListingReadAhead(SearchContext ctx);
 
 // After an entry was saved while an index walk shows it: the index is put back on the key
 // the walk stood on, since the save changed the index under it.
-void restoreIndexPosition(SearchContext app);
+void restoreIndexPosition(SearchContext ctx);
 
 }  // namespace vlm
 

@@ -24,11 +24,11 @@ constexpr Rect kListScreen{1, 1, 24, 80};
 constexpr int kHoldTicks = 4;
 
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
-int normal(const SearchContext& app) {
-  return attr(app.state.colours.textFore, app.state.colours.textBack);
+int normal(const SearchContext& ctx) {
+  return attr(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
-int reverse(const SearchContext& app) {
-  return attr(app.state.colours.textBack, app.state.colours.textFore);
+int reverse(const SearchContext& ctx) {
+  return attr(ctx.state.colours.textBack, ctx.state.colours.textFore);
 }
 
 int lineLength(const CatalogDescription& c, int line) {
@@ -64,42 +64,42 @@ ListRecord readRecord(QuickViewState& q, int k) {
 
 int lastCollected(const QuickViewState& q) { return q.count - 1; }
 
-void drawHeader(SearchContext app) {
-  const ColourRoles& c = app.state.colours;
-  QuickViewState& q = app.quickView;
-  app.toolbox.printAtPos(1, 1, shownPart(q.header, q.viewOffset), attr(c.accentFore, c.fieldBack));
+void drawHeader(SearchContext ctx) {
+  const ColourRoles& c = ctx.state.colours;
+  QuickViewState& q = ctx.quickView;
+  ctx.toolbox.printAtPos(1, 1, shownPart(q.header, q.viewOffset), attr(c.accentFore, c.fieldBack));
 }
 
-void drawHighlight(SearchContext app, bool on) {
-  QuickViewState& q = app.quickView;
+void drawHighlight(SearchContext ctx, bool on) {
+  QuickViewState& q = ctx.quickView;
   ListRecord r = readRecord(q, std::max(q.selection, 1));
-  app.toolbox.printAtPos(q.listRow, 1, shownPart(r.text, q.viewOffset),
-                         on ? reverse(app) : normal(app));
+  ctx.toolbox.printAtPos(q.listRow, 1, shownPart(r.text, q.viewOffset),
+                         on ? reverse(ctx) : normal(ctx));
 }
 
 // The page with `top` on row 2: heading, rows 2-22, then the highlight on the list row.
-void drawPage(SearchContext app, int top) {
-  QuickViewState& q = app.quickView;
+void drawPage(SearchContext ctx, int top) {
+  QuickViewState& q = ctx.quickView;
   top = std::max(top, 1);
-  drawHeader(app);
+  drawHeader(ctx);
   for (int i = 0; i < kRowsShown; ++i) {
     ListRecord r = readRecord(q, top + i);
-    app.toolbox.printAtPos(kFirstListRow + i, 1, shownPart(r.text, q.viewOffset), normal(app));
+    ctx.toolbox.printAtPos(kFirstListRow + i, 1, shownPart(r.text, q.viewOffset), normal(ctx));
   }
   q.selection = top + q.listRow - kFirstListRow;
-  drawHighlight(app, true);
+  drawHighlight(ctx, true);
 }
 
 int topRecord(const QuickViewState& q) { return q.selection - (q.listRow - kFirstListRow); }
 
-void drawStatusLine(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  QuickViewState& q = app.quickView;
-  tb.printAtPos(24, 1, std::string(80, ' '), normal(app));
-  tb.printAtPos(25, 1, std::string(80, ' '), normal(app));
-  tb.printAtPos(25, 57, "PUSH ENTER TO SELECT ", reverse(app));
-  tb.printAtPos(25, 1, formatNumber(lastCollected(q), "######, ENTRIES LISTED "), reverse(app));
-  if (q.capacityReached) tb.printAtPos(25, 2, " MAX CAPACITY REACHED ", reverse(app));
+void drawStatusLine(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  QuickViewState& q = ctx.quickView;
+  tb.printAtPos(24, 1, std::string(80, ' '), normal(ctx));
+  tb.printAtPos(25, 1, std::string(80, ' '), normal(ctx));
+  tb.printAtPos(25, 57, "PUSH ENTER TO SELECT ", reverse(ctx));
+  tb.printAtPos(25, 1, formatNumber(lastCollected(q), "######, ENTRIES LISTED "), reverse(ctx));
+  if (q.capacityReached) tb.printAtPos(25, 2, " MAX CAPACITY REACHED ", reverse(ctx));
 }
 
 void closeWindows(Toolbox& tb) {
@@ -107,13 +107,13 @@ void closeWindows(Toolbox& tb) {
 }
 
 // Closes and removes the list file and ends the quick view.
-void discardList(SearchContext app) {
-  QuickViewState& q = app.quickView;
+void discardList(SearchContext ctx) {
+  QuickViewState& q = ctx.quickView;
   if (q.file.isOpen()) {
     std::string path = q.file.path();
     q.file.close();
     // The file as it was made, whatever the case of its name on this file system.
-    if (!path.empty()) app.toolbox.files().remove(kQuickViewFileName);
+    if (!path.empty()) ctx.toolbox.files().remove(kQuickViewFileName);
   }
   q.lock.release();
   q.count = 0;
@@ -121,35 +121,35 @@ void discardList(SearchContext app) {
   q.listScreen.clear();
 }
 
-Next leave(SearchContext app) {
-  QuickViewState& q = app.quickView;
-  Toolbox& tb = app.toolbox;
-  tb.clearRectangle(Rect{1, 1, 25, 80}, normal(app));
-  discardList(app);
+Next leave(SearchContext ctx) {
+  QuickViewState& q = ctx.quickView;
+  Toolbox& tb = ctx.toolbox;
+  tb.clearRectangle(Rect{1, 1, 25, 80}, normal(ctx));
+  discardList(ctx);
   q.capacityReached = false;
-  app.state.screenMode = kModeMakeEntries;
-  if (app.actions.clearTotals) {
-    app.actions.clearTotals();
+  ctx.state.screenMode = kModeMakeEntries;
+  if (ctx.actions.clearTotals) {
+    ctx.actions.clearTotals();
   } else {
-    app.totals = RunningTotals{};
+    ctx.totals = RunningTotals{};
   }
   return Next::kReload;
 }
 
 // The highlighted entry on the entry screen, in the quick view mode; the list screen is
 // kept for the way back.
-Next openEntry(SearchContext app) {
-  QuickViewState& q = app.quickView;
+Next openEntry(SearchContext ctx) {
+  QuickViewState& q = ctx.quickView;
   if (q.selection < 1) {
-    app.criteria = SearchCriteria{};
-    return leave(app);
+    ctx.criteria = SearchCriteria{};
+    return leave(ctx);
   }
   ListRecord r = readRecord(q, q.selection);
   if (r.entry < 1) return Next::kKeyLoop;
   q.rememberedSelection = q.selection;
-  q.listScreen = app.toolbox.saveRectangle(kListScreen);
-  app.state.screenMode = kModeQuickView;
-  app.catalog.currentEntry = r.entry;
+  q.listScreen = ctx.toolbox.saveRectangle(kListScreen);
+  ctx.state.screenMode = kModeQuickView;
+  ctx.catalog.currentEntry = r.entry;
   return Next::kMainScreen;
 }
 
@@ -170,8 +170,8 @@ int offsetLeft(const std::string& text, int offset, int width) {
 
 enum class Browse { kStay, kOpen, kLeave };
 
-Browse onKey(SearchContext app, const std::string& key) {
-  QuickViewState& q = app.quickView;
+Browse onKey(SearchContext ctx, const std::string& key) {
+  QuickViewState& q = ctx.quickView;
   int last = lastCollected(q);
   if (key.empty()) return Browse::kStay;
   if (!key::isExtended(key)) {
@@ -180,7 +180,7 @@ Browse onKey(SearchContext app, const std::string& key) {
     if (k == key::kEnter) return Browse::kOpen;
     return Browse::kStay;
   }
-  drawHighlight(app, false);
+  drawHighlight(ctx, false);
   switch (key::scanOf(key)) {
     case key::kDown:
       ++q.listRow;
@@ -191,7 +191,7 @@ Browse onKey(SearchContext app, const std::string& key) {
       }
       if (q.listRow > kLastListRow) {
         q.listRow = kLastListRow;
-        drawPage(app, q.selection - (kRowsShown - 1));
+        drawPage(ctx, q.selection - (kRowsShown - 1));
         return Browse::kStay;
       }
       break;
@@ -204,68 +204,68 @@ Browse onKey(SearchContext app, const std::string& key) {
       }
       if (q.listRow < kFirstListRow) {
         q.listRow = kFirstListRow;
-        drawPage(app, q.selection);
+        drawPage(ctx, q.selection);
         return Browse::kStay;
       }
       break;
     case key::kPgDn: {
       int top = q.selection + kLastListRow - q.listRow;
       if (top + kRowsShown - 1 > q.count) top = q.count - kRowsShown;
-      drawPage(app, std::max(top, 1));
+      drawPage(ctx, std::max(top, 1));
       return Browse::kStay;
     }
     case key::kPgUp:
-      drawPage(app, std::max(q.selection - q.listRow - (kRowsShown - 3), 1));
+      drawPage(ctx, std::max(q.selection - q.listRow - (kRowsShown - 3), 1));
       return Browse::kStay;
     case key::kHome:
-      drawPage(app, 1);
+      drawPage(ctx, 1);
       return Browse::kStay;
     case key::kEnd:
-      drawPage(app, std::max(q.count - kRowsShown, 1));
+      drawPage(ctx, std::max(q.count - kRowsShown, 1));
       return Browse::kStay;
     case key::kRight:
       q.viewOffset = offsetRight(readRecord(q, q.selection).text, q.viewOffset);
-      drawPage(app, topRecord(q));
+      drawPage(ctx, topRecord(q));
       return Browse::kStay;
     case key::kLeft:
       q.viewOffset = offsetLeft(readRecord(q, q.selection).text, q.viewOffset, q.width);
-      drawPage(app, topRecord(q));
+      drawPage(ctx, topRecord(q));
       return Browse::kStay;
     default:
       break;
   }
-  drawHighlight(app, true);
+  drawHighlight(ctx, true);
   return Browse::kStay;
 }
 
-Browse onLeftClick(SearchContext app, int x, int y) {
-  QuickViewState& q = app.quickView;
-  Toolbox& tb = app.toolbox;
+Browse onLeftClick(SearchContext ctx, int x, int y) {
+  QuickViewState& q = ctx.quickView;
+  Toolbox& tb = ctx.toolbox;
   int row = y / 8 + 1;
   int column = x / 8 + 1;
   if (row == 25) return column >= 63 ? Browse::kOpen : Browse::kStay;
   if (row < kFirstListRow || row > kLastListRow) return Browse::kStay;
   int target = q.selection + (row - q.listRow);
   if (target < 1 || target > lastCollected(q)) return Browse::kStay;
-  drawHighlight(app, false);
+  drawHighlight(ctx, false);
   q.selection = target;
   q.listRow = row;
-  drawHighlight(app, true);
+  drawHighlight(ctx, true);
   tb.waitTicks(kHoldTicks);
   if (tb.console().mouse.status().buttons & 1) return Browse::kOpen;
   return Browse::kStay;
 }
 
 // Waits for a key or a press of either button.
-Browse nextInput(SearchContext app) {
-  Toolbox& tb = app.toolbox;
+Browse nextInput(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
     if (tb.mousePresent() && !console.mouse.visible()) tb.showPointer();
     if (console.keyWaiting()) {
       std::string k = console.readKey();
       if (tb.mousePresent()) tb.hidePointer();
-      return onKey(app, k);
+      return onKey(ctx, k);
     }
     if (tb.mousePresent()) {
       if (console.mouse.presses(1).count > 0) {
@@ -275,7 +275,7 @@ Browse nextInput(SearchContext app) {
       platform::PressCount p = console.mouse.presses(0);
       if (p.count > 0) {
         tb.hidePointer();
-        return onLeftClick(app, p.x, p.y);
+        return onLeftClick(ctx, p.x, p.y);
       }
       console.mouse.releases(0);
     }
@@ -283,15 +283,15 @@ Browse nextInput(SearchContext app) {
   }
 }
 
-Next browse(SearchContext app) {
+Next browse(SearchContext ctx) {
   for (;;) {
-    switch (nextInput(app)) {
+    switch (nextInput(ctx)) {
       case Browse::kStay:
         break;
       case Browse::kOpen:
-        return openEntry(app);
+        return openEntry(ctx);
       case Browse::kLeave:
-        return leave(app);
+        return leave(ctx);
     }
   }
 }
@@ -335,12 +335,12 @@ int quickViewWidth(const CatalogDescription& catalog) {
   return width;
 }
 
-void openQuickView(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  QuickViewState& q = app.quickView;
-  const ColourRoles& c = app.state.colours;
+void openQuickView(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  QuickViewState& q = ctx.quickView;
+  const ColourRoles& c = ctx.state.colours;
   closeWindows(tb);
-  discardList(app);
+  discardList(ctx);
   q.count = 1;
   q.nextRecord = 1;
   q.listRow = kFirstListRow;
@@ -351,33 +351,33 @@ void openQuickView(SearchContext app) {
   q.collecting = true;
 
   int bar = attr(0, c.fieldBack);
-  tb.clearRectangle(Rect{1, 1, 25, 80}, normal(app));
+  tb.clearRectangle(Rect{1, 1, 25, 80}, normal(ctx));
   tb.printAtPos(1, 1, std::string(80, ' '), bar);
   tb.printAtPos(1, 35, " MATCHES ", bar);
   tb.printAtPos(23, 1, std::string(80, ' '), bar);
   tb.printAtPos(24, 1, std::string(80, ' '), 0);
   tb.printAtPos(25, 1, std::string(80, ' '), 0);
 
-  q.header = quickViewHeader(app.catalog);
-  q.width = quickViewWidth(app.catalog);
+  q.header = quickViewHeader(ctx.catalog);
+  q.width = quickViewWidth(ctx.catalog);
   std::string path = tb.files().hostPath(kQuickViewFileName);
   // Another VLM working in this folder has its own list in the file: leave it alone.
   if (!q.lock.acquire(path).ok()) {
     q.unavailable = true;
     tb.printAtPos(24, 1, " THE QUICK VIEW LIST IS IN USE BY ANOTHER VLM IN THIS FOLDER ",
-                  reverse(app));
+                  reverse(ctx));
     return;
   }
   q.file.open(path, q.width + 4);
 }
 
-bool addToQuickView(SearchContext app, int32_t r) {
-  QuickViewState& q = app.quickView;
-  Toolbox& tb = app.toolbox;
+bool addToQuickView(SearchContext ctx, int32_t r) {
+  QuickViewState& q = ctx.quickView;
+  Toolbox& tb = ctx.toolbox;
   if (q.unavailable || !q.file.isOpen()) return false;
-  Entry e = app.catalogFiles.readEntry(r);
-  app.catalog.currentEntry = r;
-  std::string row = quickViewRow(app.catalog, e, r);
+  Entry e = ctx.catalogFiles.readEntry(r);
+  ctx.catalog.currentEntry = r;
+  std::string row = quickViewRow(ctx.catalog, e, r);
   RecordBuffer& b = q.file.buffer();
   std::fill(b.begin(), b.end(), 0);
   std::copy(row.begin(), row.end(), b.begin());
@@ -388,7 +388,7 @@ bool addToQuickView(SearchContext app, int32_t r) {
     tb.scrollUp(Rect{kFirstListRow, 1, kLastListRow, 80}, 1);
     q.listRow = kLastListRow;
   }
-  tb.printAtPos(q.listRow, 1, row.substr(0, kShownWidth), normal(app));
+  tb.printAtPos(q.listRow, 1, row.substr(0, kShownWidth), normal(ctx));
   ++q.listRow;
   ++q.count;
   if (q.nextRecord > kQuickViewCapacity) {
@@ -398,49 +398,49 @@ bool addToQuickView(SearchContext app, int32_t r) {
   return true;
 }
 
-Next showQuickViewList(SearchContext app) {
-  QuickViewState& q = app.quickView;
-  closeWindows(app.toolbox);
+Next showQuickViewList(SearchContext ctx) {
+  QuickViewState& q = ctx.quickView;
+  closeWindows(ctx.toolbox);
   q.collecting = false;
   if (q.unavailable) {
     q.unavailable = false;
     q.count = 0;
-    app.state.screenMode = kModeMakeEntries;
+    ctx.state.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
   q.listRow -= 1;
   q.selection = q.count - 1;
-  if (q.selection < 1) return leave(app);
+  if (q.selection < 1) return leave(ctx);
   q.listRow = std::clamp(q.listRow, kFirstListRow, kLastListRow);
-  drawStatusLine(app);
-  drawHeader(app);
-  drawHighlight(app, true);
-  return browse(app);
+  drawStatusLine(ctx);
+  drawHeader(ctx);
+  drawHighlight(ctx, true);
+  return browse(ctx);
 }
 
-Next returnToList(SearchContext app) {
-  QuickViewState& q = app.quickView;
+Next returnToList(SearchContext ctx) {
+  QuickViewState& q = ctx.quickView;
   if (q.count == 0 || q.listScreen.empty()) {
-    app.state.screenMode = kModeMakeEntries;
+    ctx.state.screenMode = kModeMakeEntries;
     return Next::kReload;
   }
-  closeWindows(app.toolbox);
-  app.toolbox.restoreRectangle(kListScreen, q.listScreen);
+  closeWindows(ctx.toolbox);
+  ctx.toolbox.restoreRectangle(kListScreen, q.listScreen);
   q.listScreen.clear();
-  app.state.screenMode = kModeMakeEntries;
+  ctx.state.screenMode = kModeMakeEntries;
   q.selection = q.rememberedSelection;
-  drawStatusLine(app);
-  drawHeader(app);
-  drawHighlight(app, true);
-  return browse(app);
+  drawStatusLine(ctx);
+  drawHeader(ctx);
+  drawHighlight(ctx, true);
+  return browse(ctx);
 }
 
-void endQuickView(SearchContext app) {
-  if (!app.quickView.collecting) return;
-  discardList(app);
-  app.quickView.capacityReached = false;
+void endQuickView(SearchContext ctx) {
+  if (!ctx.quickView.collecting) return;
+  discardList(ctx);
+  ctx.quickView.capacityReached = false;
 }
 
-bool quickViewCollecting(const SearchContext& app) { return app.quickView.collecting; }
+bool quickViewCollecting(const SearchContext& ctx) { return ctx.quickView.collecting; }
 
 }  // namespace vlm

@@ -48,20 +48,20 @@ std::string quickViewHeader(const CatalogDescription& catalog);
 int quickViewWidth(const CatalogDescription& catalog);
 
 // Starts collecting: the list screen, the heading and the list file.
-void openQuickView(SearchContext app);
+void openQuickView(SearchContext ctx);
 // Reads entry r, writes its row to the file and shows it. False when the walk must end:
 // the capacity is reached (or the list file is in use by another VLM).
-bool addToQuickView(SearchContext app, int32_t r);
+bool addToQuickView(SearchContext ctx, int32_t r);
 // Ends collecting and runs the browser. Returns where the program goes on: the entry
 // screen with an entry opened, or the main screen once the list is left.
-Next showQuickViewList(SearchContext app);
+Next showQuickViewList(SearchContext ctx);
 // F1 or F2 on an entry opened from the list: back to the list.
-Next returnToList(SearchContext app);
+Next returnToList(SearchContext ctx);
 // Turns off a quick view that is collecting, without its list: the list file is closed
 // and removed. A list being browsed (or an entry opened from it) is left alone.
-void endQuickView(SearchContext app);
+void endQuickView(SearchContext ctx);
 // True while entries are being collected (the mode label is then left alone).
-bool quickViewCollecting(const SearchContext& app);
+bool quickViewCollecting(const SearchContext& ctx);
 
 }  // namespace vlm
 

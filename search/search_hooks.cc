@@ -15,124 +15,124 @@ namespace vlm {
 namespace {
 
 // The keys of modes 4-9 and 12 that the key loop leaves to the walk shown.
-Next searchModeKey(SearchContext app, const std::string& key) {
-  if (key.size() != 1) return typeCharacter(app, key);
+Next searchModeKey(SearchContext ctx, const std::string& key) {
+  if (key.size() != 1) return typeCharacter(ctx, key);
   int code = static_cast<unsigned char>(key[0]);
-  switch (modeStep(app.state.screenMode, mainKeyNumber(code))) {
+  switch (modeStep(ctx.state.screenMode, mainKeyNumber(code))) {
     case ModeStep::kWalkBack:
-      return walkBack(app);
+      return walkBack(ctx);
     case ModeStep::kWalkOn:
-      return continueWalk(app);
+      return continueWalk(ctx);
     case ModeStep::kListByNumbers:
-      return listRange(app);
+      return listRange(ctx);
     default:
       break;
   }
-  switch (app.state.screenMode) {
+  switch (ctx.state.screenMode) {
     case kModeSearch:
-      if (code == kKeyF4) return reopenIndexesAndList(app);
+      if (code == kKeyF4) return reopenIndexesAndList(ctx);
       break;
     case kModeAlphaListing:
     case kModeListing:
     case kModeGlobalSearch:
-      if (code == kKeyF9) return stopWalk(app);
+      if (code == kKeyF9) return stopWalk(ctx);
       break;
     case kModeFindDeleted:
-      if (code == kKeyF4 && app.actions.toggleDeleted) return app.actions.toggleDeleted();
-      if (code == kKeyF9) return stopWalk(app);
+      if (code == kKeyF4 && ctx.actions.toggleDeleted) return ctx.actions.toggleDeleted();
+      if (code == kKeyF9) return stopWalk(ctx);
       break;
     default:
       break;
   }
   // F1 delivers the character 169, which is never typed into the entry a walk shows.
   if (code == kKeyF1) return Next::kKeyLoop;
-  return typeCharacter(app, key);
+  return typeCharacter(ctx, key);
 }
 
 // One step of the walk that runs: a slice of it when the key loop runs it, the next entry
 // shown on the monitor otherwise (F5 in an index search goes on this way).
-Next runOutputStep(SearchContext app) {
-  bool slice = app.state.outputDestination != kToMonitor;
-  switch (app.search.walk) {
+Next runOutputStep(SearchContext ctx) {
+  bool slice = ctx.state.outputDestination != kToMonitor;
+  switch (ctx.search.walk) {
     case Walk::kSequential:
-      return runSequentialScan(app, slice);
+      return runSequentialScan(ctx, slice);
     case Walk::kIndex:
     case Walk::kAlphabetical:
-      return runIndexWalk(app, slice);
+      return runIndexWalk(ctx, slice);
     case Walk::kGlobal:
-      return runGlobalSearch(app, slice);
+      return runGlobalSearch(ctx, slice);
     default:
       break;
   }
   // A mode that says a walk runs while none does: back to the main screen rather than
   // passing through the key loop without waiting.
-  if (outputRunning(app.state.screenMode, app.state.outputDestination)) {
-    app.state.screenMode = kModeMainScreen;
+  if (outputRunning(ctx.state.screenMode, ctx.state.outputDestination)) {
+    ctx.state.screenMode = kModeMainScreen;
     return Next::kReload;
   }
   return Next::kKeyLoop;
 }
 
 // ESC, F9, F8, F1 or F2 waiting: a key the walk looks at before each slice.
-bool walkKeyWaiting(SearchContext app) {
-  int code = app.toolbox.peekKey();
+bool walkKeyWaiting(SearchContext ctx) {
+  int code = ctx.toolbox.peekKey();
   return code == key::kEsc || code == kKeyF9 || code == kKeyF8 || code == kKeyF1 || code == kKeyF2;
 }
 
 // A walk key typed while a slice ran (a block going to a slow printer takes a while) is
 // the walk's as well: the next slice takes it at once, so that ESC abandons the walk
 // rather than opening the eXit menu and F8 pauses it rather than starting a new search.
-Next continueOutput(SearchContext app) {
+Next continueOutput(SearchContext ctx) {
   for (;;) {
-    Next next = runOutputStep(app);
-    bool running = app.search.walk != Walk::kNone &&
-                   outputRunning(app.state.screenMode, app.state.outputDestination);
-    if (next != Next::kKeyLoop || !running || !walkKeyWaiting(app)) return next;
+    Next next = runOutputStep(ctx);
+    bool running = ctx.search.walk != Walk::kNone &&
+                   outputRunning(ctx.state.screenMode, ctx.state.outputDestination);
+    if (next != Next::kKeyLoop || !running || !walkKeyWaiting(ctx)) return next;
   }
 }
 
 // F9 in modes 4, 5 and 6; the key loop then shows the main screen.
-void stopListing(SearchContext app) {
-  app.catalog.chainFirst = app.catalog.chainRestart;
-  if (app.state.outputDestination != kToQuickView) finishWalkOutput(app);
-  clearWalkTotals(app);
-  app.entry.clearGrid();
-  app.search.walk = Walk::kNone;
+void stopListing(SearchContext ctx) {
+  ctx.catalog.chainFirst = ctx.catalog.chainRestart;
+  if (ctx.state.outputDestination != kToQuickView) finishWalkOutput(ctx);
+  clearWalkTotals(ctx);
+  ctx.entry.clearGrid();
+  ctx.search.walk = Walk::kNone;
 }
 
 }  // namespace
 
-void clearSearchState(SearchContext app) {
-  SearchState& st = app.search;
+void clearSearchState(SearchContext ctx) {
+  SearchState& st = ctx.search;
   // A walk that a run-time error or another command cut short leaves no table half open
   // and no quick view collecting.
-  abandonWalkOutput(app);
-  stopListingReadAhead(app);
+  abandonWalkOutput(ctx);
+  stopListingReadAhead(ctx);
   st.walk = Walk::kNone;
   st.startPointRequested = false;
   st.startPointSet = false;
   st.indexPositioned = false;
   st.scanner.close();
-  app.totals.listedCount = 0;
-  app.entry.clearGrid();
+  ctx.totals.listedCount = 0;
+  ctx.entry.clearGrid();
 }
 
-void installSearchActions(SearchContext app) {
-  Actions& a = app.actions;
-  a.sequentialSearch = [app]() { return startSequentialSearch(app); };
-  a.indexSearch = [app]() { return indexSearch(app); };
-  a.alphaListing = [app]() { return alphabeticalListing(app); };
-  a.setStartingPoint = [app]() { return setStartingPoint(app); };
-  a.searchBackStep = [app]() { return continueSearch(app, true); };
-  a.listByNumbers = [app]() { return listRange(app); };
-  a.globalSearch = [app]() { return globalSearch(app); };
-  a.findDeleted = [app]() { return findDeleted(app); };
-  a.nextDeleted = [app]() { return continueFindDeleted(app); };
-  a.continueWalk = [app]() { return continueWalk(app); };
-  a.continueOutput = [app]() { return continueOutput(app); };
-  a.stopListing = [app]() { stopListing(app); };
-  a.searchModeKey = [app](const std::string& k) { return searchModeKey(app, k); };
-  a.restoreIndexPosition = [app]() { restoreIndexPosition(app); };
+void installSearchActions(SearchContext ctx) {
+  Actions& a = ctx.actions;
+  a.sequentialSearch = [ctx]() { return startSequentialSearch(ctx); };
+  a.indexSearch = [ctx]() { return indexSearch(ctx); };
+  a.alphaListing = [ctx]() { return alphabeticalListing(ctx); };
+  a.setStartingPoint = [ctx]() { return setStartingPoint(ctx); };
+  a.searchBackStep = [ctx]() { return continueSearch(ctx, true); };
+  a.listByNumbers = [ctx]() { return listRange(ctx); };
+  a.globalSearch = [ctx]() { return globalSearch(ctx); };
+  a.findDeleted = [ctx]() { return findDeleted(ctx); };
+  a.nextDeleted = [ctx]() { return continueFindDeleted(ctx); };
+  a.continueWalk = [ctx]() { return continueWalk(ctx); };
+  a.continueOutput = [ctx]() { return continueOutput(ctx); };
+  a.stopListing = [ctx]() { stopListing(ctx); };
+  a.searchModeKey = [ctx](const std::string& k) { return searchModeKey(ctx, k); };
+  a.restoreIndexPosition = [ctx]() { restoreIndexPosition(ctx); };
 }
 
 }  // namespace vlm

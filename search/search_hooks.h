@@ -8,11 +8,11 @@ namespace vlm {
 
 // The searches, the listings, the keys of modes 4-9 and 12, the running output's steps and
 // the Search menu's continue item; also the index position put back after a save.
-void installSearchActions(SearchContext app);
+void installSearchActions(SearchContext ctx);
 
 // What the return to the main screen clears: the walk, the starting point, the listed
 // count and the editing grid.
-void clearSearchState(SearchContext app);
+void clearSearchState(SearchContext ctx);
 
 }  // namespace vlm
 

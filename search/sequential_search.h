@@ -15,23 +15,23 @@ inline constexpr int kEntriesPerPoll = 4096;
 // F8 and the Search menu's search item: gathers the criteria, starts the destination's
 // output and scans from entry 1. With the monitor the scan runs to the first match, which
 // is shown; with another destination the key loop runs the scan a slice at a time.
-Next startSequentialSearch(SearchContext app);
+Next startSequentialSearch(SearchContext ctx);
 
 // F8 at the end of an index search: the same scan with the criteria already gathered and
 // the output already started.
-Next resumeAsSequentialSearch(SearchContext app);
+Next resumeAsSequentialSearch(SearchContext ctx);
 
 // F2 (forwards) and F1 (backwards) on a match shown on the monitor.
-Next continueSearch(SearchContext app, bool backwards);
+Next continueSearch(SearchContext ctx, bool backwards);
 
 // One pass of the running scan: with slice, returns to the key loop after a match was
 // passed on or after a few thousand entries; without, runs to the next match shown on
 // the monitor or to the end.
-Next runSequentialScan(SearchContext app, bool slice);
+Next runSequentialScan(SearchContext ctx, bool slice);
 
 // The message for a search started with nothing typed into the form, and the return to
 // the main screen.
-Next criteriaNotSpecified(SearchContext app);
+Next criteriaNotSpecified(SearchContext ctx);
 
 }  // namespace vlm
 

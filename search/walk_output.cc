@@ -11,20 +11,20 @@
 
 namespace vlm {
 
-int frameAttribute(const SearchContext& app) {
-  return Toolbox::makeAttribute(app.state.colours.frameFore, 0);
+int frameAttribute(const SearchContext& ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.frameFore, 0);
 }
-int reverseAttribute(const SearchContext& app) {
-  return Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore);
+int reverseAttribute(const SearchContext& ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textBack, ctx.state.colours.textFore);
 }
-int normalAttribute(const SearchContext& app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int normalAttribute(const SearchContext& ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
-void openEntryScanner(SearchContext app) {
-  EntryScanner& scanner = app.search.scanner;
-  const CatalogDescription& layout = app.catalogFiles.layout();
-  const std::string& path = app.catalogFiles.entriesFile().path();
+void openEntryScanner(SearchContext ctx) {
+  EntryScanner& scanner = ctx.search.scanner;
+  const CatalogDescription& layout = ctx.catalogFiles.layout();
+  const std::string& path = ctx.catalogFiles.entriesFile().path();
   if (scanner.isOpen() && scanner.path() == path &&
       scanner.recordLength() == static_cast<size_t>(layout.recordLength)) {
     scanner.forget();
@@ -34,10 +34,10 @@ void openEntryScanner(SearchContext app) {
   if (!rc.ok()) platform::raiseFault(rc, "entries file");
 }
 
-bool startWalkOutput(SearchContext app, ReportWalk walk) {
-  Actions& a = app.actions;
-  app.search.quickViewAdded = 0;
-  switch (app.state.outputDestination) {
+bool startWalkOutput(SearchContext ctx, ReportWalk walk) {
+  Actions& a = ctx.actions;
+  ctx.search.quickViewAdded = 0;
+  switch (ctx.state.outputDestination) {
     case kToPrinterContinuous:
     case kToPrinterSheets:
     case kToFile:
@@ -45,7 +45,7 @@ bool startWalkOutput(SearchContext app, ReportWalk walk) {
       return !a.startReport || a.startReport(walk);
     case kToDbase:
       if (a.startDbaseOutput && !a.startDbaseOutput()) return false;
-      app.search.dbaseOpen = true;
+      ctx.search.dbaseOpen = true;
       return true;
     case kToQuickView:
       if (a.openQuickView) a.openQuickView();
@@ -55,9 +55,9 @@ bool startWalkOutput(SearchContext app, ReportWalk walk) {
   }
 }
 
-bool outputWalkEntry(SearchContext app, int32_t r) {
-  Actions& a = app.actions;
-  switch (app.state.outputDestination) {
+bool outputWalkEntry(SearchContext ctx, int32_t r) {
+  Actions& a = ctx.actions;
+  switch (ctx.state.outputDestination) {
     case kToPrinterContinuous:
     case kToPrinterSheets:
     case kToFile:
@@ -69,60 +69,60 @@ bool outputWalkEntry(SearchContext app, int32_t r) {
       return true;
     case kToQuickView:
       if (a.addToQuickView && !a.addToQuickView(r)) return false;
-      ++app.search.quickViewAdded;
+      ++ctx.search.quickViewAdded;
       return true;
     default:
       return true;
   }
 }
 
-void finishWalkOutput(SearchContext app) {
-  Actions& a = app.actions;
-  switch (app.state.outputDestination) {
+void finishWalkOutput(SearchContext ctx) {
+  Actions& a = ctx.actions;
+  switch (ctx.state.outputDestination) {
     case kToPrinterContinuous:
     case kToPrinterSheets:
     case kToFile:
       if (a.finishReport) a.finishReport();
       break;
     case kToDbase:
-      closeDbaseOutput(app);
+      closeDbaseOutput(ctx);
       break;
     default:
       break;
   }
 }
 
-void closeDbaseOutput(SearchContext app) {
-  if (!app.search.dbaseOpen) return;
-  app.search.dbaseOpen = false;
-  if (app.actions.finishDbaseOutput) app.actions.finishDbaseOutput();
+void closeDbaseOutput(SearchContext ctx) {
+  if (!ctx.search.dbaseOpen) return;
+  ctx.search.dbaseOpen = false;
+  if (ctx.actions.finishDbaseOutput) ctx.actions.finishDbaseOutput();
 }
 
-void abandonWalkOutput(SearchContext app) {
-  closeDbaseOutput(app);
-  if (app.actions.endQuickView) app.actions.endQuickView();
+void abandonWalkOutput(SearchContext ctx) {
+  closeDbaseOutput(ctx);
+  if (ctx.actions.endQuickView) ctx.actions.endQuickView();
 }
 
-void showFoundEntry(SearchContext app, int32_t r, bool recordRead) {
-  loadEntry(app, r, recordRead);  // which adds the entry to the running totals
-  app.entry.editRow = kFirstFormRow;
-  app.entry.editColumn = kFieldColumn;
+void showFoundEntry(SearchContext ctx, int32_t r, bool recordRead) {
+  loadEntry(ctx, r, recordRead);  // which adds the entry to the running totals
+  ctx.entry.editRow = kFirstFormRow;
+  ctx.entry.editColumn = kFieldColumn;
 }
 
-void showWalkTotals(SearchContext app) {
-  if (app.actions.showTotals) app.actions.showTotals();
+void showWalkTotals(SearchContext ctx) {
+  if (ctx.actions.showTotals) ctx.actions.showTotals();
 }
 
-void clearWalkTotals(SearchContext app) {
-  if (app.actions.clearTotals) {
-    app.actions.clearTotals();
+void clearWalkTotals(SearchContext ctx) {
+  if (ctx.actions.clearTotals) {
+    ctx.actions.clearTotals();
   } else {
-    app.totals = RunningTotals{};
+    ctx.totals = RunningTotals{};
   }
 }
 
-void waitKeyOrLeftClick(SearchContext app) {
-  Toolbox& tb = app.toolbox;
+void waitKeyOrLeftClick(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   forgetClicks(tb);
   for (;;) {
     int button = -1;
@@ -131,13 +131,13 @@ void waitKeyOrLeftClick(SearchContext app) {
   }
 }
 
-void pushAnyKey(SearchContext app, int row, int column) {
-  app.toolbox.printAtPos(row, column, " Push any key... ", frameAttribute(app));
-  waitKeyOrLeftClick(app);
+void pushAnyKey(SearchContext ctx, int row, int column) {
+  ctx.toolbox.printAtPos(row, column, " Push any key... ", frameAttribute(ctx));
+  waitKeyOrLeftClick(ctx);
 }
 
-WalkPoll pollWalkKeys(SearchContext app, bool takeDirection) {
-  Toolbox& tb = app.toolbox;
+WalkPoll pollWalkKeys(SearchContext ctx, bool takeDirection) {
+  Toolbox& tb = ctx.toolbox;
   platform::Console& console = tb.console();
   for (;;) {
     int code = tb.peekKey();
@@ -149,74 +149,74 @@ WalkPoll pollWalkKeys(SearchContext app, bool takeDirection) {
     if (code == kKeyF9) return WalkPoll::kStop;
     if (code == key::kEsc) return WalkPoll::kAbandon;
     if (code == kKeyF8) {
-      tb.printAtPos(24, 25, " Push any key... ", frameAttribute(app));
-      waitKeyOrLeftClick(app);
-      tb.printAtPos(24, 25, std::string(17, ' '), normalAttribute(app));
+      tb.printAtPos(24, 25, " Push any key... ", frameAttribute(ctx));
+      waitKeyOrLeftClick(ctx);
+      tb.printAtPos(24, 25, std::string(17, ' '), normalAttribute(ctx));
     } else {
       // F1 and F2 turn a running walk the way they step the walk on an entry it shows.
-      ModeStep step = modeStep(app.state.screenMode, mainKeyNumber(code));
-      if (step == ModeStep::kWalkBack) app.search.backwards = true;
-      if (step == ModeStep::kWalkOn) app.search.backwards = false;
+      ModeStep step = modeStep(ctx.state.screenMode, mainKeyNumber(code));
+      if (step == ModeStep::kWalkBack) ctx.search.backwards = true;
+      if (step == ModeStep::kWalkOn) ctx.search.backwards = false;
     }
   }
 }
 
-Next passMatch(SearchContext app, int32_t r, bool recordRead) {
+Next passMatch(SearchContext ctx, int32_t r, bool recordRead) {
   // On the monitor the keys are looked at once more before the entry is shown; a walk to
   // another destination looks at them between its slices.
-  if (app.state.outputDestination == kToMonitor) {
-    WalkPoll poll = pollWalkKeys(app, false);
-    if (poll == WalkPoll::kAbandon) return abandonWalk(app);
-    if (poll == WalkPoll::kStop) return stopWalk(app);
+  if (ctx.state.outputDestination == kToMonitor) {
+    WalkPoll poll = pollWalkKeys(ctx, false);
+    if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
+    if (poll == WalkPoll::kStop) return stopWalk(ctx);
   }
-  app.catalog.currentEntry = r;
-  app.search.shownEntry = r;
-  if (app.state.outputDestination == kToQuickView) {
-    if (!outputWalkEntry(app, r)) return showWalkQuickViewList(app);
+  ctx.catalog.currentEntry = r;
+  ctx.search.shownEntry = r;
+  if (ctx.state.outputDestination == kToQuickView) {
+    if (!outputWalkEntry(ctx, r)) return showWalkQuickViewList(ctx);
     return Next::kKeyLoop;
   }
-  showFoundEntry(app, r, recordRead);
-  if (app.state.outputDestination == kToMonitor) return Next::kRedrawKeyBar;
-  outputWalkEntry(app, r);
+  showFoundEntry(ctx, r, recordRead);
+  if (ctx.state.outputDestination == kToMonitor) return Next::kRedrawKeyBar;
+  outputWalkEntry(ctx, r);
   return Next::kKeyLoop;
 }
 
-Next showWalkQuickViewList(SearchContext app) {
-  app.search.walk = Walk::kNone;
-  if (app.actions.showQuickViewList) return app.actions.showQuickViewList();
-  app.state.screenMode = kModeMainScreen;
+Next showWalkQuickViewList(SearchContext ctx) {
+  ctx.search.walk = Walk::kNone;
+  if (ctx.actions.showQuickViewList) return ctx.actions.showQuickViewList();
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next abandonWalk(SearchContext app) {
-  abandonWalkOutput(app);
-  app.search.walk = Walk::kNone;
-  app.state.screenMode = kModeMainScreen;
+Next abandonWalk(SearchContext ctx) {
+  abandonWalkOutput(ctx);
+  ctx.search.walk = Walk::kNone;
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next endScreen(SearchContext app, bool noEntries) {
+Next endScreen(SearchContext ctx, bool noEntries) {
   if (noEntries) {
-    app.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(app));
+    ctx.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(ctx));
   }
-  if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
-  finishWalkOutput(app);
-  showWalkTotals(app);
-  waitKeyOrLeftClick(app);
-  clearWalkTotals(app);
-  app.search.walk = Walk::kNone;
-  app.state.screenMode = kModeMainScreen;
+  if (ctx.state.outputDestination == kToQuickView) return showWalkQuickViewList(ctx);
+  finishWalkOutput(ctx);
+  showWalkTotals(ctx);
+  waitKeyOrLeftClick(ctx);
+  clearWalkTotals(ctx);
+  ctx.search.walk = Walk::kNone;
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 
-Next stopWalk(SearchContext app) {
-  app.catalog.chainFirst = app.catalog.chainRestart;
-  if (app.state.outputDestination == kToQuickView) return showWalkQuickViewList(app);
-  finishWalkOutput(app);
-  clearWalkTotals(app);
-  app.entry.clearGrid();
-  app.search.walk = Walk::kNone;
-  app.state.screenMode = kModeMainScreen;
+Next stopWalk(SearchContext ctx) {
+  ctx.catalog.chainFirst = ctx.catalog.chainRestart;
+  if (ctx.state.outputDestination == kToQuickView) return showWalkQuickViewList(ctx);
+  finishWalkOutput(ctx);
+  clearWalkTotals(ctx);
+  ctx.entry.clearGrid();
+  ctx.search.walk = Walk::kNone;
+  ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }
 

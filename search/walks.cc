@@ -31,32 +31,32 @@ bool deletedStatus(const uint8_t* record, size_t length) {
   return length >= 4 && wholeNumber(mbfToDouble(record)) == kStatusDeleted;
 }
 
-Next endOfGlobalSearch(SearchContext app) {
+Next endOfGlobalSearch(SearchContext ctx) {
   // The position shown goes on to the last entry, which the scan shows only now and then.
-  if (app.catalog.entryCount >= 1) {
-    app.toolbox.printAtPos(1, 68, formatNumber(app.catalog.entryCount, "#########, "),
-                           normalAttribute(app));
+  if (ctx.catalog.entryCount >= 1) {
+    ctx.toolbox.printAtPos(1, 68, formatNumber(ctx.catalog.entryCount, "#########, "),
+                           normalAttribute(ctx));
   }
-  showWalkTotals(app);
-  app.toolbox.printAtPos(24, 2, " END OF SEARCH ", frameAttribute(app));
-  return endScreen(app, false);
+  showWalkTotals(ctx);
+  ctx.toolbox.printAtPos(24, 2, " END OF SEARCH ", frameAttribute(ctx));
+  return endScreen(ctx, false);
 }
 
 // Reads a whole number in the range window; false on ESC.
-bool readEntryNumber(SearchContext app, int row, int column, double& value) {
-  Toolbox& tb = app.toolbox;
-  const ColourRoles& c = app.state.colours;
+bool readEntryNumber(SearchContext ctx, int row, int column, double& value) {
+  Toolbox& tb = ctx.toolbox;
+  const ColourRoles& c = ctx.state.colours;
   tb.locate(row, column);
   int exitCode = 0;
   value = 0;
   editNumber(tb, value, 7, 0, exitCode, Toolbox::makeAttribute(c.textBack, c.textFore),
-             &app.lockIndicators);
+             &ctx.lockIndicators);
   return exitCode != kFieldCancelled;
 }
 
 // A refused number: the message at row 14, then a key; the window is closed.
-void refuseNumber(SearchContext app, const std::string& message) {
-  Toolbox& tb = app.toolbox;
+void refuseNumber(SearchContext ctx, const std::string& message) {
+  Toolbox& tb = ctx.toolbox;
   tb.printAtPos(14, 10, message, kWindowText);
   tb.printAtPos(14, 10 + static_cast<int>(message.size()), " Push any key... ", kWindowText);
   forgetClicks(tb);
@@ -72,51 +72,51 @@ void unreadKey(platform::Console& console, const std::string& k) {
   for (const std::string& w : waiting) console.keyboard.pushRaw(w);
 }
 
-std::string countMessage(const SearchContext& app) {
-  return "THERE ARE ONLY " + plainNumber(app.catalog.entryCount) + " ENTRIES.  ";
+std::string countMessage(const SearchContext& ctx) {
+  return "THERE ARE ONLY " + plainNumber(ctx.catalog.entryCount) + " ENTRIES.  ";
 }
 
 }  // namespace
 
-Next runGlobalSearch(SearchContext app, bool slice) {
-  SearchState& st = app.search;
+Next runGlobalSearch(SearchContext ctx, bool slice) {
+  SearchState& st = ctx.search;
   if (st.walk != Walk::kGlobal) return Next::kKeyLoop;
-  openEntryScanner(app);
-  const CatalogDescription& layout = app.catalogFiles.layout();
+  openEntryScanner(ctx);
+  const CatalogDescription& layout = ctx.catalogFiles.layout();
   auto length = static_cast<size_t>(layout.recordLength);
-  uint32_t tick = app.toolbox.ticks();
+  uint32_t tick = ctx.toolbox.ticks();
   auto showPosition = [&](int32_t r) {
-    app.toolbox.printAtPos(1, 68, formatNumber(r, "#########, "), normalAttribute(app));
+    ctx.toolbox.printAtPos(1, 68, formatNumber(r, "#########, "), normalAttribute(ctx));
   };
   for (int count = 0;; ++count) {
     if (count % 256 == 0 &&
-        (count >= kEntriesPerPoll || app.toolbox.ticks() != tick || count == 0)) {
+        (count >= kEntriesPerPoll || ctx.toolbox.ticks() != tick || count == 0)) {
       if (slice && count > 0) return Next::kKeyLoop;
-      tick = app.toolbox.ticks();
+      tick = ctx.toolbox.ticks();
       count = 0;
-      WalkPoll poll = pollWalkKeys(app);
-      if (poll == WalkPoll::kAbandon) return abandonWalk(app);
-      if (poll == WalkPoll::kStop) return stopWalk(app);
+      WalkPoll poll = pollWalkKeys(ctx);
+      if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
+      if (poll == WalkPoll::kStop) return stopWalk(ctx);
     }
     int32_t r = st.nextEntry;
-    if (r > app.catalog.entryCount) return endOfGlobalSearch(app);
+    if (r > ctx.catalog.entryCount) return endOfGlobalSearch(ctx);
     st.nextEntry = r + 1;
     const uint8_t* record = st.scanner.entry(r);
     if (deletedStatus(record, length)) continue;
     if (!anyLineContains(record, length, layout, st.globalText)) continue;
     showPosition(r);
-    Next next = passMatch(app, r);
-    if (st.walk != Walk::kGlobal || app.state.outputDestination == kToMonitor) {
+    Next next = passMatch(ctx, r);
+    if (st.walk != Walk::kGlobal || ctx.state.outputDestination == kToMonitor) {
       return next;
     }
   }
 }
 
-Next globalSearch(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  SearchState& st = app.search;
-  app.state.screenMode = kModeGlobalSearch;
-  drawModeLabel(app);
+Next globalSearch(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  SearchState& st = ctx.search;
+  ctx.state.screenMode = kModeGlobalSearch;
+  drawModeLabel(ctx);
   st.startEntry = 1;
   tb.openPopup(kMessageRect);
   tb.printAtPos(7, 30, "[ Global Search ]", kWindowText);
@@ -125,81 +125,81 @@ Next globalSearch(SearchContext app) {
   std::string text;
   int digitsOnly = 0;
   int exitCode = 0;
-  int attribute = Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore);
+  int attribute = Toolbox::makeAttribute(ctx.state.colours.textBack, ctx.state.colours.textFore);
   editText(tb, text, kGlobalTextLength, false, digitsOnly, exitCode, attribute,
-           &app.lockIndicators);
+           &ctx.lockIndicators);
   tb.closePopup();
-  tb.printAtPos(24, 1, "Global searching for: " + text, normalAttribute(app));
+  tb.printAtPos(24, 1, "Global searching for: " + text, normalAttribute(ctx));
   if (exitCode == kFieldCancelled) {
-    app.state.screenMode = kModeMainScreen;
+    ctx.state.screenMode = kModeMainScreen;
     return Next::kRedrawKeyBar;
   }
   st.globalText = text;
-  if (!startWalkOutput(app, ReportWalk::kSearch)) {
-    app.state.screenMode = kModeMainScreen;
+  if (!startWalkOutput(ctx, ReportWalk::kSearch)) {
+    ctx.state.screenMode = kModeMainScreen;
     return Next::kReload;
   }
   st.walk = Walk::kGlobal;
   st.nextEntry = st.startEntry;
-  if (outputRunning(app.state.screenMode, app.state.outputDestination)) return Next::kKeyLoop;
-  return runGlobalSearch(app, false);
+  if (outputRunning(ctx.state.screenMode, ctx.state.outputDestination)) return Next::kKeyLoop;
+  return runGlobalSearch(ctx, false);
 }
 
-Next continueGlobalSearch(SearchContext app) {
-  SearchState& st = app.search;
+Next continueGlobalSearch(SearchContext ctx) {
+  SearchState& st = ctx.search;
   if (st.walk != Walk::kGlobal) return Next::kKeyLoop;
   if (st.shownEntry > 0) st.nextEntry = st.shownEntry + 1;
-  return runGlobalSearch(app, false);
+  return runGlobalSearch(ctx, false);
 }
 
-Next listRange(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  SearchState& st = app.search;
-  int32_t count = app.catalog.entryCount;
+Next listRange(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  SearchState& st = ctx.search;
+  int32_t count = ctx.catalog.entryCount;
   double first = 0;
   double last = 0;
   for (;;) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(9, 10, "Entry # to start with: ", kWindowText);
-    if (!readEntryNumber(app, 9, 33, first)) {
+    if (!readEntryNumber(ctx, 9, 33, first)) {
       tb.closePopup();
-      app.state.screenMode = kModeMainScreen;
+      ctx.state.screenMode = kModeMainScreen;
       return Next::kReload;
     }
     if (first < 1 || first > count) {
-      refuseNumber(app, countMessage(app));
+      refuseNumber(ctx, countMessage(ctx));
       continue;
     }
     tb.printAtPos(11, 10, "Entry # to end with: ", kWindowText);
-    if (!readEntryNumber(app, 11, 31, last)) {
+    if (!readEntryNumber(ctx, 11, 31, last)) {
       tb.closePopup();
-      app.state.screenMode = kModeMainScreen;
+      ctx.state.screenMode = kModeMainScreen;
       return Next::kReload;
     }
     if (last < first) {
-      refuseNumber(app, "ENTRY NUMBER IS TOO LOW.  ");
+      refuseNumber(ctx, "ENTRY NUMBER IS TOO LOW.  ");
       continue;
     }
     if (last > count) {
-      refuseNumber(app, countMessage(app));
+      refuseNumber(ctx, countMessage(ctx));
       continue;
     }
     break;
   }
   tb.closePopup();
-  tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(app));
-  if (!startWalkOutput(app, ReportWalk::kEntryRange)) {
-    app.state.screenMode = kModeMainScreen;
+  tb.printAtPos(25, 65, " ESC TO EXIT ", reverseAttribute(ctx));
+  if (!startWalkOutput(ctx, ReportWalk::kEntryRange)) {
+    ctx.state.screenMode = kModeMainScreen;
     return Next::kReload;
   }
   st.walk = Walk::kRange;
-  int destination = app.state.outputDestination;
+  int destination = ctx.state.outputDestination;
   auto from = static_cast<int32_t>(first);
   auto to = static_cast<int32_t>(last);
   for (int32_t r = from; r <= to; ++r) {
-    app.catalog.currentEntry = r;
-    tb.printAtPos(1, 61, formatNumber(r, "LISTING:########,"), normalAttribute(app));
-    if (destination != kToQuickView) showFoundEntry(app, r);
+    ctx.catalog.currentEntry = r;
+    tb.printAtPos(1, 61, formatNumber(r, "LISTING:########,"), normalAttribute(ctx));
+    if (destination != kToQuickView) showFoundEntry(ctx, r);
     if (destination == kToMonitor) {
       std::string k = waitKeyOrClick(tb);
       int code = k.size() == 1 ? static_cast<unsigned char>(k[0]) : -1;
@@ -210,7 +210,7 @@ Next listRange(SearchContext app) {
       }
       if (code == key::kEsc) {
         st.walk = Walk::kNone;
-        app.state.screenMode = kModeMainScreen;
+        ctx.state.screenMode = kModeMainScreen;
         return Next::kReload;
       }
       if (step != ModeStep::kWalkOn) {
@@ -222,82 +222,82 @@ Next listRange(SearchContext app) {
         return Next::kRedrawKeyBar;
       }
     }
-    const RecordBuffer& record = app.catalogFiles.entryBuffer();
-    if (destination == kToQuickView) app.catalogFiles.readEntry(r);
+    const RecordBuffer& record = ctx.catalogFiles.entryBuffer();
+    if (destination == kToQuickView) ctx.catalogFiles.readEntry(r);
     if (deletedStatus(record.data(), record.size())) continue;
-    if (!outputWalkEntry(app, r)) return showWalkQuickViewList(app);
+    if (!outputWalkEntry(ctx, r)) return showWalkQuickViewList(ctx);
   }
-  tb.printAtPos(25, 2, " END OF LISTING.   Push any key... ", reverseAttribute(app));
-  return endScreen(app, false);
+  tb.printAtPos(25, 2, " END OF LISTING.   Push any key... ", reverseAttribute(ctx));
+  return endScreen(ctx, false);
 }
 
-Next continueFindDeleted(SearchContext app) {
-  Toolbox& tb = app.toolbox;
-  SearchState& st = app.search;
+Next continueFindDeleted(SearchContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  SearchState& st = ctx.search;
   if (st.walk != Walk::kDeleted) return Next::kKeyLoop;
-  openEntryScanner(app);
-  auto length = static_cast<size_t>(app.catalogFiles.layout().recordLength);
+  openEntryScanner(ctx);
+  auto length = static_cast<size_t>(ctx.catalogFiles.layout().recordLength);
   uint32_t tick = tb.ticks();
   for (int count = 0;; ++count) {
     int32_t r = st.nextEntry;
-    if (r > app.catalog.entryCount) {
+    if (r > ctx.catalog.entryCount) {
       // The last entry looked at, which the scan shows only now and then.
       if (r > 1)
-        tb.printAtPos(1, 61, formatNumber(r - 1, " ENTRY: ########,"), normalAttribute(app));
-      return endScreen(app, true);
+        tb.printAtPos(1, 61, formatNumber(r - 1, " ENTRY: ########,"), normalAttribute(ctx));
+      return endScreen(ctx, true);
     }
     st.nextEntry = r + 1;
     if (count % 256 == 0 && (count == 0 || count >= kEntriesPerPoll || tb.ticks() != tick)) {
       tick = tb.ticks();
       count = 0;
-      tb.printAtPos(1, 61, formatNumber(r, " ENTRY: ########,"), normalAttribute(app));
-      WalkPoll poll = pollWalkKeys(app, false);
-      if (poll == WalkPoll::kAbandon) return abandonWalk(app);
-      if (poll == WalkPoll::kStop) return stopWalk(app);
+      tb.printAtPos(1, 61, formatNumber(r, " ENTRY: ########,"), normalAttribute(ctx));
+      WalkPoll poll = pollWalkKeys(ctx, false);
+      if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
+      if (poll == WalkPoll::kStop) return stopWalk(ctx);
     }
     if (!deletedStatus(st.scanner.entry(r), length)) continue;
-    tb.printAtPos(1, 61, formatNumber(r, " ENTRY: ########,"), normalAttribute(app));
-    drawForm(app);
-    showFoundEntry(app, r);
+    tb.printAtPos(1, 61, formatNumber(r, " ENTRY: ########,"), normalAttribute(ctx));
+    drawForm(ctx);
+    showFoundEntry(ctx, r);
     return Next::kRedrawKeyBar;
   }
 }
 
-Next findDeleted(SearchContext app) {
-  SearchState& st = app.search;
-  app.state.screenMode = kModeFindDeleted;
-  drawModeLabel(app);
-  app.toolbox.printAtPos(2, 59, "FINDING DELETED ", frameAttribute(app));
+Next findDeleted(SearchContext ctx) {
+  SearchState& st = ctx.search;
+  ctx.state.screenMode = kModeFindDeleted;
+  drawModeLabel(ctx);
+  ctx.toolbox.printAtPos(2, 59, "FINDING DELETED ", frameAttribute(ctx));
   st.walk = Walk::kDeleted;
   st.startEntry = 1;
   st.nextEntry = 1;
-  return continueFindDeleted(app);
+  return continueFindDeleted(ctx);
 }
 
-Next continueWalk(SearchContext app) {
-  switch (app.state.screenMode) {
+Next continueWalk(SearchContext ctx) {
+  switch (ctx.state.screenMode) {
     case kModeFindDeleted:
-      return continueFindDeleted(app);
+      return continueFindDeleted(ctx);
     case kModeAlphaListing:
     case kModeListing:
-      return stepIndexWalk(app, false);
+      return stepIndexWalk(ctx, false);
     case kModeSearch:
     case kModeAlphaSearch:
-      return continueSearch(app, false);
+      return continueSearch(ctx, false);
     case kModeGlobalSearch:
-      return continueGlobalSearch(app);
+      return continueGlobalSearch(ctx);
     default:
       return Next::kKeyLoop;
   }
 }
 
-Next walkBack(SearchContext app) {
-  switch (app.state.screenMode) {
+Next walkBack(SearchContext ctx) {
+  switch (ctx.state.screenMode) {
     case kModeAlphaListing:
     case kModeListing:
-      return stepIndexWalk(app, true);
+      return stepIndexWalk(ctx, true);
     case kModeSearch:
-      return continueSearch(app, true);
+      return continueSearch(ctx, true);
     default:
       return Next::kKeyLoop;
   }

@@ -12,39 +12,39 @@
 
 namespace vlm::utilities {
 
-void remakeIndexes(UtilityContext app, const std::string& catalog) {
+void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   // A name with a digit is refused when its indexes are opened; its index file names could
   // be another catalog's.
   const CatalogFileNames own = catalogFileNames(catalog);
   if (catalogNameHasDigit(own.dataFileName)) return;
-  closeCatalogIndexes(app.indexes);
+  closeCatalogIndexes(ctx.indexes);
   OpenCatalog files;
   CatalogDescription description;
-  readCatalog(files, app.platform.files, own.formatFileName, own.dataFileName, description);
-  int16_t status = makeIndexesAnew(app.indexes.kit, description, files, catalog);
+  readCatalog(files, ctx.platform.files, own.formatFileName, own.dataFileName, description);
+  int16_t status = makeIndexesAnew(ctx.indexes.kit, description, files, catalog);
   files.close();
-  if (status != 0) showIndexStatusWindow(app.toolbox, status);
+  if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 
-void finishCopy(UtilityContext app, EntryAppender& appender, bool newTarget,
+void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
                 const std::string& target) {
   appender.finish();
-  if (newTarget) commitNewTarget(app.platform.files, target);
-  remakeIndexes(app, target);
+  if (newTarget) commitNewTarget(ctx.platform.files, target);
+  remakeIndexes(ctx, target);
 }
 
-Next runCatalogCopy(UtilityContext app, int code) {
-  platform::DosFiles& files = app.platform.files;
+Next runCatalogCopy(UtilityContext ctx, int code) {
+  platform::DosFiles& files = ctx.platform.files;
   std::string source;
   if (code == kCopySource) {
-    if (!chooseFile(app, FileRole::kCopySource, &source)) return Next::kReload;
+    if (!chooseFile(ctx, FileRole::kCopySource, &source)) return Next::kReload;
   } else {
-    source = app.state.catalogName;
+    source = ctx.state.catalogName;
   }
   std::string target;
-  if (!chooseFile(app, FileRole::kCopyTarget, &target)) return Next::kReload;
+  if (!chooseFile(ctx, FileRole::kCopyTarget, &target)) return Next::kReload;
 
-  CopyScreen screen(app, false);
+  CopyScreen screen(ctx, false);
   screen.drawHeader("From - ", source, "To - ", target);
   CatalogSide from = readCatalogSide(files, source);
   SourceLines lines;
@@ -77,7 +77,7 @@ Next runCatalogCopy(UtilityContext app, int code) {
   job.sourceCount = entriesPresent(files, from);
   job.map = screen.map();
   copyEntries(job, appender, [&](int32_t count) { return screen.progress(count); });
-  finishCopy(app, appender, newTarget, target);
+  finishCopy(ctx, appender, newTarget, target);
   return Next::kReload;
 }
 

@@ -16,17 +16,17 @@ namespace vlm::utilities {
 
 // Code 170: the user chooses the source, then the target. Code 160: the target only, the
 // current catalog being the source. Returns kReload.
-Next runCatalogCopy(UtilityContext app, int code);
+Next runCatalogCopy(UtilityContext ctx, int code);
 
 // What follows the copying loop (the dBase import's too): the count written behind the
 // entries appended, a new target's files put in place and the target's indexes made anew.
-void finishCopy(UtilityContext app, EntryAppender& appender, bool newTarget,
+void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
                 const std::string& target);
 
 // Makes the indexes of a catalog anew after its entries changed (the open catalog's index
 // handles are closed first: the catalog may be the open one; the reload opens them again).
 // A kit failure is shown in the index status window.
-void remakeIndexes(UtilityContext app, const std::string& catalog);
+void remakeIndexes(UtilityContext ctx, const std::string& catalog);
 
 }  // namespace vlm::utilities
 

@@ -75,9 +75,9 @@ bool validNewName(const std::string& name) {
 
 }  // namespace
 
-Next renameCatalog(UtilityContext app) {
-  Toolbox& tb = app.toolbox;
-  platform::DosFiles& files = app.platform.files;
+Next renameCatalog(UtilityContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  platform::DosFiles& files = ctx.platform.files;
   tb.openPopup(kRenameRect);
   std::string name;
   for (;;) {
@@ -97,7 +97,7 @@ Next renameCatalog(UtilityContext app) {
     tb.printAtPos(12, 10, std::string(60, ' '), 7);
   }
 
-  const ProgramState& s = app.state;
+  const ProgramState& s = ctx.state;
   std::string newCatalog = directoryPart(s.dataFileName) + name;
   tb.clearRectangle({10, 6, 13, 73}, 7);
   tb.printAtPos(10, 10, "Renaming catalog.  Please wait....     ", 7);

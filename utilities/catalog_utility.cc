@@ -26,8 +26,8 @@ constexpr int kFieldAttribute = 112;
 constexpr int kMaxBareName = 9;
 constexpr int kMaxCatalogName = 36;
 
-int textAttribute(UtilityContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int textAttribute(UtilityContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 bool hasDigitOneToNine(const std::string& s) {
@@ -35,9 +35,9 @@ bool hasDigitOneToNine(const std::string& s) {
 }
 
 // The typed entry: a drive, path and name of up to 32 characters. False on ESC.
-bool typedName(UtilityContext app, std::string* name) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+bool typedName(UtilityContext ctx, std::string* name) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   tb.clearRectangle({4, 1, 5, 80}, attr);
   tb.printAtPos(20, 5, "Enter drive and filename (ESC to exit): ", attr);
   std::string text;
@@ -55,9 +55,9 @@ void anyKey(Toolbox& tb) { tb.console().waitKey(); }
 
 // Choosing a catalog: checks the chosen name (length, no digit 1-9) and stores it in the
 // settings. True when the name was stored, false when the user is to start again.
-bool storeChosenName(UtilityContext app, const std::string& name) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+bool storeChosenName(UtilityContext ctx, const std::string& name) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   LinePrinter out(tb, 23, attr);
   out.line("SAVING NEW NAME... LENGTH " + plainNumber(static_cast<double>(name.size())) +
            " VERIFY [" + name + "] ");
@@ -84,16 +84,16 @@ bool storeChosenName(UtilityContext app, const std::string& name) {
     anyKey(tb);
     return false;
   }
-  writeCatalogSetting(app.platform.files, cut, kNameChosen);
+  writeCatalogSetting(ctx.platform.files, cut, kNameChosen);
   return true;
 }
 
 // Deleting a catalog: after the user confirms, its .DAT and .SET files (each must exist,
 // or the user is warned the program may be using it) and its .MCR and .MEM files.
-void deleteCatalog(UtilityContext app, const std::string& name) {
-  Toolbox& tb = app.toolbox;
-  platform::DosFiles& files = app.platform.files;
-  int attr = textAttribute(app);
+void deleteCatalog(UtilityContext ctx, const std::string& name) {
+  Toolbox& tb = ctx.toolbox;
+  platform::DosFiles& files = ctx.platform.files;
+  int attr = textAttribute(ctx);
   auto refuse = [&] {
     tb.printAtPos(23, 1, "    Be sure the software is not set to use the same catalog you are",
                   attr);
@@ -128,11 +128,11 @@ void deleteCatalog(UtilityContext app, const std::string& name) {
   files.remove(own.memoFileName);
 }
 
-Next chooseOrDelete(UtilityContext app, int code) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+Next chooseOrDelete(UtilityContext ctx, int code) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   for (;;) {
-    FileList list = buildFileList(app, code);
+    FileList list = buildFileList(ctx, code);
     std::string name;
     bool picked = false;
     if (list.count() > 0) {
@@ -151,34 +151,34 @@ Next chooseOrDelete(UtilityContext app, int code) {
                     attr);
       int selection = list.count();
       tb.locate(7, 22);
-      if (pickList(tb, list.lines, selection, kPickWidth, kPickLowestRow, app.screenConfig) ==
+      if (pickList(tb, list.lines, selection, kPickWidth, kPickLowestRow, ctx.screenConfig) ==
           kPickChosen) {
         name = list.directory + list.names[static_cast<size_t>(selection)];
         picked = true;
       }
     }
-    if (!picked && !typedName(app, &name)) return Next::kReload;
+    if (!picked && !typedName(ctx, &name)) return Next::kReload;
     name = trimRight(name);
 
     if (code == kDeleteCatalog) {
-      deleteCatalog(app, name);
+      deleteCatalog(ctx, name);
       return Next::kReload;
     }
-    if (storeChosenName(app, name)) return Next::kReload;
+    if (storeChosenName(ctx, name)) return Next::kReload;
   }
 }
 
 }  // namespace
 
-FileList buildFileList(UtilityContext app, int code) {
-  std::string current = currentCatalogName(readCatalogSetting(app.platform.files));
-  return buildFileListIn(app, code,
-                         catalogDirectory(current, static_cast<char>(app.toolbox.currentDrive())));
+FileList buildFileList(UtilityContext ctx, int code) {
+  std::string current = currentCatalogName(readCatalogSetting(ctx.platform.files));
+  return buildFileListIn(ctx, code,
+                         catalogDirectory(current, static_cast<char>(ctx.toolbox.currentDrive())));
 }
 
-FileList buildFileListIn(UtilityContext app, int code, const std::string& directory) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+FileList buildFileListIn(UtilityContext ctx, int code, const std::string& directory) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   FileList list;
   list.directory = directory;
   tb.clearRectangle({1, 1, 25, 80}, attr);
@@ -203,22 +203,22 @@ FileList buildFileListIn(UtilityContext app, int code, const std::string& direct
   return list;
 }
 
-Next runCatalogUtility(UtilityContext app, int code) {
+Next runCatalogUtility(UtilityContext ctx, int code) {
   switch (code) {
     case kChooseCatalog:
     case kDeleteCatalog:
-      return chooseOrDelete(app, code);
+      return chooseOrDelete(ctx, code);
     case kFormatSetup:
-      return runFormatSetup(app);
+      return runFormatSetup(ctx);
     case kChooseReportFormat:
-      return chooseReportFormat(app);
+      return chooseReportFormat(ctx);
     case kDeleteReportFormat:
-      return deleteReportFormat(app);
+      return deleteReportFormat(ctx);
     case kImportDbase:
-      return runDbaseImport(app);
+      return runDbaseImport(ctx);
     case kCopySource:
     case kCopyTarget:
-      return runCatalogCopy(app, code);
+      return runCatalogCopy(ctx, code);
     default:
       return Next::kKeyLoop;
   }

@@ -25,7 +25,7 @@ namespace vlm::utilities {
 // once a name was set (kMainScreen when the user left with ESC) and kRedrawKeyBar after a
 // delete. Codes whose utility this module
 // does not hold return kKeyLoop at once, having done nothing.
-Next runCatalogUtility(UtilityContext app, int code);
+Next runCatalogUtility(UtilityContext ctx, int code);
 
 // The files a catalog list is made of: the directory they are in, the bare names (without
 // extension, element 0 unused) and the display lines of the pick list (the name padded to
@@ -39,14 +39,14 @@ struct FileList {
 
 // Clears the screen, shows the directory of the current catalog, counts the files there
 // ("*.DAT", or "*.DBF" for code 1) and shows the count (or "No catalog files found.").
-FileList buildFileList(UtilityContext app, int code);
+FileList buildFileList(UtilityContext ctx, int code);
 // The same, for the files of a given directory ("C:", "A:\\COLL\\").
-FileList buildFileListIn(UtilityContext app, int code, const std::string& directory);
+FileList buildFileListIn(UtilityContext ctx, int code, const std::string& directory);
 
 // Renames the current catalog: its .DAT, .SET, .MCR and .MEM files and the index file of
 // every indexed line, after asking for the new name. Returns kRestart when it renamed,
 // kMainScreen when it did not.
-Next renameCatalog(UtilityContext app);
+Next renameCatalog(UtilityContext ctx);
 
 }  // namespace vlm::utilities
 

@@ -32,8 +32,8 @@ bool beepIsOn(SettingsFile& settings) {
   return settings.word(1) == 1;
 }
 
-void drawScreen(ColourContext app, bool beepOn) {
-  Toolbox& tb = app.toolbox;
+void drawScreen(ColourContext ctx, bool beepOn) {
+  Toolbox& tb = ctx.toolbox;
   tb.clearRectangle(Rect{1, 1, 25, 80}, 7);
   for (int n = 0; n < 5; ++n) {
     const Sample& s = kSamples[n];
@@ -69,14 +69,14 @@ void leave(Toolbox& tb) {
 
 }  // namespace
 
-int colourSettingsScreen(ColourContext app) {
-  Toolbox& tb = app.toolbox;
-  SettingsFile& settings = app.settings;
-  if (!settings.isOpen()) settings.open(app.platform.files);
+int colourSettingsScreen(ColourContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  SettingsFile& settings = ctx.settings;
+  if (!settings.isOpen()) settings.open(ctx.platform.files);
   for (;;) {
     bool beepOn = beepIsOn(settings);
     settings.read(kColourRecord);
-    drawScreen(app, beepOn);
+    drawScreen(ctx, beepOn);
     forgetClicks(tb);
     for (;;) {
       int button = -1;
@@ -122,43 +122,43 @@ int colourSettingsScreen(ColourContext app) {
   }
 }
 
-int titlePrompt(ColourContext app, std::string& title) {
-  Toolbox& tb = app.toolbox;
-  const ColourRoles& c = app.state.colours;
+int titlePrompt(ColourContext ctx, std::string& title) {
+  Toolbox& tb = ctx.toolbox;
+  const ColourRoles& c = ctx.state.colours;
   int reverse = attr(c.textBack, c.textFore);
   title.clear();
   tb.printAtPos(25, 1, " ENTER TITLE: ", reverse);
   tb.locate(25, 15);
   tb.showCursor(true);
   int digitsOnly = 0, exitCode = 0, attribute = reverse;
-  editText(tb, title, 66, false, digitsOnly, exitCode, attribute, &app.lockIndicators);
+  editText(tb, title, 66, false, digitsOnly, exitCode, attribute, &ctx.lockIndicators);
   return exitCode;
 }
 
-void toggleInsertIndicator(ColourContext app) {
-  const ColourRoles& c = app.state.colours;
-  if (app.entry.insertFlag == 0) {
-    app.entry.insertFlag = 1;
-    app.toolbox.printAtPos(2, 1, " INS ", attr(c.frameFore, 0));
+void toggleInsertIndicator(ColourContext ctx) {
+  const ColourRoles& c = ctx.state.colours;
+  if (ctx.entry.insertFlag == 0) {
+    ctx.entry.insertFlag = 1;
+    ctx.toolbox.printAtPos(2, 1, " INS ", attr(c.frameFore, 0));
   } else {
-    app.entry.insertFlag = 0;
-    app.toolbox.printAtPos(2, 1, std::string(6, kRule), attr(c.frameFore, 0));
+    ctx.entry.insertFlag = 0;
+    ctx.toolbox.printAtPos(2, 1, std::string(6, kRule), attr(c.frameFore, 0));
   }
 }
 
-Next runColourModule(ColourContext app, int code) {
+Next runColourModule(ColourContext ctx, int code) {
   if (code == kColourSettingsCode) {
-    colourSettingsScreen(app);
+    colourSettingsScreen(ctx);
     // The colours shown while choosing are not the ones in force: the settings are
     // applied again and the main screen drawn in them.
     return Next::kReload;
   }
   if (code == kTitlePromptCode) {
     std::string title;
-    titlePrompt(app, title);
+    titlePrompt(ctx, title);
     return Next::kKeyLoop;
   }
-  toggleInsertIndicator(app);
+  toggleInsertIndicator(ctx);
   return Next::kKeyLoop;
 }
 

@@ -20,19 +20,19 @@ namespace vlm {
 // The module's one entry: code 10 the colour screen (the settings are then applied again
 // and the main screen redrawn), code 200 the title prompt (its answer is dropped; reports
 // call titlePrompt), any other code the insert indicator.
-Next runColourModule(ColourContext app, int code);
+Next runColourModule(ColourContext ctx, int code);
 
 // The colour settings screen. Returns the setting chosen (0..4), or -1 when the user left
 // without choosing one.
-int colourSettingsScreen(ColourContext app);
+int colourSettingsScreen(ColourContext ctx);
 
 // " ENTER TITLE: " on row 25 and a 66-character field. Returns the field's exit code
 // (2 for ESC); the title typed goes to `title`.
-int titlePrompt(ColourContext app, std::string& title);
+int titlePrompt(ColourContext ctx, std::string& title);
 
 // Flips the insert flag: " INS " at row 2, column 1 when it comes on, the double rule again
 // when it goes off.
-void toggleInsertIndicator(ColourContext app);
+void toggleInsertIndicator(ColourContext ctx);
 
 }  // namespace vlm
 

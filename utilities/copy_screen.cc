@@ -16,9 +16,9 @@ std::string shownLength(int length) { return fitText(plainNumber(length), 3); }
 
 }  // namespace
 
-CopyScreen::CopyScreen(UtilityContext app, bool fixedMapping)
-    : tb_(app.toolbox), fixed_(fixedMapping) {
-  const ColourRoles& c = app.state.colours;
+CopyScreen::CopyScreen(UtilityContext ctx, bool fixedMapping)
+    : tb_(ctx.toolbox), fixed_(fixedMapping) {
+  const ColourRoles& c = ctx.state.colours;
   attr_ = Toolbox::makeAttribute(c.textFore, c.textBack);
   reverse_ = Toolbox::makeAttribute(c.textBack, c.textFore);
   highlight_ = Toolbox::makeAttribute(c.accentFore, c.textBack);

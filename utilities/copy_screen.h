@@ -28,7 +28,7 @@ struct SourceLines {
 class CopyScreen {
  public:
   // With fixedMapping (the import) letters and clicks on rows are ignored.
-  CopyScreen(UtilityContext app, bool fixedMapping);
+  CopyScreen(UtilityContext ctx, bool fixedMapping);
 
   // Clears the screen; row 1: the bar, the source and the target names after their labels.
   void drawHeader(const std::string& fromLabel, const std::string& from, const std::string& toLabel,

@@ -15,20 +15,20 @@ namespace vlm::utilities {
 
 namespace {
 
-int textAttribute(UtilityContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int textAttribute(UtilityContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 // The name of the new catalog: the table's (cut at a space, as the program names a
 // catalog's files), or the next DBASE- name while a catalog of the wanted name exists, each
 // time after the warning. False when the user left (ESC, a right
 // click) or every letter was taken.
-bool chooseCatalogName(UtilityContext app, const std::string& table, std::string* name) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+bool chooseCatalogName(UtilityContext ctx, const std::string& table, std::string* name) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   std::string wanted = catalogBaseName(table);
   char letter = 'A';
-  while (app.platform.files.exists(catalogFileNames(wanted).dataFileName)) {
+  while (ctx.platform.files.exists(catalogFileNames(wanted).dataFileName)) {
     // 1,000 characters from row 2, column 1.
     tb.clearRectangle({2, 1, 13, 80}, attr);
     tb.clearRectangle({14, 1, 14, 40}, attr);
@@ -48,8 +48,8 @@ bool chooseCatalogName(UtilityContext app, const std::string& table, std::string
   return true;
 }
 
-void showTableStatus(UtilityContext app, int status) {
-  Toolbox& tb = app.toolbox;
+void showTableStatus(UtilityContext ctx, int status) {
+  Toolbox& tb = ctx.toolbox;
   tb.openPopup(kMessageRect);
   tb.printAtPos(9, 10, "The dBase file can't be read.", 7);
   tb.printAtPos(10, 10, "dBASE STATUS IS " + plainNumber(status) + ".  ", 7);
@@ -60,21 +60,21 @@ void showTableStatus(UtilityContext app, int status) {
 
 }  // namespace
 
-Next runDbaseImport(UtilityContext app) {
-  platform::DosFiles& files = app.platform.files;
+Next runDbaseImport(UtilityContext ctx) {
+  platform::DosFiles& files = ctx.platform.files;
   std::string table;
-  if (!chooseFile(app, FileRole::kDbaseTable, &table)) return Next::kReload;
+  if (!chooseFile(ctx, FileRole::kDbaseTable, &table)) return Next::kReload;
   std::string catalog;
-  if (!chooseCatalogName(app, table, &catalog)) return Next::kReload;
+  if (!chooseCatalogName(ctx, table, &catalog)) return Next::kReload;
 
-  CopyScreen screen(app, true);
+  CopyScreen screen(ctx, true);
   screen.drawHeader("Importing From - ", table + ".DBF", "Creating - ", catalog);
 
-  dbase::DbKit& kit = app.indexes.kit;
+  dbase::DbKit& kit = ctx.indexes.kit;
   int16_t handle = 0, status = 0;
   kit.tableOpen(handle, status, table, 3, dbase::kTableOpenExisting);
   if (status != 0) {
-    showTableStatus(app, status);
+    showTableStatus(ctx, status);
     return Next::kReload;
   }
   // The table is closed on every way out, a file failure's too.
@@ -104,7 +104,7 @@ Next runDbaseImport(UtilityContext app) {
     lengths[n] = std::min<int>(width, kMaxLineLength);
   }
   if (status != 0) {
-    showTableStatus(app, status);
+    showTableStatus(ctx, status);
     return Next::kReload;
   }
   for (int i = fields + 1; i <= kLineCount; ++i) {
@@ -145,8 +145,8 @@ Next runDbaseImport(UtilityContext app) {
     appender.end();
     if ((k % kProgressEvery == 0 || k == records) && !screen.progress(k)) break;
   }
-  finishCopy(app, appender, true, catalog);
-  if (status != 0) showTableStatus(app, status);
+  finishCopy(ctx, appender, true, catalog);
+  if (status != 0) showTableStatus(ctx, status);
   return Next::kReload;
 }
 

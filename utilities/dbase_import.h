@@ -12,7 +12,7 @@ namespace vlm::utilities {
 
 // Code 1 of the catalog utility entry. Returns kReload; the new catalog is not made the
 // current one.
-Next runDbaseImport(UtilityContext app);
+Next runDbaseImport(UtilityContext ctx);
 
 }  // namespace vlm::utilities
 

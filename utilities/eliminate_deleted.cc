@@ -300,8 +300,8 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
 
 namespace {
 
-int textAttribute(UtilityContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int textAttribute(UtilityContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 // The chain record (format record 26) of the catalog's format file: flag, last, first.
@@ -343,25 +343,25 @@ bool askToContinue(Toolbox& tb) {
 
 }  // namespace
 
-Next runEliminateDeleted(UtilityContext app) {
-  Toolbox& tb = app.toolbox;
-  platform::DosFiles& files = app.platform.files;
-  int attr = textAttribute(app);
-  const std::string& dataName = app.state.dataFileName;
+Next runEliminateDeleted(UtilityContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  platform::DosFiles& files = ctx.platform.files;
+  int attr = textAttribute(ctx);
+  const std::string& dataName = ctx.state.dataFileName;
   std::string dataPath = files.hostPath(dataName);
 
   EliminationJob job;
   job.dataPath = dataPath;
   job.workPath = files.hostPath(directoryPart(dataName) + kEliminationWorkFile);
-  job.recordLength = app.catalog.recordLength;
+  job.recordLength = ctx.catalog.recordLength;
   for (int f = 0; f < kLineCount + 4; ++f) {
-    job.fieldWidth[static_cast<size_t>(f)] = app.catalog.lineLength[static_cast<size_t>(f)];
+    job.fieldWidth[static_cast<size_t>(f)] = ctx.catalog.lineLength[static_cast<size_t>(f)];
   }
   job.fieldWidth[0] = job.fieldWidth[kNextField] = job.fieldWidth[kPreviousField] =
       job.fieldWidth[kMemoField] = 4;
-  job.chainOn = app.catalog.chainOn;
-  job.chainFirst = app.catalog.chainFirst;
-  job.chainLast = app.catalog.chainLast;
+  job.chainOn = ctx.catalog.chainOn;
+  job.chainFirst = ctx.catalog.chainFirst;
+  job.chainLast = ctx.catalog.chainLast;
 
   int32_t count = std::max(readEntryCount(files, dataName), 0);
   tb.clearRectangle({1, 1, 25, 80}, attr);
@@ -378,7 +378,7 @@ Next runEliminateDeleted(UtilityContext app) {
 
   // The open catalog's files and indexes are let go: the entries file is replaced under
   // them, and the reload opens the new one.
-  app.catalogFiles.close();
+  ctx.catalogFiles.close();
   tb.printAtPos(12, 10, "Checking entry: ", attr);
   platform::Console& con = tb.console();
   uint32_t shownAt = con.ticks();
@@ -391,7 +391,7 @@ Next runEliminateDeleted(UtilityContext app) {
       shownAt = now;
     }
   };
-  std::string formatPath = files.hostPath(app.state.formatFileName);
+  std::string formatPath = files.hostPath(ctx.state.formatFileName);
   // While the entries are renumbered the chain is off, so that a crash cannot leave a chain
   // whose first and last entries name the old numbers.
   if (job.chainOn) writeChainRecord(formatPath, false, job.chainLast, job.chainFirst);
@@ -402,7 +402,7 @@ Next runEliminateDeleted(UtilityContext app) {
   if (job.chainOn) {
     writeChainRecord(formatPath, result.chainOn, result.chainLast, result.chainFirst);
   }
-  if (result.rewritten) remakeIndexes(app, app.state.catalogName);
+  if (result.rewritten) remakeIndexes(ctx, ctx.state.catalogName);
 
   tb.printAtPos(16, 10, formatNumber(result.deleted, "There were ######, entries deleted."), attr);
   tb.printAtPos(17, 10, "If you are using indexes, reindexing is suggested.", attr);

@@ -56,7 +56,7 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
 
 // The Utilities menu item on the open catalog: the question, the pass with its counters,
 // the chain record, the indexes made anew and the closing message. Returns kReload.
-Next runEliminateDeleted(UtilityContext app);
+Next runEliminateDeleted(UtilityContext ctx);
 
 }  // namespace vlm::utilities
 

@@ -16,8 +16,8 @@ namespace {
 constexpr int kFieldAttribute = 112;
 constexpr int kNameWidth = 32;
 
-int textAttribute(UtilityContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int textAttribute(UtilityContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 // The name without the extension of its name proper ("A:\COLL\ITEMS.DBF" gives
@@ -29,9 +29,9 @@ std::string withoutExtension(const std::string& name) {
 }
 
 // The typed entry: false on ESC.
-bool typedName(UtilityContext app, std::string* name) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+bool typedName(UtilityContext ctx, std::string* name) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   tb.clearRectangle({3, 1, 4, 80}, attr);
   const std::string prompt = "Enter new drive, path and filename (ESC to exit): ";
   tb.printAtPos(20, 5, prompt, attr);
@@ -55,9 +55,9 @@ std::string waitKeyOrButton(Toolbox& tb) {
   return in.button == 1 ? std::string(1, key::kEsc) : "";
 }
 
-bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+bool chooseFile(UtilityContext ctx, FileRole role, std::string* name) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   int code = role == FileRole::kDbaseTable   ? kImportDbase
              : role == FileRole::kCopySource ? kCopySource
                                              : kCopyTarget;
@@ -65,9 +65,9 @@ bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
   std::string directory =
       role == FileRole::kCopyTarget
           ? std::string(1, drive) + ":"
-          : catalogDirectory(currentCatalogName(readCatalogSetting(app.platform.files)), drive);
+          : catalogDirectory(currentCatalogName(readCatalogSetting(ctx.platform.files)), drive);
   for (;;) {
-    FileList list = buildFileListIn(app, code, directory);
+    FileList list = buildFileListIn(ctx, code, directory);
     std::string chosen;
     bool picked = false;
     if (list.count() > 0) {
@@ -90,13 +90,13 @@ bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
       }
       int selection = list.count();
       tb.locate(row, column);
-      if (pickList(tb, list.lines, selection, kPickWidth, kPickLowestRow, app.screenConfig) ==
+      if (pickList(tb, list.lines, selection, kPickWidth, kPickLowestRow, ctx.screenConfig) ==
           kPickChosen) {
         chosen = list.directory + list.names[static_cast<size_t>(selection)];
         picked = true;
       }
     }
-    if (!picked && !typedName(app, &chosen)) return false;
+    if (!picked && !typedName(ctx, &chosen)) return false;
     // A catalog is named as the program opens it: its files are those of the name up to a
     // space and without the extension of its name proper.
     chosen = role == FileRole::kDbaseTable ? withoutExtension(trimRight(chosen))
@@ -104,7 +104,7 @@ bool chooseFile(UtilityContext app, FileRole role, std::string* name) {
     if (role != FileRole::kCopyTarget) {
       std::string file =
           role == FileRole::kDbaseTable ? chosen + ".DBF" : catalogFileNames(chosen).dataFileName;
-      if (!app.platform.files.exists(file)) {
+      if (!ctx.platform.files.exists(file)) {
         tb.printAtPos(23, 5, "Can't find the selected file.  Push any key... ", attr);
         waitKeyOrButton(tb);
         directory = catalogDirectory(chosen, drive);

@@ -20,7 +20,7 @@ enum class FileRole {
 // program does when it opens a catalog (catalogBaseName). A source or table that does not
 // exist is reported and the choice starts again in the directory of the name. False when
 // the user left with ESC.
-bool chooseFile(UtilityContext app, FileRole role, std::string* name);
+bool chooseFile(UtilityContext ctx, FileRole role, std::string* name);
 
 // Waits for a key or a mouse button; returns the key, "" for a left click and "\x1b" for a
 // right click.

@@ -36,8 +36,8 @@ constexpr const char* kIntroduction[] = {
     "meg of catalog files.  Push any key... ",
 };
 
-int textAttribute(BackupContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int textAttribute(BackupContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 bool leftClickOn(const UserInput& in, int row, int first, int last) {
@@ -146,11 +146,11 @@ struct ArchiverRun {
   std::string output;
 };
 
-ArchiverRun runArchiver(BackupContext app, Transcript& transcript, const std::string& shown,
+ArchiverRun runArchiver(BackupContext ctx, Transcript& transcript, const std::string& shown,
                         const std::string& folder, const std::vector<std::string>& args) {
   transcript.command(shown);
   ArchiverRun r;
-  r.status = app.platform.commands.runCollecting(folder, kArchiverProgram, args, r.output);
+  r.status = ctx.platform.commands.runCollecting(folder, kArchiverProgram, args, r.output);
   transcript.output(r.output);
   return r;
 }
@@ -204,9 +204,9 @@ std::vector<std::string> catalogFiles(const ProgramState& s) {
   return {s.formatFileName, s.memoFileName, s.dataFileName};
 }
 
-std::vector<std::string> backUp(BackupContext app, char drive, Transcript& transcript,
+std::vector<std::string> backUp(BackupContext ctx, char drive, Transcript& transcript,
                                 const std::vector<std::string>& batch) {
-  platform::DosFiles& files = app.platform.files;
+  platform::DosFiles& files = ctx.platform.files;
   std::string root;
   std::vector<std::string> message;
   if (!driveFolder(files, drive, &root, &message, "Nothing was backed up.")) return message;
@@ -218,7 +218,7 @@ std::vector<std::string> backUp(BackupContext app, char drive, Transcript& trans
                          ? "The previous backup " + shownArchive + " is unchanged."
                          : "No backup was written on " + d + ":.";
 
-  std::vector<std::string> names = catalogFiles(app.state);
+  std::vector<std::string> names = catalogFiles(ctx.state);
   std::vector<std::string> hostPaths;
   for (size_t i = 0; i < names.size(); ++i) {
     std::string host = files.hostPath(names[i]);
@@ -239,7 +239,7 @@ std::vector<std::string> backUp(BackupContext app, char drive, Transcript& trans
   std::string archive = work.path() + "/GOBACKUP.LZH";
   for (size_t i = 0; i < names.size(); ++i) {
     std::string bare = bareName(hostPaths[i]);
-    ArchiverRun r = runArchiver(app, transcript, batch[i + 1], folder, {"a", archive, bare});
+    ArchiverRun r = runArchiver(ctx, transcript, batch[i + 1], folder, {"a", archive, bare});
     if (r.status == -1) return archiverMissing(kept);
     LzhListing listing = readArchiveListing(archive);
     const LzhMember* saved = findMember(listing, bare);
@@ -285,9 +285,9 @@ std::string backedUpCatalog(const LzhListing& listing) {
   return found;
 }
 
-std::vector<std::string> recover(BackupContext app, char drive, Transcript& transcript,
+std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& transcript,
                                  const std::vector<std::string>& batch) {
-  platform::DosFiles& files = app.platform.files;
+  platform::DosFiles& files = ctx.platform.files;
   const char* nothing = "Nothing was recovered.";
   std::string root;
   std::vector<std::string> message;
@@ -306,7 +306,7 @@ std::vector<std::string> recover(BackupContext app, char drive, Transcript& tran
       return {shownArchive + " holds files in folders: it is not a catalog backup.", nothing};
     }
   }
-  std::vector<std::string> names = catalogFiles(app.state);
+  std::vector<std::string> names = catalogFiles(ctx.state);
   std::vector<std::string> targets;
   for (const auto& n : names) {
     targets.push_back(files.hostPath(n));
@@ -314,7 +314,7 @@ std::vector<std::string> recover(BackupContext app, char drive, Transcript& tran
       std::vector<std::string> lines{"The backup on " + d + ": does not hold " +
                                      bareName(targets.back()) + "."};
       std::string other = backedUpCatalog(listing);
-      std::string dat = bareName(files.hostPath(app.state.dataFileName));
+      std::string dat = bareName(files.hostPath(ctx.state.dataFileName));
       if (!other.empty() && !findMember(listing, dat)) {
         lines.push_back("It holds the catalog " + other + ": choose that catalog, then recover.");
       }
@@ -325,11 +325,11 @@ std::vector<std::string> recover(BackupContext app, char drive, Transcript& tran
 
   // The program must not go on working on files replaced under it: they are closed here
   // and the catalog is read again afterwards.
-  app.catalogFiles.close();
+  ctx.catalogFiles.close();
   const char* unchanged = "The catalog's files are unchanged.";
   platform::TemporaryFolder work(fs::path(targets[2]).parent_path().string(), "VLMREC-");
   if (!work.ok()) return {"No room to unpack beside the catalog: " + work.error() + ".", unchanged};
-  ArchiverRun r = runArchiver(app, transcript, batch[0], work.path(),
+  ArchiverRun r = runArchiver(ctx, transcript, batch[0], work.path(),
                               {"e", fs::absolute(archive, ec).string()});
   if (r.status == -1) return archiverMissing(unchanged);
   std::vector<std::string> unpacked;
@@ -398,9 +398,9 @@ std::vector<std::string> recoveryBatchLines(char drive) {
   return {"LHA E " + std::string(1, drive) + ":GOBACKUP ", "EXIT"};
 }
 
-Next runFloppyBackup(BackupContext app) {
-  Toolbox& tb = app.toolbox;
-  int attr = textAttribute(app);
+Next runFloppyBackup(BackupContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  int attr = textAttribute(ctx);
   tb.openPopup(kBackupRect);
   int row = 7;
   for (const char* line : kIntroduction) tb.printAtPos(row++, 10, line, attr);
@@ -436,18 +436,18 @@ Next runFloppyBackup(BackupContext app) {
   tb.clearRectangle(Rect{1, 1, 25, 80}, kTranscriptAttribute);
   tb.locate(1, 1);
   std::vector<std::string> batch =
-      work == 'B' ? backupBatchLines(drive, app.state) : recoveryBatchLines(drive);
+      work == 'B' ? backupBatchLines(drive, ctx.state) : recoveryBatchLines(drive);
   Transcript transcript(tb);
   std::vector<std::string> result;
   bool recovery = work == 'R';
-  if (!writeBatch(app.platform.files, batch)) {
+  if (!writeBatch(ctx.platform.files, batch)) {
     result = {"BU.BAT could not be written in the current folder.",
               recovery ? "Nothing was recovered." : "Nothing was backed up."};
     recovery = false;
   } else if (recovery) {
-    result = recover(app, drive, transcript, batch);
+    result = recover(ctx, drive, transcript, batch);
   } else {
-    result = backUp(app, drive, transcript, batch);
+    result = backUp(ctx, drive, transcript, batch);
   }
   // Keys and clicks that came while the archiver ran are not taken as the answer to the
   // message.

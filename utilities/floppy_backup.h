@@ -31,7 +31,7 @@ std::vector<std::string> recoveryBatchLines(char drive);
 // The whole utility: the two windows, the choice, the drive and the run. Returns kKeyLoop
 // when the user left without choosing, kMainScreen after a backup and kReload after a
 // recovery was tried (the catalog's files were closed for it).
-Next runFloppyBackup(BackupContext app);
+Next runFloppyBackup(BackupContext ctx);
 
 }  // namespace vlm::utilities
 

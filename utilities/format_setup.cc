@@ -51,7 +51,7 @@ int storedLength(int v) { return (v < 1 || v > kMaxLineLength) ? 0 : v; }
 
 class FormatSetup {
  public:
-  explicit FormatSetup(UtilityContext app) : tb_(app.toolbox), files_(app.platform.files) {}
+  explicit FormatSetup(UtilityContext ctx) : tb_(ctx.toolbox), files_(ctx.platform.files) {}
 
   Next run();
 
@@ -526,8 +526,8 @@ Next FormatSetup::run() {
 
 }  // namespace
 
-Next runFormatSetup(UtilityContext app) {
-  FormatSetup screen(app);
+Next runFormatSetup(UtilityContext ctx) {
+  FormatSetup screen(ctx);
   return screen.run();
 }
 

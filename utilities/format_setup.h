@@ -11,7 +11,7 @@ namespace vlm::utilities {
 
 // Runs the screen on the catalog named in the settings file. Returns kRestart: the program
 // sets up its screen again and reloads the catalog, whose format or name may have changed.
-Next runFormatSetup(UtilityContext app);
+Next runFormatSetup(UtilityContext ctx);
 
 }  // namespace vlm::utilities
 

@@ -26,8 +26,8 @@ constexpr int kDeleteTicks = 20;
 constexpr int kYesRow = 22;
 constexpr int kYesColumn = 33;
 
-int normalAttribute(UtilityContext app) {
-  return Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
+int normalAttribute(UtilityContext ctx) {
+  return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
 // The .FMT files of the current directory, in directory order: the file names as found and
@@ -50,11 +50,11 @@ FormatList formatList(Toolbox& tb) {
 
 // The pick list at row 6, column 5, starting on the last name. True with a choice, whose
 // index is put in *chosen.
-bool pickFormat(UtilityContext app, const FormatList& list, int* chosen) {
+bool pickFormat(UtilityContext ctx, const FormatList& list, int* chosen) {
   int selection = list.count();
-  app.toolbox.locate(6, 5);
+  ctx.toolbox.locate(6, 5);
   int result =
-      pickList(app.toolbox, list.names, selection, kPickWidth, kPickLowestRow, app.screenConfig);
+      pickList(ctx.toolbox, list.names, selection, kPickWidth, kPickLowestRow, ctx.screenConfig);
   *chosen = selection;
   return result == kPickChosen && selection >= 1 && selection <= list.count();
 }
@@ -74,19 +74,19 @@ bool typedFormatName(Toolbox& tb, std::string* name) {
 }
 
 // Record 22 of the catalog's format file: the name (cut to 14) and code 2.
-void storeFormatName(UtilityContext app, const std::string& name) {
+void storeFormatName(UtilityContext ctx, const std::string& name) {
   auto store = [&name](RecordBuffer& r) {
     setFormatTitle(r, name);
     setFormatCode(r, 2);
   };
-  if (app.catalogFiles.isOpen()) {
-    app.catalogFiles.readFormatRecord(kReportFormatRecord);
-    store(app.catalogFiles.formatBuffer());
-    app.catalogFiles.writeFormatRecord(kReportFormatRecord);
+  if (ctx.catalogFiles.isOpen()) {
+    ctx.catalogFiles.readFormatRecord(kReportFormatRecord);
+    store(ctx.catalogFiles.formatBuffer());
+    ctx.catalogFiles.writeFormatRecord(kReportFormatRecord);
     return;
   }
   platform::RecordFile file;
-  file.open(app.platform.files.hostPath(app.state.formatFileName), kFormatRecordLength);
+  file.open(ctx.platform.files.hostPath(ctx.state.formatFileName), kFormatRecordLength);
   file.read(kReportFormatRecord);
   store(file.buffer());
   file.write(kReportFormatRecord);
@@ -107,11 +107,11 @@ bool confirmed(Toolbox& tb) {
 
 }  // namespace
 
-Next chooseReportFormat(UtilityContext app) {
-  Toolbox& tb = app.toolbox;
+Next chooseReportFormat(UtilityContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   for (;;) {
     tb.openPopup(kFullScreenRect, kWindowAttribute);
-    tb.printAtPos(3, 3, "The current report format name is: " + app.catalog.reportFormatName,
+    tb.printAtPos(3, 3, "The current report format name is: " + ctx.catalog.reportFormatName,
                   kWindowAttribute);
     FormatList list = formatList(tb);
     std::string name;
@@ -119,7 +119,7 @@ Next chooseReportFormat(UtilityContext app) {
     if (list.count() > 0) {
       tb.printAtPos(4, 3, "Push ESC to exit or to enter new format name.", kWindowAttribute);
       int chosen = 0;
-      picked = pickFormat(app, list, &chosen);
+      picked = pickFormat(ctx, list, &chosen);
       tb.waitTicks(kListSettleTicks);
       if (picked) name = cutAtSpace(list.names[static_cast<size_t>(chosen)]);
     }
@@ -130,7 +130,7 @@ Next chooseReportFormat(UtilityContext app) {
 
     tb.printAtPos(24, 1, "SAVING NEW NAME... ", kWindowAttribute);
     if (!isValidReportFormatName(name)) {
-      int attr = normalAttribute(app);
+      int attr = normalAttribute(ctx);
       tb.printAtPos(3, 3, " This is not a valid report name.  Report names can not have", attr);
       tb.printAtPos(4, 3, " more than 8 characters.  They may not contain spaces or    ", attr);
       tb.printAtPos(5, 3, " punctuation such as \\, :, or periods.  Push any key...    ", attr);
@@ -138,18 +138,18 @@ Next chooseReportFormat(UtilityContext app) {
       tb.closePopup();
       continue;
     }
-    storeFormatName(app, name);
-    app.catalog.reportFormatName = reportFormatName(name);
+    storeFormatName(ctx, name);
+    ctx.catalog.reportFormatName = reportFormatName(name);
     leave(tb);
     return Next::kKeyLoop;
   }
 }
 
-Next deleteReportFormat(UtilityContext app) {
-  Toolbox& tb = app.toolbox;
+Next deleteReportFormat(UtilityContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   tb.openPopup(kFullScreenRect, kWindowAttribute);
   tb.printAtPos(
-      3, 3, "DELETE A REPORT FORMAT.  The current format name is: " + app.catalog.reportFormatName,
+      3, 3, "DELETE A REPORT FORMAT.  The current format name is: " + ctx.catalog.reportFormatName,
       kWindowAttribute);
   FormatList list = formatList(tb);
   if (list.count() == 0) {
@@ -160,7 +160,7 @@ Next deleteReportFormat(UtilityContext app) {
   }
   tb.printAtPos(4, 3, "Push ESC to exit.", kWindowAttribute);
   int chosen = 0;
-  if (!pickFormat(app, list, &chosen)) {
+  if (!pickFormat(ctx, list, &chosen)) {
     leave(tb);
     return Next::kRedrawKeyBar;
   }

@@ -15,11 +15,11 @@ namespace vlm::utilities {
 // 14 characters, with code 2) and becomes the current name, cut to 8 characters. An invalid
 // one is explained and the screen starts again. Nothing is loaded here.
 // Returns kKeyLoop when a name was set, kMainScreen when the user left with ESC.
-Next chooseReportFormat(UtilityContext app);
+Next chooseReportFormat(UtilityContext ctx);
 
 // Code 292. The user picks a .FMT file and deletes it after a "Y"; the current name stays
 // as it is. With no .FMT file the screen says so and returns. Returns kRedrawKeyBar.
-Next deleteReportFormat(UtilityContext app);
+Next deleteReportFormat(UtilityContext ctx);
 
 }  // namespace vlm::utilities
 

@@ -59,10 +59,10 @@ int32_t writeBlankRecords(const std::string& hostPath, const CatalogDescription&
   return done;
 }
 
-Next runReserveSpace(UtilityContext app) {
-  Toolbox& tb = app.toolbox;
+Next runReserveSpace(UtilityContext ctx) {
+  Toolbox& tb = ctx.toolbox;
   platform::Console& con = tb.console();
-  int32_t count = std::max(app.catalog.entryCount, 0);
+  int32_t count = std::max(ctx.catalog.entryCount, 0);
   tb.openPopup(kMessageRect);
   tb.printAtPos(7, 35, " RESERVE SPACE ", 112);
   tb.printAtPos(9, 10, formatNumber(count, "THERE ARE CURRENTLY ######## ENTRIES"), 7);
@@ -83,11 +83,11 @@ Next runReserveSpace(UtilityContext app) {
   }
   // Entry numbers stay within seven digits.
   x = std::min(x, kMaxEntryNumber - count);
-  std::string path = app.catalogFiles.entriesFile().isOpen()
-                         ? app.catalogFiles.entriesFile().path()
-                         : app.platform.files.hostPath(app.state.dataFileName);
+  std::string path = ctx.catalogFiles.entriesFile().isOpen()
+                         ? ctx.catalogFiles.entriesFile().path()
+                         : ctx.platform.files.hostPath(ctx.state.dataFileName);
   uint32_t shownAt = con.ticks();
-  writeBlankRecords(path, app.catalog, count + 1, x, [&](int32_t r) {
+  writeBlankRecords(path, ctx.catalog, count + 1, x, [&](int32_t r) {
     tb.printAtPos(13, 10, formatNumber(r, "Reserving number: ######## "), 7);
     if (uint32_t now = con.ticks(); now != shownAt) {
       con.present();

@@ -29,7 +29,7 @@ int32_t writeBlankRecords(const std::string& hostPath, const CatalogDescription&
 
 // The Utilities menu item: the window, the number typed, the records written. Returns
 // kMainScreen.
-Next runReserveSpace(UtilityContext app);
+Next runReserveSpace(UtilityContext ctx);
 
 }  // namespace vlm::utilities
 

@@ -10,27 +10,27 @@
 
 namespace vlm {
 
-bool eraseIndex(IndexContext app) {
-  Toolbox& tb = app.toolbox;
-  auto& console = app.platform.console;
-  const CatalogDescription& cat = app.catalog;
-  int a = Toolbox::makeAttribute(app.state.colours.textFore, app.state.colours.textBack);
-  int reverse = Toolbox::makeAttribute(app.state.colours.textBack, app.state.colours.textFore);
+bool eraseIndex(IndexContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  auto& console = ctx.platform.console;
+  const CatalogDescription& cat = ctx.catalog;
+  int a = Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
+  int reverse = Toolbox::makeAttribute(ctx.state.colours.textBack, ctx.state.colours.textFore);
 
   tb.printAtPos(1, 1, std::string(79, '\xB1'), a);
-  tb.printAtPos(1, 9, " ERASE INDEX  - FILENAME IN USE: " + app.state.catalogName, a);
+  tb.printAtPos(1, 9, " ERASE INDEX  - FILENAME IN USE: " + ctx.state.catalogName, a);
   for (int row = 19; row <= 22; ++row) tb.printAtPos(row, 40, std::string(39, ' '), a);
 
   // The catalog's indexes are closed while a file may go. One that does not open is
   // reported; erasing it is the way to be rid of it, so the question is still asked.
-  closeCatalogIndexes(app.indexes);
+  closeCatalogIndexes(ctx.indexes);
   bool damaged = false;
   {
-    dbase::DbKit kit(app.platform.files);
+    dbase::DbKit kit(ctx.platform.files);
     for (int line = 1; line <= kLineCount; ++line) {
       if (!isIndexedLine(cat, line)) continue;
-      std::string base = indexFileName(app.state.catalogName, line);
-      if (!app.platform.files.exists(base)) continue;
+      std::string base = indexFileName(ctx.state.catalogName, line);
+      if (!ctx.platform.files.exists(base)) continue;
       int16_t handle = 0, status = 0;
       kit.indexOpen(handle, status, base, 3, 0, cat.lineTitle[static_cast<size_t>(line)], 0, 0,
                     dbase::kIndexOpenExisting);
@@ -53,8 +53,8 @@ bool eraseIndex(IndexContext app) {
     if (k.size() == 1 && k[0] >= 'a' && k[0] <= 'u') line = k[0] - 'a' + 1;
     tb.printAtPos(21, 40, std::string(39, ' '), a);
     if (line >= 1 && cat.lineLength[static_cast<size_t>(line)] >= 1) {
-      std::string name = indexFileName(app.state.catalogName, line);
-      if (app.platform.files.remove(name).ok()) return true;
+      std::string name = indexFileName(ctx.state.catalogName, line);
+      if (ctx.platform.files.remove(name).ok()) return true;
       tb.printAtPos(19, 40, "There is no index for this field. ", a);
     } else {
       tb.printAtPos(19, 40, "Not a valid letter. ", a);

@@ -8,7 +8,7 @@ namespace vlm {
 
 // Asks for a line letter and deletes that line's index file. An index of the catalog that
 // does not open is reported with the question, so that it can be erased. Returns true.
-bool eraseIndex(IndexContext app);
+bool eraseIndex(IndexContext ctx);
 
 }  // namespace vlm
 

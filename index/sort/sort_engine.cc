@@ -129,7 +129,7 @@ std::string folderOf(const std::string& path) {
 
 class CatalogSort {
  public:
-  CatalogSort(IndexContext app, SortScreen& screen, const std::vector<int>& levels,
+  CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector<int>& levels,
               bool includeBlanks, const SortMemory& memory);
   SortOutcome run();
 
@@ -151,10 +151,10 @@ class CatalogSort {
   void commit(int levelsDone, const ChainRecord& chain);
   SortOutcome addChunk();
   bool runaway(int units = 1);
-  std::string blankListPath() const { return app_.platform.files.hostPath(kBlankListFile); }
-  std::string entriesPath() { return app_.catalogFiles.entriesFile().path(); }
+  std::string blankListPath() const { return ctx_.platform.files.hostPath(kBlankListFile); }
+  std::string entriesPath() { return ctx_.catalogFiles.entriesFile().path(); }
 
-  IndexContext app_;
+  IndexContext ctx_;
   SortScreen& screen_;
   bool includeBlanks_;
   SortMemory memory_;
@@ -184,21 +184,21 @@ std::vector<CatalogSort::Level> CatalogSort::layoutLevels(const CatalogDescripti
   return out;
 }
 
-CatalogSort::CatalogSort(IndexContext app, SortScreen& screen, const std::vector<int>& levels,
+CatalogSort::CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector<int>& levels,
                          bool includeBlanks, const SortMemory& memory)
-    : app_(app),
+    : ctx_(ctx),
       screen_(screen),
       includeBlanks_(includeBlanks),
       memory_(memory),
-      kit_(app.platform.files),
-      plain_(app.catalog),
-      levels_(layoutLevels(app.catalog, levels)),
+      kit_(ctx.platform.files),
+      plain_(ctx.catalog),
+      levels_(layoutLevels(ctx.catalog, levels)),
       recordSize_(levels_.empty() ? 4 : levels_.back().offset + 1 + levels_.back().keyLength + 4),
-      progress_(static_cast<int>(levels.size()), app.catalog.entryCount),
+      progress_(static_cast<int>(levels.size()), ctx.catalog.entryCount),
       // The first pass orders by the least significant level, the last in the record.
-      sorter_(recordSize_, memory.recordBytes, folderOf(app.catalogFiles.entriesFile().path()),
+      sorter_(recordSize_, memory.recordBytes, folderOf(ctx.catalogFiles.entriesFile().path()),
               levels_.empty() ? 0 : levels_.back().offset),
-      order_(memory.chainEntries, folderOf(app.catalogFiles.entriesFile().path())) {
+      order_(memory.chainEntries, folderOf(ctx.catalogFiles.entriesFile().path())) {
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
 }
@@ -217,7 +217,7 @@ SortOutcome CatalogSort::run() {
     SortOutcome r = runLevel(processed);
     if (r != SortOutcome::kDone) {
       kit_.closeAll();
-      app_.platform.files.remove(kBlankListFile);
+      ctx_.platform.files.remove(kBlankListFile);
       sorter_.release();
       return r;
     }
@@ -229,15 +229,15 @@ SortOutcome CatalogSort::run() {
 SortOutcome CatalogSort::runLevel(int processed) {
   const Level& level = levels_[levels_.size() - 1 - static_cast<size_t>(processed)];
   const int line = level.line;
-  const std::string& title = app_.catalog.lineTitle[static_cast<size_t>(line)];
+  const std::string& title = ctx_.catalog.lineTitle[static_cast<size_t>(line)];
   screen_.showLevelHeader(line, includeBlanks_);
-  closeCatalogIndexes(app_.indexes);
+  closeCatalogIndexes(ctx_.indexes);
   screen_.showIndexing(line);
   // A blank list left by an interrupted sort must never be read as this level's.
-  app_.platform.files.remove(kBlankListFile);
+  ctx_.platform.files.remove(kBlankListFile);
 
   int16_t status = 0;
-  kit_.indexOpen(handle_, status, indexFileName(app_.state.catalogName, line), 3, 0, title,
+  kit_.indexOpen(handle_, status, indexFileName(ctx_.state.catalogName, line), 3, 0, title,
                  static_cast<int>(level.keyLength), 0, dbase::kIndexCreateDeferred);
   if (status != 0) {
     screen_.showError("5210 - Error detected in opening index.", status);
@@ -254,7 +254,7 @@ SortOutcome CatalogSort::runLevel(int processed) {
     return SortOutcome::kFailed;
   }
   screen_.showSettingUp();
-  app_.platform.files.remove(kBlankListFile);
+  ctx_.platform.files.remove(kBlankListFile);
   if (sorter_.count() == 0) {
     // Nothing to chain: the chain record says so, and the sort ends here.
     commit(processed + 1, ChainRecord{1, 0, 0});
@@ -265,9 +265,9 @@ SortOutcome CatalogSort::runLevel(int processed) {
 }
 
 SortOutcome CatalogSort::gather(const Level& shown) {
-  OpenCatalog& files = app_.catalogFiles;
+  OpenCatalog& files = ctx_.catalogFiles;
   const CatalogDescription& layout = files.layout();
-  const int32_t count = app_.catalog.entryCount;
+  const int32_t count = ctx_.catalog.entryCount;
   const auto recordLength = static_cast<size_t>(layout.recordLength);
   struct Field {
     size_t offset;
@@ -325,7 +325,7 @@ SortOutcome CatalogSort::gather(const Level& shown) {
           std::memset(out, 0, 1 + kl);
           continue;
         }
-        if (app_.catalog.sortFlag == 1) dropLeadingSymbol(key, kl);
+        if (ctx_.catalog.sortFlag == 1) dropLeadingSymbol(key, kl);
         out[0] = 1;
       }
       uint8_t* number = record.data() + recordSize_ - 4;
@@ -392,11 +392,11 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
 }
 
 void CatalogSort::commit(int levelsDone, const ChainRecord& chain) {
-  OpenCatalog& files = app_.catalogFiles;
+  OpenCatalog& files = ctx_.catalogFiles;
   for (int i = 0; i < kSortLevels; ++i) {
     if (i < levelsDone) {
       const Level& l = levels_[levels_.size() - 1 - static_cast<size_t>(i)];
-      setLevelRecord(files, i, app_.catalog.lineTitle[static_cast<size_t>(l.line)], 2);
+      setLevelRecord(files, i, ctx_.catalog.lineTitle[static_cast<size_t>(l.line)], 2);
     } else {
       setLevelRecord(files, i, {}, 0);
     }
@@ -405,10 +405,10 @@ void CatalogSort::commit(int levelsDone, const ChainRecord& chain) {
 }
 
 SortOutcome CatalogSort::writeChain(int levelsDone) {
-  OpenCatalog& files = app_.catalogFiles;
+  OpenCatalog& files = ctx_.catalogFiles;
   const std::string path = entriesPath();
   const std::string copy = path + ".NEW";
-  const int32_t count = app_.catalog.entryCount;
+  const int32_t count = ctx_.catalog.entryCount;
   const int64_t blanks = lastBlanks_;
   files.entriesFile().flush();
   // Called for every link in chain order, and between blocks of the copy (i < 0).
@@ -471,24 +471,24 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
 
 }  // namespace
 
-void clearSort(IndexContext app) {
-  OpenCatalog& files = app.catalogFiles;
+void clearSort(IndexContext ctx) {
+  OpenCatalog& files = ctx.catalogFiles;
   ChainRecord chain = readChainRecord(files);
   chain.flag = 0;
   writeChainRecord(files, chain);
   for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
 }
 
-SortOutcome sortCatalog(IndexContext app, const std::vector<int>& levels, bool includeBlanks,
+SortOutcome sortCatalog(IndexContext ctx, const std::vector<int>& levels, bool includeBlanks,
                         const SortMemory& memory) {
   if (levels.empty()) {
-    for (int i = 0; i < kSortLevels; ++i) setLevelRecord(app.catalogFiles, i, {}, 0);
+    for (int i = 0; i < kSortLevels; ++i) setLevelRecord(ctx.catalogFiles, i, {}, 0);
     return SortOutcome::kLeft;
   }
-  SortScreen screen(app);
+  SortScreen screen(ctx);
   SortOutcome r = SortOutcome::kFailed;
   {
-    CatalogSort sort(app, screen, levels, includeBlanks, memory);
+    CatalogSort sort(ctx, screen, levels, includeBlanks, memory);
     r = sort.run();
   }
   platform::releaseFreeMemory();

@@ -18,7 +18,7 @@ constexpr int kDiagramRow = 3;
 
 class SortMenu {
  public:
-  explicit SortMenu(IndexContext app) : app_(app), tb_(app.toolbox) {}
+  explicit SortMenu(IndexContext ctx) : ctx_(ctx), tb_(ctx.toolbox) {}
   void run();
 
  private:
@@ -32,18 +32,18 @@ class SortMenu {
   Step start();
   Step clearSortAndLeave();
   int attr() const {
-    return Toolbox::makeAttribute(app_.state.colours.textFore, app_.state.colours.textBack);
+    return Toolbox::makeAttribute(ctx_.state.colours.textFore, ctx_.state.colours.textBack);
   }
   int reverse() const {
-    return Toolbox::makeAttribute(app_.state.colours.textBack, app_.state.colours.textFore);
+    return Toolbox::makeAttribute(ctx_.state.colours.textBack, ctx_.state.colours.textFore);
   }
   bool lineInUse(int line) const {
     return line >= 1 && line <= kLineCount &&
-           app_.catalog.lineLength[static_cast<size_t>(line)] >= 1;
+           ctx_.catalog.lineLength[static_cast<size_t>(line)] >= 1;
   }
   // A line whose code counts as indexed text or text, as the sort sees the format.
   const std::string& title(int line) const {
-    return app_.catalog.lineTitle[static_cast<size_t>(line)];
+    return ctx_.catalog.lineTitle[static_cast<size_t>(line)];
   }
   void discardPresses() {
     tb_.buttonPresses(0);
@@ -52,7 +52,7 @@ class SortMenu {
     tb_.buttonReleases(1);
   }
 
-  IndexContext app_;
+  IndexContext ctx_;
   Toolbox& tb_;
   std::vector<int> levels_;
 };
@@ -61,7 +61,7 @@ void SortMenu::draw() {
   int a = attr();
   tb_.clearRectangle({1, 1, 25, 80}, a);
   tb_.printAtPos(1, 1, std::string(79, '\xDB'), a);
-  tb_.printAtPos(1, 10, " SORT MENU - FILENAME IN USE: " + app_.state.catalogName + " ", a);
+  tb_.printAtPos(1, 10, " SORT MENU - FILENAME IN USE: " + ctx_.state.catalogName + " ", a);
   tb_.printAtPos(20, 40, "Push letters in the order you", a);
   tb_.printAtPos(21, 40, "want to sort information.", a);
   tb_.printAtPos(3, 55, "DIAGRAM OF EXISTING SORT.", a);
@@ -85,7 +85,7 @@ void SortMenu::draw() {
 void SortMenu::drawExistingSort() {
   // The level records in use, from 29 up to the first with another code, are drawn from
   // the most significant (the highest record) down.
-  const CatalogDescription& cat = app_.catalog;
+  const CatalogDescription& cat = ctx_.catalog;
   int used = 0;
   while (used < kSortLevels && cat.sortLevelCode[static_cast<size_t>(used + 1)] == 2) ++used;
   int row = kDiagramRow, col = 30;
@@ -141,7 +141,7 @@ SortMenu::Step SortMenu::start() {
   tb.waitTicks(4);
   discardPresses();
   bool include = false;
-  auto& console = app_.platform.console;
+  auto& console = ctx_.platform.console;
   for (;;) {
     if (console.keyWaiting()) {
       std::string k = console.readKey();
@@ -163,13 +163,13 @@ SortMenu::Step SortMenu::start() {
   tb.showCursor(false);
   tb.printAtPos(16, 30, std::string(40, ' '), a);
   tb.printAtPos(17, 30, std::string(40, ' '), a);
-  sortCatalog(app_, levels_, include);
+  sortCatalog(ctx_, levels_, include);
   return Step::kLeave;
 }
 
 SortMenu::Step SortMenu::clearSortAndLeave() {
   tb_.printAtPos(25, 2, " CLEAR SORT ", reverse());
-  clearSort(app_);
+  clearSort(ctx_);
   return Step::kLeave;
 }
 
@@ -185,7 +185,7 @@ SortMenu::Step SortMenu::handleKey(const std::string& k) {
     case SortScreen::kF8:
       return clearSortAndLeave();
     case SortScreen::kF9:
-      eraseIndex(app_);
+      eraseIndex(ctx_);
       return Step::kLeave;
     case key::kEsc:
       return Step::kLeave;
@@ -207,7 +207,7 @@ SortMenu::Step SortMenu::handleClick(int x, int y) {
     } else if (col <= 52) {
       s = clearSortAndLeave();
     } else if (col <= 65) {
-      eraseIndex(app_);
+      eraseIndex(ctx_);
       s = Step::kLeave;
     } else {
       s = Step::kLeave;
@@ -222,10 +222,10 @@ SortMenu::Step SortMenu::handleClick(int x, int y) {
 
 void SortMenu::run() {
   // F1..F9 deliver 171..179 while the menu and the sort run; the keys before come back after.
-  ProgrammedKeys keys(app_.platform.console.keyboard, sortMenuKeys());
-  closeCatalogIndexes(app_.indexes);
+  ProgrammedKeys keys(ctx_.platform.console.keyboard, sortMenuKeys());
+  closeCatalogIndexes(ctx_.indexes);
   draw();
-  auto& console = app_.platform.console;
+  auto& console = ctx_.platform.console;
   tb_.showPointer();
   for (;;) {
     tb_.locate(3, 10);
@@ -250,9 +250,9 @@ void SortMenu::run() {
 
 }  // namespace
 
-Next runSortModule(IndexContext app, int code) {
+Next runSortModule(IndexContext ctx, int code) {
   if (code == kLockTopCode) {
-    std::string& text = app.catalog.lockTopLine;
+    std::string& text = ctx.catalog.lockTopLine;
     int stored = 1;
     if (text == "ON") {
       text = "NO SPACE";
@@ -264,7 +264,7 @@ Next runSortModule(IndexContext app, int code) {
       text = "ON";
       stored = 1;
     }
-    OpenCatalog& files = app.catalogFiles;
+    OpenCatalog& files = ctx.catalogFiles;
     files.readFormatRecord(kLockTopRecord);
     setFormatTitle(files.formatBuffer(), "Lock Top");
     setFormatCode(files.formatBuffer(), stored);
@@ -272,7 +272,7 @@ Next runSortModule(IndexContext app, int code) {
     // Only a setting changed: the caller reopens its menu showing the new text.
     return Next::kKeyLoop;
   }
-  SortMenu(app).run();
+  SortMenu(ctx).run();
   return Next::kReload;
 }
 

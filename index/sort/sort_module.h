@@ -24,7 +24,7 @@ inline constexpr int kMaxSortLevels = 10;
 // record 41; any other code opens the sort menu. (Code 200, the catalog rename, is wired by
 // the program to the catalog utilities.) After the menu the caller reloads the catalog
 // (kReload); after code 100 only the setting changed (kKeyLoop).
-Next runSortModule(IndexContext app, int code);
+Next runSortModule(IndexContext ctx, int code);
 
 enum class SortOutcome {
   kDone,    // every level sorted; the chain is in force
@@ -46,11 +46,11 @@ struct SortMemory {
 // Sorts the open catalog by the lines of `levels` (level 1, the most significant, first),
 // drawing its progress on the screen. Blank texts go to the front of the chain when
 // includeBlanks is false. The catalog keeps its old chain until the new one is complete.
-SortOutcome sortCatalog(IndexContext app, const std::vector<int>& levels, bool includeBlanks,
+SortOutcome sortCatalog(IndexContext ctx, const std::vector<int>& levels, bool includeBlanks,
                         const SortMemory& memory = {});
 
 // Clears the sort: chain flag 0, level records 29-38 code 0.
-void clearSort(IndexContext app);
+void clearSort(IndexContext ctx);
 
 }  // namespace vlm
 

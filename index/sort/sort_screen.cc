@@ -8,33 +8,33 @@
 
 namespace vlm {
 
-SortScreen::SortScreen(IndexContext app) : app_(app) {}
+SortScreen::SortScreen(IndexContext ctx) : ctx_(ctx) {}
 
 int SortScreen::textAttr() const {
-  return Toolbox::makeAttribute(app_.state.colours.textFore, app_.state.colours.textBack);
+  return Toolbox::makeAttribute(ctx_.state.colours.textFore, ctx_.state.colours.textBack);
 }
 
 int SortScreen::reverseAttr() const {
-  return Toolbox::makeAttribute(app_.state.colours.textBack, app_.state.colours.textFore);
+  return Toolbox::makeAttribute(ctx_.state.colours.textBack, ctx_.state.colours.textFore);
 }
 
 void SortScreen::showLevelHeader(int line, bool includeBlanks) {
-  Toolbox& tb = app_.toolbox;
-  const CatalogDescription& cat = app_.catalog;
+  Toolbox& tb = ctx_.toolbox;
+  const CatalogDescription& cat = ctx_.catalog;
   int a = textAttr();
   tb.clearRectangle({1, 1, 25, 80}, a);
   tb.printAtPos(3, 20, "THE LINE TO BE SORTED IS: " + cat.lineTitle[static_cast<size_t>(line)], a);
-  tb.printAtPos(5, 20, "SORTING CATALOG NAMED: " + app_.state.dataFileName, a);
+  tb.printAtPos(5, 20, "SORTING CATALOG NAMED: " + ctx_.state.dataFileName, a);
   if (!includeBlanks) tb.printAtPos(6, 20, "Blank lines will not be included.", a);
   tb.printAtPos(7, 20, "THERE ARE " + formatNumber(cat.entryCount, "##########,") + " ENTRIES.", a);
   lastPercent_ = -1;
 }
 
 void SortScreen::showIndexing(int line) {
-  Toolbox& tb = app_.toolbox;
+  Toolbox& tb = ctx_.toolbox;
   int a = textAttr();
   tb.printAtPos(9, 20, "CREATING INDEX FOR SORTING.", a);
-  std::string text = "INDEXING " + app_.catalog.lineTitle[static_cast<size_t>(line)] +
+  std::string text = "INDEXING " + ctx_.catalog.lineTitle[static_cast<size_t>(line)] +
                      " - ENTRY #:" + std::string(20, ' ');
   tb.printAtPos(15, 20, text, a);
   entryColumn_ = 20 + 9 + 14 + 11;
@@ -43,54 +43,54 @@ void SortScreen::showIndexing(int line) {
 void SortScreen::showEntryNumber(int32_t entry) {
   // The number changes faster than anyone reads it: it is written out at most every 50 ms,
   // and for the last entry.
-  if (!numberClock_.due() && entry != app_.catalog.entryCount) return;
-  app_.toolbox.printAtPos(15, entryColumn_, formatNumber(entry, "#########,") + "     ",
+  if (!numberClock_.due() && entry != ctx_.catalog.entryCount) return;
+  ctx_.toolbox.printAtPos(15, entryColumn_, formatNumber(entry, "#########,") + "     ",
                           textAttr());
 }
 
 void SortScreen::markBlank() {
-  app_.toolbox.printAtPos(15, entryColumn_ + 10, "    B", textAttr());
+  ctx_.toolbox.printAtPos(15, entryColumn_ + 10, "    B", textAttr());
 }
 
 void SortScreen::showProgress(int percent) {
   if (percent == lastPercent_) return;
   lastPercent_ = percent;
-  app_.toolbox.printAtPos(20, 33, formatNumber(percent, "###") + "% COMPLETE", textAttr());
+  ctx_.toolbox.printAtPos(20, 33, formatNumber(percent, "###") + "% COMPLETE", textAttr());
 }
 
 void SortScreen::showSettingUp() {
-  app_.toolbox.printAtPos(17, 20, "SETTING UP SORT...", textAttr());
+  ctx_.toolbox.printAtPos(17, 20, "SETTING UP SORT...", textAttr());
 }
 
 void SortScreen::showSortingBlanks() {
-  app_.toolbox.printAtPos(17, 20, "SORTING BLANKS... ", textAttr());
+  ctx_.toolbox.printAtPos(17, 20, "SORTING BLANKS... ", textAttr());
 }
 
 void SortScreen::showSortingCatalog() {
-  app_.toolbox.printAtPos(17, 20, "SORTING CATALOG...  ", textAttr());
+  ctx_.toolbox.printAtPos(17, 20, "SORTING CATALOG...  ", textAttr());
 }
 
 void SortScreen::showLinkNumber(int32_t entry) {
   if (!numberClock_.due()) return;
-  app_.toolbox.printAtPos(17, 39, formatNumber(entry, "########,"), textAttr());
+  ctx_.toolbox.printAtPos(17, 39, formatNumber(entry, "########,"), textAttr());
 }
 
 bool SortScreen::timeToLook() {
   // Keys already taken in are seen at once; the device is asked (which also shows the
   // screen) only every so often.
-  if (!app_.platform.console.keyboard.empty()) return true;
+  if (!ctx_.platform.console.keyboard.empty()) return true;
   if (!poll_.due()) return false;
-  return app_.platform.console.keyWaiting();
+  return ctx_.platform.console.keyWaiting();
 }
 
 SortScreen::KeyCheck SortScreen::checkIndexingKeys() {
   if (!timeToLook()) return KeyCheck::kContinue;
-  std::string k = app_.platform.console.readKey();
+  std::string k = ctx_.platform.console.readKey();
   if (k.size() == 1 && k[0] == key::kEsc) return KeyCheck::kLeave;
   if (k.size() == 1 && static_cast<unsigned char>(k[0]) == kF9) {
-    Toolbox& tb = app_.toolbox;
+    Toolbox& tb = ctx_.toolbox;
     tb.printAtPos(24, 1, "INDEXING PAUSED.  Do you wish to cancel indexing (Y/N)? ", textAttr());
-    std::string answer = app_.platform.console.waitKey();
+    std::string answer = ctx_.platform.console.waitKey();
     if (answer == "y" || answer == "Y") {
       tb.printAtPos(24, 57, "YES ", textAttr());
       return KeyCheck::kLeave;
@@ -101,7 +101,7 @@ SortScreen::KeyCheck SortScreen::checkIndexingKeys() {
 }
 
 bool SortScreen::f9Pressed() {
-  auto& kb = app_.platform.console.keyboard;
+  auto& kb = ctx_.platform.console.keyboard;
   if (kb.empty() || kb.front().size() != 1 || static_cast<unsigned char>(kb.front()[0]) != kF9) {
     return false;
   }
@@ -111,12 +111,12 @@ bool SortScreen::f9Pressed() {
 
 bool SortScreen::sortingPaused() {
   if (!timeToLook()) return false;
-  std::string k = app_.platform.console.readKey();
+  std::string k = ctx_.platform.console.readKey();
   bool pause = (k.size() == 1 && (k[0] == key::kEsc || static_cast<unsigned char>(k[0]) == kF9));
   if (!pause) return false;
-  Toolbox& tb = app_.toolbox;
+  Toolbox& tb = ctx_.toolbox;
   tb.printAtPos(24, 1, "SORTING PAUSED.  Do you want to cancel sorting (Y/N)? ", textAttr());
-  std::string answer = app_.platform.console.waitKey();
+  std::string answer = ctx_.platform.console.waitKey();
   if (answer == "y" || answer == "Y") {
     tb.printAtPos(24, 55, "YES ", textAttr());
     return true;
@@ -126,20 +126,20 @@ bool SortScreen::sortingPaused() {
 }
 
 void SortScreen::showError(std::string_view message, int status) {
-  Toolbox& tb = app_.toolbox;
+  Toolbox& tb = ctx_.toolbox;
   int a = textAttr();
   tb.printAtPos(19, 20, std::string(message) + " " + std::to_string(status), a);
   tb.printAtPos(21, 20, "Push any key for menu... ", a);
-  app_.platform.console.waitKey();
+  ctx_.platform.console.waitKey();
 }
 
 void SortScreen::showChainError() {
-  app_.toolbox.printAtPos(23, 30, " ERROR IN SORTING.  PUSH ANY KEY TO CANCEL ", reverseAttr());
-  app_.platform.console.waitKey();
+  ctx_.toolbox.printAtPos(23, 30, " ERROR IN SORTING.  PUSH ANY KEY TO CANCEL ", reverseAttr());
+  ctx_.platform.console.waitKey();
 }
 
 void SortScreen::showNoEntries() {
-  Toolbox& tb = app_.toolbox;
+  Toolbox& tb = ctx_.toolbox;
   int a = textAttr();
   tb.clearRectangle({1, 1, 25, 80}, a);
   tb.printAtPos(1, 1, "8056 - ERROR IN THE ENTRY NUMBER.  ENTRY NUMBER CAN NOT BE LESS THAN ONE.",
@@ -157,15 +157,15 @@ void SortScreen::showNoEntries() {
   };
   int row = 5;
   for (const char* l : lines) tb.printAtPos(row++, 1, l, a);
-  app_.platform.console.waitKey();
+  ctx_.platform.console.waitKey();
 }
 
 void SortScreen::showRunaway() {
-  Toolbox& tb = app_.toolbox;
+  Toolbox& tb = ctx_.toolbox;
   int a = textAttr();
   tb.printAtPos(22, 5, "Sorting problem.  Be sure to turn the previous", a);
   tb.printAtPos(23, 5, "sort OFF before starting a new sort.  Push any key: ", a);
-  app_.platform.console.waitKey();
+  ctx_.platform.console.waitKey();
 }
 
 }  // namespace vlm

@@ -13,7 +13,7 @@ namespace vlm {
 
 class SortScreen {
  public:
-  explicit SortScreen(IndexContext app);
+  explicit SortScreen(IndexContext ctx);
 
   enum class KeyCheck { kContinue, kLeave };
 
@@ -53,7 +53,7 @@ class SortScreen {
   int textAttr() const;
   int reverseAttr() const;
 
-  IndexContext app_;
+  IndexContext ctx_;
   platform::PollClock poll_;         // looks at the keyboard
   platform::PollClock numberClock_;  // writes out the entry numbers
   int entryColumn_ = 54;
