@@ -11,6 +11,7 @@
 #include "frame/state/menu_keys.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
+#include "frame/state/request_codes.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
@@ -246,17 +247,6 @@ void drawInsertIndicator(EntryContext ctx) {
   if (ctx.entry.insertFlag == 1) ctx.toolbox.printAtPos(2, 1, " INS ", attr(c.frameFore, 0));
 }
 
-void toggleInsert(EntryContext ctx) {
-  const ColourRoles& c = ctx.state.colours;
-  if (ctx.entry.insertFlag == 0) {
-    ctx.entry.insertFlag = 1;
-    ctx.toolbox.printAtPos(2, 1, " INS ", attr(c.frameFore, 0));
-  } else {
-    ctx.entry.insertFlag = 0;
-    ctx.toolbox.printAtPos(2, 1, std::string(6, kRuleChar), attr(c.frameFore, 0));
-  }
-}
-
 void nextLine(EntryContext ctx, bool enter) {
   if (!anyLine(ctx)) return;
   int line = editLine(ctx);
@@ -303,7 +293,8 @@ Next handleEntryKey(EntryContext ctx, int scanCode) {
       previousWord(ctx);
       return Next::kKeyLoop;
     case kIns:
-      toggleInsert(ctx);
+      // The colour module keeps the insert flag and its indicator.
+      if (ctx.actions.colourModule) ctx.actions.colourModule(kInsertIndicatorCode);
       return Next::kKeyLoop;
     case kDel:
       deleteCharacter(ctx);

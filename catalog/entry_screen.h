@@ -27,8 +27,6 @@ void loadEntry(EntryContext ctx, int32_t n, bool recordRead = false);
 
 // " INS " at row 2, column 1 while insert mode is on.
 void drawInsertIndicator(EntryContext ctx);
-// The Ins key: flips the insert flag and shows or hides the indicator.
-void toggleInsert(EntryContext ctx);
 
 // An extended key (by scan code) on the entry screen: cursor and word moves, Ins, Del,
 // ALT-F3, PgDn (the memo), Ctrl-PgDn and the macro keys. Menu keys are the key loop's.

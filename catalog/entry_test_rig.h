@@ -21,6 +21,7 @@
 #include "platform/keys.h"
 #include "programs/app.h"
 #include "tests/support/catalog_builder.h"
+#include "utilities/colour_settings.h"
 
 namespace vlm::testing {
 
@@ -63,6 +64,7 @@ class EntryRig {
   EntryRig() {
     app.toolbox.probeMouse();
     installEntryActions(app);
+    app.actions.colourModule = [this](int code) { return runColourModule(app, code); };
   }
 
   // Writes the catalog and reads it in, as the program does at start-up.

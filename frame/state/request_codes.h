@@ -35,8 +35,10 @@ enum ReportCode : int {
   kHelpTopicCode = 1000,  // 1000 + n: help topic n
 };
 
-// The colour module. Any other code toggles the insert indicator.
+// The colour module. Any other code toggles the insert indicator; the entry screen's Ins
+// key sends kInsertIndicatorCode.
 enum ColourCode : int {
+  kInsertIndicatorCode = 0,
   kColourSettingsCode = 10,
   kTitlePromptCode = 200,
 };
