@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "index/dbase/db_status.h"
-#include "index/index_rig.h"
+#include "index/index_test_rig.h"
 
 namespace vlm {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "index/dbase/db_status.h"
-#include "index/index_rig.h"
+#include "index/index_test_rig.h"
 #include "index/rebuild_indexes.h"
 #include "platform/disk_space.h"
 

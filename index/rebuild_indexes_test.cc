@@ -6,7 +6,7 @@
 
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_status.h"
-#include "index/index_rig.h"
+#include "index/index_test_rig.h"
 #include "platform/keys.h"
 
 namespace vlm {

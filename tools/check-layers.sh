@@ -59,6 +59,16 @@ rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr
 rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_commands|help_file|shell_context|settings_file)\.(h|cc)$" | tr '\n' ' ')" \
   "the platform, the lower layers and the frame" 'platform/|frame/|catalog/files/' "the shell of frame/"
 
+# Program code never builds on what the tests use.
+for part in platform frame catalog search index report utilities editors desk viewer manual installer programs; do
+  bad=$(includes "$part" | grep -E ":tests/" || true)
+  if [ -n "$bad" ]; then
+    echo "$part must not include test support:"
+    echo "$bad" | sed 's/^/  /'
+    status=1
+  fi
+done
+
 # The features never include the shell.
 for feature in catalog search index report utilities editors desk manual installer; do
   bad=$(includes "$feature" | grep -E ":($SHELL_PARTS)" || true)

@@ -1,7 +1,7 @@
 // A headless machine with a catalog written straight to its folder, the toolbox and the
 // index state, for the tests of opening and rebuilding indexes.
-#ifndef VLM_INDEX_INDEX_RIG_H_
-#define VLM_INDEX_INDEX_RIG_H_
+#ifndef VLM_INDEX_INDEX_TEST_RIG_H_
+#define VLM_INDEX_INDEX_TEST_RIG_H_
 
 #include <string>
 #include <utility>
@@ -50,4 +50,4 @@ struct IndexRig {
 
 }  // namespace vlm
 
-#endif  // VLM_INDEX_INDEX_RIG_H_
+#endif  // VLM_INDEX_INDEX_TEST_RIG_H_
