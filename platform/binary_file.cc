@@ -171,6 +171,11 @@ Status commitReplacement(const std::string& tmpPath, const std::string& hostPath
   return syncDirectoryOf(hostPath);
 }
 
+Status removeHostFile(const std::string& hostPath) {
+  if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) return Status::fromErrno(errno);
+  return Status::done();
+}
+
 Status replaceFileAtomically(const std::string& hostPath, const void* data, size_t n) {
   std::string tmp = hostPath + ".NEW";
   BinaryFile f;

@@ -65,6 +65,9 @@ Status replaceFileUnsynced(const std::string& hostPath, const void* head, size_t
 // Renames tmpPath over hostPath after flushing tmpPath; the directory entry is synced too.
 Status commitReplacement(const std::string& tmpPath, const std::string& hostPath);
 
+// Removes a host file; one that is not there counts as removed.
+Status removeHostFile(const std::string& hostPath);
+
 }  // namespace vlm::platform
 
 #endif  // VLM_PLATFORM_BINARY_FILE_H_

@@ -67,6 +67,9 @@ DbKit::Slot* DbKit::tableSlot(int16_t handle) {
 void DbKit::closeAll() {
   int16_t status = 0;
   for (int h = 1; h <= kMaxKitHandles; ++h) {
+    // An index still being built was not finished: the old one stays in place.
+    if (slots_[h].index && slots_[h].index.use_count() == 1 && slots_[h].index->isDeferredBuild())
+      slots_[h].index->abandon();
     if (slots_[h].index) indexClose(static_cast<int16_t>(h), status);
     if (slots_[h].table) tableClose(static_cast<int16_t>(h), status, 1);
   }

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "index/dbase/dbase_test_util.h"
 
@@ -11,6 +14,11 @@ namespace vlm::dbase {
 namespace {
 
 using testing::ScratchDrive;
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 TEST(DbKitNames, UpperCasesAndAddsTheExtensionWhenThereIsNoPeriod) {
   struct Case {
@@ -165,8 +173,34 @@ TEST_F(KitTest, HandleTableFillsUpWithoutHarm) {
   int16_t h = 0;
   kit.indexOpen(h, st, "D:\\ONEMORE", 3, 0, "E", 4, 0, kIndexCreate);
   EXPECT_EQ(st, kDbTooManyOpenFiles);
-  kit.closeAll();
+  for (int16_t open : handles) kit.indexClose(open, st);
   EXPECT_TRUE(std::filesystem::exists(drive.host("H63.NDX")));
+}
+
+// An index built beside the old one replaces it only when its builder closes it: one left
+// unfinished (the kit closed whole, or dropped, as after an error) leaves the old index and
+// nothing beside it.
+TEST_F(KitTest, AnUnfinishedBuildLeavesTheOldIndex) {
+  int16_t st = 0;
+  int16_t h = 0;
+  kit.indexOpen(h, st, "D:\\OLD", 3, 0, "E", 4, 0, kIndexCreate);
+  kit.indexAddKey(h, st, "KEEP", 1);
+  kit.indexClose(h, st);
+  ASSERT_EQ(st, 0);
+  const std::string old = fileBytes(drive.host("OLD.NDX"));
+
+  for (bool wholeKitClosed : {true, false}) {
+    SCOPED_TRACE(wholeKitClosed ? "the kit closed whole" : "the kit dropped");
+    {
+      DbKit builder{drive.files()};
+      builder.indexOpen(h, st, "D:\\OLD", 3, 0, "E", 4, 0, kIndexCreateDeferred);
+      ASSERT_EQ(st, 0);
+      builder.indexAddKey(h, st, "HALF", 7);
+      if (wholeKitClosed) builder.closeAll();
+    }
+    EXPECT_EQ(fileBytes(drive.host("OLD.NDX")), old);
+    EXPECT_FALSE(std::filesystem::exists(drive.host("OLD.NDX.tmp")));
+  }
 }
 
 }  // namespace

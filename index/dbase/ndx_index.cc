@@ -14,7 +14,21 @@ struct InteriorNode {
   int count() const { return static_cast<int>(children.size()) - 1; }
 };
 
-NdxIndex::~NdxIndex() { close(); }
+NdxIndex::~NdxIndex() { abandon(); }
+
+void NdxIndex::abandon() {
+  if (!isDeferredBuild()) {
+    close();
+    return;
+  }
+  file_.close();
+  platform::removeHostFile(tmpPath_);
+  cache_.clear();
+  freePages_.clear();
+  headerDirty_ = false;
+  changed_ = false;
+  ++generation_;
+}
 
 int NdxIndex::create(const std::string& hostPath, std::string_view expression, int keyLength,
                      WriteMode mode) {

@@ -49,8 +49,14 @@ class NdxIndex {
   // Opens an existing index; changes are written at once. A file that cannot be written
   // is opened for reading, and changes then give kDbReadOnly.
   int open(const std::string& hostPath);
-  // Writes what is left and closes. The object can be reused afterwards.
+  // Writes what is left and closes; an index built beside the old one then replaces it.
+  // The object can be reused afterwards.
   int close();
+  // Closes without putting an index being built beside the old one in its place: the file
+  // built so far is removed and the old one stays. An index written at once is closed as
+  // by close(). The destructor does this, so only a close() puts a built index in place.
+  void abandon();
+  bool isDeferredBuild() const { return mode_ == WriteMode::kAtClose && file_.isOpen(); }
   bool isOpen() const { return file_.isOpen(); }
 
   const NdxHeader& header() const { return header_; }

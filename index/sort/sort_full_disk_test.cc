@@ -3,9 +3,12 @@
 // mixture of the old and the new.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <string>
 
 #include "catalog/files/open_catalog.h"
+#include "index/catalog_indexes.h"
 #include "index/sort/sort_module.h"
 #include "platform/disk_space.h"
 #include "platform/fault.h"
@@ -21,6 +24,9 @@ struct CatalogBytes {
   std::string entries;
   bool operator==(const CatalogBytes&) const = default;
 };
+
+// The index files of the two sorted lines ("" for one that is not there).
+using IndexBytes = std::array<std::string, 2>;
 
 class SortFullDiskTest : public ::testing::Test {
  protected:
@@ -48,6 +54,24 @@ class SortFullDiskTest : public ::testing::Test {
   }
 
   CatalogBytes bytes() const { return {rig.readFile("CATALOG.SET"), rig.readFile("CATALOG.DAT")}; }
+  IndexBytes indexBytes() const {
+    IndexBytes b;
+    for (int line : {1, 2}) {
+      std::string name = "CATALO0" + std::to_string(line) + ".NDX";
+      b[static_cast<size_t>(line - 1)] = rig.fileExists(name) ? rig.readFile(name) : "";
+    }
+    return b;
+  }
+  void restoreIndexes(const IndexBytes& b) const {
+    for (int line : {1, 2}) {
+      std::string name = "CATALO0" + std::to_string(line) + ".NDX";
+      if (b[static_cast<size_t>(line - 1)].empty()) {
+        std::remove(rig.path(name).c_str());
+      } else {
+        rig.writeFile(name, b[static_cast<size_t>(line - 1)]);
+      }
+    }
+  }
   void restore(const CatalogBytes& b) const {
     rig.writeFile("CATALOG.SET", b.format);
     rig.writeFile("CATALOG.DAT", b.entries);
@@ -56,6 +80,7 @@ class SortFullDiskTest : public ::testing::Test {
 
 TEST_F(SortFullDiskTest, TheCatalogKeepsItsOldChain) {
   const CatalogBytes before = bytes();
+  const IndexBytes indexesBefore = indexBytes();
   // Memory enough for everything, and so little that the keys and the chain go to scratch
   // files beside the catalog first.
   const SortMemory plenty;
@@ -76,11 +101,13 @@ TEST_F(SortFullDiskTest, TheCatalogKeepsItsOldChain) {
       needed = kPlenty - platform::diskSpaceLeft();
     }
     ASSERT_NE(bytes(), before);
+    const IndexBytes indexesSorted = indexBytes();
     int faultsInTheCopy = 0;
     // No room at all, up to one byte short of what the sort needs.
     for (int64_t room : {int64_t{0}, needed / 4, needed / 2, needed * 3 / 4, needed - 1}) {
       SCOPED_TRACE(room);
       restore(before);
+      restoreIndexes(indexesBefore);
       std::string failure;
       try {
         platform::DiskSpaceGuard full(platform::DiskSpaceLimit{room, rig.folder()});
@@ -98,6 +125,15 @@ TEST_F(SortFullDiskTest, TheCatalogKeepsItsOldChain) {
         if (f.detail == "entries file") ++faultsInTheCopy;
       }
       EXPECT_EQ(bytes(), before) << "after the failure in the " << failure;
+      // The error trap closes the indexes on its way back to the main screen: each line's
+      // index is then the one it had or the one the sort made whole, never a part of one.
+      closeCatalogIndexes(app.indexes);
+      app.indexes.kit.closeAll();  // and the program closes what is left when it ends
+      const IndexBytes after = indexBytes();
+      for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_TRUE(after[i] == indexesBefore[i] || after[i] == indexesSorted[i])
+            << "the index of line " << i + 1 << " after the failure in the " << failure;
+      }
       EXPECT_FALSE(rig.fileExists("CATALOG.DAT.NEW")) << failure;
     }
     EXPECT_GT(faultsInTheCopy, 0) << "no room reached the copy of the entries file";
