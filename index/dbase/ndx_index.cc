@@ -110,9 +110,13 @@ int NdxIndex::close() {
     if (changed_ && st == kDbOk && !file_.sync().ok()) st = kDbIoError;
   }
   file_.close();
-  if (mode_ == WriteMode::kAtClose && st == kDbOk) {
-    platform::Status err = platform::commitReplacement(tmpPath_, hostPath_);
-    if (!err.ok()) st = statusOf(err);
+  if (mode_ == WriteMode::kAtClose) {
+    if (st == kDbOk) {
+      platform::Status err = platform::commitReplacement(tmpPath_, hostPath_);
+      if (!err.ok()) st = statusOf(err);
+    }
+    // A build that could not be finished leaves the old index, and nothing beside it.
+    if (st != kDbOk) platform::removeHostFile(tmpPath_);
   }
   cache_.clear();
   freePages_.clear();
