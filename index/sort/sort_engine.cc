@@ -131,6 +131,10 @@ class CatalogSort {
  public:
   CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector<int>& levels,
               bool includeBlanks, const SortMemory& memory);
+  CatalogSort(const CatalogSort&) = delete;
+  CatalogSort& operator=(const CatalogSort&) = delete;
+  // The blank list goes with the sort however it ends, an error on the way included.
+  ~CatalogSort() { ctx_.platform.files.remove(kBlankListFile); }
   SortOutcome run();
 
  private:

@@ -135,7 +135,7 @@ TEST_F(SortFullDiskTest, TheCatalogKeepsItsOldChain) {
             << "the index of line " << i + 1 << " after the failure in the " << failure;
       }
       EXPECT_FALSE(rig.fileExists("CATALOG.DAT.NEW")) << failure;
-      for (const char* part : {"CATALO01.NDX.tmp", "CATALO02.NDX.tmp"}) {
+      for (const char* part : {"CATALO01.NDX.tmp", "CATALO02.NDX.tmp", "SORT.TMP"}) {
         EXPECT_FALSE(rig.fileExists(part)) << part << " after the failure in the " << failure;
       }
     }
