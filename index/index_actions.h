@@ -1,4 +1,4 @@
-// The index procedures as the running program calls them, on the App's state.
+// The index procedures as the running program calls them, on the parts of its state they use.
 #ifndef VLM_INDEX_INDEX_ACTIONS_H_
 #define VLM_INDEX_INDEX_ACTIONS_H_
 

@@ -8,7 +8,7 @@ class Toolbox;
 
 // What the indicators show right now. Both start as off, so a lock that is already on when
 // the first field opens is shown at the first poll. One instance lives as long as the
-// screen it describes (the program keeps one in its App).
+// screen it describes (the program keeps one for the whole run).
 struct LockIndicators {
   bool capsShown = false;
   bool numShown = false;
