@@ -2,12 +2,7 @@
 
 #include "frame/shell_context.h"
 #include "frame/state/next.h"
-#include "frame/text/number_format.h"
-#include "frame/text/text_trim.h"
 #include "frame/toolbox/input_wait.h"
-#include "platform/fault.h"
-#include "platform/record_file.h"
-#include "platform/support_files.h"
 
 namespace vlm {
 namespace {

@@ -9,7 +9,7 @@
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
-#include "utilities/utility_context.h"
+#include "utilities/colour_context.h"
 
 namespace vlm {
 namespace {
