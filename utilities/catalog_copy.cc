@@ -12,17 +12,24 @@
 
 namespace vlm::utilities {
 
+int16_t makeCatalogIndexesAnew(dbase::DbKit& kit, const platform::DosFiles& files,
+                               const std::string& catalog) {
+  const CatalogFileNames own = catalogFileNames(catalog);
+  if (catalogNameHasDigit(own.dataFileName)) return 0;
+  OpenCatalog open;
+  CatalogDescription description;
+  readCatalog(open, files, own.formatFileName, own.dataFileName, description);
+  int16_t status = makeIndexesAnew(kit, description, open, catalog);
+  open.close();
+  return status;
+}
+
 void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   // A name with a digit is refused when its indexes are opened; its index file names could
   // be another catalog's.
-  const CatalogFileNames own = catalogFileNames(catalog);
-  if (catalogNameHasDigit(own.dataFileName)) return;
+  if (catalogNameHasDigit(catalogFileNames(catalog).dataFileName)) return;
   closeCatalogIndexes(ctx.indexes);
-  OpenCatalog files;
-  CatalogDescription description;
-  readCatalog(files, ctx.platform.files, own.formatFileName, own.dataFileName, description);
-  int16_t status = makeIndexesAnew(ctx.indexes.kit, description, files, catalog);
-  files.close();
+  int16_t status = makeCatalogIndexesAnew(ctx.indexes.kit, ctx.platform.files, catalog);
   if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 

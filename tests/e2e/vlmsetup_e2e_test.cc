@@ -47,8 +47,8 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   EXPECT_EQ(s.waitForExit(), 0);
 
   std::string target = dir.pathOf("disk/VLM");
-  for (const char* f : {"VLM", "VLMOVL", "VLMMAN", "PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT",
-                        "VLM.DOC", "ORDER.FRM"}) {
+  for (const char* f : {"VLM", "VLMOVL", "VLMMAN", "VLMCSV", "PELLMONT.HLP", "CATALOG.SET",
+                        "CATALOG.DAT", "VLM.DOC", "ORDER.FRM"}) {
     EXPECT_TRUE(fs::exists(target + "/" + f)) << f;
   }
 
