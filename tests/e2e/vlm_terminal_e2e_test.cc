@@ -2,9 +2,6 @@
 // word on which TERM works, and a monochrome terminal shows every marker of the form.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,25 +10,11 @@
 namespace vlm::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-// A folder holding the sample catalog and the help file.
-class SampleFolder {
- public:
-  SampleFolder() {
-    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-      fs::copy_file(f.path(), fs::path(dir.path()) / f.path().filename());
-    }
-  }
-  ScratchDir dir;
-};
-
 TEST(VlmTerminal, ATerminalWithoutCursorAddressingIsRefusedWithTheTermThatWorks) {
-  SampleFolder folder;
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = folder.dir.path();
-  o.env = {{"TERM", "dumb"}};
+  ScratchDir dir;
+  ASSERT_TRUE(dir.copySupport());
+  SessionOptions o = programIn(dir);
+  o.env["TERM"] = "dumb";
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   std::optional<int> status = s.waitForExit();
@@ -42,15 +25,14 @@ TEST(VlmTerminal, ATerminalWithoutCursorAddressingIsRefusedWithTheTermThatWorks)
   EXPECT_NE(out.find("TERM=xterm-256color"), std::string::npos) << out;
   EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no cursor addressing sent: " << out;
   // The catalog was not touched: the program never started.
-  EXPECT_FALSE(folder.dir.exists("PELLMONT.SET"));
+  EXPECT_FALSE(dir.exists("PELLMONT.SET"));
 }
 
 TEST(VlmTerminal, MonochromeShowsTheFieldMarkersOfEveryColourSetting) {
-  SampleFolder folder;
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = folder.dir.path();
-  o.env = {{"NO_COLOR", "1"}};
+  ScratchDir dir;
+  ASSERT_TRUE(dir.copySupport());
+  SessionOptions o = programIn(dir);
+  o.env["NO_COLOR"] = "1";
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(3, 1, "TITLE")) << s.screenDump();
