@@ -17,6 +17,10 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"
 TerminalConsole::TerminalConsole() : start_(Clock::now()) {
   if (!tty_.open(error_)) return;
   caps_ = chooseCaps(readTraits(tty_.outputFd()));
+  if (!caps_.usable) {
+    error_ = caps_.refusal;
+    return;
+  }
   writer_ = std::make_unique<ScreenWriter>(caps_.colourMode, caps_.cursorShapes);
   mouse.installed = caps_.mouse;
   ok_ = true;

@@ -103,14 +103,19 @@ TEST_F(ConsoleDemo, MonochromeIsAdapterSixInGreyAttributes) {
   EXPECT_TRUE(s.cellAttr(9, 12).blink);
 }
 
-TEST_F(ConsoleDemo, DumbTerminalHasNoMouseAndNoColour) {
-  startDrawn({{"TERM", "dumb"}});
-  TerminalSession& s = *session;
-  EXPECT_EQ(s.textAt(10, 1, 9), "Adapter 6");
-  EXPECT_EQ(s.rawOutput().find("\x1b[?1003h"), std::string::npos);
-  s.sendSgrClick(5, 10);
-  EXPECT_TRUE(keyShows("a", "61"));
-  EXPECT_EQ(s.screenDump().find("Click"), std::string::npos) << s.screenDump();
+TEST_F(ConsoleDemo, ATerminalThatCannotAddressTheCursorIsRefused) {
+  for (const char* term : {"dumb", ""}) {
+    start({{"TERM", term}});
+    TerminalSession& s = *session;
+    std::optional<int> status = s.waitForExit();
+    ASSERT_TRUE(status.has_value()) << term;
+    EXPECT_NE(*status, 0) << term;
+    const std::string& out = s.rawOutput();
+    EXPECT_NE(out.find("cannot run VLM"), std::string::npos) << term << ": " << out;
+    EXPECT_NE(out.find("TERM=xterm-256color"), std::string::npos) << term << ": " << out;
+    // Nothing was sent that such a terminal would show as garbage.
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << term << ": " << out;
+  }
 }
 
 TEST_F(ConsoleDemo, EchoesTheKeyTextOfEachKey) {
