@@ -61,10 +61,8 @@ TEST_F(VlmDeskTools, CalculatorFromCtrlC) {
 // are programmed while it runs) and the tape goes to the printer.
 TEST_F(VlmDeskTools, CalculatorPrintsItsTapeAfterF7) {
   session.reset();
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.string();
-  o.env["VLM_PRINTER"] = (dir / "PRINTED.TXT").string();
+  SessionOptions o = programIn(dir);
+  o.env["VLM_PRINTER"] = dir.pathOf("PRINTED.TXT");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(25, 73, "10 Esc", 8000)) << s.screenDump();
@@ -78,8 +76,8 @@ TEST_F(VlmDeskTools, CalculatorPrintsItsTapeAfterF7) {
   s.sendKeys("q");
   ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
   EXPECT_TRUE(s.waitUntil([&] {
-    return readHost(dir / "PRINTED.TXT").find("8.00\r\n") != std::string::npos;
-  })) << readHost(dir / "PRINTED.TXT");
+    return dir.read("PRINTED.TXT").find("8.00\r\n") != std::string::npos;
+  })) << dir.read("PRINTED.TXT");
 }
 
 TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
