@@ -4,6 +4,7 @@
 #include <term.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace vlm::platform {
 
@@ -37,6 +38,12 @@ TerminalCaps chooseCaps(const TerminalTraits& t) {
         "that can address the cursor).";
   }
   caps.mouse = !dumb;
+  // The Linux console and the hardware terminals read the requests as other sequences
+  // (CSI u restores the cursor there).
+  caps.keyboardModes = caps.usable;
+  for (std::string_view console : {"linux", "vt", "cons", "ansi"}) {
+    if (t.term.starts_with(console)) caps.keyboardModes = false;
+  }
   // Without terminfo, assume the xterm family, which nearly every emulator follows.
   caps.cursorShapes = t.terminfoFound ? t.cursorShapes : !dumb;
   caps.enterScreen = t.terminfoFound ? t.enterScreen : std::string();

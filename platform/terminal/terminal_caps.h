@@ -31,6 +31,10 @@ struct TerminalCaps {
   ColourMode colourMode = ColourMode::kAnsi16;
   bool mouse = false;
   bool cursorShapes = false;
+  // The terminal is asked to tell Ctrl-ENTER from Ctrl-J (xterm's modifyOtherKeys level 1
+  // and the first flag of the kitty keyboard protocol); a terminal that knows neither
+  // ignores the request. Not sent to consoles that would take it for something else.
+  bool keyboardModes = false;
   std::string enterScreen;
   std::string leaveScreen;
 };

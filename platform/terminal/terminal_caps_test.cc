@@ -109,6 +109,24 @@ TEST(ChooseCaps, TerminalsThatCannotAddressTheCursorAreRefused) {
   }
 }
 
+TEST(ChooseCaps, KeyboardModesAreAskedOfEmulatorsNotOfConsoles) {
+  struct Case {
+    const char* term;
+    bool asked;
+  } cases[] = {
+      {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"xterm-kitty", true},
+      {"foot", true},           {"linux", false},        {"vt220", false}, {"dumb", false},
+  };
+  for (const Case& c : cases) {
+    TerminalTraits t;
+    t.term = c.term;
+    t.terminfoFound = true;
+    t.cursorAddressing = true;
+    t.colours = 8;
+    EXPECT_EQ(chooseCaps(t).keyboardModes, c.asked) << c.term;
+  }
+}
+
 TEST(ChooseCaps, AlternateScreenFallsBackToXterm) {
   TerminalTraits t;
   t.term = "xterm";

@@ -1,5 +1,6 @@
 // VLM on the terminals users have: one that cannot address the cursor is refused with a
-// word on which TERM works, and a monochrome terminal shows every marker of the form.
+// word on which TERM works, a monochrome terminal shows every marker of the form, and
+// Ctrl-ENTER arrives as itself where the terminal can report it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -59,6 +60,32 @@ TEST(VlmTerminal, MonochromeShowsTheFieldMarkersOfEveryColourSetting) {
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
   EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
+}
+
+TEST(VlmTerminal, CtrlEnterTotalsWhenTheTerminalReportsItAndEnterStillMovesOn) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.copySupport());
+  TerminalSession s(programIn(dir));
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(3, 1, "TITLE")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+  // Asked at the start: xterm's modifyOtherKeys level 1 and the kitty keyboard flag 1.
+  const std::string on = "\x1b[>4;1m\x1b[>1u";
+  const std::string off = "\x1b[<u\x1b[>4m";
+  EXPECT_NE(s.rawOutput().find(on), std::string::npos);
+  ASSERT_TRUE(s.waitUntil([&] { return s.cursor().row == 3; })) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  EXPECT_TRUE(s.waitUntil([&] { return s.cursor().row == 4; })) << "ENTER goes to line 2";
+  // Ctrl-ENTER as an xterm with modifyOtherKeys sends it adds up the MINUTES line.
+  s.sendKeys("\x1b[27;5;13~");
+  EXPECT_TRUE(s.waitForText(24, 30, "  TOTALS COMPLETE   ")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(7, 69, "  4,110.00 ")) << s.screenDump();
+  s.sendKeys(keys::alt('x'));
+  ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
+  s.sendKeys(keys::kEnter);
+  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
+  // Put back on the way out.
+  EXPECT_GT(s.rawOutput().rfind(off), s.rawOutput().rfind(on));
 }
 
 }  // namespace
