@@ -6,6 +6,8 @@
 #include "catalog/csv/cp437_text.h"
 #include "catalog/csv/csv_writer.h"
 #include "catalog/files/catalog_file_names.h"
+#include "catalog/files/entry_record.h"
+#include "catalog/files/entry_scanner.h"
 #include "catalog/files/memo_file.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/text/mbf_single.h"
@@ -17,9 +19,9 @@ namespace vlm::utilities {
 
 namespace {
 
-constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr size_t kOutputBytes = size_t{1} << 20;
 constexpr int64_t kProgressRows = 65536;
+constexpr size_t kChainReadAhead = size_t{64} << 20;
 
 // Text without its trailing blanks (and the zero bytes of a record never written).
 std::string_view trimmed(std::string_view text) {
@@ -27,45 +29,6 @@ std::string_view trimmed(std::string_view text) {
   while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\0')) --n;
   return text.substr(0, n);
 }
-
-// The entries file read a block of records at a time, in entry order or one record where
-// the chain leads.
-class EntryBlocks {
- public:
-  EntryBlocks(const std::string& hostPath, size_t recordLength, int32_t count)
-      : recordLength_(recordLength), count_(count) {
-    platform::raiseIfFailed(file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly),
-                            "open " + hostPath);
-    perBlock_ = std::max<size_t>(1, kBlockBytes / recordLength_);
-  }
-  // Record of entry n (1..count); records cut short by the end of the file read as zeros.
-  const uint8_t* entry(int32_t n) {
-    if (n < first_ || n >= first_ + held_) {
-      auto want = static_cast<int32_t>(
-          std::min<int64_t>(static_cast<int64_t>(perBlock_), static_cast<int64_t>(count_) - n + 1));
-      // Out of order (the chain) a single record is read.
-      if (n != first_ + held_) want = 1;
-      block_.assign(static_cast<size_t>(want) * recordLength_, 0);
-      size_t got = 0;
-      platform::raiseIfFailed(
-          file_.readAt(static_cast<int64_t>(n) * static_cast<int64_t>(recordLength_), block_.data(),
-                       block_.size(), &got),
-          "read " + file_.path());
-      first_ = n;
-      held_ = want;
-    }
-    return block_.data() + static_cast<size_t>(n - first_) * recordLength_;
-  }
-
- private:
-  platform::BinaryFile file_;
-  size_t recordLength_;
-  int32_t count_;
-  size_t perBlock_;
-  std::vector<uint8_t> block_;
-  int32_t first_ = 0;
-  int32_t held_ = 0;
-};
 
 int32_t wholeAt(const uint8_t* record, int offset) {
   return wholeNumber(mbfToDouble(record + offset));
@@ -96,11 +59,8 @@ CsvExportResult exportCatalogCsv(const platform::DosFiles& files, std::string_vi
     return result;
   }
   CatalogDescription c;
-  {
-    OpenCatalog open;
-    readCatalog(open, files, names.formatFileName, names.dataFileName, c);
-    open.close();
-  }
+  OpenCatalog open;
+  readCatalog(open, files, names.formatFileName, names.dataFileName, c);
   const std::vector<int> lines = csvLines(c);
   if (lines.empty()) {
     result.message = "Catalog " + std::string(catalog) + " has no lines set up.";
@@ -153,7 +113,13 @@ CsvExportResult exportCatalogCsv(const platform::DosFiles& files, std::string_vi
   int64_t size = std::max<int64_t>(files.size(names.dataFileName), 0);
   auto count = static_cast<int32_t>(std::clamp<int64_t>(
       (size + static_cast<int64_t>(L) - 1) / static_cast<int64_t>(L) - 1, 0, c.entryCount));
-  EntryBlocks entries(files.hostPath(names.dataFileName), L, count);
+  // In entry order the entries file is read a block at a time; along the chain, one record
+  // at a time through the catalog's own file.
+  EntryScanner scanner;
+  platform::raiseIfFailed(scanner.open(files.hostPath(names.dataFileName), c.recordLength),
+                          "open " + names.dataFileName);
+  platform::RecordFile& chained = open.entriesFile();
+  chained.setReadAhead(kChainReadAhead);
   MemoFile memos;
   bool haveMemos = options.memo && files.exists(names.memoFileName);
   if (haveMemos) memos.open(files.hostPath(names.memoFileName));
@@ -166,9 +132,16 @@ CsvExportResult exportCatalogCsv(const platform::DosFiles& files, std::string_vi
   int32_t n = chain ? c.chainFirst : 1;
   int64_t steps = 0;
   while (n >= 1 && n <= count && writing) {
-    const uint8_t* r = entries.entry(n);
-    int status = wholeNumber(mbfToDouble(r));
-    bool deleted = status == kStatusDeleted;
+    const uint8_t* r = nullptr;
+    if (chain) {
+      chained.read(n + 1);
+      r = chained.buffer().data();
+    } else {
+      r = scanner.entry(n);
+    }
+    double stored = mbfToDouble(r);
+    int status = wholeNumber(stored);
+    bool deleted = statusReadsDeleted(stored);
     if (status >= 1 && status <= 10 && (!deleted || options.deleted)) {
       bool firstField = true;
       if (options.number) {
