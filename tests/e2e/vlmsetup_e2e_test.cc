@@ -64,9 +64,7 @@ TEST(VlmMan, EscAtThePromptPrintsNothingAndAKeyPrintsFormAndManual) {
   ScratchDir dir;
   ASSERT_TRUE(dir.write("ORDER.FRM", "Order form\r\n"));
   ASSERT_TRUE(dir.write("VLM.DOC", "Line one\r\nLine two\r\n"));
-  SessionOptions o;
-  o.program = binary("VLMMAN");
-  o.workDir = dir.path();
+  SessionOptions o = programIn(dir, "VLMMAN");
   o.env["VLM_PRINTER"] = dir.pathOf("printed.txt");
   {
     TerminalSession s(o);
