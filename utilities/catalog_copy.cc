@@ -3,24 +3,29 @@
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
+#include "frame/text/number_format.h"
 #include "index/catalog_indexes.h"
 #include "index/index_messages.h"
 #include "index/index_names.h"
 #include "index/rebuild_indexes.h"
+#include "platform/scratch_file.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/file_choice.h"
 
 namespace vlm::utilities {
 
 int16_t makeCatalogIndexesAnew(dbase::DbKit& kit, const platform::DosFiles& files,
-                               const std::string& catalog) {
+                               const std::string& catalog, const IndexWatch& watch) {
   const CatalogFileNames own = catalogFileNames(catalog);
   if (catalogNameHasDigit(own.dataFileName)) return 0;
   OpenCatalog open;
   CatalogDescription description;
   readCatalog(open, files, own.formatFileName, own.dataFileName, description);
-  int16_t status = makeIndexesAnew(kit, description, open, catalog);
+  IndexProgress progress = watch ? watch(description) : IndexProgress{};
+  int16_t status = makeIndexesAnew(kit, description, open, catalog, progress);
   open.close();
+  // The memory the keys took goes back to the system.
+  platform::releaseFreeMemory();
   return status;
 }
 
@@ -29,7 +34,34 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   // be another catalog's.
   if (catalogNameHasDigit(catalogFileNames(catalog).dataFileName)) return;
   closeCatalogIndexes(ctx.indexes);
-  int16_t status = makeCatalogIndexesAnew(ctx.indexes.kit, ctx.platform.files, catalog);
+  // The work shows in a window of its own, as Make new indexes shows it, which goes when
+  // the indexes are made.
+  Toolbox& tb = ctx.toolbox;
+  bool shown = false;
+  int shownLine = 0;
+  int16_t status = makeCatalogIndexesAnew(
+      ctx.indexes.kit, ctx.platform.files, catalog,
+      [&](const CatalogDescription& description) -> IndexProgress {
+        shown = description.hasIndexedLine;
+        if (shown) {
+          tb.openPopup(kMessageRect);
+          tb.printAtPos(7, 29, "[ MAKE NEW INDEXES ]", kIndexTextAttribute);
+        }
+        return [&tb, &description, &shownLine](int line, int64_t done) {
+          if (line != shownLine) {
+            shownLine = line;
+            tb.printAtPos(10, 20,
+                          "Indexing " + description.lineTitle[static_cast<size_t>(line)] +
+                              std::string(10, ' '),
+                          kIndexTextAttribute);
+          }
+          tb.printAtPos(
+              12, 20, "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
+              kIndexTextAttribute);
+          tb.console().present();
+        };
+      });
+  if (shown) tb.closePopup();
   if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 
