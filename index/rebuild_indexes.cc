@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -169,10 +168,7 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   }
   uint32_t shownAt = tb.console().ticks();
   platform::PollClock poll;
-  const std::string scratchFolder = [&files] {
-    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-  }();
+  const std::string scratchFolder = platform::hostFolderOf(files.entriesFile().path());
   dbase::DbKit& kit = indexes.kit;
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
@@ -244,10 +240,7 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
 
 int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
                         std::string_view catalogName, const RebuildOptions& options) {
-  const std::string scratchFolder = [&files] {
-    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-  }();
+  const std::string scratchFolder = platform::hostFolderOf(files.entriesFile().path());
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
     int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
