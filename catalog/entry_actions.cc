@@ -1,5 +1,6 @@
 #include "catalog/entry_actions.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -192,30 +193,39 @@ Next saveEntry(EntryContext ctx) {
   setEntryNumber(files.entryBuffer(), files.layout(), kPreviousField, own.previous);
   setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, own.memo);
 
-  // A new entry first takes its room in the entries file, marked as no entry: a disk too
-  // full for it leaves the file as it was, and a save stopped later leaves nothing the
-  // count repair would take in.
+  bool indexed = catalogHasIndexedLine(c);
+  const std::set<int> marked = indexed ? markSavedIndexes(ctx) : std::set<int>{};
+  auto undone = [&](const IndexUpdate& update) {
+    clearSavedIndexes(ctx, marked);
+    if (update.diskFull) platform::raiseFault(platform::kDiskFull, "saving an entry");
+    return Next::kRedrawKeyBar;
+  };
   if (adding) {
+    // A new entry first takes its room in the entries file, marked as no entry: a disk too
+    // full for it leaves the file as it was, and a save stopped before the entry is marked
+    // active leaves nothing the count repair would take in. Once active, the entry is
+    // linked into the chain and counted; a save stopped on the way is finished by the count
+    // repair.
     setEntryNumber(files.entryBuffer(), files.layout(), 0, 0);
     int64_t sizeBefore = files.entriesFile().byteSize();
     try {
       files.writeEntry(e);
     } catch (const platform::Fault&) {
       (void)files.entriesFile().truncate(sizeBefore);
+      clearSavedIndexes(ctx, marked);
       throw;
     }
     setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
     Entry saved = files.entry();
-    if (catalogHasIndexedLine(c)) {
+    if (indexed) {
       IndexUpdate update = updateEntryIndexes(ctx, e, nullptr, saved);
       if (!update.done) {
         (void)files.entriesFile().truncate(sizeBefore);
-        if (update.diskFull) platform::raiseFault(platform::kDiskFull, "saving an entry");
-        return Next::kRedrawKeyBar;
+        return undone(update);
       }
     }
+    files.writeEntry(e);
     applyRelink(ctx, chain);
-    files.writeEntry(e);  // now an entry
     SecondBuffer(ctx).writeCount(e);
     c.entryCount = e;
     if (!editing) c.currentEntry = e + 1;
@@ -223,21 +233,18 @@ Next saveEntry(EntryContext ctx) {
   } else {
     setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
     Entry saved = files.entry();
-    if (catalogHasIndexedLine(c)) {
+    if (indexed) {
       IndexUpdate update = updateEntryIndexes(ctx, e, &stored, saved);
-      if (!update.done) {
-        if (update.diskFull) platform::raiseFault(platform::kDiskFull, "saving an entry");
-        return Next::kRedrawKeyBar;
-      }
+      if (!update.done) return undone(update);
     }
     applyRelink(ctx, chain);
     files.writeEntry(e);
     if (!editing) c.currentEntry = c.entryCount + 1;
   }
+  clearSavedIndexes(ctx, marked);
   if (mode == kModeEdit) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(ctx));
 
-  if (catalogHasIndexedLine(c) &&
-      (mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
+  if (indexed && (mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
       ctx.actions.restoreIndexPosition) {
     ctx.actions.restoreIndexPosition();
   }

@@ -1,5 +1,6 @@
 #include "catalog/entry_index_update.h"
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "index/dbase/db_status.h"
 #include "index/index_keys.h"
 #include "index/index_names.h"
+#include "index/index_stale.h"
 #include "platform/disk_space.h"
 
 namespace vlm {
@@ -35,6 +37,25 @@ bool catalogHasIndexedLine(const CatalogDescription& catalog) {
     if (isIndexedLine(catalog, line)) return true;
   }
   return false;
+}
+
+std::set<int> markSavedIndexes(EntryContext ctx) {
+  const std::set<int> already = staleIndexLines(ctx.platform.files, ctx.state.catalogName);
+  std::set<int> lines;
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (!isIndexedLine(ctx.catalog, line)) continue;
+    if (ctx.indexes.handle[static_cast<size_t>(line)] == 0 || already.count(line) > 0) continue;
+    lines.insert(line);
+  }
+  if (lines.empty()) return lines;
+  platform::Status marked = markIndexesStale(ctx.platform.files, ctx.state.catalogName, lines);
+  if (!marked.ok()) platform::raiseFault(marked, "marking the indexes");
+  return lines;
+}
+
+void clearSavedIndexes(EntryContext ctx, const std::set<int>& lines) {
+  // A mark that cannot be cleared only has the index filled again at the next load.
+  for (int line : lines) (void)clearIndexStale(ctx.platform.files, ctx.state.catalogName, line);
 }
 
 IndexUpdate updateEntryIndexes(EntryContext ctx, int32_t e, const Entry* before,

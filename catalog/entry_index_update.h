@@ -3,6 +3,7 @@
 #define VLM_CATALOG_ENTRY_INDEX_UPDATE_H_
 
 #include <cstdint>
+#include <set>
 
 #include "catalog/entry_context.h"
 #include "catalog/files/entry_record.h"
@@ -14,6 +15,14 @@ struct CatalogDescription;
 
 // True when some line has an index (text or value lines marked indexed).
 bool catalogHasIndexedLine(const CatalogDescription& catalog);
+
+// Marks the open indexes of the catalog's indexed lines stale before a save changes them,
+// so that a save stopped half way leaves them to be filled again at the next load; the
+// lines marked (those not marked already) are returned for clearSavedIndexes. A mark that
+// cannot be written raises the failure for the error trap, before anything has changed.
+std::set<int> markSavedIndexes(EntryContext ctx);
+// Clears the marks of a save that has ended, done or undone.
+void clearSavedIndexes(EntryContext ctx, const std::set<int>& lines);
 
 // How an update of the indexes ended.
 struct IndexUpdate {
