@@ -57,7 +57,7 @@ Next openMemo(EditorContext ctx) {
   bool newEntry = n > c.entryCount;
   Entry e = newEntry ? Entry{} : files.readEntry(n);
   // A deleted entry opens no memo, whatever its link.
-  if (e.statusCode() == kStatusDeleted) {
+  if (e.isDeleted()) {
     refuseDeleted(ctx);
     return Next::kRedrawKeyBar;
   }
