@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "catalog/files/format_record.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
@@ -27,10 +26,7 @@ void finishChainLink(OpenCatalog& files, CatalogDescription& c, int32_t n, const
     c.chainFirst = n;
   }
   c.chainLast = n;
-  files.readFormatRecord(kChainRecord);
-  setFormatSingle(files.formatBuffer(), 1, c.chainLast);
-  setFormatSingle(files.formatBuffer(), 2, c.chainFirst);
-  files.writeFormatRecord(kChainRecord);
+  files.writeChainEnds(c.chainLast, c.chainFirst);
 }
 
 }  // namespace
