@@ -381,6 +381,11 @@ CsvPlan planCsvImport(const platform::DosFiles& files, const std::string& csvHos
     }
   }
   if (!assignColumns(plan, existing ? &description : nullptr)) return plan;
+  if (std::none_of(plan.columns.begin(), plan.columns.end(),
+                   [](const CsvColumn& c) { return c.use == ColumnUse::kLine; })) {
+    plan.refusal = "No column of the file goes to a line.";
+    return plan;
+  }
 
   std::array<int, kLineCount + 1> limit{};
   for (int n = 1; n <= kLineCount; ++n) {
