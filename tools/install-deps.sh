@@ -3,7 +3,7 @@
 set -e
 PACKAGES="cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
   libncurses-dev libvterm-dev libchafa-dev libglib2.0-dev \
-  clang libclang-rt-14-dev clang-format \
+  clang libclang-rt-14-dev clang-format strace \
   sqlite3 libsqlite3-dev netpbm libdbd-xbase-perl python3 python3-dbfread gdal-bin \
   jlha-utils lhasa cups-daemon cups-client cups-bsd"
 missing=""

@@ -153,6 +153,19 @@ const std::vector<KeyCase>& keyCases() {
       {"ctrl-enter modifyOtherKeys", "\x1b[27;5;13~", {ch(10)}},
       {"ctrl-enter csi u", "\x1b[13;5u", {ch(10)}},
       {"alt-a csi u", "\x1b[97;3u", {key::alt('A')}},
+      // The kitty keyboard protocol's first flag: ESC and keys with Ctrl or ALT come as
+      // CSI u; ENTER, TAB and Backspace stay as they were.
+      {"esc kitty", "\x1b[27u", {ch(27)}},
+      {"ctrl-c kitty", "\x1b[99;5u", {ch(3)}},
+      {"ctrl-j kitty is ctrl-enter", "\x1b[106;5u", {ch(10)}},
+      {"ctrl-m kitty is enter", "\x1b[109;5u", {ch(13)}},
+      {"shift-enter kitty", "\x1b[13;2u", {ch(13)}},
+      {"ctrl-enter with caps lock", "\x1b[13;69u", {ch(10)}},
+      {"alt-x kitty", "\x1b[120;3u", {key::alt('X')}},
+      {"ctrl-backspace kitty", "\x1b[127;5u", {ch(8)}},
+      {"kitty key without a character", "\x1b[57399uz", {"z"}},
+      {"plain enter", "\r", {ch(13)}},
+      {"plain ctrl-j", "\n", {ch(10)}},
       // Lone ESC and its neighbours.
       {"lone esc", "\x1b", {ch(27)}},
       {"two esc", "\x1b\x1b", {ch(27), ch(27)}},

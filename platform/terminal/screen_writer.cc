@@ -66,11 +66,11 @@ std::string sgrFor(uint8_t attr, ColourMode mode) {
   std::string out = "\x1b[0";
   switch (mode) {
     case ColourMode::kMono: {
-      // A monochrome screen knows normal, intense, underlined, reverse and blank.
+      // A monochrome screen knows normal, intense, underlined and reverse. It never hides
+      // text: a colour on the same colour (a marker in the colours of its background) is
+      // shown as normal text, or reverse on grey.
       int low = fore & 7;
-      if (low == back) {
-        out += ";8";  // same colour on same colour shows nothing
-      } else if (back != 0 && (low == 0 || back == 7)) {
+      if (back != 0 && (low == 0 || back == 7)) {
         out += ";7";
       } else if (low == 1 && back == 0) {
         out += ";4";

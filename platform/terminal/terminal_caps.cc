@@ -4,6 +4,7 @@
 #include <term.h>
 
 #include <cstdlib>
+#include <string_view>
 
 namespace vlm::platform {
 
@@ -26,7 +27,23 @@ std::string stringCap(const char* name) {
 TerminalCaps chooseCaps(const TerminalTraits& t) {
   TerminalCaps caps;
   bool dumb = t.term.empty() || t.term == "dumb";
+  // Without a terminfo entry the terminal is taken for one of the xterm family.
+  if (dumb || (t.terminfoFound && !t.cursorAddressing)) {
+    caps.usable = false;
+    caps.refusal = t.term.empty() ? std::string("TERM is not set, so this terminal cannot run VLM.")
+                                  : "This terminal (TERM=" + t.term +
+                                        ") cannot run VLM: it cannot move the cursor.";
+    caps.refusal +=
+        " Run VLM in a terminal emulator with TERM=xterm-256color (or the TERM of a terminal "
+        "that can address the cursor).";
+  }
   caps.mouse = !dumb;
+  // The Linux console and the hardware terminals read the requests as other sequences
+  // (CSI u restores the cursor there).
+  caps.keyboardModes = caps.usable;
+  for (std::string_view console : {"linux", "vt", "cons", "ansi"}) {
+    if (t.term.starts_with(console)) caps.keyboardModes = false;
+  }
   // Without terminfo, assume the xterm family, which nearly every emulator follows.
   caps.cursorShapes = t.terminfoFound ? t.cursorShapes : !dumb;
   caps.enterScreen = t.terminfoFound ? t.enterScreen : std::string();
@@ -60,6 +77,7 @@ TerminalTraits readTraits(int fd) {
   t.colours = tigetnum("colors");
   t.rgb = tigetflag("RGB") > 0;
   t.cursorShapes = !stringCap("Ss").empty();
+  t.cursorAddressing = !stringCap("cup").empty();
   t.enterScreen = stringCap("smcup");
   t.leaveScreen = stringCap("rmcup");
   del_curterm(cur_term);

@@ -22,6 +22,7 @@ TEST(ChooseCaps, ColourModeMouseAndCursorFromTheTerminal) {
   xterm256.terminfoFound = true;
   xterm256.colours = 256;
   xterm256.cursorShapes = true;
+  xterm256.cursorAddressing = true;
   TerminalTraits truecolour = xterm256;
   truecolour.colorTerm = "truecolor";
   TerminalTraits bits24 = xterm256;
@@ -35,10 +36,12 @@ TEST(ChooseCaps, ColourModeMouseAndCursorFromTheTerminal) {
   vt100.term = "vt100";
   vt100.terminfoFound = true;
   vt100.colours = -1;
+  vt100.cursorAddressing = true;
   TerminalTraits linux8;
   linux8.term = "linux";
   linux8.terminfoFound = true;
   linux8.colours = 8;
+  linux8.cursorAddressing = true;
   TerminalTraits dumb;
   dumb.term = "dumb";
   dumb.terminfoFound = true;
@@ -54,15 +57,73 @@ TEST(ChooseCaps, ColourModeMouseAndCursorFromTheTerminal) {
       {"VLM_MONO wins", mono, ColourMode::kMono, true, true},
       {"no colours", vt100, ColourMode::kMono, true, false},
       {"8 colours", linux8, ColourMode::kAnsi8, true, false},
-      {"dumb", dumb, ColourMode::kMono, false, false},
       {"no terminfo entry", unknown, ColourMode::kAnsi8, true, true},
-      {"no TERM", unset, ColourMode::kMono, false, false},
   };
   for (const Case& c : cases) {
     TerminalCaps caps = chooseCaps(c.traits);
     EXPECT_EQ(caps.colourMode, c.mode) << c.name;
     EXPECT_EQ(caps.mouse, c.mouse) << c.name;
     EXPECT_EQ(caps.cursorShapes, c.shapes) << c.name;
+  }
+}
+
+TEST(ChooseCaps, TerminalsThatCannotAddressTheCursorAreRefused) {
+  struct Case {
+    const char* name;
+    TerminalTraits traits;
+    bool usable;
+    const char* says;
+  };
+  TerminalTraits dumb;
+  dumb.term = "dumb";
+  dumb.terminfoFound = true;
+  TerminalTraits dumbUnknown;
+  dumbUnknown.term = "dumb";
+  TerminalTraits printer;  // a terminfo entry without "cup", like a hard-copy terminal
+  printer.term = "lpr";
+  printer.terminfoFound = true;
+  TerminalTraits unset;
+  TerminalTraits unknown;
+  unknown.term = "no-such-terminal";
+  TerminalTraits vt100;
+  vt100.term = "vt100";
+  vt100.terminfoFound = true;
+  vt100.cursorAddressing = true;
+  const std::vector<Case> cases = {
+      {"dumb", dumb, false, "(TERM=dumb) cannot run VLM"},
+      {"dumb without terminfo", dumbUnknown, false, "(TERM=dumb) cannot run VLM"},
+      {"no cursor addressing", printer, false, "(TERM=lpr) cannot run VLM"},
+      {"no TERM", unset, false, "TERM is not set"},
+      {"no terminfo entry: taken for xterm", unknown, true, ""},
+      {"vt100", vt100, true, ""},
+  };
+  for (const Case& c : cases) {
+    TerminalCaps caps = chooseCaps(c.traits);
+    EXPECT_EQ(caps.usable, c.usable) << c.name;
+    if (c.usable) {
+      EXPECT_EQ(caps.refusal, "") << c.name;
+    } else {
+      EXPECT_NE(caps.refusal.find(c.says), std::string::npos) << c.name << ": " << caps.refusal;
+      EXPECT_NE(caps.refusal.find("TERM=xterm-256color"), std::string::npos) << c.name;
+    }
+  }
+}
+
+TEST(ChooseCaps, KeyboardModesAreAskedOfEmulatorsNotOfConsoles) {
+  struct Case {
+    const char* term;
+    bool asked;
+  } cases[] = {
+      {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"xterm-kitty", true},
+      {"foot", true},           {"linux", false},        {"vt220", false}, {"dumb", false},
+  };
+  for (const Case& c : cases) {
+    TerminalTraits t;
+    t.term = c.term;
+    t.terminfoFound = true;
+    t.cursorAddressing = true;
+    t.colours = 8;
+    EXPECT_EQ(chooseCaps(t).keyboardModes, c.asked) << c.term;
   }
 }
 

@@ -11,12 +11,22 @@ namespace {
 
 constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
 constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// Keys with Ctrl that would otherwise send a plain control character (Ctrl-ENTER comes as
+// Ctrl-J) are reported with their modifiers: xterm's modifyOtherKeys at level 1, and the
+// kitty keyboard protocol with its first flag pushed on the terminal's stack. Leaving
+// resets the one and pops the other, on the screen they were set on.
+constexpr const char* kKeyModesOn = "\x1b[>4;1m\x1b[>1u";
+constexpr const char* kKeyModesOff = "\x1b[<u\x1b[>4m";
 
 }  // namespace
 
 TerminalConsole::TerminalConsole() : start_(Clock::now()) {
   if (!tty_.open(error_)) return;
   caps_ = chooseCaps(readTraits(tty_.outputFd()));
+  if (!caps_.usable) {
+    error_ = caps_.refusal;
+    return;
+  }
   writer_ = std::make_unique<ScreenWriter>(caps_.colourMode, caps_.cursorShapes);
   mouse.installed = caps_.mouse;
   ok_ = true;
@@ -35,12 +45,14 @@ std::string TerminalConsole::enterBytes() const {
   // come as an accented letter); the old setting is saved and put back on leaving.
   if (caps_.mouse) s += "\x1b[?1036s\x1b[?1036h";
   if (caps_.mouse) s += kMouseOn;
+  if (caps_.keyboardModes) s += kKeyModesOn;
   s += "\x1b[0m\x1b[2J";
   return s;
 }
 
 std::string TerminalConsole::leaveBytes() const {
   std::string s;
+  if (caps_.keyboardModes) s += kKeyModesOff;
   if (caps_.mouse) s += kMouseOff;
   if (caps_.mouse) s += "\x1b[?1036r";
   s += "\x1b[0m";

@@ -7,8 +7,9 @@
 // is big enough again. Caps Lock and Num Lock cannot be
 // read from a terminal, so keyboard.shiftFlags stays 0.
 //
-// Environment: TERM (terminfo entry; "dumb" gives no mouse and no colour), COLORTERM
-// ("truecolor" or "24bit": exact VGA colours), VLM_MONO=1 or NO_COLOR set (monochrome).
+// Environment: TERM (terminfo entry; "dumb", none, or one without cursor addressing is
+// refused), COLORTERM ("truecolor" or "24bit": exact VGA colours), VLM_MONO=1 or NO_COLOR
+// set (monochrome).
 #ifndef VLM_PLATFORM_TERMINAL_TERMINAL_CONSOLE_H_
 #define VLM_PLATFORM_TERMINAL_TERMINAL_CONSOLE_H_
 
@@ -31,7 +32,7 @@ class TerminalConsole : public Console {
   TerminalConsole();
   ~TerminalConsole() override;  // gives the terminal back as it was
 
-  // False when there is no terminal; error() says why.
+  // False when there is no terminal, or one that cannot show the screen; error() says why.
   bool ok() const { return ok_; }
   const std::string& error() const { return error_; }
 

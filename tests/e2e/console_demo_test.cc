@@ -17,6 +17,11 @@
 namespace vlm::e2e {
 namespace {
 
+// What the console asks of the terminal so that Ctrl-ENTER is told from Ctrl-J
+// (modifyOtherKeys level 1, kitty keyboard flag 1), and how it puts that back.
+constexpr const char* kKeyModesOn = "\x1b[>4;1m\x1b[>1u";
+constexpr const char* kKeyModesOff = "\x1b[<u\x1b[>4m";
+
 // A running console_demo with its first screen drawn.
 class ConsoleDemo : public ::testing::Test {
  protected:
@@ -103,14 +108,19 @@ TEST_F(ConsoleDemo, MonochromeIsAdapterSixInGreyAttributes) {
   EXPECT_TRUE(s.cellAttr(9, 12).blink);
 }
 
-TEST_F(ConsoleDemo, DumbTerminalHasNoMouseAndNoColour) {
-  startDrawn({{"TERM", "dumb"}});
-  TerminalSession& s = *session;
-  EXPECT_EQ(s.textAt(10, 1, 9), "Adapter 6");
-  EXPECT_EQ(s.rawOutput().find("\x1b[?1003h"), std::string::npos);
-  s.sendSgrClick(5, 10);
-  EXPECT_TRUE(keyShows("a", "61"));
-  EXPECT_EQ(s.screenDump().find("Click"), std::string::npos) << s.screenDump();
+TEST_F(ConsoleDemo, ATerminalThatCannotAddressTheCursorIsRefused) {
+  for (const char* term : {"dumb", ""}) {
+    start({{"TERM", term}});
+    TerminalSession& s = *session;
+    std::optional<int> status = s.waitForExit();
+    ASSERT_TRUE(status.has_value()) << term;
+    EXPECT_NE(*status, 0) << term;
+    const std::string& out = s.rawOutput();
+    EXPECT_NE(out.find("cannot run VLM"), std::string::npos) << term << ": " << out;
+    EXPECT_NE(out.find("TERM=xterm-256color"), std::string::npos) << term << ": " << out;
+    // Nothing was sent that such a terminal would show as garbage.
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << term << ": " << out;
+  }
 }
 
 TEST_F(ConsoleDemo, EchoesTheKeyTextOfEachKey) {
@@ -123,6 +133,10 @@ TEST_F(ConsoleDemo, EchoesTheKeyTextOfEachKey) {
   const std::vector<Case> cases = {
       {"letter", "a", "61"},
       {"enter", keys::kEnter, "0D"},
+      {"ctrl-j", "\n", "0A"},
+      {"ctrl-enter modifyOtherKeys", "\x1b[27;5;13~", "0A"},
+      {"ctrl-enter kitty", "\x1b[13;5u", "0A"},
+      {"esc kitty", "\x1b[27u", "1B"},
       {"backspace", keys::kBackspace, "08"},
       {"ctrl-c", keys::ctrl('c'), "03"},
       {"e acute", "\xc3\xa9", "82"},
@@ -256,6 +270,7 @@ TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
       s.waitUntil([&] { return s.rawOutput().find("outside", mark) != std::string::npos; }));
   std::string away = s.rawOutput().substr(mark);
   EXPECT_NE(away.find("\x1b[?1003l"), std::string::npos);
+  EXPECT_LT(away.find(kKeyModesOff), away.find("outside")) << "keyboard modes reset first";
   EXPECT_NE(away.find("\x1b[?25h"), std::string::npos);
   EXPECT_NE(s.screenDump().find("outside"), std::string::npos) << s.screenDump();
   // Ctrl-C typed for the other program reaches us too, and must not end us.
@@ -263,6 +278,7 @@ TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
   ASSERT_TRUE(s.waitForText(11, 1, "Key 1: 73 ")) << s.screenDump();
   EXPECT_TRUE(s.waitForText(3, 2, "┌"));
   EXPECT_TRUE(s.waitForText(25, 2, "q Quit")) << s.screenDump();
+  EXPECT_NE(s.rawOutput().find(kKeyModesOn, mark), std::string::npos) << "asked for again";
   keys = 1;
   EXPECT_TRUE(keyShows("a", "61"));
   EXPECT_TRUE(s.running());
@@ -271,7 +287,7 @@ TEST_F(ConsoleDemo, SuspendGivesTheTerminalBackAndResumeRepaints) {
 TEST_F(ConsoleDemo, ExitRestoresTheTerminal) {
   struct Case {
     const char* name;
-    std::string key;  // "" means SIGTERM, "hup" SIGHUP
+    std::string key;  // "" means SIGTERM, "hup" SIGHUP, "segv" a crash
     int status;
   };
   const std::vector<Case> cases = {
@@ -279,6 +295,7 @@ TEST_F(ConsoleDemo, ExitRestoresTheTerminal) {
       {"exit code", "x", 3},
       {"sigterm", "", 128 + SIGTERM},
       {"sighup", "hup", 128 + SIGHUP},
+      {"crash", "segv", 128 + SIGSEGV},
   };
   for (const Case& c : cases) {
     keys = 0;
@@ -289,6 +306,9 @@ TEST_F(ConsoleDemo, ExitRestoresTheTerminal) {
       status = s.terminate();
     } else if (c.key == "hup") {
       s.signal(SIGHUP);
+      status = s.waitForExit();
+    } else if (c.key == "segv") {
+      s.signal(SIGSEGV);
       status = s.waitForExit();
     } else {
       s.sendKeys(c.key);
@@ -301,6 +321,11 @@ TEST_F(ConsoleDemo, ExitRestoresTheTerminal) {
     const std::string& out = s.rawOutput();
     EXPECT_NE(out.rfind("\x1b[?1003l"), std::string::npos) << c.name;
     EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l")) << c.name;
+    // The keyboard modes asked for at the start are put back.
+    size_t asked = out.rfind(kKeyModesOn);
+    ASSERT_NE(asked, std::string::npos) << c.name;
+    size_t reset = out.rfind(kKeyModesOff);
+    EXPECT_TRUE(reset != std::string::npos && reset > asked) << c.name;
   }
 }
 
@@ -333,6 +358,12 @@ TEST_F(ConsoleDemo, StopAndContinueGiveTheTerminalBackAndRepaint) {
     size_t left = after.find("\x1b[?1003l");
     return left != std::string::npos && after.find("Console demo", left) != std::string::npos;
   })) << s.screenDump();
+  {
+    std::string after = s.rawOutput().substr(mark);
+    size_t reset = after.find(kKeyModesOff);
+    ASSERT_NE(reset, std::string::npos) << "keyboard modes reset on the stop";
+    EXPECT_NE(after.find(kKeyModesOn, reset), std::string::npos) << "and asked for again";
+  }
   EXPECT_TRUE(keyShows("a", "61"));
   // Stopped by something else, the program repaints everything when continued.
   ASSERT_TRUE(s.settle());

@@ -21,6 +21,9 @@
 #ifndef VLM_BIN_DIR
 #define VLM_BIN_DIR "."
 #endif
+#ifndef VLM_SOURCE_ROOT
+#define VLM_SOURCE_ROOT "."
+#endif
 
 namespace vlm::e2e {
 
@@ -72,6 +75,17 @@ std::string binary(const std::string& name) {
   return std::string(VLM_BIN_DIR) + "/" + name;
 }
 
+std::string supportFile(const std::string& name) {
+  return std::string(VLM_SOURCE_ROOT) + "/support/" + name;
+}
+
+SessionOptions programIn(const ScratchDir& dir, const std::string& name) {
+  SessionOptions o;
+  o.program = binary(name);
+  o.workDir = dir.path();
+  return o;
+}
+
 ScratchDir::ScratchDir() {
   const char* tmp = std::getenv("TMPDIR");
   std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/vlm-e2e-XXXXXX";
@@ -106,6 +120,22 @@ bool ScratchDir::copyIn(const std::string& from, const std::string& name) const 
   std::error_code ec;
   return std::filesystem::copy_file(from, pathOf(name),
                                     std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+bool ScratchDir::copySupport(Support which) const {
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(supportFile(""), ec)) {
+    std::string name = f.path().filename().string();
+    if (which == Support::kWithoutSampleCatalog && name.rfind("CATALO", 0) == 0) continue;
+    if (!copyIn(f.path().string(), name)) return false;
+  }
+  return !ec;
+}
+
+std::string ScratchDir::makeFolder(const std::string& name) const {
+  std::error_code ec;
+  std::filesystem::create_directory(pathOf(name), ec);
+  return pathOf(name);
 }
 
 namespace keys {
@@ -408,6 +438,45 @@ std::string TerminalSession::screenDump() const {
     out += line;
   }
   return out;
+}
+
+namespace {
+// Cells a UTF-8 text takes: one per character.
+int cellsOf(std::string_view text) {
+  int n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+}  // namespace
+
+std::optional<Cell> TerminalSession::find(std::string_view text) const {
+  int n = cellsOf(text);
+  for (int r = 2; r <= 24 && r <= rows_; ++r) {
+    for (int c = 1; c + n - 1 <= columns_; ++c) {
+      if (textAt(r, c, n) == text) return Cell{r, c};
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Cell> TerminalSession::findMenuItem(std::string_view text) const {
+  const std::string item = "\u2502 " + std::string(text);
+  std::optional<Cell> at = find(item);
+  if (at) at->column += 2;
+  return at;
+}
+
+std::optional<Cell> TerminalSession::waitForMenuItem(std::string_view text, int timeoutMs) {
+  std::optional<Cell> at;
+  waitUntil([&] { return (at = findMenuItem(text)).has_value(); }, timeoutMs);
+  return at;
+}
+
+int TerminalSession::rowWith(std::string_view text) const {
+  for (int r = 2; r <= 24 && r <= rows_; ++r) {
+    if (rowText(r).find(text) != std::string::npos) return r;
+  }
+  return 0;
 }
 
 void TerminalSession::reap(bool block) {

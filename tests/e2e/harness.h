@@ -3,10 +3,9 @@
 // a user would and then look at the cells.
 //
 //   vlm::e2e::ScratchDir dir;              // a fresh working folder
+//   ASSERT_TRUE(dir.copySupport());        // the files that ship beside the program
 //   dir.write("PELLMONT.SET", bytes);
-//   vlm::e2e::SessionOptions o;
-//   o.program = vlm::e2e::binary("VLM");   // VLM_BIN_DIR/VLM
-//   o.workDir = dir.path();                // the program's current directory
+//   vlm::e2e::SessionOptions o = vlm::e2e::programIn(dir);  // VLM, run in that folder
 //   vlm::e2e::TerminalSession s(o);
 //   ASSERT_TRUE(s.started()) << s.error();
 //   ASSERT_TRUE(s.waitForText(1, 1, "File")) << s.screenDump();
@@ -53,6 +52,15 @@ inline constexpr int kPatienceMs = 30000;
 // A program built by this project: VLM_BIN_DIR/name.
 std::string binary(const std::string& name);
 
+// A file that ships beside the programs, as the source tree keeps it (support/name).
+std::string supportFile(const std::string& name);
+
+// Which of the files that ship beside the programs a test folder gets.
+enum class Support {
+  kAll,                   // the help file, the settings, the report formats and the sample catalog
+  kWithoutSampleCatalog,  // all but the sample catalog (CATALOG.* and its index CATALO01.NDX)
+};
+
 // Byte sequences of keys as an xterm sends them, for sendKeys().
 namespace keys {
 inline constexpr const char* kEsc = "\x1b";
@@ -93,6 +101,8 @@ std::string alt(char c);
 std::string ctrl(char c);
 }  // namespace keys
 
+class ScratchDir;
+
 struct SessionOptions {
   std::string program;  // path of the executable
   std::vector<std::string> args;
@@ -101,6 +111,16 @@ struct SessionOptions {
   std::map<std::string, std::string> env;
   int rows = 25;
   int columns = 80;
+};
+
+// Options that run one of the project's programs in a test folder.
+SessionOptions programIn(const ScratchDir& dir, const std::string& name = "VLM");
+
+// A cell of the screen, counted from 1.
+struct Cell {
+  int row = 0;
+  int column = 0;
+  bool operator==(const Cell&) const = default;
 };
 
 struct Colour {
@@ -148,6 +168,12 @@ class ScratchDir {
   bool exists(const std::string& name) const;
   // Copies a file into the folder under the given name.
   bool copyIn(const std::string& from, const std::string& name) const;
+  // Copies the files that ship beside the programs into the folder; false on failure.
+  bool copySupport(Support which = Support::kAll) const;
+  // Copies one of them, under its own name.
+  bool copySupportFile(const std::string& name) const { return copyIn(supportFile(name), name); }
+  // Makes a folder inside this one; its path.
+  std::string makeFolder(const std::string& name) const;
 
  private:
   std::string path_;
@@ -198,6 +224,17 @@ class TerminalSession {
   CursorState cursorPosition() const { return cursor(); }
   // All rows, trailing spaces cut, joined with "\n".
   std::string screenDump() const;
+
+  // --- Finding things on the screen, rows 2 to 24 (below the menu bar, above the key bar);
+  // each looks once, so call it inside waitUntil. ---
+  // Where the text first stands, row by row; empty when it is not shown.
+  std::optional<Cell> find(std::string_view text) const;
+  // Where a menu item's text stands: the text right after a box side and a space.
+  std::optional<Cell> findMenuItem(std::string_view text) const;
+  // The first row whose text holds `text`, 0 when none does.
+  int rowWith(std::string_view text) const;
+  // Waits for a menu item's text (findMenuItem); where it stands, empty on timeout.
+  std::optional<Cell> waitForMenuItem(std::string_view text, int timeoutMs = kPatienceMs);
 
   // --- The end ---
   bool running();

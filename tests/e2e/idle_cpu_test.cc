@@ -66,11 +66,9 @@ TEST(IdleCpu, VlmOnItsMainScreenUsesAlmostNoCpu) {
   ScratchDir dir;
   for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
                         "CATALO01.NDX"}) {
-    ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/" + f, f)) << f;
+    ASSERT_TRUE(dir.copySupportFile(f)) << f;
   }
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.path();
+  SessionOptions o = programIn(dir);
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
@@ -90,11 +88,9 @@ TEST(IdleCpu, VlmPausedOnAFoundEntryUsesAlmostNoCpu) {
   ScratchDir dir;
   for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
                         "CATALO01.NDX"}) {
-    ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/" + f, f)) << f;
+    ASSERT_TRUE(dir.copySupportFile(f)) << f;
   }
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.path();
+  SessionOptions o = programIn(dir);
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();

@@ -17,9 +17,7 @@ namespace fs = std::filesystem;
 // key until the file is back, and then the program starts with its menus.
 TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
   ScratchDir dir;
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.path();
+  SessionOptions o = programIn(dir);
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << s.screenDump();
@@ -28,7 +26,7 @@ TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
                                                       << s.screenDump();
   ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << "reported again\n" << s.screenDump();
 
-  ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/PELLMONT.HLP", "PELLMONT.HLP"));
+  ASSERT_TRUE(dir.copySupportFile("PELLMONT.HLP"));
   s.sendKeys(" ");
   ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
   s.sendKeys(keys::alt('x'));
@@ -39,9 +37,7 @@ TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
 
 TEST(VlmDamagedFiles, EscAtTheReportOfAMissingHelpFileEndsTheProgram) {
   ScratchDir dir;
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.path();
+  SessionOptions o = programIn(dir);
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << s.screenDump();

@@ -3,10 +3,6 @@
 // through the real archiver and recovers it from there.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,37 +11,16 @@
 namespace vlm::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readHost(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class VlmDeskTools : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-desk-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    fs::path support = fs::path(VLM_SOURCE_ROOT) / "support";
-    for (const auto& e : fs::directory_iterator(support)) {
-      fs::copy_file(e.path(), dir / e.path().filename());
-    }
-    fs::create_directory(dir / "FLOPPY");
-    SessionOptions o;
-    o.program = binary("VLM");
-    o.workDir = dir.string();
-    o.env["VLM_DRIVE_A"] = (dir / "FLOPPY").string();
+    ASSERT_TRUE(dir.copySupport());
+    SessionOptions o = programIn(dir);
+    o.env["VLM_DRIVE_A"] = dir.makeFolder("FLOPPY");
     session = std::make_unique<TerminalSession>(o);
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(keyBarShown(8000)) << session->screenDump();
     ASSERT_TRUE(session->settle());
-  }
-  void TearDown() override {
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   bool keyBarShown(int ms = 3000) { return session->waitForText(25, 73, "10 Esc", ms); }
 
@@ -63,7 +38,7 @@ class VlmDeskTools : public ::testing::Test {
     s.sendKeys("a");
   }
 
-  fs::path dir;
+  ScratchDir dir;
   std::unique_ptr<TerminalSession> session;
 };
 
@@ -82,6 +57,29 @@ TEST_F(VlmDeskTools, CalculatorFromCtrlC) {
                                                                      << before;
 }
 
+// F7 in the calculator the main screen opened turns printing on (the main screen's keys
+// are programmed while it runs) and the tape goes to the printer.
+TEST_F(VlmDeskTools, CalculatorPrintsItsTapeAfterF7) {
+  session.reset();
+  SessionOptions o = programIn(dir);
+  o.env["VLM_PRINTER"] = dir.pathOf("PRINTED.TXT");
+  TerminalSession s(o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc", 8000)) << s.screenDump();
+  s.sendKeys(keys::ctrl('c'));
+  ASSERT_TRUE(s.waitForText(5, 54, "\u2561 Calculator \u255e")) << s.screenDump();
+  s.sendKeys(keys::kF7);
+  ASSERT_TRUE(s.waitForText(22, 52, "\u2550\u2550\u2550\u2550\u2550\u2561 Print \u255e"))
+      << s.screenDump();
+  s.sendKeys("5+3\r");
+  ASSERT_TRUE(s.waitForText(22, 51, "\u2561(A)nother / (Q)uit\u255e")) << s.screenDump();
+  s.sendKeys("q");
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+  EXPECT_TRUE(s.waitUntil([&] {
+    return dir.read("PRINTED.TXT").find("8.00\r\n") != std::string::npos;
+  })) << dir.read("PRINTED.TXT");
+}
+
 TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
   TerminalSession& s = *session;
   startBackupUtility("b");
@@ -89,14 +87,14 @@ TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
       << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
-  EXPECT_EQ(readHost(dir / "BU.BAT"),
+  EXPECT_EQ(dir.read("BU.BAT"),
             "DEL a:GOBACKUP.LZH\r\nLHA A a:GOBACKUP CATALOG.SET\r\n"
             "LHA A a:GOBACKUP CATALOG.MEM\r\nLHA A a:GOBACKUP CATALOG.DAT\r\n"
             "LHA A a:GOBACKUP CATALOG.MCR\r\nLHA A a:GOBACKUP STANDARD.FMT\r\nEXIT\r\n");
-  ASSERT_TRUE(fs::exists(dir / "FLOPPY" / "GOBACKUP.LZH"));
+  ASSERT_TRUE(dir.exists("FLOPPY/GOBACKUP.LZH"));
 
-  std::string entries = readHost(dir / "CATALOG.DAT");
-  std::ofstream(dir / "CATALOG.DAT", std::ios::binary | std::ios::trunc) << "spoilt";
+  std::string entries = dir.read("CATALOG.DAT");
+  ASSERT_TRUE(dir.write("CATALOG.DAT", "spoilt"));
   startBackupUtility("r");
   ASSERT_TRUE(s.waitForText(8, 5, "Recovery done: 5 files restored from a:GOBACKUP.LZH."))
       << s.screenDump();
@@ -104,8 +102,8 @@ TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
       << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
-  EXPECT_EQ(readHost(dir / "CATALOG.DAT"), entries);
-  EXPECT_EQ(readHost(dir / "CATALOG.DA~"), "spoilt");
+  EXPECT_EQ(dir.read("CATALOG.DAT"), entries);
+  EXPECT_EQ(dir.read("CATALOG.DA~"), "spoilt");
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);

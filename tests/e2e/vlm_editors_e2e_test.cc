@@ -4,10 +4,6 @@
 // Utilities menu, writes the macro file and its new text plays on the form at once.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -16,34 +12,13 @@
 namespace vlm::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 std::string padded(const std::string& s, size_t n) { return s + std::string(n - s.size(), ' '); }
 
 class VlmEditors : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-editors-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-      fs::copy_file(f.path(), dir / f.path().filename());
-    }
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_TRUE(dir.copySupport()); }
   std::unique_ptr<TerminalSession> start() {
-    SessionOptions o;
-    o.program = binary("VLM");
-    o.workDir = dir.string();
-    auto s = std::make_unique<TerminalSession>(o);
+    auto s = std::make_unique<TerminalSession>(programIn(dir));
     EXPECT_TRUE(s->started()) << s->error();
     EXPECT_TRUE(s->waitForText(3, 1, "TITLE")) << s->screenDump();
     EXPECT_TRUE(s->waitForText(25, 73, "10 Esc")) << s->screenDump();
@@ -51,7 +26,7 @@ class VlmEditors : public ::testing::Test {
   }
   // Memo record n of the memo file ("" while the file does not reach it).
   std::string memoRecord(int n) {
-    std::string m = readFile(dir / "CATALOG.MEM");
+    std::string m = dir.read("CATALOG.MEM");
     size_t start = static_cast<size_t>(n - 1) * 1420;
     return m.size() >= start + 1420 ? m.substr(start, 1420) : std::string();
   }
@@ -62,7 +37,7 @@ class VlmEditors : public ::testing::Test {
     EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
   }
 
-  fs::path dir;
+  ScratchDir dir;
 };
 
 TEST_F(VlmEditors, AMemoOfThreeLinesIsKeptAcrossARestart) {
@@ -138,9 +113,9 @@ TEST_F(VlmEditors, TheMacroEditorWritesTheFileAndTheNewTextPlaysAtOnce) {
   s.sendKeys(keys::kEsc);
   ASSERT_TRUE(s.waitUntil([&] { return s.textAt(5, 35, 14) != " MACRO EDITOR "; }))
       << s.screenDump();
-  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.MCR").size() == 30u * 70; }))
-      << readFile(dir / "CATALOG.MCR").size();
-  std::string mcr = readFile(dir / "CATALOG.MCR");
+  ASSERT_TRUE(s.waitUntil([&] { return dir.read("CATALOG.MCR").size() == 30u * 70; }))
+      << dir.read("CATALOG.MCR").size();
+  std::string mcr = dir.read("CATALOG.MCR");
   EXPECT_EQ(mcr.substr(0, 70), padded("Zebra stripes", 68) + std::string("\x02\x00", 2));
 
   s.sendKeys(keys::alt('1'));

@@ -3,10 +3,6 @@
 // step the entries file is read back from the disk.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -15,43 +11,23 @@
 namespace vlm::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kRecordLength = 209;  // the sample catalog's entries file
 constexpr int kSampleEntries = 40;
 const std::string kStatusActive("\0\0\0\x82", 4);
 const std::string kStatusDeleted("\0\0\x10\x84", 4);
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 class VlmEntries : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-entries-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-      fs::copy_file(f.path(), dir / f.path().filename());
-    }
-    SessionOptions o;
-    o.program = binary("VLM");
-    o.workDir = dir.string();
-    session = std::make_unique<TerminalSession>(o);
+    ASSERT_TRUE(dir.copySupport());
+    session = std::make_unique<TerminalSession>(programIn(dir));
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->waitForText(3, 1, "TITLE")) << session->screenDump();
     ASSERT_TRUE(session->waitForText(25, 73, "10 Esc")) << session->screenDump();
   }
-  void TearDown() override {
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
   // Record n of the entries file (1 = the header), as it is on the disk.
   std::string record(int n) {
-    std::string d = readFile(dir / "CATALOG.DAT");
+    std::string d = dir.read("CATALOG.DAT");
     size_t start = static_cast<size_t>(n - 1) * kRecordLength;
     if (d.size() < start + kRecordLength) return {};
     return d.substr(start, kRecordLength);
@@ -64,7 +40,7 @@ class VlmEntries : public ::testing::Test {
     return session->waitUntil([&] { return title(entry) == text; });
   }
 
-  fs::path dir;
+  ScratchDir dir;
   std::unique_ptr<TerminalSession> session;
 };
 

@@ -3,10 +3,7 @@
 // walked with the arrow keys and closed with ESC, and the program left through eXit.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -27,22 +24,11 @@ struct MenuCase {
 class VlmMainScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-main-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    fs::copy_file(fs::path(VLM_SOURCE_ROOT) / "support" / "PELLMONT.HLP", dir / "PELLMONT.HLP");
-    SessionOptions o;
-    o.program = binary("VLM");
-    o.workDir = dir.string();
-    session = std::make_unique<TerminalSession>(o);
+    ASSERT_TRUE(dir.copySupportFile("PELLMONT.HLP"));
+    session = std::make_unique<TerminalSession>(programIn(dir));
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->waitForText(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT "))
         << session->screenDump();
-  }
-  void TearDown() override {
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
   bool keyBarShown() { return session->waitForText(25, 73, "10 Esc"); }
 
@@ -71,7 +57,7 @@ class VlmMainScreen : public ::testing::Test {
     return 0;
   }
 
-  fs::path dir;
+  ScratchDir dir;
   std::unique_ptr<TerminalSession> session;
 };
 
@@ -123,7 +109,7 @@ TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
   SessionOptions o;
   o.program = "/bin/sh";
   o.args = {"-c", "printf 'OLD SCREEN TEXT\\n'; exec \"$0\"", binary("VLM")};
-  o.workDir = dir.string();
+  o.workDir = dir.path();
   o.env = {{"SHELL", "/bin/sh"}, {"PS1", "$ "}};
   session = std::make_unique<TerminalSession>(o);
   TerminalSession& s = *session;
@@ -145,10 +131,8 @@ TEST_F(VlmMainScreen, DosShellStartsOnAClearedScreenUnderItsBanner) {
 TEST_F(VlmMainScreen, ExitInCapitalsLeavesBash) {
   if (!fs::exists("/bin/bash")) GTEST_SKIP() << "no bash on this machine";
   session.reset();
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.string();
-  o.env = {{"SHELL", "/bin/bash"}, {"HOME", dir.string()}};
+  SessionOptions o = programIn(dir);
+  o.env = {{"SHELL", "/bin/bash"}, {"HOME", dir.path()}};
   session = std::make_unique<TerminalSession>(o);
   TerminalSession& s = *session;
   ASSERT_TRUE(s.started()) << s.error();
@@ -165,24 +149,16 @@ TEST_F(VlmMainScreen, ExitInCapitalsLeavesBash) {
 // A help file cut short after its marker line: VLM says the support files are missing and
 // ends, instead of running with empty menus that nothing could leave.
 TEST(VlmSupportFiles, AHelpFileCutAfterItsMarkerEndsTheProgram) {
-  std::string tmpl = (fs::temp_directory_path() / "vlm-cut-help-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
-  std::ifstream in(fs::path(VLM_SOURCE_ROOT) / "support" / "PELLMONT.HLP", std::ios::binary);
-  std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ScratchDir dir;
+  ASSERT_TRUE(dir.copySupportFile("PELLMONT.HLP"));
+  std::string help = dir.read("PELLMONT.HLP");
   const size_t marker = help.find("4172,");
   ASSERT_NE(marker, std::string::npos);
-  std::ofstream(dir / "PELLMONT.HLP", std::ios::binary)
-      << help.substr(0, help.find("\r\n", marker) + 2);
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.string();
-  TerminalSession s(o);
+  ASSERT_TRUE(dir.write("PELLMONT.HLP", help.substr(0, help.find("\r\n", marker) + 2)));
+  TerminalSession s(programIn(dir));
   ASSERT_TRUE(s.started()) << s.error();
   EXPECT_TRUE(s.waitForText(20, 30, " Can't find required support files. ")) << s.screenDump();
   EXPECT_EQ(s.waitForExit(), 1) << s.screenDump();
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 TEST_F(VlmMainScreen, EveryMenuByAltKeyWalkedAndClosed) {

@@ -3,11 +3,8 @@
 // the Utilities menu, with the files checked on disk afterwards.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/harness.h"
@@ -16,13 +13,6 @@
 
 namespace vlm::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 std::array<int, 22> layout() {
   std::array<int, 22> l{};
@@ -34,13 +24,7 @@ std::array<int, 22> layout() {
 class VlmMaintenance : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-maint-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-      if (f.path().filename().string().rfind("CATALO", 0) == 0) continue;
-      fs::copy_file(f.path(), dir / f.path().filename());
-    }
+    ASSERT_TRUE(dir.copySupport(Support::kWithoutSampleCatalog));
     // Four entries, the second one deleted.
     CatalogShape shape = catalogShape({{"TITLE", 3, 20}, {"YEAR", 4, 4}});
     const char* titles[] = {"Casablanca", "Deleted", "Metropolis", "Zulu"};
@@ -48,41 +32,20 @@ class VlmMaintenance : public ::testing::Test {
       shape.entries.push_back(entryOf({titles[i], std::to_string(1940 + i)}));
     }
     shape.entries[1].status = kStatusDeleted;
-    writeCatalogInFolder(dir.string(), "CATALOG", shape);
+    writeCatalogInFolder(dir.path(), "CATALOG", shape);
 
-    SessionOptions o;
-    o.program = binary("VLM");
-    o.workDir = dir.string();
-    session = std::make_unique<TerminalSession>(o);
+    session = std::make_unique<TerminalSession>(programIn(dir));
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->waitForText(2, 61, "   Main Screen   ")) << session->screenDump();
-  }
-  void TearDown() override {
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
   }
 
   // Opens the Utilities menu and clicks the item.
   void utility(const std::string& item) {
     TerminalSession& s = *session;
     s.sendKeys(keys::alt('u'));
-    const std::string side = "\u2502 ";
-    int row = 0, column = 0;
-    ASSERT_TRUE(s.waitUntil([&] {
-      for (int r = 2; r <= 24; ++r) {
-        for (int c = 1; c + 2 <= 80; ++c) {
-          if (s.textAt(r, c, 2) == side &&
-              s.textAt(r, c + 2, static_cast<int>(item.size())) == item) {
-            row = r;
-            column = c + 2;
-            return true;
-          }
-        }
-      }
-      return false;
-    })) << s.screenDump();
-    s.sendSgrClick(row, column);
+    std::optional<Cell> at = s.waitForMenuItem(item);
+    ASSERT_TRUE(at) << s.screenDump();
+    s.sendSgrClick(at->row, at->column);
   }
   // The main screen's title stays on row 2 under a utility's window: back means the
   // window's own text is gone as well.
@@ -94,7 +57,7 @@ class VlmMaintenance : public ::testing::Test {
     });
   }
 
-  fs::path dir;
+  ScratchDir dir;
   std::unique_ptr<TerminalSession> session;
 };
 
@@ -106,21 +69,20 @@ TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   ASSERT_TRUE(s.waitForTextAnywhere("There were       1 entries deleted.")) << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(backOnTheMainScreen("entries deleted.")) << s.screenDump();
-  auto back = readEntries(readFile(dir / "CATALOG.DAT"));
+  auto back = readEntries(dir.read("CATALOG.DAT"));
   ASSERT_EQ(back.count, 3);
   EXPECT_EQ(back.entries[1].line[1], "Metropolis          ");
   EXPECT_EQ(back.entries[3].line[1], "Blanked             ");
-  EXPECT_TRUE(s.waitUntil([&] { return fs::exists(dir / "CATALO01.NDX"); }))
-      << "the index is made anew";
+  EXPECT_TRUE(s.waitUntil([&] { return dir.exists("CATALO01.NDX"); })) << "the index is made anew";
 
   utility("Reserve space");
   ASSERT_TRUE(s.waitForTextAnywhere(" RESERVE SPACE ")) << s.screenDump();
   s.sendKeys("5");
   s.sendKeys(keys::kEnter);
   ASSERT_TRUE(backOnTheMainScreen(" RESERVE SPACE ")) << s.screenDump();
-  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "CATALOG.DAT").size() == 9u * 54; }))
-      << readFile(dir / "CATALOG.DAT").size();
-  EXPECT_EQ(readEntries(readFile(dir / "CATALOG.DAT")).count, 3);
+  ASSERT_TRUE(s.waitUntil([&] { return dir.read("CATALOG.DAT").size() == 9u * 54; }))
+      << dir.read("CATALOG.DAT").size();
+  EXPECT_EQ(readEntries(dir.read("CATALOG.DAT")).count, 3);
 
   utility("Copy a catalog");
   ASSERT_TRUE(s.waitForTextAnywhere("Select a catalog to copy from")) << s.screenDump();
@@ -138,10 +100,10 @@ TEST_F(VlmMaintenance, EliminateReserveAndCopy) {
   ASSERT_TRUE(backOnTheMainScreen(" F6 - START COPYING ")) << s.screenDump();
   // The copy is read once it holds its three entries.
   ASSERT_TRUE(s.waitUntil([&] {
-    auto c = readEntries(readFile(dir / "COPY.DAT"));
+    auto c = readEntries(dir.read("COPY.DAT"));
     return c.count == 3 && c.entries.size() >= 3;
-  })) << readFile(dir / "COPY.DAT").size();
-  auto copied = readEntries(readFile(dir / "COPY.DAT"));
+  })) << dir.read("COPY.DAT").size();
+  auto copied = readEntries(dir.read("COPY.DAT"));
   EXPECT_EQ(copied.count, 3);
   EXPECT_EQ(copied.length, layout());
   ASSERT_GE(copied.entries.size(), 3u);

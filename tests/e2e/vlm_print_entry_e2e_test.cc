@@ -14,7 +14,7 @@ TEST(VlmPrintEntry, CtrlPPrintsTheEntryShownAndCtrlEnterTotalsTheCatalog) {
   ScratchDir dir;
   for (const char* f : {"PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT", "CATALOG.MEM", "CATALOG.MCR",
                         "CATALO01.NDX"}) {
-    ASSERT_TRUE(dir.copyIn(std::string(VLM_SOURCE_ROOT) + "/support/" + f, f)) << f;
+    ASSERT_TRUE(dir.copySupportFile(f)) << f;
   }
   // The dashed line on (format record 23, offset 14): the block carries the entry number.
   std::string set = dir.read("CATALOG.SET");
@@ -23,9 +23,7 @@ TEST(VlmPrintEntry, CtrlPPrintsTheEntryShownAndCtrlEnterTotalsTheCatalog) {
   set[22 * 16 + 15] = 0;
   ASSERT_TRUE(dir.write("CATALOG.SET", set));
 
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.path();
+  SessionOptions o = programIn(dir);
   o.env["VLM_PRINTER"] = dir.pathOf("printed.prn");
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();

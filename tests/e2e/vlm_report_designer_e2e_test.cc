@@ -5,24 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/e2e/harness.h"
 
 namespace vlm::e2e {
 namespace {
-
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 int16_t int16At(const std::string& bytes, size_t at) {
   return static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
@@ -41,55 +31,24 @@ Item item(const std::string& fmt, int i) {
 
 class VlmReportDesigner : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "vlm-designer-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
-    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-      fs::copy_file(f.path(), dir / f.path().filename());
-    }
-  }
-  void TearDown() override {
-    session.reset();
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
-  // The cell of a menu item's text: the text right after a box side and a space.
-  bool itemCell(const std::string& text, int* row, int* column) {
-    const std::string side = "\u2502 ";
-    for (int r = 2; r <= 24; ++r) {
-      for (int c = 1; c + 2 <= 80; ++c) {
-        if (session->textAt(r, c, 2) == side &&
-            session->textAt(r, c + 2, static_cast<int>(text.size())) == text) {
-          *row = r;
-          *column = c + 2;
-          return true;
-        }
-      }
-    }
-    return false;
-  }
+  void SetUp() override { ASSERT_TRUE(dir.copySupport()); }
 
-  fs::path dir;
+  ScratchDir dir;
   std::unique_ptr<TerminalSession> session;
 };
 
 TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.string();
-  session = std::make_unique<TerminalSession>(o);
+  session = std::make_unique<TerminalSession>(programIn(dir));
   TerminalSession& s = *session;
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForText(3, 1, "TITLE")) << s.screenDump();
   ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
-  const std::string shipped = readFile(dir / "STANDARD.FMT");
+  const std::string shipped = dir.read("STANDARD.FMT");
 
   s.sendKeys(keys::alt('r'));
-  int row = 0, column = 0;
-  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Design report format", &row, &column); }))
-      << s.screenDump();
-  s.sendSgrClick(row, column);
+  std::optional<Cell> at = s.waitForMenuItem("Design report format");
+  ASSERT_TRUE(at) << s.screenDump();
+  s.sendSgrClick(at->row, at->column);
 
   // The shipped STANDARD format on the designer's screen.
   ASSERT_TRUE(s.waitForText(1, 10, " SET REPORT FORMAT ")) << s.screenDump();
@@ -119,9 +78,8 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
   s.pump(400);
   s.sendKeys(keys::kF5);
 
-  ASSERT_TRUE(s.waitUntil([&] { return readFile(dir / "STANDARD.FMT") != shipped; }))
-      << s.screenDump();
-  std::string fmt = readFile(dir / "STANDARD.FMT");
+  ASSERT_TRUE(s.waitUntil([&] { return dir.read("STANDARD.FMT") != shipped; })) << s.screenDump();
+  std::string fmt = dir.read("STANDARD.FMT");
   ASSERT_EQ(fmt.size(), 276u);
   EXPECT_EQ(item(fmt, 1), (Item{20, 1, 1}));
   EXPECT_EQ(item(fmt, 2), (Item{4, 1, 25}));
@@ -138,9 +96,9 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
   // The Reports menu's format choice names a new format: it is stored in the catalog,
   // loaded (its file made empty), and the menu opens again showing it.
   s.sendKeys(keys::alt('r'));
-  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Report Format [STANDARD]", &row, &column); }))
-      << s.screenDump();
-  s.sendSgrClick(row, column);
+  at = s.waitForMenuItem("Report Format [STANDARD]");
+  ASSERT_TRUE(at) << s.screenDump();
+  s.sendSgrClick(at->row, at->column);
   ASSERT_TRUE(s.waitForTextAnywhere("Push ESC to exit or to enter new format name."))
       << s.screenDump();
   s.pump(400);  // the list settles for 4 ticks
@@ -149,11 +107,10 @@ TEST_F(VlmReportDesigner, TwoItemsPlacedAndSavedThenANewFormatNamed) {
       << s.screenDump();
   s.sendKeys("WIDE");
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.waitUntil([&] { return itemCell("Report Format [WIDE]", &row, &column); }))
-      << s.screenDump();
-  EXPECT_TRUE(fs::exists(dir / "WIDE.FMT"));
-  EXPECT_EQ(readFile(dir / "WIDE.FMT"), "");
-  std::string set = readFile(dir / "CATALOG.SET");
+  ASSERT_TRUE(s.waitForMenuItem("Report Format [WIDE]")) << s.screenDump();
+  EXPECT_TRUE(dir.exists("WIDE.FMT"));
+  EXPECT_EQ(dir.read("WIDE.FMT"), "");
+  std::string set = dir.read("CATALOG.SET");
   ASSERT_GE(set.size(), 22u * 16);
   EXPECT_EQ(set.substr(21 * 16, 14), "WIDE          ");
   EXPECT_EQ(set[21 * 16 + 14], 2);

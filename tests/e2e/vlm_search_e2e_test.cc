@@ -3,8 +3,6 @@
 // its index.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +12,11 @@
 namespace vlm::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
 class VlmSearch : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-      ASSERT_TRUE(dir.copyIn(f.path().string(), f.path().filename().string()));
-    }
-    SessionOptions o;
-    o.program = binary("VLM");
-    o.workDir = dir.path();
-    session = std::make_unique<TerminalSession>(o);
+    ASSERT_TRUE(dir.copySupport());
+    session = std::make_unique<TerminalSession>(programIn(dir));
     ASSERT_TRUE(session->started()) << session->error();
     ASSERT_TRUE(session->waitForText(3, 1, "TITLE")) << session->screenDump();
     ASSERT_TRUE(session->waitForText(25, 73, "10 Esc")) << session->screenDump();

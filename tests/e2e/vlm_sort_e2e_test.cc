@@ -2,11 +2,7 @@
 // the sort menu, started with F6, and the chain checked in the files on disk afterwards.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,48 +14,24 @@
 namespace vlm::e2e {
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
-  std::string tmpl = (fs::temp_directory_path() / "vlm-sort-e2e-XXXXXX").string();
-  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-  const fs::path dir = tmpl;
-  for (const auto& f : fs::directory_iterator(fs::path(VLM_SOURCE_ROOT) / "support")) {
-    if (f.path().filename().string().rfind("CATALO", 0) == 0) continue;
-    fs::copy_file(f.path(), dir / f.path().filename());
-  }
+  ScratchDir dir;
+  ASSERT_TRUE(dir.copySupport(Support::kWithoutSampleCatalog));
   const char* titles[] = {"Zulu", "", "Casablanca", "Metropolis", "Alien"};
   CatalogShape shape = catalogShape({{"TITLE", 3, 20}});
   for (const char* title : titles) shape.entries.push_back(entryOf({title}));
-  writeCatalogInFolder(dir.string(), "CATALOG", shape);
+  writeCatalogInFolder(dir.path(), "CATALOG", shape);
 
-  SessionOptions o;
-  o.program = binary("VLM");
-  o.workDir = dir.string();
   {
-    TerminalSession s(o);
+    TerminalSession s(programIn(dir));
     ASSERT_TRUE(s.started()) << s.error();
     ASSERT_TRUE(s.waitForText(2, 61, "   Main Screen   ")) << s.screenDump();
     s.sendKeys(keys::alt('u'));
     ASSERT_TRUE(s.waitForTextAnywhere("Sort [ OFF ]")) << s.screenDump();
     // The item is found on the screen and clicked, as a user would.
-    int row = 0, column = 0;
-    for (int r = 2; r <= 24 && row == 0; ++r) {
-      for (int c = 1; c + 12 <= 80; ++c) {
-        if (s.textAt(r, c, 12) == "Sort [ OFF ]") {
-          row = r;
-          column = c;
-          break;
-        }
-      }
-    }
-    ASSERT_GT(row, 0);
-    s.sendSgrClick(row, column);
+    std::optional<Cell> item = s.find("Sort [ OFF ]");
+    ASSERT_TRUE(item);
+    s.sendSgrClick(item->row, item->column);
     ASSERT_TRUE(s.waitForTextAnywhere("SORT MENU - FILENAME IN USE:")) << s.screenDump();
     s.sendKeys("A");
     ASSERT_TRUE(s.waitForTextAnywhere("\u2514\u2500 TITLE")) << s.screenDump();
@@ -74,7 +46,7 @@ TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
     ASSERT_EQ(s.waitForExit(), 0) << s.screenDump();
   }
   // Blank first, then by title; the ends point at themselves.
-  auto back = readEntries(readFile(dir / "CATALOG.DAT"));
+  auto back = readEntries(dir.read("CATALOG.DAT"));
   ASSERT_EQ(back.entries.size(), 5u);
   const std::vector<int> chain = {2, 5, 3, 4, 1};
   for (size_t i = 0; i < chain.size(); ++i) {
@@ -83,15 +55,13 @@ TEST(VlmSort, OneLevelFromTheMenuWritesTheChain) {
     EXPECT_EQ(e.previous, i > 0 ? chain[i - 1] : chain[i]) << chain[i];
   }
   RecordBuffer set;
-  for (char c : readFile(dir / "CATALOG.SET")) set.push_back(static_cast<uint8_t>(c));
+  for (char c : dir.read("CATALOG.SET")) set.push_back(static_cast<uint8_t>(c));
   ASSERT_GE(set.size(), 26u * 16);
   const size_t chainRecord = 25 * 16;
   EXPECT_EQ(getSingle(set, chainRecord), 1.0) << "the sort is on";
   EXPECT_EQ(getSingle(set, chainRecord + 4), 1.0) << "last";
   EXPECT_EQ(getSingle(set, chainRecord + 8), 2.0) << "first";
-  EXPECT_FALSE(fs::exists(dir / "CATALOG.DAT.NEW"));
-  std::error_code ec;
-  fs::remove_all(dir, ec);
+  EXPECT_FALSE(dir.exists("CATALOG.DAT.NEW"));
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+// The operations the kill tests kill: one row each. To add one, lay out its folder in
+// `prepare` with the test-catalog builder, run the feature in `run` as the program runs it
+// (keys scripted on the console, function keys as the programmed-key table gives them), and
+// list the catalogs it touches.
+#include <string>
+#include <vector>
+
+#include "catalog/files/catalog_file_names.h"
+#include "catalog/files/open_catalog.h"
+#include "frame/state/request_codes.h"
+#include "index/catalog_indexes.h"
+#include "index/index_actions.h"
+#include "index/sort/sort_module.h"
+#include "tests/kill/kill_rig.h"
+#include "tests/support/catalog_builder.h"
+#include "utilities/catalog_utility.h"
+#include "utilities/eliminate_deleted.h"
+
+namespace vlm::kill {
+namespace {
+
+const std::string kEsc(1, '\x1b');
+const std::string kEnter(1, '\r');
+const std::string kF6(1, static_cast<char>(174));  // F6 under the main screen's keys
+
+// Entries 1..count in one sort chain in entry order, every `deleteEvery`th deleted.
+std::vector<Entry> chainedEntries(int32_t count, const std::string& prefix, int deleteEvery) {
+  std::vector<Entry> v;
+  for (int32_t n = 1; n <= count; ++n) {
+    // Titles out of entry order, so that an index is not the entry order.
+    uint32_t h = static_cast<uint32_t>(n) * 2654435761u;
+    Entry e = entryOf({prefix + " " + std::to_string(h % 100000u), std::to_string(1950 + n % 60),
+                       "NOTE " + std::to_string(n)});
+    e.next = n < count ? n + 1 : n;
+    e.previous = n > 1 ? n - 1 : n;
+    e.memo = n % 5;
+    if (deleteEvery > 0 && n % deleteEvery == 0) e.status = 9;
+    v.push_back(e);
+  }
+  return v;
+}
+
+// TITLE (indexed), YEAR (indexed), NOTE.
+CatalogShape tapes(std::vector<Entry> entries, bool chained) {
+  CatalogShape shape =
+      catalogShape({{"TITLE", 3, 24}, {"YEAR", 3, 4}, {"NOTE", 2, 30}}, std::move(entries));
+  shape.chainOn = chained;
+  shape.chainFirst = 1;
+  shape.chainLast = static_cast<int32_t>(shape.entries.size());
+  return shape;
+}
+
+void writeIndexed(const platform::DosFiles& files, const std::string& name,
+                  const CatalogShape& shape) {
+  writeCatalog(files, name, shape);
+  writeCatalogIndexes(files, name);
+}
+
+// Opens a catalog as the program's start does: its files, then its indexes.
+void load(App& app, const std::string& name) {
+  const CatalogFileNames own = catalogFileNames(name);
+  app.state.catalogName = name;
+  app.state.dataFileName = own.dataFileName;
+  app.state.formatFileName = own.formatFileName;
+  readCatalog(app.catalogFiles, app.platform.files, own.formatFileName, own.dataFileName,
+              app.catalog);
+  openCatalogIndexes(app.toolbox, app.indexes, app.catalog, name, own.dataFileName);
+}
+
+void copyKeys(platform::HeadlessConsole& console, const std::string& from, const std::string& to) {
+  console.key(kEsc).type(from).key(kEnter);
+  console.key(kEsc).type(to).key(kEnter).key(kF6);
+}
+
+}  // namespace
+
+const std::vector<KillCase>& killCases() {
+  static const std::vector<KillCase> cases = {
+      {"CopyIntoExisting",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "SRC", tapes(chainedEntries(n, "SOURCE", 0), false));
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n / 4, "TARGET", 0), true));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         load(app, "CATALOG");
+         copyKeys(console, "SRC", "CATALOG");
+         utilities::runCatalogUtility(app, kCopySource);
+       },
+       {"CATALOG", "SRC"},
+       300,
+       "appended in place, the indexes not marked while the entries change"},
+      {"CopyIntoNew",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "SRC", tapes(chainedEntries(n, "SOURCE", 0), false));
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(10, "OWN", 0), false));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         load(app, "CATALOG");
+         copyKeys(console, "SRC", "NEWCAT");
+         utilities::runCatalogUtility(app, kCopySource);
+       },
+       {"NEWCAT", "SRC"},
+       300,
+       ""},
+      {"EliminateDeleted",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 7), true));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         load(app, "CATALOG");
+         console.key("Y").key("x");
+         utilities::runEliminateDeleted(app);
+       },
+       {"CATALOG"},
+       300,
+       "the indexes are not marked while the entries change"},
+      {"MakeNewIndexes",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         load(app, "CATALOG");
+         console.key("Y");
+         makeNewIndexes(app);
+       },
+       {"CATALOG"},
+       300,
+       "each index is made anew in place"},
+      {"Sort",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+       },
+       [](App& app, platform::HeadlessConsole&) {
+         load(app, "CATALOG");
+         sortCatalog(app, {2, 1}, false);
+       },
+       {"CATALOG"},
+       300,
+       ""},
+  };
+  return cases;
+}
+
+}  // namespace vlm::kill

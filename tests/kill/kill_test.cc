@@ -1,0 +1,104 @@
+// Each operation of the table, killed at every rename, fsync, unlink and ftruncate it makes
+// and at a sample of its writes; after each kill the folder is started as the program
+// starts and every catalog the operation touches must read back whole (kill_rig.h).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "platform/headless/headless_platform.h"
+#include "tests/kill/kill_rig.h"
+
+namespace vlm::kill {
+namespace {
+
+std::string self() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  return n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string();
+}
+
+class KillTest : public ::testing::TestWithParam<KillCase> {
+ protected:
+  platform::HeadlessPlatform rig;
+  App app{rig.platform};
+
+  std::map<std::string, CatalogView> views(const KillCase& c) {
+    startLikeTheProgram(rig.files);
+    std::map<std::string, CatalogView> v;
+    for (const std::string& name : c.catalogs) v[name] = readCatalogView(app, name);
+    return v;
+  }
+};
+
+TEST_P(KillTest, EveryKillLeavesTheCatalogsBeforeOrAfter) {
+  const KillCase& c = GetParam();
+  std::string why;
+  if (!straceCanInject(&why)) GTEST_SKIP() << why;
+  if (!c.pending.empty()) GTEST_SKIP() << c.pending;
+  int32_t entries = c.entries;
+  if (const char* n = std::getenv("VLM_KILL_ENTRIES")) entries = std::atoi(n);
+  c.prepare(rig.files, entries);
+  const FolderFiles prepared = readFolder(rig.folder());
+  const auto before = views(c);
+
+  restoreFolder(rig.folder(), prepared);
+  std::map<std::string, int> counts = countCalls(self(), c.name, rig.folder());
+  const auto after = views(c);
+  for (const auto& [name, view] : after) {
+    for (const std::string& f : judgeView(view, view, view)) {
+      ADD_FAILURE() << name << " after an undisturbed run: " << f;
+    }
+    for (const IndexView& index : view.indexes) {
+      EXPECT_FALSE(index.stale || index.missing)
+          << name << " line " << index.line << ": an undisturbed run leaves every index whole";
+    }
+  }
+  ASSERT_FALSE(HasFailure());
+
+  int killed = 0, sound = 0;
+  std::string table;
+  std::map<std::string, std::pair<int, int>> byKind;  // kills, faults
+  for (const KillPoint& point : killPoints(counts)) {
+    restoreFolder(rig.folder(), prepared);
+    bool wasKilled = runKilled(self(), c.name, rig.folder(), point);
+    killed += wasKilled;
+    const auto now = views(c);
+    bool ok = true;
+    for (const auto& [name, view] : now) {
+      for (const std::string& f : judgeView(view, before.at(name), after.at(name))) {
+        ADD_FAILURE() << c.name << " killed at " << point.syscall << " #" << point.when << ": "
+                      << name << " " << f;
+        ok = false;
+      }
+    }
+    sound += ok;
+    byKind[point.syscall].first += wasKilled;
+    byKind[point.syscall].second += !ok;
+  }
+  EXPECT_GT(killed, 0) << "no run was killed: strace did not inject";
+  std::printf("%-18s %6d entries:", c.name.c_str(), entries);
+  for (const auto& [kind, n] : byKind) {
+    std::printf(" %s %d/%d", kind.c_str(), n.first - n.second, n.first);
+  }
+  std::printf("  (sound/killed; %d kills, %d sound)\n", killed, sound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(killCases()),
+                         [](const ::testing::TestParamInfo<KillCase>& param) {
+                           return param.param.name;
+                         });
+
+}  // namespace
+}  // namespace vlm::kill
+
+int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--kill-run") == 0) {
+    return vlm::kill::runCase(argv[2], argv[3]);
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
