@@ -117,18 +117,34 @@ class KeyRun {
     p[3] = static_cast<uint8_t>(n);
     sorter_.add(record_.data());
   }
-  // Adds every key to the index. Returns the kit status.
-  int16_t flush(dbase::DbKit& kit, int16_t handle) {
+  // Called now and then while the keys are put in order (the records handed to the index
+  // so far, 0 while they are being ordered) and after every few thousand keys added; false
+  // stops the flush with the keys added so far in the index.
+  using Step = std::function<bool(int64_t added)>;
+  // Adds every key to the index. Returns the kit status; *stopped tells whether step
+  // stopped it.
+  int16_t flush(dbase::DbKit& kit, int16_t handle, const Step& step, bool* stopped) {
+    *stopped = false;
     const size_t kl = keyLength_;
     std::string chunkKeys;
     std::vector<uint32_t> chunkRecords;
     chunkKeys.reserve(kChunk * kl);
     chunkRecords.reserve(kChunk);
     int16_t status = 0;
+    if (step) sorter_.setPace([&step](uint64_t) { return step(0); });
     sorter_.startPass(0);
+    sorter_.setPace(nullptr);
+    if (sorter_.stopped()) {
+      *stopped = true;
+      sorter_.release();
+      return 0;
+    }
+    int64_t added = 0;
     auto add = [&]() {
       if (!chunkRecords.empty() && status == 0)
         kit.indexAddKeys(handle, status, chunkKeys, chunkRecords);
+      added += static_cast<int64_t>(chunkRecords.size());
+      if (status == 0 && !chunkRecords.empty() && step && !step(added)) *stopped = true;
       chunkKeys.clear();
       chunkRecords.clear();
     };
@@ -138,9 +154,9 @@ class KeyRun {
       chunkRecords.push_back(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
                              static_cast<uint32_t>(p[2]) << 8 | p[3]);
       if (chunkRecords.size() >= kChunk) add();
-      if (status != 0) break;
+      if (status != 0 || *stopped) break;
     }
-    add();
+    if (!*stopped) add();
     sorter_.release();
     return status;
   }
@@ -202,36 +218,57 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
       tb.closePopup();
       return RebuildResult::kAddFailed;
     };
+    auto showNumber = [&](int64_t n) {
+      tb.printAtPos(12, 20,
+                    "Entry number: " + formatNumber(static_cast<double>(n), "########,") + " ",
+                    kIndexTextAttribute);
+      if (uint32_t now = tb.console().ticks(); now != shownAt) {
+        tb.console().present();
+        shownAt = now;
+      }
+    };
+    auto stoppedScreen = [&]() {
+      tb.printAtPos(9, 20, " WARNING - Indexing has been stopped.  The  ", kIndexWarningAttribute);
+      tb.printAtPos(10, 20, " indexes are not complete.  ", kIndexWarningAttribute);
+      tb.printAtPos(13, 20, " Push any key... ", kIndexTextAttribute);
+      waitKeyOrLeftClick(tb);
+      tb.closePopup();
+      return RebuildResult::kStopped;
+    };
+    // While the keys are put in order and go into the index, the count of keys in it shows
+    // where the entry numbers were; listenToEsc: ESC stops with the keys added so far.
+    auto flushStep = [&](bool listenToEsc) {
+      return [&, listenToEsc](int64_t added) {
+        if (!poll.due()) return true;
+        if (added > 0) showNumber(added);
+        if (!listenToEsc) {
+          tb.console().present();
+          return true;
+        }
+        return !escapePressed(tb);
+      };
+    };
     LineReader reader(files, line);
     KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
                scratchFolder);
+    bool stopped = false;
     for (int32_t r = 1; r <= catalog.entryCount; ++r) {
       buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
       run.add(r);
       // The progress and the keyboard are looked at on the first entry, at most every
       // 50 ms and on the last: a look at the keyboard costs the device a poll and a repaint.
       if (r != 1 && r != catalog.entryCount && !poll.due()) continue;
-      tb.printAtPos(12, 20, "Entry number: " + formatNumber(r, "########,") + " ",
-                    kIndexTextAttribute);
-      if (uint32_t now = tb.console().ticks(); now != shownAt) {
-        tb.console().present();
-        shownAt = now;
-      }
+      showNumber(r);
       if (escapePressed(tb)) {
         // The index keeps the entries up to this one.
-        status = run.flush(kit, handle);
+        status = run.flush(kit, handle, flushStep(false), &stopped);
         if (status != 0) return addFailed(status);
-        tb.printAtPos(9, 20, " WARNING - Indexing has been stopped.  The  ",
-                      kIndexWarningAttribute);
-        tb.printAtPos(10, 20, " indexes are not complete.  ", kIndexWarningAttribute);
-        tb.printAtPos(13, 20, " Push any key... ", kIndexTextAttribute);
-        waitKeyOrLeftClick(tb);
-        tb.closePopup();
-        return RebuildResult::kStopped;
+        return stoppedScreen();
       }
     }
-    status = run.flush(kit, handle);
+    status = run.flush(kit, handle, flushStep(true), &stopped);
     if (status != 0) return addFailed(status);
+    if (stopped) return stoppedScreen();
   }
   tb.closePopup();
   closeCatalogIndexes(indexes);
@@ -243,7 +280,9 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
 }
 
 int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
-                        std::string_view catalogName, const RebuildOptions& options) {
+                        std::string_view catalogName, const IndexProgress& progress,
+                        const RebuildOptions& options) {
+  platform::PollClock poll;
   const std::string scratchFolder = [&files] {
     std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
     return folder.empty() ? std::string(".") : folder;
@@ -261,8 +300,17 @@ int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, Op
     for (int32_t r = 1; r <= catalog.entryCount; ++r) {
       buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
       run.add(r);
+      if (progress && (r == 1 || r == catalog.entryCount || poll.due())) progress(line, r);
     }
-    status = run.flush(kit, handle);
+    bool stopped = false;
+    KeyRun::Step step;
+    if (progress) {
+      step = [&](int64_t added) {
+        if (poll.due()) progress(line, added);
+        return true;
+      };
+    }
+    status = run.flush(kit, handle, step, &stopped);
     int16_t closed = 0;
     kit.indexClose(handle, closed);
     if (status == 0) status = closed;

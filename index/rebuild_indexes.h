@@ -41,6 +41,10 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
                              std::string_view dataFileName, const IndexProblemReport& report,
                              const RebuildOptions& options = {});
 
+// Shows how far makeIndexesAnew has come with a line: the entries read, then the keys in
+// its index (0 while they are put in order). Called at most every 50 ms or so.
+using IndexProgress = std::function<void(int line, int64_t done)>;
+
 // Makes the index of every indexed line anew from the entries 1..entryCount of `files`,
 // without a screen and without asking, as the rebuild fills them: used after a utility has
 // changed a catalog's entries (copying into it, eliminating deleted entries). `catalog` is
@@ -49,7 +53,8 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
 // index of this catalog held open elsewhere must be closed first. Returns 0 or the first kit
 // status that was not 0.
 int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
-                        std::string_view catalogName, const RebuildOptions& options = {});
+                        std::string_view catalogName, const IndexProgress& progress = {},
+                        const RebuildOptions& options = {});
 
 }  // namespace vlm
 
