@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -185,10 +184,7 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   }
   uint32_t shownAt = tb.console().ticks();
   platform::PollClock poll;
-  const std::string scratchFolder = [&files] {
-    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-  }();
+  const std::string scratchFolder = platform::hostFolderOf(files.entriesFile().path());
   dbase::DbKit& kit = indexes.kit;
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
@@ -283,10 +279,7 @@ int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, Op
                         std::string_view catalogName, const IndexProgress& progress,
                         const RebuildOptions& options) {
   platform::PollClock poll;
-  const std::string scratchFolder = [&files] {
-    std::string folder = std::filesystem::path(files.entriesFile().path()).parent_path().string();
-    return folder.empty() ? std::string(".") : folder;
-  }();
+  const std::string scratchFolder = platform::hostFolderOf(files.entriesFile().path());
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
     int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
