@@ -52,12 +52,6 @@ std::string absoluteHostPath(const std::string& path) {
   return cwd == "/" ? "/" + rest : cwd + "/" + rest;
 }
 
-std::string hostFolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string hostNameOf(const std::string& path) {
   size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -19,9 +19,7 @@ int64_t hostFileSize(const std::string& path);
 
 // The path made absolute against the current folder (unchanged when it is already).
 std::string absoluteHostPath(const std::string& path);
-// The folder part of a path ("." for a bare name, "/" for a file in the root) and the
-// name after the last "/".
-std::string hostFolderOf(const std::string& path);
+// The name after the last "/" (the folder part is hostFolderOf, platform/binary_file.h).
 std::string hostNameOf(const std::string& path);
 
 // The names of the regular files (or, when asked, the folders) in a folder, in directory
