@@ -88,7 +88,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG", "SRC"},
        300,
-       "appended in place, the indexes not marked while the entries change"},
+       ""},
       {"CopyIntoNew",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "SRC", tapes(chainedEntries(n, "SOURCE", 0), false));
@@ -113,7 +113,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "the indexes are not marked while the entries change"},
+       ""},
       {"MakeNewIndexes",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
@@ -125,7 +125,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "each index is made anew in place"},
+       ""},
       {"Sort",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
