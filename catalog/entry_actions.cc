@@ -6,7 +6,6 @@
 #include "catalog/entry_context.h"
 #include "catalog/entry_index_update.h"
 #include "catalog/entry_screen.h"
-#include "catalog/files/format_record.h"
 #include "desk/problem_report.h"
 #include "editors/macro_file.h"
 #include "frame/screen_rows.h"
@@ -61,11 +60,7 @@ class SecondBuffer {
 };
 
 void writeChainRecord(EntryContext ctx) {
-  OpenCatalog& files = ctx.catalogFiles;
-  files.readFormatRecord(kChainRecord);
-  setFormatSingle(files.formatBuffer(), 1, ctx.catalog.chainLast);
-  setFormatSingle(files.formatBuffer(), 2, ctx.catalog.chainFirst);
-  files.writeFormatRecord(kChainRecord);
+  ctx.catalogFiles.writeChainEnds(ctx.catalog.chainLast, ctx.catalog.chainFirst);
 }
 
 // Makes entry e the last entry of the sort chain. `own` holds e's next and previous fields
@@ -305,7 +300,7 @@ Next toggleDeleted(EntryContext ctx) {
     OpenCatalog& files = ctx.catalogFiles;
     SecondBuffer other(ctx);
     Entry e = other.read(current);
-    int status = e.statusCode() == kStatusDeleted ? kStatusActive : kStatusDeleted;
+    int status = e.isDeleted() ? kStatusActive : kStatusDeleted;
     setEntryNumber(files.entryBuffer(), files.layout(), 0, status);
     files.writeEntry(current);
   }  // the entry buffer is given back here, before the entry is shown again

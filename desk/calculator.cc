@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frame/text/number_format.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -319,6 +320,9 @@ class Calculator {
 }  // namespace
 
 void runCalculator(CalculatorContext& context, int top, int left, int foreground, int background) {
+  // The calculator reads the function keys as themselves (F7 toggles printing), whatever the
+  // screen it was opened from programmed them to deliver; that screen gets its keys back.
+  ProgrammedKeys own(context.toolbox.console().keyboard, ownFunctionKeys());
   Calculator(context, top, left, foreground, background).run();
 }
 

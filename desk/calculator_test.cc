@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/text/number_format.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 
@@ -25,8 +26,16 @@ std::string numberRow(char op, double a) {
   return "  " + std::string(1, op) + " " + entered(a) + "   ";
 }
 
+// The main screen opens the calculator with its own keys programmed (F1..F9 deliver
+// 169..177); keys are scripted as the keyboard sends them and go through that table.
+void asFromTheMainScreen(platform::HeadlessPlatform& p) {
+  p.console.keyboard.program(mainScreenKeys());
+}
+
 class CalculatorTest : public ::testing::Test {
  protected:
+  CalculatorTest() { asFromTheMainScreen(rig); }
+
   // Runs the calculator; a script used up while it waits ends the run there, with the
   // screen as it was at that wait. True when the calculator closed by itself.
   bool run(bool beepOn = true) {
@@ -158,6 +167,7 @@ TEST_F(CalculatorTest, RefusedEntriesKeepTheFieldOpen) {
   };
   for (const auto& c : cases) {
     platform::HeadlessPlatform fresh;
+    asFromTheMainScreen(fresh);
     Toolbox other{fresh.platform};
     CalculatorContext context{other, fresh.printer, c.beepOn};
     fresh.console.type(c.keys);
@@ -203,6 +213,7 @@ TEST_F(CalculatorTest, FieldKeys) {
   };
   for (const auto& c : cases) {
     platform::HeadlessPlatform fresh;
+    asFromTheMainScreen(fresh);
     Toolbox other{fresh.platform};
     CalculatorContext context{other, fresh.printer, true};
     for (const auto& k : c.keys) fresh.console.key(k);
@@ -263,6 +274,20 @@ TEST_F(CalculatorTest, AnotherStartsAClearTape) {
             "Enter Calculation\xC6\xCD");
 }
 
+// The calculator reads F7 as itself under the main screen's keys, which are back when it
+// closes, however it closes.
+TEST_F(CalculatorTest, FunctionKeysAreItsOwnWhileItIsOpen) {
+  rig.console.key(key::extended(key::kF7));
+  EXPECT_FALSE(run());
+  EXPECT_EQ(rig.printer.output, " \b") << "the printer was tried";
+  EXPECT_EQ(rig.console.keyboard.programming(), mainScreenKeys());
+  rig.console.key(key::extended(key::kF7)).key(kEsc);
+  EXPECT_TRUE(run());
+  EXPECT_EQ(rig.console.keyboard.programming(), mainScreenKeys());
+  rig.console.key(key::extended(key::kF7));
+  EXPECT_EQ(rig.console.waitKey(), "\xAF") << "the main screen's F7 again";
+}
+
 // F7: the printer is tried with a space and a backspace; while the flag is on each tape
 // line is printed as it is shown, and each calculation is one print job.
 TEST_F(CalculatorTest, PrintingTheTape) {
@@ -291,6 +316,7 @@ TEST_F(CalculatorTest, PrintingTheTape) {
   };
   for (const auto& c : cases) {
     platform::HeadlessPlatform fresh;
+    asFromTheMainScreen(fresh);
     Toolbox other{fresh.platform};
     CalculatorContext context{other, fresh.printer, true};
     c.keys(fresh.console);

@@ -56,7 +56,7 @@ Next openMemo(EditorContext ctx) {
   bool beyondFile = files.entriesFile().recordCount() < static_cast<int64_t>(n) + 1;
   Entry e = files.readEntry(n);
   // A deleted entry opens no memo, whatever its link.
-  if (e.statusCode() == kStatusDeleted) {
+  if (e.isDeleted()) {
     refuseDeleted(ctx);
     return Next::kRedrawKeyBar;
   }

@@ -6,13 +6,18 @@
 #include "frame/menu_tree.h"
 #include "frame/shell_commands.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/function_keys.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
 namespace vlm {
 namespace {
 
-const std::string kF1 = "\xA9", kF2 = "\xAA", kF5 = "\xAD", kF7 = "\xAF", kF9 = "\xB1";
+// The function keys as the keyboard sends them; the main screen's programmed keys turn
+// them into the characters 169..177 on the way, as they do at a terminal.
+std::string fKey(int n) { return key::extended(key::kF1 + n - 1); }
+const std::string kF1 = fKey(1), kF2 = fKey(2), kF3 = fKey(3), kF4 = fKey(4), kF5 = fKey(5),
+                  kF6 = fKey(6), kF7 = fKey(7), kF8 = fKey(8), kF9 = fKey(9);
 
 // A rig whose every hook writes what it was asked into a log.
 class KeyLoopTest : public ::testing::Test {
@@ -23,6 +28,7 @@ class KeyLoopTest : public ::testing::Test {
   void fresh() {
     rig.reset();
     rig = std::make_unique<testing::FrameRig>();
+    rig->rig.console.keyboard.program(mainScreenKeys());
     log.clear();
     caseSensitive = false;
     Actions& a = rig->app.actions;
@@ -121,24 +127,24 @@ TEST_F(KeyLoopTest, KeysByModeFirstMatchWins) {
       {"Ctrl-F is F2", 1, 1, "\x06", {"entryKey 170"}},
       {"F2 with labels chosen: the list browser", 1, 7, kF2, {"quickViewBrowser"}},
       {"Ctrl-F with labels chosen too", 1, 7, "\x06", {"quickViewBrowser"}},
-      {"F3 on the main screen copies the previous entry", 13, 1, "\xAB", {"copyPrevious"}},
+      {"F3 on the main screen copies the previous entry", 13, 1, kF3, {"copyPrevious"}},
       {"F5 saves", 0, 1, kF5, {"save"}},
       {"Ctrl-P prints", 13, 1, "\x10", {"print"}},
       {"F1 in quick view pages", 11, 6, kF1, {"quickViewPage 169"}},
       {"Ctrl-F in quick view pages", 11, 6, "\x06", {"quickViewPage 170"}},
-      {"F3 in quick view goes to typing, which ignores it", 11, 6, "\xAB", {"type 171"}},
+      {"F3 in quick view goes to typing, which ignores it", 11, 6, kF3, {"type 171"}},
       {"F2 on the main screen goes to typing", 13, 1, kF2, {"type 170"}},
-      {"F3 while making an entry is the mode's own", 0, 1, "\xAB", {"entryKey 171"}},
+      {"F3 while making an entry is the mode's own", 0, 1, kF3, {"entryKey 171"}},
       {"F1 while a search shows an entry is the walk's", 5, 1, kF1, {"searchKey 169"}},
-      {"F6 index search", 13, 1, "\xAE", {"indexSearch"}},
-      {"F8 sequential search", 0, 1, "\xB0", {"sequentialSearch"}},
+      {"F6 index search", 13, 1, kF6, {"indexSearch"}},
+      {"F8 sequential search", 0, 1, kF8, {"sequentialSearch"}},
       {"Ctrl-ENTER totals", 13, 1, "\x0A", {"totals"}},
       {"Ctrl-A colours", 13, 1, "\x01", {"colour 10"}},
       {"Ctrl-C calculator", 13, 1, "\x03", {"calculator"}},
       {"a letter while searching", 5, 1, "a", {"searchKey 97"}},
       {"a letter in mode 12", 12, 1, "a", {"searchKey 97"}},
       {"a letter on the main screen is typed", 13, 1, "a", {"type 97"}},
-      {"F4 on the main screen goes to typing, which ignores it", 13, 1, "\xAC", {"type 172"}},
+      {"F4 on the main screen goes to typing, which ignores it", 13, 1, kF4, {"type 172"}},
       {"F9 while editing is the mode's own", 1, 1, kF9, {"entryKey 177"}},
       {"F9 stops an alphabetical listing", 4, 1, kF9, {"stopListing", "reload"}},
       {"F9 stops a search", 5, 1, kF9, {"stopListing", "reload"}},
@@ -182,7 +188,7 @@ TEST_F(KeyLoopTest, ModeChangesOfTheMainScreenKeys) {
   run(Next::kKeyLoop);
   EXPECT_EQ(fr().app.state.screenMode, 1) << "F1 on the main screen enters Edit";
   mode(13);
-  script().key("\xAB");
+  script().key(kF3);
   run(Next::kKeyLoop);
   EXPECT_EQ(fr().app.state.screenMode, 0) << "F3 enters Make Entries";
   mode(5);

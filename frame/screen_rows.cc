@@ -7,6 +7,7 @@
 #include "frame/state/modes.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "platform/dos_files.h"
 
 namespace vlm {
 namespace {
@@ -75,12 +76,7 @@ int catalogNameColumn(int length) {
 }
 
 std::string shownCatalogName(std::string_view dataFileName) {
-  size_t dot = dataFileName.rfind('.');
-  size_t sep = dataFileName.find_last_of("\\:");
-  if (dot != std::string_view::npos && (sep == std::string_view::npos || dot > sep)) {
-    dataFileName = dataFileName.substr(0, dot);
-  }
-  return std::string(dataFileName);
+  return std::string(platform::withoutExtension(dataFileName));
 }
 
 void drawMenuBar(ScreenContext ctx) {

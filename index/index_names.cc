@@ -1,21 +1,11 @@
 #include "index/index_names.h"
 
+#include "platform/dos_files.h"
+
 namespace vlm {
-namespace {
 
-size_t nameProperStart(std::string_view name) {
-  size_t at = name.find_last_of(":\\");
-  return at == std::string_view::npos ? 0 : at + 1;
-}
-
-// The name without the extension of its name proper.
-std::string_view withoutExtension(std::string_view name) {
-  size_t dot = name.find('.', nameProperStart(name));
-  return dot == std::string_view::npos ? name : name.substr(0, dot);
-}
-
-}  // namespace
-
+using platform::nameProperStart;
+using platform::withoutExtension;
 std::string indexFileName(std::string_view catalogName, int line) {
   std::string name(withoutExtension(catalogName));
   size_t start = nameProperStart(name);

@@ -305,4 +305,18 @@ Status DosFiles::rename(std::string_view oldName, std::string_view newName) cons
   return Status::done();
 }
 
+size_t nameProperStart(std::string_view dosName) {
+  size_t at = dosName.find_last_of(":\\");
+  return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string_view withoutExtension(std::string_view dosName) {
+  size_t dot = dosName.find('.', nameProperStart(dosName));
+  return dot == std::string_view::npos ? dosName : dosName.substr(0, dot);
+}
+
+bool hasExtension(std::string_view dosName) {
+  return dosName.find('.', nameProperStart(dosName)) != std::string_view::npos;
+}
+
 }  // namespace vlm::platform

@@ -61,6 +61,15 @@ class DosFiles {
   char drive_ = 'C';
 };
 
+// The parts of a DOS file name: a drive and folders ("A:", "\COLL\") stand before its name
+// proper, which follows the last ":" or "\"; the extension of the name proper starts at its
+// first dot ("A:\COLL.OLD\VIDEOS.V1.DAT" has the extension ".V1.DAT"). Every rule that
+// takes a name without its extension or asks whether it has one goes through these.
+size_t nameProperStart(std::string_view dosName);
+// The name cut before the extension of its name proper (a dot in a folder name stays).
+std::string_view withoutExtension(std::string_view dosName);
+bool hasExtension(std::string_view dosName);
+
 // True when a name (no folder part) matches a DOS wildcard pattern, letter case ignored.
 bool matchesDosPattern(std::string_view name, std::string_view pattern);
 

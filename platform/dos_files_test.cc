@@ -111,6 +111,29 @@ TEST(DosPattern, Cases) {
   }
 }
 
+// The extension starts at the first dot of the name proper; dots in folder names stay.
+TEST(DosNameParts, TheExtensionStartsAtTheFirstDotOfTheNameProper) {
+  struct Case {
+    const char* name;
+    size_t proper;
+    const char* without;
+  } cases[] = {
+      {"CATALOG.DAT", 0, "CATALOG"},
+      {"CATALOG", 0, "CATALOG"},
+      {"VIDEOS.V1.DAT", 0, "VIDEOS"},
+      {"A:VIDEOS.DAT", 2, "A:VIDEOS"},
+      {"A:\\COLL.OLD\\VIDEOS", 12, "A:\\COLL.OLD\\VIDEOS"},
+      {"A:\\COLL.OLD\\VIDEOS.V1.DAT", 12, "A:\\COLL.OLD\\VIDEOS"},
+      {"\\DATA\\", 6, "\\DATA\\"},
+      {"", 0, ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(nameProperStart(c.name), c.proper) << c.name;
+    EXPECT_EQ(withoutExtension(c.name), c.without) << c.name;
+    EXPECT_EQ(hasExtension(c.name), std::string_view(c.name) != c.without) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace vlm::platform
 

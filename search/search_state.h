@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "search/entry_scanner.h"
+#include "catalog/files/entry_scanner.h"
 
 namespace vlm {
 

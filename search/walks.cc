@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "catalog/entry_screen.h"
+#include "catalog/files/entry_record.h"
 #include "frame/fields/fields.h"
 #include "frame/screen_rows.h"
 #include "frame/state/mode_keys.h"
@@ -28,7 +29,7 @@ constexpr int kWindowText = 7;
 constexpr int kGlobalTextLength = 20;
 
 bool deletedStatus(const uint8_t* record, size_t length) {
-  return length >= 4 && wholeNumber(mbfToDouble(record)) == kStatusDeleted;
+  return length >= 4 && statusReadsDeleted(mbfToDouble(record));
 }
 
 Next endOfGlobalSearch(SearchContext ctx) {

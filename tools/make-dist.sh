@@ -5,13 +5,15 @@
 #   KIVORA        the programs and the sample catalog (a gzip'd tar archive)
 #   VLM-DOC       the manual and the order form (a gzip'd tar archive)
 #   PELLMONT.HLP  the help file, which the installer copies itself
-# Usage: tools/make-dist.sh BUILD-FOLDER DIST-FOLDER
+# Usage: tools/make-dist.sh BUILD-FOLDER DIST-FOLDER (either may be relative to the
+# current folder, as `make dist` gives them)
 set -e
-build="$1"
+build=$(cd "$1" && pwd)
 dist="$2"
 src=$(cd "$(dirname "$0")/.." && pwd)
 rm -rf "$dist"
 mkdir -p "$dist"
+dist=$(cd "$dist" && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/prog" "$stage/doc"

@@ -20,8 +20,7 @@ std::string catalogDirectory(std::string_view name, char currentDrive) {
 }
 
 std::string directoryPart(std::string_view name) {
-  auto cut = name.find_last_of("\\:");
-  return cut == std::string_view::npos ? std::string() : std::string(name.substr(0, cut + 1));
+  return std::string(name.substr(0, platform::nameProperStart(name)));
 }
 
 int32_t readEntryCount(const platform::DosFiles& files, std::string_view datName) {

@@ -7,6 +7,7 @@
 #include "frame/fields/fields.h"
 #include "frame/state/next.h"
 #include "index/index_names.h"
+#include "platform/dos_files.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/catalog_utility.h"
@@ -18,13 +19,6 @@ namespace {
 
 constexpr Rect kRenameRect{7, 5, 14, 74};
 constexpr int kFieldAttribute = 112;
-
-std::string withoutExtension(const std::string& name) {
-  auto dot = name.rfind('.');
-  auto sep = name.find_last_of("\\:");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return name;
-  return name.substr(0, dot);
-}
 
 // The lines of the catalog that have an index, read from its files as the catalog is
 // opened (the same rule, isIndexedLine, that opening, saving and rebuilding use).
@@ -58,7 +52,7 @@ RenamePlan planRename(const platform::DosFiles& files, const ProgramState& s,
   for (const auto& [from, newName] : own) {
     if (files.exists(*from)) plan.moves.push_back({*from, *newName});
   }
-  std::string oldCatalog = withoutExtension(s.dataFileName);
+  std::string oldCatalog(platform::withoutExtension(s.dataFileName));
   for (int line : indexedLines(files, s)) {
     std::string from = indexFileName(oldCatalog, line);
     if (files.exists(from)) plan.moves.push_back({from, indexFileName(newCatalog, line)});

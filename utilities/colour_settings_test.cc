@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/toolbox/function_keys.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
@@ -25,6 +26,8 @@ struct ColourRig {
     rig.writeFile("PELLMONT.SET", settingsBytes(colourCode, beep));
     app.toolbox.probeMouse();
     app.settings.open(rig.files);
+    // Opened from the main screen, whose programmed keys are in force.
+    rig.console.keyboard.program(mainScreenKeys());
   }
   int word(int record, int i) {
     std::string b = rig.readFile("PELLMONT.SET");
@@ -79,7 +82,7 @@ TEST(ColourSettings, F1TogglesTheBeepAndRedraws) {
   EXPECT_THROW(colourSettingsScreen(t.app), platform::ScriptExhausted);
   EXPECT_EQ(t.rig.console.textAt(25, 1, 24), "F1 - TOGGLE BEEP [ OFF ]");
 
-  t.rig.console.key(std::string(1, static_cast<char>(169)));
+  t.rig.console.key(key::extended(key::kF1));
   EXPECT_THROW(colourSettingsScreen(t.app), platform::ScriptExhausted);
   EXPECT_EQ(t.word(29, 1), 1);
   EXPECT_EQ(t.rig.console.textAt(25, 1, 24), "F1 - TOGGLE BEEP [ ON  ]");

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "catalog/files/format_record.h"
+#include "catalog/files/chain_record.h"
+#include "catalog/files/entry_record.h"
+#include "catalog/files/entry_scanner.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
@@ -23,41 +25,11 @@ namespace {
 constexpr size_t kBlockBytes = size_t{1} << 20;
 constexpr int32_t kShowEvery = 512;
 
-// Reads the records of entries 1, 2, ... in rising order, a large block at a time. Records
-// beyond the end of the file read as zero bytes.
-class EntryBlocks {
- public:
-  EntryBlocks(platform::BinaryFile& file, size_t recordLength, int32_t count)
-      : file_(file), length_(recordLength), count_(count) {}
-  const uint8_t* entry(int32_t k) {
-    if (k < first_ || k >= first_ + inBlock_) fill(k);
-    return block_.data() + static_cast<size_t>(k - first_) * length_;
-  }
-
- private:
-  void fill(int32_t k) {
-    inBlock_ = static_cast<int32_t>(
-        std::min<int64_t>(std::max<size_t>(1, kBlockBytes / length_), count_ - k + 1));
-    block_.resize(static_cast<size_t>(inBlock_) * length_);
-    size_t got = 0;
-    platform::raiseIfFailed(file_.readAt(static_cast<int64_t>(k) * static_cast<int64_t>(length_),
-                                         block_.data(), block_.size(), &got),
-                            "read " + file_.path());
-    std::fill(block_.begin() + static_cast<std::ptrdiff_t>(got), block_.end(), uint8_t{0});
-    first_ = k;
-  }
-  platform::BinaryFile& file_;
-  size_t length_;
-  int32_t count_;
-  int32_t first_ = 0;
-  int32_t inBlock_ = 0;
-  std::vector<uint8_t> block_;
-};
-
-// A status of exactly 9 has one encoding.
-bool isDeleted(const uint8_t* record) {
-  static const uint8_t kNine[4] = {0, 0, 0x10, 0x84};
-  return std::memcmp(record, kNine, 4) == 0;
+// The records of entries 1, 2, ... read in large blocks; records beyond the end of the file
+// read as zero bytes.
+void openEntries(EntryScanner& scanner, const platform::BinaryFile& file, size_t recordLength) {
+  platform::raiseIfFailed(scanner.open(file.path(), static_cast<int>(recordLength)),
+                          "open " + file.path());
 }
 
 int32_t numberAt(const uint8_t* record, size_t offset) { return mbfToWhole(record + offset); }
@@ -124,12 +96,13 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
   std::vector<int32_t> next(static_cast<size_t>(count) + 1), previous(next.size());
   std::vector<uint8_t> gone(next.size(), 0);
   std::vector<int32_t> renumbered(next.size(), 0);
-  EntryBlocks blocks(file, L, count);
+  EntryScanner blocks;
+  openEntries(blocks, file, L);
   int32_t kept = 0;
   for (int32_t k = 1; k <= count; ++k) {
     const uint8_t* r = blocks.entry(k);
     auto i = static_cast<size_t>(k);
-    gone[i] = isDeleted(r);
+    gone[i] = recordIsExactlyDeleted(r);
     next[i] = numberAt(r, nextOffset);
     previous[i] = numberAt(r, nextOffset + 4);
     if (!gone[i]) renumbered[i] = ++kept;
@@ -224,13 +197,14 @@ EliminationResult eliminateInto(const EliminationJob& job, const EliminationProg
   };
   out.insert(out.end(), header.begin(), header.end());
 
-  EntryBlocks blocks(old, L, count);
+  EntryScanner blocks;
+  openEntries(blocks, old, L);
   std::vector<uint8_t> last(L, 0);  // the record buffer: the last record read
   int32_t lastDeleted = 0;
   int32_t w = 1;
   for (int32_t k = 1; k <= count; ++k) {
     const uint8_t* r = blocks.entry(k);
-    if (isDeleted(r)) {
+    if (recordIsExactlyDeleted(r)) {
       ++result.deleted;
       lastDeleted = k;
     } else {
@@ -322,23 +296,6 @@ int textAttribute(UtilityContext ctx) {
   return Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
 }
 
-// The chain record (format record 26) of the catalog's format file: flag, last, first.
-void writeChainRecord(const std::string& formatPath, bool on, int32_t last, int32_t first) {
-  platform::BinaryFile f;
-  platform::raiseIfFailed(f.open(formatPath, platform::BinaryFile::Mode::kCreate),
-                          "open " + formatPath);
-  RecordBuffer r(kFormatRecordLength, 0);
-  size_t got = 0;
-  int64_t at = static_cast<int64_t>(kChainRecord - 1) * kFormatRecordLength;
-  platform::raiseIfFailed(f.readAt(at, r.data(), r.size(), &got), "read " + formatPath);
-  setFormatSingle(r, 0, on ? 1 : 0);
-  setFormatSingle(r, 1, last);
-  setFormatSingle(r, 2, first);
-  platform::raiseIfFailed(f.writeAt(at, r.data(), r.size()), "write " + formatPath);
-  platform::raiseIfFailed(f.sync(), "flush " + formatPath);
-  platform::raiseIfFailed(f.close(), "close " + formatPath);
-}
-
 // The answer to "Do you want to continue (Y/N)? ": a Y key or a left click on its Y goes on;
 // a click on the N, a right click or another key does not; other clicks are ignored.
 bool askToContinue(Toolbox& tb) {
@@ -415,16 +372,17 @@ Next runEliminateDeleted(UtilityContext ctx) {
   // cannot leave a chain or an index naming the old numbers; until then both stand.
   job.beforeReplace = [&] {
     markCatalogIndexesStale(ctx, ctx.state.catalogName, ctx.catalog);
-    if (job.chainOn) writeChainRecord(formatPath, false, job.chainLast, job.chainFirst);
+    if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{0, job.chainLast, job.chainFirst});
   };
   job.replaceFailed = [&] {
-    if (job.chainOn) writeChainRecord(formatPath, true, job.chainLast, job.chainFirst);
+    if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{1, job.chainLast, job.chainFirst});
   };
   EliminationResult result = eliminateDeletedEntries(job, progress);
   if (result.rewritten) {
     tb.printAtPos(14, 10, "Blanking entry: " + plainNumber(result.count + 1) + "           ", attr);
     if (job.chainOn) {
-      writeChainRecord(formatPath, result.chainOn, result.chainLast, result.chainFirst);
+      writeChainRecordTo(
+          formatPath, ChainRecord{result.chainOn ? 1.0 : 0.0, result.chainLast, result.chainFirst});
     }
     remakeIndexes(ctx, ctx.state.catalogName);
   }

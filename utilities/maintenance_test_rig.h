@@ -12,8 +12,10 @@
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/function_keys.h"
 #include "index/dbase/db_kit.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/keys.h"
 #include "programs/app.h"
 #include "tests/support/catalog_builder.h"
 
@@ -21,11 +23,16 @@ namespace vlm::utilities::testing {
 
 inline const std::string kEscKey(1, '\x1b');
 inline const std::string kEnterKey(1, '\r');
-inline const std::string kF6Key(1, static_cast<char>(174));
+// F6 as the keyboard sends it; the main screen's programmed keys, in force in the rig as
+// when a utility is opened from the menus, make it the character 174 on the way.
+inline const std::string kF6Key = key::extended(key::kF6);
 
 class MaintenanceRig : public ::testing::Test {
  protected:
-  MaintenanceRig() { app.toolbox.setMousePresent(true); }
+  MaintenanceRig() {
+    app.toolbox.setMousePresent(true);
+    rig.console.keyboard.program(mainScreenKeys());
+  }
 
   // Writes the catalog <name> and opens it as the current catalog.
   void openCatalog(const std::string& name, const CatalogShape& shape) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/dos_files.h"
+
 namespace vlm {
 
 CatalogFileNames catalogFileNames(std::string_view name) {
@@ -15,11 +17,8 @@ CatalogFileNames catalogFileNames(std::string_view name) {
 }
 
 std::string catalogBaseName(std::string_view name) {
-  std::string base(name.substr(0, std::min(name.find(' '), name.size())));
-  size_t proper = base.find_last_of("\\:");
-  size_t dot = base.find('.', proper == std::string::npos ? 0 : proper + 1);
-  if (dot != std::string::npos) base.resize(dot);
-  return base;
+  return std::string(
+      platform::withoutExtension(name.substr(0, std::min(name.find(' '), name.size()))));
 }
 
 }  // namespace vlm

@@ -1,6 +1,7 @@
 #include "catalog/files/entry_record.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "frame/text/mbf_single.h"
 
@@ -23,6 +24,13 @@ bool isIndexedLine(const CatalogDescription& catalog, int line) {
 }
 
 int Entry::statusCode() const { return wholeNumber(status); }
+
+bool statusReadsDeleted(double status) { return wholeNumber(status) == kStatusDeleted; }
+
+bool recordIsExactlyDeleted(const uint8_t* record) {
+  static const uint8_t kNine[4] = {0, 0, 0x10, 0x84};
+  return std::memcmp(record, kNine, 4) == 0;
+}
 
 std::string entryLine(const RecordBuffer& record, const CatalogDescription& catalog, int line) {
   if (line < 1 || line > kLineCount) return {};

@@ -22,6 +22,13 @@
 
 namespace vlm {
 
+// Whether an entry is deleted. The entry screen, the searches and the memo editor read the
+// status rounded to the nearest whole number, and 9 is deleted. Eliminating deleted entries
+// removes only the status the delete key writes, exactly 9: its MBF bytes at the start of a
+// record are 00 00 10 84, and an entry whose status is damaged is kept.
+bool statusReadsDeleted(double status);
+bool recordIsExactlyDeleted(const uint8_t* record);
+
 struct Entry {
   double status = 0;  // as stored; see statusCode()
   // [1..21], each exactly lineLength[n] characters (empty for an absent line).
@@ -33,6 +40,7 @@ struct Entry {
   // The status read as the nearest whole number (2 active, 9 deleted, 1..10 shown as an
   // entry, anything else "no information").
   int statusCode() const;
+  bool isDeleted() const { return statusReadsDeleted(status); }
 };
 
 // Decodes every field of an entry record.

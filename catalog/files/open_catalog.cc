@@ -6,15 +6,6 @@
 #include "frame/text/text_trim.h"
 
 namespace vlm {
-namespace {
-
-// A stored chain entry number; values outside 0.7 .. 9,999,999 read 1.
-int32_t chainNumber(double stored) {
-  if (stored < 0.7 || stored > kMaxEntryNumber) return 1;
-  return wholeNumber(stored);
-}
-
-}  // namespace
 
 void OpenCatalog::readCatalog(const std::string& formatHostPath, const std::string& dataHostPath,
                               CatalogDescription& c) {
@@ -100,10 +91,9 @@ void OpenCatalog::readCatalog(const std::string& formatHostPath, const std::stri
 
   // Sort chain.
   format_.read(kChainRecord);
-  double flag = formatSingle(format_.buffer(), 0);
-  c.chainOn = flag > 0.8 && flag < 1.2;
-  c.chainLast = chainNumber(formatSingle(format_.buffer(), 1));
-  c.chainFirst = chainNumber(formatSingle(format_.buffer(), 2));
+  c.chainOn = chainFlagOn(formatSingle(format_.buffer(), 0));
+  c.chainLast = chainEntryNumber(formatSingle(format_.buffer(), 1));
+  c.chainFirst = chainEntryNumber(formatSingle(format_.buffer(), 2));
   c.chainRestart = c.chainFirst;
 
   layout_ = c;
@@ -152,6 +142,23 @@ int32_t OpenCatalog::advanceMemoCounter(int32_t used) {
     writeMemoCounter(next);
   }
   return next;
+}
+
+ChainRecord OpenCatalog::readChainRecord() {
+  format_.read(kChainRecord);
+  return decodeChainRecord(format_.buffer());
+}
+
+void OpenCatalog::writeChainRecord(const ChainRecord& chain) {
+  format_.read(kChainRecord);
+  encodeChainRecord(chain, format_.buffer());
+  format_.write(kChainRecord);
+}
+
+void OpenCatalog::writeChainEnds(int32_t last, int32_t first) {
+  format_.read(kChainRecord);
+  setChainEnds(format_.buffer(), last, first);
+  format_.write(kChainRecord);
 }
 
 void readCatalog(OpenCatalog& files, const platform::DosFiles& dos, std::string_view formatFileName,

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/chain_record.h"
 #include "catalog/files/entry_record.h"
 #include "frame/text/byte_fields.h"
 #include "platform/dos_files.h"
@@ -68,6 +69,14 @@ class OpenCatalog {
   // After a memo was written into record `used`: when that is the counter's record the
   // counter moves on by 1. Returns the counter.
   int32_t advanceMemoCounter(int32_t used);
+
+  // --- The sort chain (format record 26, chain_record.h) ---
+  // The record as stored, through the format buffer.
+  ChainRecord readChainRecord();
+  // Writes the flag, last and first entry; the rest of the record is kept.
+  void writeChainRecord(const ChainRecord& chain);
+  // Writes the last and first entry; the flag and the rest of the record are kept.
+  void writeChainEnds(int32_t last, int32_t first);
 
   platform::RecordFile& formatFile() { return format_; }
   platform::RecordFile& entriesFile() { return entries_; }

@@ -285,6 +285,24 @@ TEST_F(CatalogFixture, ChainValuesAreValidated) {
   }
 }
 
+// The entry screen moves the chain's ends without touching the flag; the sort switches the
+// chain on and off with all three. The fourth single stays as it was either way.
+TEST_F(CatalogFixture, ChainWritesKeepWhatTheyDoNotSet) {
+  const string kOdd("\x12\x34\x00\x00", 4);  // a flag whose zero has an unusual encoding
+  const string kSpare("spar", 4);
+  writeFormat({{26, kOdd + kTwo + kTwo + kSpare}});
+  writeEntries(kZero);
+  read();
+  files.writeChainEnds(12, 3);
+  EXPECT_EQ(rig.readFile("CATALOG.SET").substr(25 * 16, 16), kOdd + kTwelve + kThree + kSpare);
+  files.writeChainRecord(ChainRecord{1, 3, 12});
+  EXPECT_EQ(rig.readFile("CATALOG.SET").substr(25 * 16, 16), kOne + kThree + kTwelve + kSpare);
+  ChainRecord back = files.readChainRecord();
+  EXPECT_EQ(back.flag, 1);
+  EXPECT_EQ(back.last, 3);
+  EXPECT_EQ(back.first, 12);
+}
+
 TEST_F(CatalogFixture, SortLevelsAreRead) {
   writeFormat({{29, titleRecord("YEAR", 2)}, {30, titleRecord("TITLE", 2)}});
   writeEntries(kZero);

@@ -23,9 +23,7 @@ std::string DbKit::dosFileName(std::string_view baseName, std::string_view exten
   std::string name;
   name.reserve(baseName.size() + 4);
   for (char c : baseName) name.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c);
-  size_t proper = name.find_last_of(":\\");
-  proper = proper == std::string::npos ? 0 : proper + 1;
-  if (name.find('.', proper) == std::string::npos) {
+  if (!platform::hasExtension(name)) {
     name.push_back('.');
     name.append(extension);
   }

@@ -57,28 +57,6 @@ class Progress {
   double units_ = 0;
 };
 
-struct ChainRecord {
-  double flag = 0;
-  int32_t last = 0;
-  int32_t first = 0;
-};
-
-ChainRecord readChainRecord(OpenCatalog& files) {
-  files.readFormatRecord(kChainRecord);
-  const auto& b = files.formatBuffer();
-  return ChainRecord{formatSingle(b, 0), static_cast<int32_t>(formatSingle(b, 1)),
-                     static_cast<int32_t>(formatSingle(b, 2))};
-}
-
-void writeChainRecord(OpenCatalog& files, const ChainRecord& c) {
-  files.readFormatRecord(kChainRecord);
-  auto& b = files.formatBuffer();
-  setFormatSingle(b, 0, c.flag);
-  setFormatSingle(b, 1, c.last);
-  setFormatSingle(b, 2, c.first);
-  files.writeFormatRecord(kChainRecord);
-}
-
 void setLevelRecord(OpenCatalog& files, int i, const std::string& title, int code) {
   files.readFormatRecord(kFirstSortLevelRecord + i);
   auto& b = files.formatBuffer();
@@ -405,7 +383,7 @@ void CatalogSort::commit(int levelsDone, const ChainRecord& chain) {
       setLevelRecord(files, i, {}, 0);
     }
   }
-  writeChainRecord(files, chain);
+  files.writeChainRecord(chain);
 }
 
 SortOutcome CatalogSort::writeChain(int levelsDone) {
@@ -438,7 +416,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   if (!written) {
     std::error_code ec;
     std::filesystem::remove(copy, ec);
-    writeChainRecord(files, ChainRecord{});
+    files.writeChainRecord(ChainRecord{});
     for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
     return SortOutcome::kLeft;
   }
@@ -455,9 +433,9 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
       platform::raiseFault(err, "entries file");
     }
   }
-  ChainRecord off = readChainRecord(files);
+  ChainRecord off = files.readChainRecord();
   off.flag = 0;
-  writeChainRecord(files, off);
+  files.writeChainRecord(off);
   files.formatFile().flush();
   const int recordLength = files.entriesFile().recordLength();
   files.entriesFile().close();
@@ -477,9 +455,9 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
 
 void clearSort(IndexContext ctx) {
   OpenCatalog& files = ctx.catalogFiles;
-  ChainRecord chain = readChainRecord(files);
+  ChainRecord chain = files.readChainRecord();
   chain.flag = 0;
-  writeChainRecord(files, chain);
+  files.writeChainRecord(chain);
   for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
 }
 

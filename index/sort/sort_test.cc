@@ -320,8 +320,8 @@ TEST_F(SortFixture, MenuClearsTheWholeNoticeBesideTheDiagram) {
   // The notice "DIAGRAM OF EXISTING SORT." ends at column 79; both a first letter and F3
   // take all of it away.
   makeCatalog({{"TITLE", 3, 10}}, {{"a"}});
-  for (const char* keys : {"A", "\xAD"}) {
-    rig.console.type(keys);
+  for (const std::string& keys : {std::string("A"), key::extended(key::kF3)}) {
+    rig.console.key(keys);
     try {
       runSortModule(app, 3);
     } catch (const platform::ScriptExhausted&) {
@@ -334,7 +334,7 @@ TEST_F(SortFixture, MenuClearsTheWholeNoticeBesideTheDiagram) {
 
 TEST_F(SortFixture, MenuStartByF6AndBlanksQuestion) {
   makeCatalog({{"TITLE", 3, 10}}, {{"b"}, {""}, {"a"}});
-  rig.console.key("A").key("\xB0").key("n");
+  rig.console.key("A").key(key::extended(key::kF6)).key("n");
   runSortModule(app, 3);
   EXPECT_EQ(chain(), (std::vector<int>{2, 3, 1}));
   reload();

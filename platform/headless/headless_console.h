@@ -23,14 +23,17 @@ class HeadlessConsole : public Console {
   HeadlessConsole();
 
   // --- Script. Items are delivered in order, one per pump. ---
-  // Keys: each call queues one key text.
+  // Keys: each call queues one key text. F1..F10 (extended key texts) are delivered through
+  // the programmed-key table in force when they arrive, as the terminal console delivers
+  // them: script the key the user presses, not what the table makes of it.
   HeadlessConsole& key(const std::string& keyText);
   // Queues each character of a text as its own key.
   HeadlessConsole& type(std::string_view text);
   HeadlessConsole& extended(int scan);
   // Mouse: move the pointer to a cell (row, column) or pixel, press or release buttons.
   HeadlessConsole& mouseAt(int x, int y, int buttons);
-  HeadlessConsole& clickCell(int row, int column, int button = 1);  // press + release
+  // A click is a press and then a release, as a mouse gives it.
+  HeadlessConsole& clickCell(int row, int column, int button = 1);
   HeadlessConsole& clickPixel(int x, int y, int button = 1);
   // Lets the virtual clock run for n ticks before the next item.
   HeadlessConsole& pause(int ticks);

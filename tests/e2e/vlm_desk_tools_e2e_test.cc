@@ -57,6 +57,29 @@ TEST_F(VlmDeskTools, CalculatorFromCtrlC) {
                                                                      << before;
 }
 
+// F7 in the calculator the main screen opened turns printing on (the main screen's keys
+// are programmed while it runs) and the tape goes to the printer.
+TEST_F(VlmDeskTools, CalculatorPrintsItsTapeAfterF7) {
+  session.reset();
+  SessionOptions o = programIn(dir);
+  o.env["VLM_PRINTER"] = dir.pathOf("PRINTED.TXT");
+  TerminalSession s(o);
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc", 8000)) << s.screenDump();
+  s.sendKeys(keys::ctrl('c'));
+  ASSERT_TRUE(s.waitForText(5, 54, "\u2561 Calculator \u255e")) << s.screenDump();
+  s.sendKeys(keys::kF7);
+  ASSERT_TRUE(s.waitForText(22, 52, "\u2550\u2550\u2550\u2550\u2550\u2561 Print \u255e"))
+      << s.screenDump();
+  s.sendKeys("5+3\r");
+  ASSERT_TRUE(s.waitForText(22, 51, "\u2561(A)nother / (Q)uit\u255e")) << s.screenDump();
+  s.sendKeys("q");
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+  EXPECT_TRUE(s.waitUntil([&] {
+    return dir.read("PRINTED.TXT").find("8.00\r\n") != std::string::npos;
+  })) << dir.read("PRINTED.TXT");
+}
+
 TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
   TerminalSession& s = *session;
   startBackupUtility("b");

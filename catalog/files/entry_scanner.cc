@@ -1,4 +1,4 @@
-#include "search/entry_scanner.h"
+#include "catalog/files/entry_scanner.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Reads the entries file a large block at a time for the walks that examine many entries,
 // and hands out each record's bytes in place. The memory held is one block, whatever the
 // size of the catalog.
-#ifndef VLM_SEARCH_ENTRY_SCANNER_H_
-#define VLM_SEARCH_ENTRY_SCANNER_H_
+#ifndef VLM_CATALOG_FILES_ENTRY_SCANNER_H_
+#define VLM_CATALOG_FILES_ENTRY_SCANNER_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -44,4 +44,4 @@ class EntryScanner {
 
 }  // namespace vlm
 
-#endif  // VLM_SEARCH_ENTRY_SCANNER_H_
+#endif  // VLM_CATALOG_FILES_ENTRY_SCANNER_H_
