@@ -141,10 +141,6 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
   return plan;
 }
 
-}  // namespace
-
-namespace {
-
 EliminationResult eliminateInto(const EliminationJob& job, const EliminationProgress& progress) {
   EliminationResult result;
   result.chainOn = job.chainOn;
