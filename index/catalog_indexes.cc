@@ -71,7 +71,7 @@ IndexOpenResult openCatalogIndexes(Toolbox& tb, IndexState& indexes,
           windowOpen = true;
         }
         tb.printAtPos(10, 20, "Indexing " + title + std::string(10, ' '), kIndexTextAttribute);
-        progress = indexFillProgress(tb, catalog.entryCount);
+        progress = indexFillProgress(tb);
       }
       IndexFill fill =
           fillIndex(kit, catalog, tb.files().hostPath(dataFileName), catalogName, line, progress);

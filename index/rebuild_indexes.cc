@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -118,18 +117,34 @@ class KeyRun {
     p[3] = static_cast<uint8_t>(n);
     sorter_.add(record_.data());
   }
-  // Adds every key to the index. Returns the kit status.
-  int16_t flush(dbase::DbKit& kit, int16_t handle) {
+  // Called now and then while the keys are put in order (the records handed to the index
+  // so far, 0 while they are being ordered) and after every few thousand keys added; false
+  // stops the flush with the keys added so far in the index.
+  using Step = std::function<bool(int64_t added)>;
+  // Adds every key to the index. Returns the kit status; *stopped tells whether step
+  // stopped it.
+  int16_t flush(dbase::DbKit& kit, int16_t handle, const Step& step, bool* stopped) {
+    *stopped = false;
     const size_t kl = keyLength_;
     std::string chunkKeys;
     std::vector<uint32_t> chunkRecords;
     chunkKeys.reserve(kChunk * kl);
     chunkRecords.reserve(kChunk);
     int16_t status = 0;
+    if (step) sorter_.setPace([&step](uint64_t) { return step(0); });
     sorter_.startPass(0);
+    sorter_.setPace(nullptr);
+    if (sorter_.stopped()) {
+      *stopped = true;
+      sorter_.release();
+      return 0;
+    }
+    int64_t added = 0;
     auto add = [&]() {
       if (!chunkRecords.empty() && status == 0)
         kit.indexAddKeys(handle, status, chunkKeys, chunkRecords);
+      added += static_cast<int64_t>(chunkRecords.size());
+      if (status == 0 && !chunkRecords.empty() && step && !step(added)) *stopped = true;
       chunkKeys.clear();
       chunkRecords.clear();
     };
@@ -139,9 +154,9 @@ class KeyRun {
       chunkRecords.push_back(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
                              static_cast<uint32_t>(p[2]) << 8 | p[3]);
       if (chunkRecords.size() >= kChunk) add();
-      if (status != 0) break;
+      if (status != 0 || *stopped) break;
     }
-    add();
+    if (!*stopped) add();
     sorter_.release();
     return status;
   }
@@ -152,11 +167,6 @@ class KeyRun {
   std::vector<uint8_t> record_;
   RecordSorter sorter_;
 };
-
-std::string scratchFolderOf(const std::string& entriesPath) {
-  std::string folder = std::filesystem::path(entriesPath).parent_path().string();
-  return folder.empty() ? std::string(".") : folder;
-}
 
 }  // namespace
 
@@ -176,19 +186,34 @@ IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
     return fill;
   }
   {
+    platform::PollClock poll;
     LineReader reader(entriesPath, catalog, line);
     KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
-               scratchFolderOf(entriesPath));
+               platform::hostFolderOf(entriesPath));
     for (int32_t r = 1; r <= catalog.entryCount; ++r) {
       buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
       run.add(r);
-      if (progress && !progress(r)) {
+      // The progress is shown on the first entry, at most every 50 ms and on the last.
+      if (!progress || (r != 1 && r != catalog.entryCount && !poll.due())) continue;
+      if (!progress(r)) {
         // The index keeps the entries up to this one, and its mark.
         fill.stopped = true;
         break;
       }
     }
-    fill.addStatus = run.flush(kit, handle);
+    // While the keys are put in order and go into the index, the count of keys in it shows
+    // where the entry numbers were; a stop then keeps the keys added so far.
+    KeyRun::Step step;
+    if (progress) {
+      step = [&](int64_t added) {
+        if (!poll.due()) return true;
+        bool go = progress(added);
+        return fill.stopped || go;
+      };
+    }
+    bool flushStopped = false;
+    fill.addStatus = run.flush(kit, handle, step, &flushStopped);
+    fill.stopped = fill.stopped || flushStopped;
   }
   if (fill.stopped || fill.addStatus != 0) {
     platform::raiseIfFailed(markIndexesStale(files, catalogName, {line}), "index mark");
@@ -226,8 +251,8 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     int16_t status = 0;
     if (handle != 0) kit.indexClose(handle, status);
     handle = 0;
-    IndexFill fill = fillIndex(kit, catalog, entriesPath, catalogName, line,
-                               indexFillProgress(tb, catalog.entryCount), options);
+    IndexFill fill =
+        fillIndex(kit, catalog, entriesPath, catalogName, line, indexFillProgress(tb), options);
     if (fill.openStatus != 0) {
       tb.closePopup();
       reportIndexOpenFailure(tb, fill.openStatus);
@@ -263,15 +288,14 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   return reopened == IndexOpenResult::kOpened ? RebuildResult::kDone : RebuildResult::kOpenFailed;
 }
 
-IndexFillProgress indexFillProgress(Toolbox& tb, int32_t entryCount) {
-  auto poll = std::make_shared<platform::PollClock>();
+IndexFillProgress indexFillProgress(Toolbox& tb) {
   auto shownAt = std::make_shared<uint32_t>(tb.console().ticks());
-  return [&tb, entryCount, poll, shownAt](int32_t r) {
-    // The progress and the keyboard are looked at on the first entry, at most every 50 ms
-    // and on the last: a look at the keyboard costs the device a poll and a repaint.
-    if (r != 1 && r != entryCount && !poll->due()) return true;
-    tb.printAtPos(12, 20, "Entry number: " + formatNumber(r, "########,") + " ",
-                  kIndexTextAttribute);
+  return [&tb, shownAt](int64_t done) {
+    if (done > 0) {
+      tb.printAtPos(12, 20,
+                    "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
+                    kIndexTextAttribute);
+    }
     if (uint32_t now = tb.console().ticks(); now != *shownAt) {
       tb.console().present();
       *shownAt = now;
@@ -288,7 +312,8 @@ void showIndexingStopped(Toolbox& tb) {
 }
 
 int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
-                        std::string_view catalogName, const RebuildOptions& options) {
+                        std::string_view catalogName, const IndexProgress& progress,
+                        const RebuildOptions& options) {
   std::set<int> lines;
   for (int line = 1; line <= kIndexLines; ++line) {
     if (isIndexedLine(catalog, line)) lines.insert(line);
@@ -297,8 +322,15 @@ int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, Op
   // Marked before the first is made: until each is complete, none is used.
   platform::raiseIfFailed(markIndexesStale(kit.files(), catalogName, lines), "index mark");
   for (int line : lines) {
+    IndexFillProgress shown;
+    if (progress) {
+      shown = [&progress, line](int64_t done) {
+        progress(line, done);
+        return true;
+      };
+    }
     IndexFill fill =
-        fillIndex(kit, catalog, files.entriesFile().path(), catalogName, line, {}, options);
+        fillIndex(kit, catalog, files.entriesFile().path(), catalogName, line, shown, options);
     if (fill.openStatus != 0) return fill.openStatus;
     if (fill.addStatus != 0) return fill.addStatus;
   }

@@ -45,10 +45,11 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
 // One line's index filled anew from entries 1..entryCount of the entries file at entriesPath
 // (read with the layout of `catalog`): built beside the old index file, which it replaces
 // only when it is closed, so that a kill leaves the old index or the whole new one. A
-// complete index has its stale mark cleared; one stopped by `progress` (called after each
-// entry with its number; false stops) is put in place with the entries up to there and
-// stays marked, as does one whose keys could not all be added.
-using IndexFillProgress = std::function<bool(int32_t entry)>;
+// complete index has its stale mark cleared; one stopped by `progress` is put in place with
+// the entries up to there and stays marked, as does one whose keys could not all be added.
+// `progress` is called at most every 50 ms or so with the entry read, then with the keys in
+// the index (0 while they are put in order); false stops.
+using IndexFillProgress = std::function<bool(int64_t done)>;
 struct IndexFill {
   int16_t openStatus = 0;  // the index could not be made: nothing changed
   int16_t addStatus = 0;   // a key could not be added, or the index not put in place
@@ -58,11 +59,14 @@ IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
                     const std::string& entriesPath, std::string_view catalogName, int line,
                     const IndexFillProgress& progress, const RebuildOptions& options = {});
 
-// The rebuild's progress in its window: "Entry number: " at row 12, shown at most every
-// 50 ms; ESC stops.
-IndexFillProgress indexFillProgress(Toolbox& tb, int32_t entryCount);
+// The rebuild's progress in its window: "Entry number: " at row 12; ESC stops.
+IndexFillProgress indexFillProgress(Toolbox& tb);
 // The warning that indexing was stopped, and a wait for a key.
 void showIndexingStopped(Toolbox& tb);
+
+// Shows how far makeIndexesAnew has come with a line: the entries read, then the keys in
+// its index (0 while they are put in order). Called at most every 50 ms or so.
+using IndexProgress = std::function<void(int line, int64_t done)>;
 
 // Makes the index of every indexed line anew from the entries 1..entryCount of `files`,
 // without a screen and without asking, as the rebuild fills them: used after a utility has
@@ -73,7 +77,8 @@ void showIndexingStopped(Toolbox& tb);
 // index of this catalog held open elsewhere must be closed first. Returns 0 or the first kit
 // status that was not 0.
 int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
-                        std::string_view catalogName, const RebuildOptions& options = {});
+                        std::string_view catalogName, const IndexProgress& progress = {},
+                        const RebuildOptions& options = {});
 
 }  // namespace vlm
 

@@ -19,10 +19,22 @@ void RecordSorter::openScratch(platform::ScratchFile& f) {
   if (!f.isOpen()) platform::raiseIfFailed(f.open(folder_), "sort scratch file");
 }
 
+bool RecordSorter::paced(size_t work, size_t done) {
+  paceDone_ += done;
+  paceCredit_ += work;
+  if (paceCredit_ >= kPaceRecords) {
+    paceCredit_ = 0;
+    if (pace_ && !pace_(paceDone_)) stopped_ = true;
+  }
+  return !stopped_;
+}
+
 void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
   sortHeld(from);
+  if (stopped_) return;
   uint64_t start = to.size();
   for (size_t k = 0; k < items_.size(); ++k) {
+    if (k % kPaceRecords == 0 && k > 0 && !paced(kPaceRecords, kPaceRecords)) return;
     if (k + 8 < items_.size()) {
       __builtin_prefetch(memory_.data() + static_cast<size_t>(items_[k + 8].index) * recordSize_);
     }
@@ -35,6 +47,7 @@ void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
 }
 
 void RecordSorter::add(const uint8_t* record) {
+  if (stopped_) return;
   if (held_ == capacity_) {
     // A memoryful goes to the scratch file as a run sorted for the first pass.
     if (!runs_.isOpen()) {
@@ -43,6 +56,7 @@ void RecordSorter::add(const uint8_t* record) {
       runsFrom_ = firstFrom_;
     }
     writeHeldRun(firstFrom_, runs_);
+    if (stopped_) return;
   }
   size_t at = held_ * recordSize_;
   if (memory_.size() < at + recordSize_) {
@@ -95,7 +109,12 @@ void RecordSorter::sortByPrefix(Item* first, Item* last) {
       c = at;
       at += k;
     }
-    for (size_t i = 0; i < n; ++i) to[counts[(from[i].prefix >> shift) & 0xff]++] = from[i];
+    // Spread in blocks, so that a long sort keeps its pace.
+    for (size_t b = 0; b < n; b += kPaceRecords) {
+      const size_t e = std::min(n, b + kPaceRecords);
+      for (size_t i = b; i < e; ++i) to[counts[(from[i].prefix >> shift) & 0xff]++] = from[i];
+      if (!paced(e - b, 0)) return;
+    }
     std::swap(from, to);
   }
   if (from != first) std::copy(from, from + n, first);
@@ -106,11 +125,18 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
   // shares them by the next 8, so keys with long common beginnings cost no long compares.
   // Sorting by the prefix keeps equal prefixes in the order of their items.
   sortByPrefix(first, last);
+  if (stopped_) return;
   const uint8_t* base = memory_.data() + from_;
   const size_t len = recordSize_ - from_;
+  size_t sincePace = 0;
   for (Item* i = first; i != last;) {
     Item* j = i + 1;
     while (j != last && j->prefix == i->prefix) ++j;
+    sincePace += static_cast<size_t>(j - i);
+    if (sincePace >= kPaceRecords) {
+      if (!paced(sincePace, 0)) return;
+      sincePace = 0;
+    }
     if (j - i > 1) {
       if (depth + 8 >= len) {
         // Wholly equal keys keep the order they were added in.
@@ -127,6 +153,7 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
           k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
         }
         sortRange(i, j, depth + 8);
+        if (stopped_) return;
       }
     }
     i = j;
@@ -156,12 +183,15 @@ void RecordSorter::resort(const std::vector<std::pair<uint64_t, uint64_t>>& inpu
     at += n * recordSize_;
     held_ = n;
     writeHeldRun(from_, other_);
+    if (stopped_) return;
   }
   runs_.swap(other_);
   platform::raiseIfFailed(other_.reset(), "sort scratch file");
 }
 
 void RecordSorter::startPass(size_t from) {
+  paceDone_ = 0;
+  paceCredit_ = 0;
   from_ = std::min(from, recordSize_);
   cursor_ = 0;
   advancePending_ = false;
@@ -176,12 +206,14 @@ void RecordSorter::startPass(size_t from) {
     // read back a memoryful at a time and sorted again into a second file.
     if (runsFrom_ == from_) {
       writeHeldRun(from_, runs_);
+      if (stopped_) return;
     } else {
       openScratch(other_);
       platform::raiseIfFailed(other_.reset(), "sort scratch file");
       std::vector<std::pair<uint64_t, uint64_t>> kept;
       kept.swap(nextBounds_);
       writeHeldRun(from_, other_);
+      if (stopped_) return;
       resort(kept);
     }
   } else if (runsFrom_ != from_) {
@@ -191,6 +223,7 @@ void RecordSorter::startPass(size_t from) {
     kept.swap(nextBounds_);
     resort(kept);
   }
+  if (stopped_) return;
   runsFrom_ = from_;
   const std::vector<std::pair<uint64_t, uint64_t>> bounds = nextBounds_;
   held_ = 0;
@@ -257,6 +290,7 @@ bool RecordSorter::less(size_t a, size_t b) const {
 }
 
 const uint8_t* RecordSorter::next() {
+  if (stopped_) return nullptr;
   if (!spilled()) {
     if (cursor_ >= items_.size()) return nullptr;
     if (cursor_ + 8 < items_.size()) {
@@ -293,6 +327,7 @@ void RecordSorter::release() {
   runs_.close();
   other_.close();
   nextBounds_.clear();
+  stopped_ = false;
 }
 
 }  // namespace vlm

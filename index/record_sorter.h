@@ -13,6 +13,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +34,14 @@ class RecordSorter {
   void add(const uint8_t* record);
   uint64_t count() const { return total_; }
   bool spilled() const { return runs_.isOpen(); }
+
+  // Called every few thousand records of the work a sorter does on its own (ordering what
+  // it holds, writing and reading runs), with the records of that stage done so far, so a
+  // long sort can show its progress and look at the keyboard. Returning false stops the
+  // work: the pass then gives no more records, and stopped() is true until release().
+  using Pace = std::function<bool(uint64_t done)>;
+  void setPace(Pace pace) { pace_ = std::move(pace); }
+  bool stopped() const { return stopped_; }
 
   // Starts a pass ordered by bytes [from, recordSize) of each record.
   void startPass(size_t from);
@@ -67,7 +76,11 @@ class RecordSorter {
   void setHead(Run& r) const;
   bool beats(uint32_t a, uint32_t b) const;
   void replay(uint32_t run);
+  // Counts work (records handled) for the pace, done of them finished for the stage; false
+  // once the work is to stop.
+  bool paced(size_t work, size_t done);
 
+  static constexpr size_t kPaceRecords = 4096;
   size_t recordSize_;
   size_t capacity_;  // records held in memory at once
   std::string folder_;
@@ -89,6 +102,10 @@ class RecordSorter {
   size_t shareBytes_ = 0;       // merge buffer of each run
   std::vector<uint32_t> tree_;  // the merge's tree of losers
   bool advancePending_ = false;
+  Pace pace_;
+  uint64_t paceDone_ = 0;  // records of the stage under way
+  size_t paceCredit_ = 0;  // records since the pace was last called
+  bool stopped_ = false;
 };
 
 }  // namespace vlm

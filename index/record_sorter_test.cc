@@ -65,5 +65,47 @@ TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
   }
 }
 
+// The work a pass does before its first record keeps its pace, and a pace that says stop
+// ends the pass without records, in memory and in runs alike; release() makes the sorter
+// usable again.
+TEST(RecordSorterTest, APaceThatSaysStopEndsThePass) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  struct Case {
+    const char* what;
+    size_t memoryBytes;
+    size_t from;
+  } cases[] = {
+      {"in memory", 64 << 20, 0},
+      {"runs in the pass's order", 1 << 20, 0},
+      {"runs sorted again", 1 << 20, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool stop : {false, true}) {
+      RecordSorter sorter(8, c.memoryBytes, folder, 0);
+      int calls = 0;
+      sorter.setPace([&](uint64_t) {
+        ++calls;
+        return !stop;
+      });
+      std::mt19937 rng(3);
+      for (uint32_t i = 0; i < 200000 && !sorter.stopped(); ++i) {
+        uint8_t r[8];
+        for (int k = 0; k < 4; ++k) r[k] = static_cast<uint8_t>(rng());
+        for (int k = 0; k < 4; ++k) r[4 + k] = static_cast<uint8_t>(i >> (24 - 8 * k));
+        sorter.add(r);
+      }
+      if (!sorter.stopped()) sorter.startPass(c.from);
+      EXPECT_GT(calls, 0);
+      EXPECT_EQ(sorter.stopped(), stop);
+      size_t got = 0;
+      while (sorter.next() != nullptr) ++got;
+      EXPECT_EQ(got, stop ? 0u : 200000u);
+      sorter.release();
+      EXPECT_FALSE(sorter.stopped());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vlm

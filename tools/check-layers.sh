@@ -59,6 +59,22 @@ rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr
 rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_commands|help_file|shell_context|settings_file)\.(h|cc)$" | tr '\n' ' ')" \
   "the platform, the lower layers and the frame" 'platform/|frame/|catalog/files/' "the shell of frame/"
 
+# Only platform/ talks to the host: program code elsewhere includes no system header of
+# files, folders, processes, signals or the clock, so the tests' full disks, faults and
+# clocks reach every use of them. The floppy backup still reaches its archive's folder
+# itself.
+OS_HEADERS='<(filesystem|unistd\.h|fcntl\.h|dirent\.h|signal\.h|ctime|time\.h|chrono|pty\.h|termios\.h|poll\.h|sys/[a-z_]+\.h)>'
+for part in frame catalog search index report utilities editors desk viewer manual installer programs; do
+  bad=$(find "$part" \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' ! -name '*_test_driver.cc' \
+    ! -name '*fuzz*' ! -name '*test_rig.h' ! -name '*_test_util.*' ! -path '*/testdata/*' \
+    ! -path utilities/floppy_backup.cc | sort | xargs grep -HE "^#include $OS_HEADERS" || true)
+  if [ -n "$bad" ]; then
+    echo "$part must reach the host through platform/:"
+    echo "$bad" | sed 's/^/  /'
+    status=1
+  fi
+done
+
 # Program code never builds on what the tests use.
 for part in platform frame catalog search index report utilities editors desk viewer manual installer programs; do
   bad=$(includes "$part" | grep -E ":tests/" || true)

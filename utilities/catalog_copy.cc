@@ -5,6 +5,7 @@
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
+#include "frame/text/number_format.h"
 #include "index/catalog_indexes.h"
 #include "index/index_messages.h"
 #include "index/index_names.h"
@@ -13,6 +14,7 @@
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/file_copy.h"
+#include "platform/scratch_file.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/file_choice.h"
 
@@ -27,8 +29,33 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   OpenCatalog files;
   CatalogDescription description;
   readCatalog(files, ctx.platform.files, own.formatFileName, own.dataFileName, description);
-  int16_t status = makeIndexesAnew(ctx.indexes.kit, description, files, catalog);
+  // The work shows in a window of its own, as Make new indexes shows it, which goes when
+  // the indexes are made.
+  Toolbox& tb = ctx.toolbox;
+  const bool shown = description.hasIndexedLine;
+  if (shown) {
+    tb.openPopup(kMessageRect);
+    tb.printAtPos(7, 29, "[ MAKE NEW INDEXES ]", kIndexTextAttribute);
+  }
+  int shownLine = 0;
+  auto progress = [&](int line, int64_t done) {
+    if (line != shownLine) {
+      shownLine = line;
+      tb.printAtPos(
+          10, 20,
+          "Indexing " + description.lineTitle[static_cast<size_t>(line)] + std::string(10, ' '),
+          kIndexTextAttribute);
+    }
+    tb.printAtPos(12, 20,
+                  "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
+                  kIndexTextAttribute);
+    tb.console().present();
+  };
+  int16_t status = makeIndexesAnew(ctx.indexes.kit, description, files, catalog, progress);
+  if (shown) tb.closePopup();
   files.close();
+  // The memory the keys took goes back to the system.
+  platform::releaseFreeMemory();
   if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 

@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+
+#include "platform/calendar.h"
 
 namespace vlm::dbase {
 namespace {
@@ -39,10 +40,8 @@ void DbKit::setIndexCacheCapacity(size_t pages) {
 
 DbfDate DbKit::today() const {
   if (today_) return *today_;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (std::tm* t = std::localtime(&now)) local = *t;
-  return DbfDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  platform::CalendarDate d = platform::today();
+  return DbfDate{d.year, d.month, d.day};
 }
 
 int DbKit::freeSlot() const {

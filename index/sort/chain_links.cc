@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
 #include "catalog/files/entry_record.h"
@@ -67,9 +66,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
   platform::raiseIfFailed(out.open(copyPath, platform::BinaryFile::Mode::kCreateTrunc),
                           "entries file");
   // The copy takes the place of the file, so it gets its permissions too.
-  std::error_code ec;
-  std::filesystem::permissions(copyPath, std::filesystem::status(entriesPath, ec).permissions(),
-                               ec);
+  platform::copyHostPermissions(entriesPath, copyPath);
   const auto recordLength = static_cast<size_t>(layout.recordLength);
   const auto linkAt = static_cast<size_t>(entryFieldOffset(layout, kNextField));
   const bool linksFit = linkAt + 8 <= recordLength;
@@ -107,6 +104,10 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       if (i > 0 && before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = e;
       if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
       if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
+      // Later ranges go through the order again without counting it; they keep the pace.
+      if (!firstRange && (i & 0xffff) == 0 && !step(-1, static_cast<int32_t>(lo))) {
+        stopped = true;
+      }
       before = e;
     });
     if (stopped) break;
@@ -120,7 +121,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
     firstRange = false;
     // The entries of the range, read, given their links, and written to the copy.
     for (int64_t e = lo; e < hi && !stopped; e += static_cast<int64_t>(perBlock)) {
-      if (!step(-1, 0)) {
+      if (!step(-1, static_cast<int32_t>(e))) {
         stopped = true;
         break;
       }

@@ -7,7 +7,6 @@
 // it only when complete; format record 26 switches the new chain on last of all.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,11 +99,6 @@ class BlankList {
   int64_t at_ = 0;
 };
 
-std::string folderOf(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? std::string(".") : folder;
-}
-
 class CatalogSort {
  public:
   CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector<int>& levels,
@@ -133,6 +127,10 @@ class CatalogSort {
   void commit(int levelsDone, const ChainRecord& chain);
   SortOutcome addChunk();
   bool runaway(int units = 1);
+  // The sorter's own work (ordering the keys, writing and reading its runs) looks at the
+  // keyboard as the passes do; while a pass is being ordered, the records put in order so
+  // far are shown where the entry numbers go.
+  bool pace(uint64_t done);
   std::string blankListPath() const { return ctx_.platform.files.hostPath(kBlankListFile); }
   std::string entriesPath() { return ctx_.catalogFiles.entriesFile().path(); }
 
@@ -151,6 +149,7 @@ class CatalogSort {
   std::string chunkKeys_;
   std::vector<uint32_t> chunkRecords_;
   int64_t lastBlanks_ = 0;  // blank entries at the front of the last level's order
+  bool ordering_ = false;   // a pass of the sorter is being set up
 };
 
 std::vector<CatalogSort::Level> CatalogSort::layoutLevels(const CatalogDescription& catalog,
@@ -178,11 +177,22 @@ CatalogSort::CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector
       recordSize_(levels_.empty() ? 4 : levels_.back().offset + 1 + levels_.back().keyLength + 4),
       progress_(static_cast<int>(levels.size()), ctx.catalog.entryCount),
       // The first pass orders by the least significant level, the last in the record.
-      sorter_(recordSize_, memory.recordBytes, folderOf(ctx.catalogFiles.entriesFile().path()),
+      sorter_(recordSize_, memory.recordBytes,
+              platform::hostFolderOf(ctx.catalogFiles.entriesFile().path()),
               levels_.empty() ? 0 : levels_.back().offset),
-      order_(memory.chainEntries, folderOf(ctx.catalogFiles.entriesFile().path())) {
+      order_(memory.chainEntries, platform::hostFolderOf(ctx.catalogFiles.entriesFile().path())) {
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
+  sorter_.setPace([this](uint64_t done) { return pace(done); });
+}
+
+bool CatalogSort::pace(uint64_t done) {
+  if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return false;
+  if (ordering_) {
+    screen_.showEntryNumber(static_cast<int32_t>(
+        std::min<uint64_t>(done, static_cast<uint64_t>(ctx_.catalog.entryCount))));
+  }
+  return true;
 }
 
 bool CatalogSort::runaway(int units) {
@@ -316,6 +326,7 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       number[2] = static_cast<uint8_t>(entry >> 8);
       number[3] = static_cast<uint8_t>(entry);
       sorter_.add(record.data());
+      if (sorter_.stopped()) return SortOutcome::kLeft;
       screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
     }
@@ -338,7 +349,10 @@ SortOutcome CatalogSort::addChunk() {
 
 SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) {
   BlankList blanks(blankListPath());
+  ordering_ = true;
   sorter_.startPass(level.offset);
+  ordering_ = false;
+  if (sorter_.stopped()) return SortOutcome::kLeft;
   chunkKeys_.reserve(kKeyChunk * level.keyLength);
   while (const uint8_t* rec = sorter_.next()) {
     const uint8_t* n = rec + recordSize_ - 4;
@@ -352,6 +366,10 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
       if (screen_.f9Pressed()) return SortOutcome::kLeft;
       screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
+    } else {
+      // The first level was counted as its entries were read; its keys going into the
+      // index show their entry numbers all the same.
+      screen_.showEntryNumber(entry);
     }
     const uint8_t* seg = rec + level.offset;
     if (seg[0] == 0) {
@@ -366,6 +384,7 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
     }
     if (lastLevel) order_.add(entry);
   }
+  if (sorter_.stopped()) return SortOutcome::kLeft;
   blanks.finish();
   SortOutcome r = addChunk();
   std::string().swap(chunkKeys_);
@@ -393,9 +412,13 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   const int32_t count = ctx_.catalog.entryCount;
   const int64_t blanks = lastBlanks_;
   files.entriesFile().flush();
-  // Called for every link in chain order, and between blocks of the copy (i < 0).
+  // Called for every link in chain order, and between blocks of the copy (i < 0, with the
+  // first entry of the block, shown as the copy goes on).
   auto step = [&](int64_t i, int32_t entry) {
-    if (i < 0) return !screen_.sortingPaused();
+    if (i < 0) {
+      if (entry > 0) screen_.showLinkNumber(entry);
+      return !screen_.sortingPaused();
+    }
     // Blank entries lead the chain; the keys follow them.
     if (i == 0 && blanks > 0) screen_.showSortingBlanks();
     if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) screen_.showSortingCatalog();
@@ -409,13 +432,11 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     written = writeLinkedCopy(path, copy, files.layout(), count, order_, memory_.chainEntries,
                               memory_.readBytes, step);
   } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
+    platform::removeHostFile(copy);
     throw;
   }
   if (!written) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
+    platform::removeHostFile(copy);
     files.writeChainRecord(ChainRecord{});
     for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
     return SortOutcome::kLeft;
@@ -428,8 +449,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     platform::Status err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
     if (err.ok()) err = f.sync();
     if (!err.ok()) {
-      std::error_code ec;
-      std::filesystem::remove(copy, ec);
+      platform::removeHostFile(copy);
       platform::raiseFault(err, "entries file");
     }
   }
@@ -442,8 +462,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   platform::Status err = platform::commitReplacement(copy, path);
   files.entriesFile().open(path, recordLength);
   if (!err.ok()) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
+    platform::removeHostFile(copy);
     platform::raiseFault(err, "entries file");
   }
   commit(levelsDone, ChainRecord{1, order_.last(), order_.first()});
