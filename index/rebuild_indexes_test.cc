@@ -130,14 +130,18 @@ TEST_F(RebuildTest, AKilledOrStoppedBuildLeavesTheOldIndexInPlace) {
   const std::string before = rig.machine.readFile("BOOKSX01.NDX");
   // An index being built is not the index file until it is complete.
   dbase::DbKit kit(rig.machine.files);
-  int fills = 0;
+  int shown = 0;
   IndexFill fill =
-      fillIndex(kit, rig.catalog, rig.machine.path("BOOKS.DAT"), rig.name, 1, [&](int32_t) {
+      fillIndex(kit, rig.catalog, rig.machine.path("BOOKS.DAT"), rig.name, 1, [&](int64_t) {
         EXPECT_EQ(rig.machine.readFile("BOOKSX01.NDX"), before);
-        return ++fills < 7;
+        ++shown;
+        return false;
       });
   EXPECT_TRUE(fill.stopped);
-  EXPECT_EQ(fills, 7);
+  EXPECT_GT(shown, 0);
+  // Stopped, the part built is put in place, marked to be filled again.
+  EXPECT_NE(rig.machine.readFile("BOOKSX01.NDX"), before);
+  EXPECT_EQ(staleIndexLines(rig.machine.files, rig.name), std::set<int>{1});
 }
 
 TEST_F(RebuildTest, AnythingButYesLeavesTheIndexesAsTheyWere) {
