@@ -323,6 +323,7 @@ TEST_F(CopyTest, TheMouseOnTheKeyBar) {
     rig.console.clickCell(c.row, c.column, c.button);
     copy();
     EXPECT_FALSE(stoppedWaiting);
+    EXPECT_TRUE(rig.console.scriptEmpty()) << "the click's release goes with it";
     if (c.copiedCount == 0) {
       // ESC leaves nothing: no target files, no work files.
       EXPECT_FALSE(rig.fileExists("NEW.DAT"));
