@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 #include "platform/disk_space.h"
@@ -192,6 +193,18 @@ Status commitReplacement(const std::string& tmpPath, const std::string& hostPath
 Status removeHostFile(const std::string& hostPath) {
   if (::unlink(hostPath.c_str()) != 0 && errno != ENOENT) return Status::fromErrno(errno);
   return Status::done();
+}
+
+Status copyHostPermissions(const std::string& from, const std::string& to) {
+  struct stat st {};
+  if (::stat(from.c_str(), &st) != 0) return Status::fromErrno(errno);
+  if (::chmod(to.c_str(), st.st_mode & 07777) != 0) return Status::fromErrno(errno);
+  return Status::done();
+}
+
+std::string hostFolderOf(const std::string& hostPath) {
+  std::string folder = std::filesystem::path(hostPath).parent_path().string();
+  return folder.empty() ? std::string(".") : folder;
 }
 
 Status replaceFileAtomically(const std::string& hostPath, const void* data, size_t n) {

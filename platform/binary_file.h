@@ -91,6 +91,13 @@ Status commitReplacement(const std::string& tmpPath, const std::string& hostPath
 // Removes a host file; one that is not there counts as removed.
 Status removeHostFile(const std::string& hostPath);
 
+// Gives the file at `to` the permissions of the file at `from`, for a copy that takes the
+// place of its original; `to` is left alone when `from` cannot be read.
+Status copyHostPermissions(const std::string& from, const std::string& to);
+
+// The folder a host file stands in, for work files beside it ("." for a bare name).
+std::string hostFolderOf(const std::string& hostPath);
+
 }  // namespace vlm::platform
 
 #endif  // VLM_PLATFORM_BINARY_FILE_H_

@@ -1,8 +1,7 @@
 #include "report/report_file_name.h"
 
-#include <unistd.h>
-
 #include "frame/fields/fields.h"
+#include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "report/report_context.h"
 
@@ -86,18 +85,18 @@ void closeReportFile(ReportContext ctx) {
     } catch (const platform::Fault&) {
       // The file is dropped below and the earlier one stays; the fault is reported.
       f.file.close();
-      ::unlink(f.partPath.c_str());
+      platform::removeHostFile(f.partPath);
       throw;
     }
   }
   f.buffered.clear();
   f.file.close();
   if (f.failed) {
-    ::unlink(f.partPath.c_str());
+    platform::removeHostFile(f.partPath);
     return;
   }
   if (platform::Status err = platform::commitReplacement(f.partPath, f.hostPath); !err.ok()) {
-    ::unlink(f.partPath.c_str());
+    platform::removeHostFile(f.partPath);
     platform::raiseFault(err, "putting " + f.dosName + " in place");
   }
 }

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Keeps every include pointing down the layers: platform, then the text helpers, the
-# toolbox and the field editors, then the catalog files and the dBase kit, then the
-# features, then the program's shell (start-up, key loop, menus) and programs/, where the
+# toolbox and the field editors, then the catalog files, the CSV kit and the dBase kit,
+# then the features, then the program's shell (start-up, key loop, menus) and programs/, where the
 # whole program state is put together. The libraries follow the same order: no feature's
 # library links the shell or the whole state. Tests, test rigs, fuzz targets, benchmarks
 # and tools may reach across; program code may not. Prints each include or link that
@@ -45,6 +45,7 @@ rule frame/fields "the platform, the toolbox, the field editors and the text hel
 rule catalog/files "the platform, the text helpers, the toolbox and the catalog files" \
   'platform/|frame/text/|frame/toolbox/|catalog/files/'
 rule index/dbase "the platform and the dBase kit" 'platform/|index/dbase/'
+rule catalog/csv "the platform, the text helpers and the CSV kit" 'platform/|frame/text/|catalog/csv/'
 rule viewer "the platform and the viewer (VLMOVL links nothing of VLM)" 'platform/|viewer/'
 
 # The screens every feature shares (the main screen's rows, the waits, the menu geometry)
@@ -58,6 +59,22 @@ rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/($SCREEN_PARTS)\.(h|cc)$" | tr
 # includes nothing of theirs.
 rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/(key_loop|startup|main_screen|menu_tree|menu_settings|shell_commands|help_file|shell_context|settings_file)\.(h|cc)$" | tr '\n' ' ')" \
   "the platform, the lower layers and the frame" 'platform/|frame/|catalog/files/' "the shell of frame/"
+
+# Only platform/ talks to the host: program code elsewhere includes no system header of
+# files, folders, processes, signals or the clock, so the tests' full disks, faults and
+# clocks reach every use of them. The floppy backup still reaches its archive's folder
+# itself.
+OS_HEADERS='<(filesystem|unistd\.h|fcntl\.h|dirent\.h|signal\.h|ctime|time\.h|chrono|pty\.h|termios\.h|poll\.h|sys/[a-z_]+\.h)>'
+for part in frame catalog search index report utilities editors desk viewer manual installer programs; do
+  bad=$(find "$part" \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' ! -name '*_test_driver.cc' \
+    ! -name '*fuzz*' ! -name '*test_rig.h' ! -name '*_test_util.*' ! -path '*/testdata/*' \
+    ! -path utilities/floppy_backup.cc | sort | xargs grep -HE "^#include $OS_HEADERS" || true)
+  if [ -n "$bad" ]; then
+    echo "$part must reach the host through platform/:"
+    echo "$bad" | sed 's/^/  /'
+    status=1
+  fi
+done
 
 # Program code never builds on what the tests use.
 for part in platform frame catalog search index report utilities editors desk viewer manual installer programs; do

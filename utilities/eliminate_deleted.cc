@@ -141,10 +141,7 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
   return plan;
 }
 
-}  // namespace
-
-EliminationResult eliminateDeletedEntries(const EliminationJob& job,
-                                          const EliminationProgress& progress) {
+EliminationResult eliminateInto(const EliminationJob& job, const EliminationProgress& progress) {
   EliminationResult result;
   result.chainOn = job.chainOn;
   result.chainFirst = job.chainFirst;
@@ -266,10 +263,27 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   }
   platform::raiseIfFailed(work.close(), "close " + job.workPath);
   old.close();
-  platform::raiseIfFailed(platform::commitReplacement(job.workPath, job.dataPath),
-                          "rename " + job.workPath);
+  if (job.beforeReplace) job.beforeReplace();
+  platform::Status replaced = platform::commitReplacement(job.workPath, job.dataPath);
+  if (!replaced.ok()) {
+    if (job.replaceFailed) job.replaceFailed();
+    platform::raiseFault(replaced, "rename " + job.workPath);
+  }
   result.rewritten = true;
   return result;
+}
+
+}  // namespace
+
+EliminationResult eliminateDeletedEntries(const EliminationJob& job,
+                                          const EliminationProgress& progress) {
+  try {
+    return eliminateInto(job, progress);
+  } catch (...) {
+    // A pass that failed (a full disk) leaves no work file behind.
+    platform::removeHostFile(job.workPath);
+    throw;
+  }
 }
 
 namespace {
@@ -287,12 +301,17 @@ bool askToContinue(Toolbox& tb) {
   for (;;) {
     std::string k = con.readKey();
     if (!k.empty()) return k == "Y" || k == "y";
-    if (takePresses(tb, 1) > 0) return false;
+    if (takePresses(tb, 1) > 0) {
+      waitForRelease(tb);
+      return false;
+    }
     int x = 0, y = 0;
     if (takePresses(tb, 0, &x, &y) > 0 && y / 8 + 1 == 8) {
       int column = x / 8 + 1;
-      if (column == 35) return true;
-      if (column == 37) return false;
+      if (column == 35 || column == 37) {
+        waitForRelease(tb);
+        return column == 35;
+      }
     }
     con.waitInput(-1);
   }
@@ -349,18 +368,25 @@ Next runEliminateDeleted(UtilityContext ctx) {
     }
   };
   std::string formatPath = files.hostPath(ctx.state.formatFileName);
-  // While the entries are renumbered the chain is off, so that a crash cannot leave a chain
-  // whose first and last entries name the old numbers.
-  if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{0, job.chainLast, job.chainFirst});
+  // The entries change only when the complete new file replaces the old. Just before, the
+  // indexes are marked stale and the chain is switched off, so that a kill from then on
+  // cannot leave a chain or an index naming the old numbers; until then both stand.
+  job.beforeReplace = [&] {
+    markCatalogIndexesStale(ctx, ctx.state.catalogName, ctx.catalog);
+    if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{0, job.chainLast, job.chainFirst});
+  };
+  job.replaceFailed = [&] {
+    if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{1, job.chainLast, job.chainFirst});
+  };
   EliminationResult result = eliminateDeletedEntries(job, progress);
   if (result.rewritten) {
     tb.printAtPos(14, 10, "Blanking entry: " + plainNumber(result.count + 1) + "           ", attr);
+    if (job.chainOn) {
+      writeChainRecordTo(
+          formatPath, ChainRecord{result.chainOn ? 1.0 : 0.0, result.chainLast, result.chainFirst});
+    }
+    remakeIndexes(ctx, ctx.state.catalogName);
   }
-  if (job.chainOn) {
-    writeChainRecordTo(
-        formatPath, ChainRecord{result.chainOn ? 1.0 : 0.0, result.chainLast, result.chainFirst});
-  }
-  if (result.rewritten) remakeIndexes(ctx, ctx.state.catalogName);
 
   tb.printAtPos(16, 10, formatNumber(result.deleted, "There were ######, entries deleted."), attr);
   tb.printAtPos(17, 10, "If you are using indexes, reindexing is suggested.", attr);

@@ -32,6 +32,8 @@ class MemoFile {
   MemoLines read(int32_t n);
   // Writes the 20 lines (each padded or cut to 71 characters) as record n.
   void write(int32_t n, const MemoLines& lines);
+  // Puts what was written on the disk.
+  void flush() { file_.flush(); }
 
  private:
   platform::RecordFile file_;

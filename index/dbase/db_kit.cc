@@ -2,7 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+
+#include "platform/calendar.h"
 
 namespace vlm::dbase {
 namespace {
@@ -48,10 +49,8 @@ int16_t DbKit::releaseIndexCaches() {
 
 DbfDate DbKit::today() const {
   if (today_) return *today_;
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  if (std::tm* t = std::localtime(&now)) local = *t;
-  return DbfDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  platform::CalendarDate d = platform::today();
+  return DbfDate{d.year, d.month, d.day};
 }
 
 int DbKit::freeSlot() const {
@@ -303,6 +302,16 @@ void DbKit::tableInfo(int16_t handle, int16_t& status, int16_t& version, int16_t
   std::snprintf(date, sizeof date, "%04d%02d%02d", t.updateDate().year % 10000,
                 t.updateDate().month % 100, t.updateDate().day % 100);
   updateDate = date;
+  status = kDbOk;
+}
+
+void DbKit::tableLanguageDriver(int16_t handle, int16_t& status, int16_t& driver) {
+  Slot* s = tableSlot(handle);
+  if (!s) {
+    status = kDbHandleNotOpen;
+    return;
+  }
+  driver = s->table->languageDriver();
   status = kDbOk;
 }
 

@@ -5,6 +5,7 @@
 
 #include "index/dbase/db_kit.h"
 #include "index/dbase/dbase_test_util.h"
+#include "platform/calendar.h"
 
 namespace vlm::dbase {
 namespace {
@@ -101,6 +102,26 @@ TEST_F(TableTest, WrittenTableHasTheDbaseIIILayout) {
   EXPECT_EQ(std::string(b.begin() + headerLength, b.begin() + headerLength + 20),
             " Alien1979 Zulu 64  ");
   EXPECT_EQ(b.back(), 0x1A);
+}
+
+// A kit given no date of its own stamps a new table with the platform's date.
+TEST(TableDate, ANewTableTakesThePlatformsDate) {
+  platform::TodayGuard date(platform::CalendarDate{1999, 3, 7});
+  ScratchDrive drive;
+  DbKit kit{drive.files()};
+  int16_t h = 0, st = -1;
+  kit.tableOpen(h, st, "D:\\DATED", 3, kTableCreate);
+  ASSERT_EQ(st, 0);
+  int16_t number = 0;
+  kit.tableDefineField(h, st, number, "TITLE", "C", 5, 0);
+  kit.tableEndDefinition(h, st);
+  ASSERT_EQ(st, 0);
+  kit.tableClose(h, st, 1);
+  std::vector<uint8_t> b = testing::readBytes(drive.host("DATED.DBF"));
+  ASSERT_GE(b.size(), 4u);
+  EXPECT_EQ(b[1], 99);
+  EXPECT_EQ(b[2], 3);
+  EXPECT_EQ(b[3], 7);
 }
 
 TEST_F(TableTest, ReadsBackWhatWasWritten) {

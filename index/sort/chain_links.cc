@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <utility>
 
 #include "catalog/files/entry_record.h"
@@ -67,9 +66,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
   platform::raiseIfFailed(out.open(copyPath, platform::BinaryFile::Mode::kCreateTrunc),
                           "entries file");
   // The copy takes the place of the file, so it gets its permissions too.
-  std::error_code ec;
-  std::filesystem::permissions(copyPath, std::filesystem::status(entriesPath, ec).permissions(),
-                               ec);
+  platform::copyHostPermissions(entriesPath, copyPath);
   const auto recordLength = static_cast<size_t>(layout.recordLength);
   const auto linkAt = static_cast<size_t>(entryFieldOffset(layout, kNextField));
   const bool linksFit = linkAt + 8 <= recordLength;

@@ -7,7 +7,6 @@
 // it only when complete; format record 26 switches the new chain on last of all.
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -100,11 +99,6 @@ class BlankList {
   int64_t at_ = 0;
 };
 
-std::string folderOf(const std::string& path) {
-  std::string folder = std::filesystem::path(path).parent_path().string();
-  return folder.empty() ? std::string(".") : folder;
-}
-
 class CatalogSort {
  public:
   CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector<int>& levels,
@@ -183,9 +177,10 @@ CatalogSort::CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector
       recordSize_(levels_.empty() ? 4 : levels_.back().offset + 1 + levels_.back().keyLength + 4),
       progress_(static_cast<int>(levels.size()), ctx.catalog.entryCount),
       // The first pass orders by the least significant level, the last in the record.
-      sorter_(recordSize_, memory.recordBytes, folderOf(ctx.catalogFiles.entriesFile().path()),
+      sorter_(recordSize_, memory.recordBytes,
+              platform::hostFolderOf(ctx.catalogFiles.entriesFile().path()),
               levels_.empty() ? 0 : levels_.back().offset),
-      order_(memory.chainEntries, folderOf(ctx.catalogFiles.entriesFile().path())) {
+      order_(memory.chainEntries, platform::hostFolderOf(ctx.catalogFiles.entriesFile().path())) {
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
   sorter_.setPace([this](uint64_t done) { return pace(done); });
@@ -437,13 +432,11 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     written = writeLinkedCopy(path, copy, files.layout(), count, order_, memory_.chainEntries,
                               memory_.readBytes, step);
   } catch (...) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
+    platform::removeHostFile(copy);
     throw;
   }
   if (!written) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
+    platform::removeHostFile(copy);
     files.writeChainRecord(ChainRecord{});
     for (int i = 0; i < kSortLevels; ++i) setLevelRecord(files, i, {}, 0);
     return SortOutcome::kLeft;
@@ -456,8 +449,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     platform::Status err = f.open(copy, platform::BinaryFile::Mode::kReadWrite);
     if (err.ok()) err = f.sync();
     if (!err.ok()) {
-      std::error_code ec;
-      std::filesystem::remove(copy, ec);
+      platform::removeHostFile(copy);
       platform::raiseFault(err, "entries file");
     }
   }
@@ -470,8 +462,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   platform::Status err = platform::commitReplacement(copy, path);
   files.entriesFile().open(path, recordLength);
   if (!err.ok()) {
-    std::error_code ec;
-    std::filesystem::remove(copy, ec);
+    platform::removeHostFile(copy);
     platform::raiseFault(err, "entries file");
   }
   commit(levelsDone, ChainRecord{1, order_.last(), order_.first()});

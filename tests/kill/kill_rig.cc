@@ -19,6 +19,7 @@
 #include "index/index_keys.h"
 #include "index/index_names.h"
 #include "index/index_stale.h"
+#include "platform/disk_space.h"
 #include "utilities/rename_journal.h"
 
 namespace vlm::kill {
@@ -91,6 +92,7 @@ CatalogView readCatalogView(App& app, const std::string& catalog) {
   view.chainOn = description.chainOn;
   view.chainFirst = description.chainFirst;
   view.chainLast = description.chainLast;
+  view.nextFreeMemo = open.readMemoCounter();
   std::set<int> stale = staleIndexLines(files, catalog);
   dbase::DbKit kit(files);
   for (int line = 1; line <= kLineCount; ++line) {
@@ -130,7 +132,7 @@ CatalogView readCatalogView(App& app, const std::string& catalog) {
 }
 
 std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& before,
-                                   const CatalogView& after) {
+                                   const CatalogView& after, bool chainMayBeOff) {
   std::vector<std::string> faults;
   // A catalog that is not there and one without entries hold the same.
   if (!sameEntries(view.entries, before.entries) && !sameEntries(view.entries, after.entries)) {
@@ -138,6 +140,10 @@ std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& b
     s << "holds " << view.entries.size() << " entries, neither the " << before.entries.size()
       << " before nor the " << after.entries.size() << " after";
     faults.push_back(s.str());
+  }
+  if (!chainMayBeOff && before.chainOn && !view.chainOn &&
+      sameEntries(view.entries, before.entries)) {
+    faults.push_back("has its sort chain switched off, its entries unchanged");
   }
   auto count = static_cast<int32_t>(view.entries.size());
   if (view.chainOn && count > 0) {
@@ -168,6 +174,32 @@ std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& b
                " entries, the chain's last being " + std::to_string(view.chainLast);
     }
     if (!broken.empty()) faults.push_back("the sort chain " + broken);
+  }
+  // Memo links the operation wrote (those that differ from before): none may share its
+  // record with another entry, nor lie at or past the counter, which gives it out again.
+  auto wroteMemo = [&](int32_t n) {
+    return n > static_cast<int32_t>(before.entries.size()) ||
+           before.entries[static_cast<size_t>(n - 1)].memo !=
+               view.entries[static_cast<size_t>(n - 1)].memo;
+  };
+  std::map<int32_t, int32_t> memoOwner;
+  for (int32_t n = 1; n <= count; ++n) {
+    int32_t memo = view.entries[static_cast<size_t>(n - 1)].memo;
+    if (memo >= 1) memoOwner.emplace(memo, n);
+  }
+  for (int32_t n = 1; n <= count; ++n) {
+    int32_t memo = view.entries[static_cast<size_t>(n - 1)].memo;
+    if (memo < 1 || !wroteMemo(n)) continue;
+    int32_t owner = memoOwner[memo];
+    if (owner != n) {
+      faults.push_back("memo record " + std::to_string(memo) + " belongs to entries " +
+                       std::to_string(owner) + " and " + std::to_string(n));
+    }
+    if (memo >= view.nextFreeMemo) {
+      faults.push_back("entry " + std::to_string(n) + " has memo record " + std::to_string(memo) +
+                       ", which the counter (" + std::to_string(view.nextFreeMemo) +
+                       ") gives to the next memo");
+    }
   }
   for (const IndexView& index : view.indexes) {
     std::string line = "the index of line " + std::to_string(index.line);
@@ -282,6 +314,30 @@ bool runKilled(const std::string& self, const std::string& caseName, const std::
   // strace ends as its tracee did: killed by the signal, or with its exit status.
   return (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
          (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+}
+
+int64_t runWithRoom(const std::string& caseName, const std::string& folder, int64_t room,
+                    bool* faulted) {
+  constexpr int64_t kPlenty = int64_t{1} << 40;
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    platform::DiskSpaceGuard limit(platform::DiskSpaceLimit{room < 0 ? kPlenty : room, folder});
+    int rc = runCase(caseName, folder);
+    int64_t used = (room < 0 ? kPlenty : room) - platform::diskSpaceLeft();
+    if (write(fds[1], &used, sizeof used) != static_cast<ssize_t>(sizeof used)) rc = 3;
+    _exit(rc);
+  }
+  close(fds[1]);
+  int64_t used = 0;
+  if (read(fds[0], &used, sizeof used) != static_cast<ssize_t>(sizeof used)) used = 0;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *faulted = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  return used;
 }
 
 int runCase(const std::string& caseName, const std::string& folder) {
