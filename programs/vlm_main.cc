@@ -35,6 +35,7 @@
 #include "utilities/eliminate_deleted.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
+#include "utilities/work_files.h"
 
 namespace vlm {
 namespace {
@@ -113,6 +114,7 @@ void wireActions(App& p) {
 StartupHooks startupHooks(App& p) {
   StartupHooks h;
   h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
+  h.removeLeftWorkFiles = [&p] { utilities::removeLeftWorkFiles(p.platform.files); };
   h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
   h.loadReportFormat = [&p] { loadReportFormat(p); };
   h.clearSearchState = [&p] { clearSearchState(p); };
