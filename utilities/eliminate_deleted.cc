@@ -389,7 +389,10 @@ Next runEliminateDeleted(UtilityContext ctx) {
   }
 
   tb.printAtPos(16, 10, formatNumber(result.deleted, "There were ######, entries deleted."), attr);
-  tb.printAtPos(17, 10, "If you are using indexes, reindexing is suggested.", attr);
+  // The indexes were made again above: there is nothing left to suggest about them.
+  if (result.rewritten && ctx.catalog.hasIndexedLine) {
+    tb.printAtPos(17, 10, "The indexes of the catalog have been made again.", attr);
+  }
   tb.printAtPos(19, 20, "Push any key to continue... ", attr);
   waitKeyOrButton(tb);
   return Next::kReload;
