@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "utilities/recovery_journal.h"
 #include "utilities/rename_journal.h"
 
 namespace vlm::utilities {
@@ -37,7 +38,7 @@ bool isWorkFileName(std::string_view name) {
 
 std::vector<std::string> removeLeftWorkFiles(const platform::DosFiles& files) {
   std::vector<std::string> removed;
-  if (files.exists(kRenameJournalName)) return removed;
+  if (files.exists(kRenameJournalName) || files.exists(kRecoveryJournalName)) return removed;
   for (const std::string& name : files.findFiles("*")) {
     if (!isWorkFileName(name)) continue;
     if (files.remove(name).ok()) removed.push_back(name);

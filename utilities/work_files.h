@@ -24,9 +24,9 @@ namespace vlm::utilities {
 // extension, as a user names a file (NOTES.NEW), is not.
 bool isWorkFileName(std::string_view name);
 
-// Removes the work files of the current folder, unless a catalog rename's journal is still
-// there (a rename that could not be finished or undone: its files are left as they are for
-// the next start). Returns the names removed. Run at the start, after the journals are
+// Removes the work files of the current folder, unless a catalog rename's or a recovery's
+// journal is still there (one that could not be finished or undone: its files are left as
+// they are for the next start). Returns the names removed. Run at the start, after the journals are
 // finished.
 std::vector<std::string> removeLeftWorkFiles(const platform::DosFiles& files);
 
