@@ -226,6 +226,11 @@ void EntryAppender::setLine(int line, std::string_view text) {
   std::memset(r + n, ' ', w - n);
 }
 
+void EntryAppender::setMemoLink(int32_t n) {
+  if (fieldsEnd_ > recordLength_) return;
+  wholeToMbf(n, block_.data() + at_ + fieldsEnd_ - 4);
+}
+
 void EntryAppender::end() {
   ++count_;
   if (block_.size() >= kBlockBytes) writeBlock();

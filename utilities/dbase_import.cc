@@ -7,8 +7,11 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "index/dbase/dbf_code_page.h"
+#include "index/index_messages.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
+#include "utilities/csv_import.h"
 #include "utilities/file_choice.h"
 
 namespace vlm::utilities {
@@ -58,6 +61,70 @@ void showTableStatus(UtilityContext ctx, int status) {
   tb.closePopup();
 }
 
+// Characters of the table that code page 437 has no form for came in as "?": the status
+// row says how many, with the beep when it is on, until a key or a click.
+void reportLostCharacters(UtilityContext ctx, int lost) {
+  Toolbox& tb = ctx.toolbox;
+  if (ctx.state.beepOn) tb.beep();
+  std::string text = plainNumber(lost) + (lost == 1 ? " character has" : " characters have") +
+                     " no code page 437 form: imported as ?.  Push any key... ";
+  tb.printAtPos(25, 1, fitText(text, 80), Toolbox::makeAttribute(15, 4));
+  waitKeyOrButton(tb);
+}
+
+void showCsvRefusal(UtilityContext ctx, const std::string& why) {
+  Toolbox& tb = ctx.toolbox;
+  tb.openPopup(kMessageRect);
+  tb.printAtPos(9, 10, "The CSV file can't be imported.", 7);
+  tb.printAtPos(10, 10, why.substr(0, 60), 7);
+  if (why.size() > 60) tb.printAtPos(11, 10, why.substr(60, 60), 7);
+  tb.printAtPos(12, 10, " Push any key... ", 7);
+  waitKeyOrButton(tb);
+  tb.closePopup();
+}
+
+// A .CSV file as a table: the header's names are the fields, each as wide as its longest
+// text; every row becomes an active entry ("deleted" and "memo" columns as the export
+// writes them are honoured). Fields too long for their line are cut, characters code page
+// 437 lacks become "?". The catalog is made only when F6 starts the copying.
+Next importCsvTable(UtilityContext ctx, const std::string& file, const std::string& catalog) {
+  platform::DosFiles& files = ctx.platform.files;
+  CsvImportOptions options;
+  options.onError = CsvOnError::kCut;
+  CsvPlan plan = planCsvImport(files, files.hostPath(file), catalog, options);
+  if (!plan.ok) {
+    showCsvRefusal(
+        ctx, plan.refusal.empty() && !plan.problems.empty() ? plan.problems[0] : plan.refusal);
+    return Next::kReload;
+  }
+  CopyScreen screen(ctx, true);
+  screen.drawHeader("Importing From - ", file, "Creating - ", catalog);
+  SourceLines lines;
+  for (int n = 1; n <= kLineCount; ++n) {
+    lines.title[static_cast<size_t>(n)] = plan.target.title[static_cast<size_t>(n)];
+  }
+  for (const CsvColumn& c : plan.columns) {
+    if (c.use == ColumnUse::kLine) lines.length[static_cast<size_t>(c.line)] = c.widest;
+  }
+  lines.count = static_cast<int32_t>(plan.rows);
+  screen.drawSource(lines);
+  std::string note = plan.notes.empty() ? "" : plan.notes[0];
+  if (plan.problemCount > 0) {
+    note += (note.empty() ? "" : " ") +
+            plainNumber(static_cast<double>(plan.problemCount)).substr(1) +
+            (plan.problemCount == 1 ? " field will be cut to fit." : " fields will be cut to fit.");
+  }
+  if (!note.empty()) screen.note(note.substr(0, 78));
+  screen.drawTarget(plan.target);
+  if (!screen.chooseMapping()) return Next::kReload;
+  screen.showCopying();
+  CsvImportResult r = runCsvImport(files, ctx.indexes.kit, plan, [&](int64_t rows) {
+    return screen.progress(static_cast<int32_t>(rows));
+  });
+  if (r.indexStatus != 0) showIndexStatusWindow(ctx.toolbox, r.indexStatus);
+  return Next::kReload;
+}
+
 }  // namespace
 
 Next runDbaseImport(UtilityContext ctx) {
@@ -66,6 +133,7 @@ Next runDbaseImport(UtilityContext ctx) {
   if (!chooseFile(ctx, FileRole::kDbaseTable, &table)) return Next::kReload;
   std::string catalog;
   if (!chooseCatalogName(ctx, table, &catalog)) return Next::kReload;
+  if (isCsvFileName(table)) return importCsvTable(ctx, table, catalog);
 
   CopyScreen screen(ctx, true);
   screen.drawHeader("Importing From - ", table + ".DBF", "Creating - ", catalog);
@@ -90,6 +158,11 @@ Next runDbaseImport(UtilityContext ctx) {
   double recordCount = 0;
   std::string date;
   kit.tableInfo(handle, status, version, memo, recordCount, fieldCount, recordLength, date);
+  // The texts come in as code page 437, from the code page the table is marked with.
+  int16_t driver = 0;
+  if (status == 0) kit.tableLanguageDriver(handle, status, driver);
+  int codePage = dbase::codePageOfLanguageDriver(static_cast<uint8_t>(driver));
+  int lost = 0;
   int fields = std::clamp<int>(fieldCount, 0, kLineCount);
   SourceLines lines;
   std::array<std::string, kLineCount + 1> titles{};
@@ -139,7 +212,7 @@ Next runDbaseImport(UtilityContext ctx) {
     appender.begin(active.data());
     for (int i = 1; i <= fields && status == 0; ++i) {
       kit.tableGetField(handle, status, i, "", value, record);
-      appender.setLine(i, value);
+      appender.setLine(i, dbase::toCodePage437(value, codePage, &lost));
     }
     if (status != 0) break;
     appender.end();
@@ -147,6 +220,7 @@ Next runDbaseImport(UtilityContext ctx) {
   }
   finishCopy(ctx, appender, true, catalog);
   if (status != 0) showTableStatus(ctx, status);
+  if (lost > 0) reportLostCharacters(ctx, lost);
   return Next::kReload;
 }
 
