@@ -33,6 +33,7 @@
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
 #include "utilities/eliminate_deleted.h"
+#include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
 
@@ -113,6 +114,7 @@ void wireActions(App& p) {
 StartupHooks startupHooks(App& p) {
   StartupHooks h;
   h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
+  h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files, p.indexes.kit); };
   h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
   h.loadReportFormat = [&p] { loadReportFormat(p); };
   h.clearSearchState = [&p] { clearSearchState(p); };
