@@ -321,8 +321,11 @@ class Calculator {
 
 void runCalculator(CalculatorContext& context, int top, int left, int foreground, int background) {
   // The calculator reads the function keys as themselves (F7 toggles printing), whatever the
-  // screen it was opened from programmed them to deliver; that screen gets its keys back.
-  ProgrammedKeys own(context.toolbox.console().keyboard, ownFunctionKeys());
+  // screen it was opened from programmed them to deliver; F10 stays ESC, as on the main
+  // screen. That screen gets its keys back.
+  platform::FunctionKeyTable keys = ownFunctionKeys();
+  keys[9] = std::string(1, key::kEsc);
+  ProgrammedKeys own(context.toolbox.console().keyboard, keys);
   Calculator(context, top, left, foreground, background).run();
 }
 

@@ -281,8 +281,8 @@ TEST_F(CalculatorTest, FunctionKeysAreItsOwnWhileItIsOpen) {
   EXPECT_FALSE(run());
   EXPECT_EQ(rig.printer.output, " \b") << "the printer was tried";
   EXPECT_EQ(rig.console.keyboard.programming(), mainScreenKeys());
-  rig.console.key(key::extended(key::kF7)).key(kEsc);
-  EXPECT_TRUE(run());
+  rig.console.key(key::extended(key::kF7)).key(key::extended(key::kF10));
+  EXPECT_TRUE(run()) << "F10 closes it, as ESC does";
   EXPECT_EQ(rig.console.keyboard.programming(), mainScreenKeys());
   rig.console.key(key::extended(key::kF7));
   EXPECT_EQ(rig.console.waitKey(), "\xAF") << "the main screen's F7 again";

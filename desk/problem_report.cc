@@ -9,6 +9,7 @@
 #include "frame/help_text.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
@@ -84,8 +85,12 @@ Answer waitForAnswer(Toolbox& tb) {
       return Answer::kGoOn;
     }
     if (tb.mousePresent()) {
-      if (con.mouse.presses(0).count > 0) return Answer::kGoOn;
-      if (con.mouse.presses(1).count > 0) return Answer::kEnd;
+      for (Answer a : {Answer::kGoOn, Answer::kEnd}) {
+        if (con.mouse.presses(a == Answer::kGoOn ? 0 : 1).count > 0) {
+          waitForRelease(tb);
+          return a;
+        }
+      }
     }
     con.waitInput(-1);
   }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "frame/fields/fields.h"
 #include "frame/frame_test_rig.h"
 #include "frame/screen_rows.h"
+#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -148,6 +153,38 @@ TEST_F(MenuEngineTest, MouseChoosesAndCloses) {
     int chosen = pullDownMenu(g.app.toolbox, g.app.frame.menus, menu, item, g.app.screenConfig);
     EXPECT_EQ(chosen, c.menu) << c.what;
     EXPECT_EQ(item, c.item) << c.what;
+  }
+}
+
+// A click is a press and a release. A wait that answers the press of a click takes its
+// release too: a menu that opens next under the pointer (as one does again after a setting
+// item) chooses nothing with it, and ESC closes it.
+TEST_F(MenuEngineTest, AClickTakenOnItsPressLeavesNoReleaseForTheMenuAfter) {
+  struct Case {
+    const char* what;
+    int button;  // 1 left, 2 right
+    std::function<void(Toolbox&)> wait;
+  } cases[] = {
+      {"a key or a click", 1, [](Toolbox& tb) { waitKeyOrClick(tb); }},
+      {"a key or a press", 1, [](Toolbox& tb) { waitKeyOrPress(tb); }},
+      {"a text field a click ends", 1,
+       [](Toolbox& tb) {
+         std::string text = "ABC";
+         int digitsOnly = 0, exit = 0, attribute = 7;
+         tb.locate(12, 40);
+         editText(tb, text, 8, false, digitsOnly, exit, attribute);
+       }},
+  };
+  for (const auto& c : cases) {
+    FrameRig g;
+    g.app.toolbox.setMousePresent(true);
+    // Over "Copy previous" of the menu that opens next.
+    g.rig.console.clickCell(6, 5, c.button).key("\x1b");
+    c.wait(g.app.toolbox);
+    int menu = 0, item = 1;
+    EXPECT_EQ(pullDownMenu(g.app.toolbox, g.app.frame.menus, menu, item, g.app.screenConfig),
+              kMenuEscaped)
+        << c.what;
   }
 }
 

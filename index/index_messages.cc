@@ -1,6 +1,7 @@
 #include "index/index_messages.h"
 
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/dbase/db_status.h"
 
 namespace vlm {
@@ -13,7 +14,10 @@ void waitKeyOrLeftClick(Toolbox& tb) {
       console.readKey();
       return;
     }
-    if (tb.mousePresent() && console.mouse.presses(0).count > 0) return;
+    if (tb.mousePresent() && console.mouse.presses(0).count > 0) {
+      waitForRelease(tb);
+      return;
+    }
     console.waitInput(-1);
   }
 }

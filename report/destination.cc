@@ -54,12 +54,11 @@ Next chooseDestination(ReportContext ctx) {
   };
   waitForRelease(tb);
   for (bool done = false; !done;) {
-    int button = -1;
-    std::string k = waitKeyOrClick(tb, &button);
+    int button = -1, x = 0, y = 0;
+    std::string k = waitKeyOrClick(tb, &button, &x, &y);
     if (k.empty()) {
       if (button != 0) continue;
-      MouseReading m = tb.mouseState();
-      int at = choiceAt(m.x, m.y);
+      int at = choiceAt(x, y);
       if (at != 0) choice = at;
       tb.movePointer(600, 16);
       done = true;

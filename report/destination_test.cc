@@ -49,6 +49,10 @@ TEST(Destination, AClickTakesTheChoiceItLiesOnOrTheMarkedOne) {
     t.keys().clickPixel(c.x, c.y);
     chooseDestination(t.app);
     EXPECT_EQ(t.app.state.outputDestination, c.chosen) << c.x << "," << c.y;
+    // The chooser closes on the press and takes the release with it: the Reports menu that
+    // opens again under the pointer gets no release to choose with.
+    EXPECT_TRUE(t.keys().scriptEmpty()) << c.x << "," << c.y;
+    EXPECT_EQ(t.app.platform.console.mouse.releases(0).count, 0) << c.x << "," << c.y;
   }
 }
 

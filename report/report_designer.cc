@@ -146,11 +146,14 @@ Next Designer::run() {
       continue;
     }
     if (takePresses(tb_, 1) > 0) {
+      waitForRelease(tb_);
       outcome = Outcome::kLeave;
       continue;
     }
     int x = 0, y = 0;
     if (takePresses(tb_, 0, &x, &y) > 0) {
+      // The click's release goes with it, not to a screen the click opens.
+      waitForRelease(tb_);
       outcome = click(x, y);
       tb_.waitTicks(kClickSettleTicks);
       takePresses(tb_, 0);

@@ -270,12 +270,16 @@ Browse nextInput(SearchContext ctx) {
     if (tb.mousePresent()) {
       if (console.mouse.presses(1).count > 0) {
         tb.hidePointer();
+        waitForRelease(tb);
         return Browse::kLeave;
       }
       platform::PressCount p = console.mouse.presses(0);
       if (p.count > 0) {
         tb.hidePointer();
-        return onLeftClick(ctx, p.x, p.y);
+        Browse b = onLeftClick(ctx, p.x, p.y);
+        // A click that opens the entry ends with its release, there and not on the entry.
+        if (b != Browse::kStay) waitForRelease(tb);
+        return b;
       }
       console.mouse.releases(0);
     }

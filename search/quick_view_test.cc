@@ -188,10 +188,10 @@ TEST_F(QuickViewTest, ClicksMoveTheHighlightAndAHeldButtonOpens) {
   EXPECT_TRUE(highlighted(3));
   discard();
 
-  // A press held over the 4 ticks on row 5 opens entry 4.
+  // A press held over the 4 ticks on row 5 opens entry 4 (once the button is let go).
   open(5);
   collect(1, 5);
-  r.keys().mouseAt(9 * 8, 4 * 8, 1).pause(6);
+  r.keys().mouseAt(9 * 8, 4 * 8, 1).pause(6).mouseAt(9 * 8, 4 * 8, 0);
   std::optional<Next> n = browse();
   ASSERT_TRUE(n.has_value());
   EXPECT_EQ(r.app.catalog.currentEntry, 4);

@@ -323,6 +323,7 @@ TEST_F(CopyTest, TheMouseOnTheKeyBar) {
     rig.console.clickCell(c.row, c.column, c.button);
     copy();
     EXPECT_FALSE(stoppedWaiting);
+    EXPECT_TRUE(rig.console.scriptEmpty()) << "the click's release goes with it";
     // ESC leaves the new target made, without entries.
     auto back = readEntries(rig.readFile("NEW.DAT"));
     EXPECT_EQ(back.count, c.copiedCount);

@@ -79,8 +79,8 @@ int colourSettingsScreen(ColourContext ctx) {
     drawScreen(ctx, beepOn);
     forgetClicks(tb);
     for (;;) {
-      int button = -1;
-      std::string k = waitKeyOrClick(tb, &button);
+      int button = -1, x = 0, y = 0;
+      std::string k = waitKeyOrClick(tb, &button, &x, &y);
       bool toggle = false;
       int chosen = -1;
       if (k.empty()) {
@@ -88,8 +88,7 @@ int colourSettingsScreen(ColourContext ctx) {
           leave(tb);
           return -1;
         }
-        MouseReading m = tb.mouseState();
-        int row = m.y / 8 + 1, column = m.x / 8 + 1;
+        int row = y / 8 + 1, column = x / 8 + 1;
         if (row == 25 && column <= 26) {
           toggle = true;
         } else if (row == 25 && column >= 69) {

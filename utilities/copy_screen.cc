@@ -108,12 +108,17 @@ bool CopyScreen::chooseMapping() {
       }
       continue;
     }
-    if (takePresses(tb_, 1) > 0) return false;
+    if (takePresses(tb_, 1) > 0) {
+      waitForRelease(tb_);
+      return false;
+    }
     int x = 0, y = 0;
     if (takePresses(tb_, 0, &x, &y) > 0) {
       int row = y / 8 + 1, column = x / 8 + 1;
-      if (row == 25 && column >= 31 && column <= 48) return true;
-      if (row == 25 && column >= 60) return false;
+      if (row == 25 && ((column >= 31 && column <= 48) || column >= 60)) {
+        waitForRelease(tb_);
+        return column <= 48;
+      }
       if (!fixed_ && row >= 3 && row <= 23 && column <= 30) {
         tb_.waitTicks(kHoldTicks);
         if (tb_.mouseState().buttons & 1) {

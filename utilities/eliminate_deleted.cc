@@ -287,12 +287,17 @@ bool askToContinue(Toolbox& tb) {
   for (;;) {
     std::string k = con.readKey();
     if (!k.empty()) return k == "Y" || k == "y";
-    if (takePresses(tb, 1) > 0) return false;
+    if (takePresses(tb, 1) > 0) {
+      waitForRelease(tb);
+      return false;
+    }
     int x = 0, y = 0;
     if (takePresses(tb, 0, &x, &y) > 0 && y / 8 + 1 == 8) {
       int column = x / 8 + 1;
-      if (column == 35) return true;
-      if (column == 37) return false;
+      if (column == 35 || column == 37) {
+        waitForRelease(tb);
+        return column == 35;
+      }
     }
     con.waitInput(-1);
   }

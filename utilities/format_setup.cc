@@ -497,11 +497,15 @@ Next FormatSetup::run() {
       leave = handle(k[0]);
       continue;
     }
-    if (takePresses(tb_, 1) > 0) break;
+    if (takePresses(tb_, 1) > 0) {
+      waitForRelease(tb_);
+      break;
+    }
     int x = 0, y = 0;
     if (takePresses(tb_, 0, &x, &y) > 0) {
       int r = y / 8 + 1, col = x / 8 + 1;
       if (r == 25) {
+        waitForRelease(tb_);
         if (col <= 19) {
           leave = handle(kF2Char);
         } else if (col <= 31) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 
@@ -209,7 +210,10 @@ int PickList::run(int& selection) {
       continue;
     }
 
-    if (takePresses(tb_, 1) > 0) break;
+    if (takePresses(tb_, 1) > 0) {
+      waitForRelease(tb_);
+      break;
+    }
     int x = 0, y = 0;
     if (int presses = takePresses(tb_, 0, &x, &y); presses > 0) {
       int item = 0;
@@ -221,6 +225,7 @@ int PickList::run(int& selection) {
             current_ = item;
             result = kPickChosen;
             done = true;
+            waitForRelease(tb_);
           } else {
             current_ = item;
             lastClickItem = item;

@@ -165,6 +165,7 @@ TEST_F(PickListTest, ClickMakesCurrentAndASecondQuickClickChooses) {
   int sel = 1;
   EXPECT_EQ(open(three, sel), kPickChosen);
   EXPECT_EQ(sel, 3);
+  EXPECT_TRUE(rig.console.scriptEmpty()) << "the click's release goes with it";
 }
 
 TEST_F(PickListTest, SlowSecondClickOnlySelects) {
@@ -172,6 +173,7 @@ TEST_F(PickListTest, SlowSecondClickOnlySelects) {
   int sel = 1;
   EXPECT_EQ(open(three, sel), kPickEscaped);
   EXPECT_EQ(sel, 2);
+  EXPECT_TRUE(rig.console.scriptEmpty()) << "the click's release goes with it";
 }
 
 TEST_F(PickListTest, QuickClicksOnTwoDifferentItemsDoNotChoose) {

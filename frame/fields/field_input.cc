@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/fields/fields.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 
@@ -80,8 +81,11 @@ int runModalField(Toolbox& tb, LockIndicators& shown, ModalField& field) {
         break;
       case FieldEvent::kLeftButton:
         exit = field.leftButton(ev.x, ev.y);
+        // A click that ends the field ends with its release.
+        if (exit != kFieldGoesOn) waitForRelease(tb);
         break;
       case FieldEvent::kRightButton:
+        waitForRelease(tb);
         exit = kFieldCancelled;
         break;
       case FieldEvent::kKey:

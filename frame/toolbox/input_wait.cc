@@ -15,19 +15,23 @@ void forgetClicks(Toolbox& tb) {
 void waitForRelease(Toolbox& tb) {
   if (tb.mousePresent()) {
     auto& console = tb.console();
-    while (console.mouse.status().buttons & 1) console.waitInput(-1);
+    while (console.mouse.status().buttons != 0) console.waitInput(-1);
   }
   forgetClicks(tb);
 }
 
-std::string waitKeyOrClick(Toolbox& tb, int* button) {
+std::string waitKeyOrClick(Toolbox& tb, int* button, int* x, int* y) {
   auto& console = tb.console();
   for (;;) {
     if (console.keyWaiting()) return console.readKey();
     if (tb.mousePresent()) {
       for (int b = 0; b < 2; ++b) {
-        if (console.mouse.presses(b).count > 0) {
+        platform::PressCount press = console.mouse.presses(b);
+        if (press.count > 0) {
           if (button) *button = b;
+          if (x) *x = press.x;
+          if (y) *y = press.y;
+          waitForRelease(tb);
           return {};
         }
       }

@@ -12,13 +12,16 @@ class Toolbox;
 // follows does not take an old click for a new one.
 void forgetClicks(Toolbox& tb);
 
-// Blocks until the left button is up, then forgets the clicks: a click that opens a
-// dialog is not taken again by that dialog.
+// Blocks until every mouse button is up, then forgets the clicks. A click is a press and a
+// release: a screen that acts on the press takes the release with it this way, so that the
+// release reaches neither the screen itself again nor the screen after it (a menu that
+// opens under the pointer chooses on a release).
 void waitForRelease(Toolbox& tb);
 
 // Blocks until a key arrives or a mouse button is pressed. Returns the key text, or ""
-// for a click (the button, 0 left, 1 right, goes to *button when asked for).
-std::string waitKeyOrClick(Toolbox& tb, int* button = nullptr);
+// for a click (the button, 0 left, 1 right, goes to *button and the pixel where it was
+// pressed to *x, *y when asked for). A click is returned once its release came too.
+std::string waitKeyOrClick(Toolbox& tb, int* button = nullptr, int* x = nullptr, int* y = nullptr);
 
 }  // namespace vlm
 

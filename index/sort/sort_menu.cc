@@ -4,6 +4,7 @@
 
 #include "catalog/files/format_record.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/catalog_indexes.h"
 #include "index/sort/erase_index.h"
 #include "index/sort/sort_module.h"
@@ -150,10 +151,12 @@ SortMenu::Step SortMenu::start() {
     }
     int x = 0, y = 0;
     if (tb.buttonPresses(1) > 0) {
+      waitForRelease(tb);
       tb.showCursor(false);
       return Step::kLeave;
     }
     if (tb.buttonPresses(0, &x, &y) > 0) {
+      waitForRelease(tb);
       int row = y / 8 + 1, col = x / 8 + 1;
       include = row == 17 && (col == 46 || col == 52 || col == 53 || col == 54);
       break;
@@ -234,8 +237,10 @@ void SortMenu::run() {
     if (console.keyWaiting()) {
       s = handleKey(console.readKey());
     } else if (tb_.buttonPresses(1) > 0) {
+      waitForRelease(tb_);
       s = Step::kLeave;
     } else if (tb_.buttonPresses(0, &x, &y) > 0) {
+      waitForRelease(tb_);
       s = handleClick(x, y);
     } else {
       console.waitInput(-1);
