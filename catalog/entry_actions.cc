@@ -1,5 +1,6 @@
 #include "catalog/entry_actions.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
+#include "platform/fault.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -63,33 +65,55 @@ void writeChainRecord(EntryContext ctx) {
   ctx.catalogFiles.writeChainEnds(ctx.catalog.chainLast, ctx.catalog.chainFirst);
 }
 
+// The writes that make an entry the last of the sort chain, worked out before any is done.
+struct Relink {
+  struct Link {
+    int32_t entry;
+    int field;
+    int32_t value;
+  };
+  std::vector<Link> links;  // fields of other entries
+  bool chainChanged = false;
+  int32_t chainLast = 0;
+  int32_t chainFirst = 0;
+};
+
 // Makes entry e the last entry of the sort chain. `own` holds e's next and previous fields
 // and receives the new ones. Links that name no saved entry (0, or beyond the count) are
 // never followed, so a damaged chain cannot make the save write over the header.
-void relink(EntryContext ctx, int32_t e, bool editing, Entry& own) {
-  CatalogDescription& c = ctx.catalog;
+Relink planRelink(const CatalogDescription& c, int32_t e, bool editing, Entry& own) {
+  Relink plan;
+  plan.chainLast = c.chainLast;
+  plan.chainFirst = c.chainFirst;
   auto linkable = [&](int32_t n) { return n >= 1 && n <= c.entryCount && n != e; };
-  SecondBuffer other(ctx);
   int32_t last = c.chainLast;
   if (editing) {
-    if (e == c.chainLast) return;
+    if (e == c.chainLast) return plan;
     int32_t p = own.previous;
     int32_t n = own.next;
     bool wasFirst = e == c.chainFirst;
-    if (linkable(p) && linkable(n)) other.setNumber(p, kNextField, n);
-    if (linkable(n)) other.setNumber(n, kPreviousField, wasFirst ? n : p);
-    c.chainLast = e;
-    if (wasFirst && linkable(n)) c.chainFirst = n;
-    writeChainRecord(ctx);
+    if (linkable(p) && linkable(n)) plan.links.push_back({p, kNextField, n});
+    if (linkable(n)) plan.links.push_back({n, kPreviousField, wasFirst ? n : p});
+    if (wasFirst && linkable(n)) plan.chainFirst = n;
   }
-  if (linkable(last)) other.setNumber(last, kNextField, e);
+  if (linkable(last)) plan.links.push_back({last, kNextField, e});
   own.previous = linkable(last) ? last : e;
   own.next = e;
-  c.chainLast = e;
-  if (!editing) {
-    if (!linkable(last) && c.entryCount == 0) c.chainFirst = e;
-    writeChainRecord(ctx);
+  plan.chainLast = e;
+  if (!editing && !linkable(last) && c.entryCount == 0) plan.chainFirst = e;
+  plan.chainChanged = true;
+  return plan;
+}
+
+void applyRelink(EntryContext ctx, const Relink& plan) {
+  if (!plan.chainChanged) return;
+  {
+    SecondBuffer other(ctx);
+    for (const Relink::Link& l : plan.links) other.setNumber(l.entry, l.field, l.value);
   }
+  ctx.catalog.chainLast = plan.chainLast;
+  ctx.catalog.chainFirst = plan.chainFirst;
+  writeChainRecord(ctx);
 }
 
 // The text of a line as the grid holds it: its cells 1..length, empty cells left out.
@@ -141,43 +165,83 @@ Next saveEntry(EntryContext ctx) {
 
   int32_t e = c.currentEntry;
   if (e < 1) e = 1;
+  bool adding = e > c.entryCount;
   // The entry as it is stored: its own sort links and memo link are the ones written back
   // (the entry buffer may hold a copied entry's), and its texts are the ones its index keys
-  // were built from.
+  // were built from. A new entry has no record yet, only the memo typed for it.
   Entry stored;
-  {
+  if (adding) {
+    stored.memo = ctx.entry.newEntryMemo;
+  } else {
     SecondBuffer other(ctx);
     stored = other.read(e);
   }
   Entry own = stored;
-  if (c.chainOn) relink(ctx, e, editing, own);
+  Relink chain;
+  if (c.chainOn) chain = planRelink(c, e, editing, own);
 
   for (int line = 1; line <= kLineCount; ++line) {
     if (lengthOf(ctx, line) == 0) continue;
     setEntryLine(files.entryBuffer(), files.layout(), line, gridText(ctx, line));
   }
-  setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
   setEntryNumber(files.entryBuffer(), files.layout(), kNextField, own.next);
   setEntryNumber(files.entryBuffer(), files.layout(), kPreviousField, own.previous);
   setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, own.memo);
-  files.writeEntry(e);
-  Entry saved = files.entry();
 
-  if (!editing || e > c.entryCount) {
-    int32_t count = e > c.entryCount ? e : c.entryCount;
-    SecondBuffer(ctx).writeCount(count);
-    c.entryCount = count;
-    if (!editing) c.currentEntry = count + 1;
+  bool indexed = catalogHasIndexedLine(c);
+  const std::set<int> marked = indexed ? markSavedIndexes(ctx) : std::set<int>{};
+  auto undone = [&](const IndexUpdate& update) {
+    clearSavedIndexes(ctx, marked);
+    if (update.diskFull) platform::raiseFault(platform::kDiskFull, "saving an entry");
+    return Next::kRedrawKeyBar;
+  };
+  if (adding) {
+    // A new entry first takes its room in the entries file, marked as no entry: a disk too
+    // full for it leaves the file as it was, and a save stopped before the entry is marked
+    // active leaves nothing the count repair would take in. Once active, the entry is
+    // linked into the chain and counted; a save stopped on the way is finished by the count
+    // repair.
+    setEntryNumber(files.entryBuffer(), files.layout(), 0, 0);
+    int64_t sizeBefore = files.entriesFile().byteSize();
+    try {
+      files.writeEntry(e);
+    } catch (const platform::Fault&) {
+      (void)files.entriesFile().truncate(sizeBefore);
+      clearSavedIndexes(ctx, marked);
+      throw;
+    }
+    setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
+    Entry saved = files.entry();
+    if (indexed) {
+      IndexUpdate update = updateEntryIndexes(ctx, e, nullptr, saved);
+      if (!update.done) {
+        (void)files.entriesFile().truncate(sizeBefore);
+        return undone(update);
+      }
+    }
+    files.writeEntry(e);
+    applyRelink(ctx, chain);
+    SecondBuffer(ctx).writeCount(e);
+    c.entryCount = e;
+    if (!editing) c.currentEntry = e + 1;
+    ctx.entry.newEntryMemo = 0;
+  } else {
+    setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
+    Entry saved = files.entry();
+    if (indexed) {
+      IndexUpdate update = updateEntryIndexes(ctx, e, &stored, saved);
+      if (!update.done) return undone(update);
+    }
+    applyRelink(ctx, chain);
+    files.writeEntry(e);
+    if (!editing) c.currentEntry = c.entryCount + 1;
   }
+  clearSavedIndexes(ctx, marked);
   if (mode == kModeEdit) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(ctx));
 
-  if (catalogHasIndexedLine(c)) {
-    Next problem = updateEntryIndexes(ctx, e, editing ? &stored : nullptr, saved);
-    if (problem != Next::kKeyLoop) return problem;
-    if ((mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
-        ctx.actions.restoreIndexPosition) {
-      ctx.actions.restoreIndexPosition();
-    }
+  if (indexed && (mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
+      ctx.actions.restoreIndexPosition) {
+    ctx.actions.restoreIndexPosition();
   }
 
   if (mode == kModeListing && ctx.actions.continueOutput) return ctx.actions.continueOutput();

@@ -176,6 +176,7 @@ void drawForm(EntryContext ctx) {
   ctx.entry.editColumn = kFieldColumn;
   // The grid holds what the form shows: nothing yet.
   ctx.entry.clearGrid();
+  ctx.entry.newEntryMemo = 0;
 }
 
 void loadEntry(EntryContext ctx, int32_t n, bool recordRead) {

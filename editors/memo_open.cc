@@ -53,8 +53,9 @@ Next openMemo(EditorContext ctx) {
   if (!c.hasFormat) return Next::kKeyLoop;
   int32_t n = std::max(c.currentEntry, 1);
 
-  bool beyondFile = files.entriesFile().recordCount() < static_cast<int64_t>(n) + 1;
-  Entry e = files.readEntry(n);
+  // The new entry on the form has no record yet: its memo link is kept with the form.
+  bool newEntry = n > c.entryCount;
+  Entry e = newEntry ? Entry{} : files.readEntry(n);
   // A deleted entry opens no memo, whatever its link.
   if (e.isDeleted()) {
     refuseDeleted(ctx);
@@ -68,7 +69,8 @@ Next openMemo(EditorContext ctx) {
   int64_t records = memo.recordCount();
   auto handedOut = [&](int32_t r) { return r >= 1 && (r < next || r <= records); };
 
-  double link = entryNumber(files.entryBuffer(), files.layout(), kMemoField);
+  double link = newEntry ? ctx.entry.newEntryMemo
+                         : entryNumber(files.entryBuffer(), files.layout(), kMemoField);
   int32_t memoNumber = next;
   MemoTextLines text{};
   if (link > 0.5) {
@@ -90,17 +92,24 @@ Next openMemo(EditorContext ctx) {
   editMemoText(tb, text, ctx.state.beepOn != 0);
 
   tb.printAtPos(2, 30, " SAVING MEMO ", normalAttr(ctx));
-  memo.write(memoNumber, memoRecordOfText(text));
-  memo.close();
-  if (beyondFile) {
-    // The record of an entry not yet saved: blank lines, no sort links.
-    Entry blank;
-    files.setEntry(blank);
+  // The counter moves past a new record before the record is written, and is on the disk
+  // first: a save stopped half way leaves at most an unused record, never one that the
+  // next memo is given too.
+  if (memoNumber == next) {
+    files.writeMemoCounter(next + 1);
+    files.formatFile().flush();
   }
-  setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
-  setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, memoNumber);
-  files.writeEntry(n);
-  files.advanceMemoCounter(memoNumber);
+  memo.write(memoNumber, memoRecordOfText(text));
+  memo.flush();
+  memo.close();
+  if (newEntry) {
+    // Written into the entry's record when the entry is saved.
+    ctx.entry.newEntryMemo = memoNumber;
+  } else {
+    setEntryNumber(files.entryBuffer(), files.layout(), 0, kStatusActive);
+    setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, memoNumber);
+    files.writeEntry(n);
+  }
 
   tb.clearRectangle(kWholeScreen, normalAttr(ctx));
   tb.window(0, 0, Rect{}, 0);
@@ -115,19 +124,22 @@ Next openMemo(EditorContext ctx) {
 Next detachMemo(EditorContext ctx) {
   OpenCatalog& files = ctx.catalogFiles;
   int32_t n = std::max(ctx.catalog.currentEntry, 1);
+  if (n > ctx.catalog.entryCount) {
+    // A new entry keeps its typed form; its memo link is the form's.
+    if (ctx.entry.newEntryMemo >= 1) {
+      ctx.entry.newEntryMemo = -ctx.entry.newEntryMemo;
+      showSeeMemo(ctx, false);
+    }
+    return Next::kRedrawKeyBar;
+  }
   files.readEntry(n);
   int32_t link = wholeNumber(entryNumber(files.entryBuffer(), files.layout(), kMemoField));
-  bool detached = link >= 1;
-  if (detached) {
+  if (link >= 1) {
     setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, -static_cast<double>(link));
     files.writeEntry(n);
   }
-  if (n <= ctx.catalog.entryCount) {
-    if (ctx.actions.loadCurrentEntry) ctx.actions.loadCurrentEntry();
-    drawEntryNumber(ctx);
-  } else if (detached) {
-    showSeeMemo(ctx, false);  // a new entry keeps its typed form
-  }
+  if (ctx.actions.loadCurrentEntry) ctx.actions.loadCurrentEntry();
+  drawEntryNumber(ctx);
   return Next::kRedrawKeyBar;
 }
 

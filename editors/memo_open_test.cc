@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/entry_screen.h"
@@ -67,35 +68,50 @@ class MemoOpenTest : public ::testing::Test {
   EntryRig r;
 };
 
-TEST_F(MemoOpenTest, PgDnOnANewEntryThenEscWritesAnEmptyMemoAndTheEntry) {
+TEST_F(MemoOpenTest, AMemoOnANewEntryIsWrittenAndTheEntryWaitsForItsSave) {
   open(films(3), 4);
-  r.keys().type("Metropolis").key(kPgDn).key(kEsc);
+  const std::string dat = r.dat();
+  r.keys().type("Metropolis").key(kPgDn).type("Silent").key(kEsc);
   r.run();
-  EXPECT_EQ(memo(4), std::string(1420, ' '));
-  Entry e = r.stored(4);
-  EXPECT_EQ(e.statusCode(), 2);
-  EXPECT_EQ(e.memo, 4);
-  EXPECT_EQ(e.line[1], std::string(20, ' ')) << "the unsaved entry is written with blank lines";
-  EXPECT_DOUBLE_EQ(r.headerCount(), 3) << "the count is left to the repair";
+  EXPECT_EQ(memo(4), memoRecord({"Silent"}));
   EXPECT_DOUBLE_EQ(counter(), 5);
+  EXPECT_EQ(r.dat(), dat) << "no entry is written before the entry is saved";
   // Back on the entry screen with what was typed.
   EXPECT_EQ(r.text(3, 16, 10), "Metropolis");
   EXPECT_EQ(r.text(24, 70, 10), " SEE MEMO ");
   EXPECT_EQ(r.text(1, 61, 17), " ENTRY:         4");
   EXPECT_EQ(r.text(2, 61, 17), "   Main Screen   ");
 
-  // Saving the entry keeps the memo link.
+  // Opened again before the save, the memo typed is there; ESC keeps its record.
+  r.keys().key(kPgDn);
+  then();
+  EXPECT_EQ(r.text(1, 1, 80), std::string(80, static_cast<char>(219)));
+  EXPECT_EQ(r.text(3, 4, 6), "Silent");
+  r.keys().key(kEsc);
+  then();
+  EXPECT_DOUBLE_EQ(counter(), 5);
+
+  // Saving the entry makes a whole entry: counted, in the index, with its memo.
   r.keys().key(fkey(5));
   then();
   EXPECT_DOUBLE_EQ(r.headerCount(), 4);
   EXPECT_EQ(r.stored(4).line[1], padded("Metropolis", 20));
   EXPECT_EQ(r.stored(4).memo, 4);
+  EXPECT_EQ(r.indexKeys(1).back(), std::make_pair(padded("Metropolis", 20), 4));
+}
 
-  // The editor runs over a screen of blocks.
-  r.keys().key(kPgDn);
-  then();
-  EXPECT_EQ(r.text(1, 1, 80), std::string(80, static_cast<char>(219)));
-  EXPECT_EQ(r.text(3, 4, 10), std::string(10, ' '));
+TEST_F(MemoOpenTest, ANewEntryLeftUnsavedLeavesNoEntryAndTheNextFormNoMemo) {
+  open(films(3), 4);
+  const std::string dat = r.dat();
+  r.keys().key(kPgDn).type("Forgotten").key(kEsc);
+  r.run();
+  // The main screen again: a new blank form, and the count repair finds nothing.
+  r.keys().type("Nosferatu").key(fkey(5));
+  r.run();
+  EXPECT_DOUBLE_EQ(r.headerCount(), 4);
+  EXPECT_EQ(r.stored(4).line[1], padded("Nosferatu", 20));
+  EXPECT_EQ(r.stored(4).memo, 0) << "the memo of the form left unsaved is not this entry's";
+  EXPECT_EQ(r.indexKeys(1).size(), 4u);
 }
 
 TEST_F(MemoOpenTest, ADetachedMemoStartsEmptyAndIsSavedBackIntoItsRecord) {
@@ -135,7 +151,7 @@ TEST_F(MemoOpenTest, NoMemoInACatalogWithoutAFormatAndNoClickLeftOver) {
   open(films(1), 2);
   r.keys().key(kPgDn).clickCell(7, 20).key(kEsc);
   r.run();
-  EXPECT_EQ(r.stored(2).memo, 2);
+  EXPECT_EQ(r.app.entry.newEntryMemo, 2);
   EXPECT_EQ(r.app.entry.editRow, 3) << "a click in the editor does not reach the form's row 7";
 }
 

@@ -28,6 +28,11 @@ bool diskSpaceLimited();
 // written; takes them from the budget. Returns growth when no limit applies.
 int64_t claimDiskSpace(const std::string& hostPath, int64_t growth);
 
+// True when the disk that holds hostPath (a file or a folder) has no room left to speak of:
+// under 64 KB free, or the test limit used up. For telling a full disk from other write
+// failures.
+bool diskIsFull(const std::string& hostPath);
+
 // A scope that sets a limit and lifts it again.
 class DiskSpaceGuard {
  public:

@@ -151,6 +151,11 @@ void RecordFile::writeBytes(int64_t record, int offset, const uint8_t* data, siz
   updateBlock(at, data, n);
 }
 
+Status RecordFile::truncate(int64_t byteSize) {
+  dropBlocks();
+  return file_.truncate(byteSize);
+}
+
 void RecordFile::flush() {
   if (!file_.isOpen()) return;
   // A write the disk reports lost at this point is a failed write like any other.

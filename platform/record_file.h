@@ -46,6 +46,8 @@ class RecordFile {
   };
   void writeFieldBatch(int offset, size_t width, std::vector<FieldWrite>& writes);
   void flush();
+  // Cuts the file to byteSize bytes (a write that did not fit is taken back).
+  Status truncate(int64_t byteSize);
 
   // A pass over many records may keep up to this many bytes of the file in memory, read
   // in blocks of 4 KB, so that reads near each other need no call to the host (0 turns

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Keeps every include pointing down the layers: platform, then the text helpers, the
-# toolbox and the field editors, then the catalog files and the dBase kit, then the
-# features, then the program's shell (start-up, key loop, menus) and programs/, where the
+# toolbox and the field editors, then the catalog files, the CSV kit and the dBase kit,
+# then the features, then the program's shell (start-up, key loop, menus) and programs/, where the
 # whole program state is put together. The libraries follow the same order: no feature's
 # library links the shell or the whole state. Tests, test rigs, fuzz targets, benchmarks
 # and tools may reach across; program code may not. Prints each include or link that
@@ -45,6 +45,7 @@ rule frame/fields "the platform, the toolbox, the field editors and the text hel
 rule catalog/files "the platform, the text helpers, the toolbox and the catalog files" \
   'platform/|frame/text/|frame/toolbox/|catalog/files/'
 rule index/dbase "the platform and the dBase kit" 'platform/|index/dbase/'
+rule catalog/csv "the platform, the text helpers and the CSV kit" 'platform/|frame/text/|catalog/csv/'
 rule viewer "the platform and the viewer (VLMOVL links nothing of VLM)" 'platform/|viewer/'
 
 # The screens every feature shares (the main screen's rows, the waits, the menu geometry)

@@ -2,7 +2,7 @@
 # Builds the distribution folder that VLMSETUP installs from, and a tar archive of it:
 #   VLMSETUP      the installer
 #   QZT01XP.BAT   the unpacking script the installer runs
-#   KIVORA        the programs and the sample catalog (a gzip'd tar archive)
+#   KIVORA        the programs (VLMCSV among them) and the sample catalog (a gzip'd tar archive)
 #   VLM-DOC       the manual and the order form (a gzip'd tar archive)
 #   PELLMONT.HLP  the help file, which the installer copies itself
 # Usage: tools/make-dist.sh BUILD-FOLDER DIST-FOLDER (either may be relative to the
@@ -17,7 +17,7 @@ dist=$(cd "$dist" && pwd)
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/prog" "$stage/doc"
-for p in VLM VLMOVL VLMMAN; do cp "$build/bin/$p" "$stage/prog/"; done
+for p in VLM VLMOVL VLMMAN VLMCSV; do cp "$build/bin/$p" "$stage/prog/"; done
 for f in "$src"/support/*; do
   name=$(basename "$f")
   case "$name" in

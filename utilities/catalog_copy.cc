@@ -14,42 +14,54 @@
 
 namespace vlm::utilities {
 
+int16_t makeCatalogIndexesAnew(dbase::DbKit& kit, const platform::DosFiles& files,
+                               const std::string& catalog, const IndexWatch& watch) {
+  const CatalogFileNames own = catalogFileNames(catalog);
+  if (catalogNameHasDigit(own.dataFileName)) return 0;
+  OpenCatalog open;
+  CatalogDescription description;
+  readCatalog(open, files, own.formatFileName, own.dataFileName, description);
+  IndexProgress progress = watch ? watch(description) : IndexProgress{};
+  int16_t status = makeIndexesAnew(kit, description, open, catalog, progress);
+  open.close();
+  // The memory the keys took goes back to the system.
+  platform::releaseFreeMemory();
+  return status;
+}
+
 void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   // A name with a digit is refused when its indexes are opened; its index file names could
   // be another catalog's.
-  const CatalogFileNames own = catalogFileNames(catalog);
-  if (catalogNameHasDigit(own.dataFileName)) return;
+  if (catalogNameHasDigit(catalogFileNames(catalog).dataFileName)) return;
   closeCatalogIndexes(ctx.indexes);
-  OpenCatalog files;
-  CatalogDescription description;
-  readCatalog(files, ctx.platform.files, own.formatFileName, own.dataFileName, description);
   // The work shows in a window of its own, as Make new indexes shows it, which goes when
   // the indexes are made.
   Toolbox& tb = ctx.toolbox;
-  const bool shown = description.hasIndexedLine;
-  if (shown) {
-    tb.openPopup(kMessageRect);
-    tb.printAtPos(7, 29, "[ MAKE NEW INDEXES ]", kIndexTextAttribute);
-  }
+  bool shown = false;
   int shownLine = 0;
-  auto progress = [&](int line, int64_t done) {
-    if (line != shownLine) {
-      shownLine = line;
-      tb.printAtPos(
-          10, 20,
-          "Indexing " + description.lineTitle[static_cast<size_t>(line)] + std::string(10, ' '),
-          kIndexTextAttribute);
-    }
-    tb.printAtPos(12, 20,
-                  "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
-                  kIndexTextAttribute);
-    tb.console().present();
-  };
-  int16_t status = makeIndexesAnew(ctx.indexes.kit, description, files, catalog, progress);
+  int16_t status = makeCatalogIndexesAnew(
+      ctx.indexes.kit, ctx.platform.files, catalog,
+      [&](const CatalogDescription& description) -> IndexProgress {
+        shown = description.hasIndexedLine;
+        if (shown) {
+          tb.openPopup(kMessageRect);
+          tb.printAtPos(7, 29, "[ MAKE NEW INDEXES ]", kIndexTextAttribute);
+        }
+        return [&tb, &description, &shownLine](int line, int64_t done) {
+          if (line != shownLine) {
+            shownLine = line;
+            tb.printAtPos(10, 20,
+                          "Indexing " + description.lineTitle[static_cast<size_t>(line)] +
+                              std::string(10, ' '),
+                          kIndexTextAttribute);
+          }
+          tb.printAtPos(
+              12, 20, "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
+              kIndexTextAttribute);
+          tb.console().present();
+        };
+      });
   if (shown) tb.closePopup();
-  files.close();
-  // The memory the keys took goes back to the system.
-  platform::releaseFreeMemory();
   if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 

@@ -5,9 +5,13 @@
 #ifndef VLM_UTILITIES_CATALOG_COPY_H_
 #define VLM_UTILITIES_CATALOG_COPY_H_
 
+#include <functional>
 #include <string>
 
 #include "frame/state/next.h"
+#include "index/dbase/db_kit.h"
+#include "index/rebuild_indexes.h"
+#include "platform/dos_files.h"
 #include "utilities/copy_entries.h"
 #include "utilities/copy_screen.h"
 #include "utilities/utility_context.h"
@@ -22,6 +26,15 @@ Next runCatalogCopy(UtilityContext ctx, int code);
 // entries appended, a new target's files put in place and the target's indexes made anew.
 void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
                 const std::string& target);
+
+// Makes the indexes of a catalog anew after its entries changed, without a screen: 0, or
+// the first kit status that was not 0. A catalog whose name holds a digit has no indexes
+// (its index files' names could be another catalog's).
+// `watch`, when given, sees the catalog's description before the work starts and gives what
+// shows its progress.
+using IndexWatch = std::function<IndexProgress(const CatalogDescription& catalog)>;
+int16_t makeCatalogIndexesAnew(dbase::DbKit& kit, const platform::DosFiles& files,
+                               const std::string& catalog, const IndexWatch& watch = {});
 
 // Makes the indexes of a catalog anew after its entries changed (the open catalog's index
 // handles are closed first: the catalog may be the open one; the reload opens them again).

@@ -222,8 +222,13 @@ void EntryAppender::setLine(int line, std::string_view text) {
   w = std::min(w, recordLength_ - o);
   size_t n = std::min(w, text.size());
   uint8_t* r = block_.data() + at_ + o;
-  std::memcpy(r, text.data(), n);
+  if (n > 0) std::memcpy(r, text.data(), n);  // an empty view may hold no pointer
   std::memset(r + n, ' ', w - n);
+}
+
+void EntryAppender::setMemoLink(int32_t n) {
+  if (fieldsEnd_ > recordLength_) return;
+  wholeToMbf(n, block_.data() + at_ + fieldsEnd_ - 4);
 }
 
 void EntryAppender::end() {

@@ -86,6 +86,8 @@ class EntryAppender {
   void beginCopy(const uint8_t* record);
   // Line n (1..21) of the record being built, cut or padded with spaces to its length.
   void setLine(int line, std::string_view text);
+  // The memo field of the record being built: memo record n.
+  void setMemoLink(int32_t n);
   // Adds the record built as entry count() + 1.
   void end();
   int32_t count() const { return count_; }

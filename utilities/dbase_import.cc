@@ -7,8 +7,10 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "index/index_messages.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
+#include "utilities/csv_import.h"
 #include "utilities/file_choice.h"
 
 namespace vlm::utilities {
@@ -58,6 +60,59 @@ void showTableStatus(UtilityContext ctx, int status) {
   tb.closePopup();
 }
 
+void showCsvRefusal(UtilityContext ctx, const std::string& why) {
+  Toolbox& tb = ctx.toolbox;
+  tb.openPopup(kMessageRect);
+  tb.printAtPos(9, 10, "The CSV file can't be imported.", 7);
+  tb.printAtPos(10, 10, why.substr(0, 60), 7);
+  if (why.size() > 60) tb.printAtPos(11, 10, why.substr(60, 60), 7);
+  tb.printAtPos(12, 10, " Push any key... ", 7);
+  waitKeyOrButton(tb);
+  tb.closePopup();
+}
+
+// A .CSV file as a table: the header's names are the fields, each as wide as its longest
+// text; every row becomes an active entry ("deleted" and "memo" columns as the export
+// writes them are honoured). Fields too long for their line are cut, characters code page
+// 437 lacks become "?". The catalog is made only when F6 starts the copying.
+Next importCsvTable(UtilityContext ctx, const std::string& file, const std::string& catalog) {
+  platform::DosFiles& files = ctx.platform.files;
+  CsvImportOptions options;
+  options.onError = CsvOnError::kCut;
+  CsvPlan plan = planCsvImport(files, files.hostPath(file), catalog, options);
+  if (!plan.ok) {
+    showCsvRefusal(
+        ctx, plan.refusal.empty() && !plan.problems.empty() ? plan.problems[0] : plan.refusal);
+    return Next::kReload;
+  }
+  CopyScreen screen(ctx, true);
+  screen.drawHeader("Importing From - ", file, "Creating - ", catalog);
+  SourceLines lines;
+  for (int n = 1; n <= kLineCount; ++n) {
+    lines.title[static_cast<size_t>(n)] = plan.target.title[static_cast<size_t>(n)];
+  }
+  for (const CsvColumn& c : plan.columns) {
+    if (c.use == ColumnUse::kLine) lines.length[static_cast<size_t>(c.line)] = c.widest;
+  }
+  lines.count = static_cast<int32_t>(plan.rows);
+  screen.drawSource(lines);
+  std::string note = plan.notes.empty() ? "" : plan.notes[0];
+  if (plan.problemCount > 0) {
+    note += (note.empty() ? "" : " ") +
+            plainNumber(static_cast<double>(plan.problemCount)).substr(1) +
+            (plan.problemCount == 1 ? " field will be cut to fit." : " fields will be cut to fit.");
+  }
+  if (!note.empty()) screen.note(note.substr(0, 78));
+  screen.drawTarget(plan.target);
+  if (!screen.chooseMapping()) return Next::kReload;
+  screen.showCopying();
+  CsvImportResult r = runCsvImport(files, ctx.indexes.kit, plan, [&](int64_t rows) {
+    return screen.progress(static_cast<int32_t>(rows));
+  });
+  if (r.indexStatus != 0) showIndexStatusWindow(ctx.toolbox, r.indexStatus);
+  return Next::kReload;
+}
+
 }  // namespace
 
 Next runDbaseImport(UtilityContext ctx) {
@@ -66,6 +121,7 @@ Next runDbaseImport(UtilityContext ctx) {
   if (!chooseFile(ctx, FileRole::kDbaseTable, &table)) return Next::kReload;
   std::string catalog;
   if (!chooseCatalogName(ctx, table, &catalog)) return Next::kReload;
+  if (isCsvFileName(table)) return importCsvTable(ctx, table, catalog);
 
   CopyScreen screen(ctx, true);
   screen.drawHeader("Importing From - ", table + ".DBF", "Creating - ", catalog);

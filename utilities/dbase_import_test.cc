@@ -255,5 +255,37 @@ TEST_F(ImportTest, AGarbledTableIsReportedWithoutACatalog) {
   EXPECT_FALSE(rig.fileExists("BAD.DAT"));
 }
 
+TEST_F(ImportTest, ACsvFileTypedByNameGoesThroughTheSameMappingScreen) {
+  // A header of names, a quoted comma, an accent and a text too long for a line of 64.
+  rig.writeFile("ITEMS.CSV", "\xEF\xBB\xBFTitle,Maker\r\n\"Tea, Hot\",Caf\xC3\xA9\r\n" +
+                                 std::string(70, 'x') + ",B\r\n");
+  // With no .DBF files the typed entry comes at once.
+  rig.console.type("items.csv").key(kEnterKey).key(kF6Key);
+  EXPECT_EQ(import(), Next::kReload);
+  EXPECT_FALSE(stoppedWaiting);
+  EXPECT_EQ(text(1, 2, 26), "Importing From - items.csv");
+  EXPECT_EQ(text(1, 46, 16), "Creating - items");
+  EXPECT_EQ(text(3, 1, 40), "A  Title             70-----------------");
+  EXPECT_EQ(text(4, 1, 22), "B  Maker             4");
+  EXPECT_EQ(text(2, 2, 26), "1 field will be cut to fit");
+  EXPECT_EQ(text(3, 48, 22), "Title            64  \x11");
+  EXPECT_EQ(rig.readFile("ITEMS.SET").substr(0, 14), fitText("Title", 14));
+  auto back = readEntries(rig.readFile("ITEMS.DAT"));
+  EXPECT_EQ(back.length, lengths({64, 4}));
+  ASSERT_EQ(back.count, 2);
+  EXPECT_EQ(back.entries[0].line[1], fitText("Tea, Hot", 64));
+  EXPECT_EQ(back.entries[0].line[2], "Caf\x82");
+  EXPECT_EQ(back.entries[1].line[1], std::string(64, 'x'));
+  EXPECT_EQ(back.entries[1].status, 2);
+}
+
+TEST_F(ImportTest, ACsvFileThatCannotBeReadIsReportedWithoutACatalog) {
+  rig.writeFile("BAD.CSV", "Title\r\n\"never closed\r\n");
+  rig.console.type("BAD.CSV").key(kEnterKey).key("x");
+  EXPECT_EQ(import(), Next::kReload);
+  EXPECT_FALSE(stoppedWaiting);
+  EXPECT_FALSE(rig.fileExists("BAD.DAT"));
+}
+
 }  // namespace
 }  // namespace vlm::utilities

@@ -47,6 +47,14 @@ bool typedName(UtilityContext ctx, std::string* name) {
 
 }  // namespace
 
+bool isCsvFileName(std::string_view name) {
+  size_t dot = name.rfind('.');
+  if (dot == std::string_view::npos || dot < directoryPart(std::string(name)).size()) return false;
+  std::string_view ext = name.substr(dot + 1);
+  return ext.size() == 3 && (ext[0] | 0x20) == 'c' && (ext[1] | 0x20) == 's' &&
+         (ext[2] | 0x20) == 'v';
+}
+
 std::string waitKeyOrButton(Toolbox& tb) {
   takePresses(tb, 0);
   takePresses(tb, 1);
@@ -99,11 +107,14 @@ bool chooseFile(UtilityContext ctx, FileRole role, std::string* name) {
     if (!picked && !typedName(ctx, &chosen)) return false;
     // A catalog is named as the program opens it: its files are those of the name up to a
     // space and without the extension of its name proper.
-    chosen = role == FileRole::kDbaseTable ? withoutExtension(trimRight(chosen))
-                                           : catalogBaseName(trimRight(chosen));
+    bool csv = role == FileRole::kDbaseTable && isCsvFileName(trimRight(chosen));
+    chosen = csv                             ? trimRight(chosen)
+             : role == FileRole::kDbaseTable ? withoutExtension(trimRight(chosen))
+                                             : catalogBaseName(trimRight(chosen));
     if (role != FileRole::kCopyTarget) {
-      std::string file =
-          role == FileRole::kDbaseTable ? chosen + ".DBF" : catalogFileNames(chosen).dataFileName;
+      std::string file = csv                             ? chosen
+                         : role == FileRole::kDbaseTable ? chosen + ".DBF"
+                                                         : catalogFileNames(chosen).dataFileName;
       if (!ctx.platform.files.exists(file)) {
         tb.printAtPos(23, 5, "Can't find the selected file.  Push any key... ", attr);
         waitKeyOrButton(tb);

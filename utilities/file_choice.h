@@ -4,6 +4,7 @@
 #define VLM_UTILITIES_FILE_CHOICE_H_
 
 #include <string>
+#include <string_view>
 
 #include "utilities/utility_context.h"
 
@@ -12,13 +13,17 @@ namespace vlm::utilities {
 enum class FileRole {
   kCopySource,  // a catalog to copy from; it must exist
   kCopyTarget,  // a catalog to copy to; it need not exist
-  kDbaseTable,  // a .DBF file to import; it must exist
+  kDbaseTable,  // a .DBF file to import, or a .CSV file typed by name; it must exist
 };
 
+// True for a name whose extension is .CSV (either case): comma-separated text the dBase
+// import reads as a table.
+bool isCsvFileName(std::string_view name);
+
 // Shows the list (or, without files, the typed entry) and gives the chosen name without
-// extension, its directory in front; a catalog's name is also cut at a space, as the
-// program does when it opens a catalog (catalogBaseName). A source or table that does not
-// exist is reported and the choice starts again in the directory of the name. False when
+// extension (a .CSV file keeps its extension), its directory in front; a catalog's name is also cut
+// at a space, as the program does when it opens a catalog (catalogBaseName). A source or table that
+// does not exist is reported and the choice starts again in the directory of the name. False when
 // the user left with ESC.
 bool chooseFile(UtilityContext ctx, FileRole role, std::string* name);
 

@@ -24,6 +24,8 @@ class MemoFile {
   // Opens (creating when missing) the memo file at a host path.
   void open(const std::string& hostPath);
   void close() { file_.close(); }
+  // Puts what was written on the disk.
+  void flush() { file_.flush(); }
   bool isOpen() const { return file_.isOpen(); }
   // Whole or partial records in the file.
   int64_t recordCount() const { return file_.recordCount(); }
@@ -32,6 +34,8 @@ class MemoFile {
   MemoLines read(int32_t n);
   // Writes the 20 lines (each padded or cut to 71 characters) as record n.
   void write(int32_t n, const MemoLines& lines);
+  // Puts what was written on the disk.
+  void flush() { file_.flush(); }
 
  private:
   platform::RecordFile file_;

@@ -19,7 +19,9 @@ enum class RepairResult {
 // While the record after the last counted entry holds a status that lies between 0 and
 // 100 and rounds to 2..12, that entry is counted: the header gets the new count,
 // entryCount and currentEntry (= entryCount + 1) follow, and " SEARCHING ########," with
-// currentEntry is shown at row 2, column 59 in `attribute`. A waiting key is taken after
+// currentEntry is shown at row 2, column 59 in `attribute`. An entry taken in whose save
+// stopped before it was linked into the sort chain (it names the chain's last entry as its
+// previous and itself as its next) is linked in as the last entry. A waiting key is taken after
 // each step; ESC stops the repair with kEscape (the counts written so far stay).
 RepairResult repairEntryCount(OpenCatalog& files, CatalogDescription& catalog, Toolbox& toolbox,
                               int attribute);

@@ -4,6 +4,7 @@
 #define VLM_FRAME_STATE_ENTRY_STATE_H_
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 namespace vlm {
@@ -29,6 +30,11 @@ struct EntryState {
   // The entry the copy prompt offers; 0 until the first copy, then remembered.
   double copySource = 0;
   bool copyTookPlace = false;
+
+  // The memo link of the new entry on the form (a memo typed before the entry was saved):
+  // written into the entry's record when it is saved; 0 none, -n detached. A new blank form
+  // starts without one.
+  int32_t newEntryMemo = 0;
 
   void clearGrid() {
     for (auto& row : grid) row.fill(std::string());

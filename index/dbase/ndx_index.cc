@@ -137,11 +137,34 @@ int NdxIndex::writeHeader() {
 
 int NdxIndex::finishChange(int status) {
   if (mode_ != WriteMode::kAtOnce) return status;
+  // Pages the change adds at the end of the file go out first: when they do not fit (a
+  // full disk) the file is cut back, nothing it held has changed, and the index is read
+  // again as the file holds it.
+  int64_t size = 0;
+  if (!file_.size(&size).ok()) return kDbIoError;
+  auto firstNew = static_cast<uint32_t>((size + kNdxPageSize - 1) / kNdxPageSize);
+  if (int grown = cache_.writeDirtyFrom(firstNew); grown != kDbOk) {
+    (void)file_.truncate(size);
+    (void)rereadHeader();  // a file just made has none yet
+    return grown;
+  }
   int st = kDbOk;
   if (headerDirty_) st = writeHeader();
   int w = cache_.writeDirty();
   if (status != kDbOk) return status;
   return st != kDbOk ? st : w;
+}
+
+int NdxIndex::rereadHeader() {
+  cache_.clear();
+  freePages_.clear();
+  headerDirty_ = false;
+  ++generation_;
+  uint8_t page[kNdxPageSize];
+  size_t got = 0;
+  if (!file_.readAt(0, page, kNdxPageSize, &got).ok()) return kDbIoError;
+  if (got != kNdxPageSize || !decodeNdxHeader(page, &header_)) return kDbCorruptIndex;
+  return kDbOk;
 }
 
 bool NdxIndex::isLeaf(const uint8_t* p) const { return getLe32(p) == 0 || getLe32(p + 4) == 0; }

@@ -116,6 +116,8 @@ class NdxIndex {
   int updateSeparator(Path& path, int level, const uint8_t* key);
   void touchHeader() { headerDirty_ = true; }
   int finishChange(int status);
+  // Forgets every page held and reads the header again from the file.
+  int rereadHeader();
   int writeHeader();
   void placeCursor(NdxCursor* cursor, int status, NdxCursor::State endState);
 

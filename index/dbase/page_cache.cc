@@ -134,6 +134,20 @@ int PageCache::writeDirty() {
   return kDbOk;
 }
 
+int PageCache::writeDirtyFrom(uint32_t first) {
+  std::vector<uint32_t> pages;
+  for (uint32_t page : dirty_) {
+    if (page >= first) pages.push_back(page);
+  }
+  if (pages.empty()) return kDbOk;
+  std::sort(pages.begin(), pages.end());
+  pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+  int st = writePages(pages);
+  if (st != kDbOk) return st;
+  std::erase_if(dirty_, [first](uint32_t page) { return page >= first; });
+  return kDbOk;
+}
+
 int PageCache::trim() {
   if (held_ <= capacity_ + capacity_ / 4) return kDbOk;
   std::vector<std::pair<uint64_t, uint32_t>> ages;

@@ -35,6 +35,8 @@ class PageCache {
   void markChecked(uint32_t page);
   // Writes every changed page to the file.
   int writeDirty();
+  // Writes the changed pages from page `first` on (those a change adds at the file's end).
+  int writeDirtyFrom(uint32_t first);
   // Drops pages down to the capacity. Returns a kit status from writing changed pages.
   int trim();
   void clear();

@@ -80,7 +80,7 @@ TEST(MakeInstall, PutsEveryFileWhereTheReadmeSays) {
   ProjectRoot project(dir);
   std::string stage = dir.pathOf("stage");
   ASSERT_EQ(project.run("make install DESTDIR=" + stage), 0) << project.output();
-  for (const char* f : {"bin/VLM", "bin/VLMOVL", "bin/VLMMAN", "bin/VLMSETUP"}) {
+  for (const char* f : {"bin/VLM", "bin/VLMOVL", "bin/VLMMAN", "bin/VLMSETUP", "bin/VLMCSV"}) {
     fs::path p = stage + "/usr/local/" + f;
     EXPECT_TRUE(fs::is_regular_file(p)) << f;
     EXPECT_NE(fs::status(p).permissions() & fs::perms::owner_exec, fs::perms::none) << f;
@@ -122,8 +122,8 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   EXPECT_EQ(s.waitForExit(), 0);
 
   std::string target = dir.pathOf("disk/VLM");
-  for (const char* f : {"VLM", "VLMOVL", "VLMMAN", "PELLMONT.HLP", "CATALOG.SET", "CATALOG.DAT",
-                        "VLM.DOC", "ORDER.FRM"}) {
+  for (const char* f : {"VLM", "VLMOVL", "VLMMAN", "VLMCSV", "PELLMONT.HLP", "CATALOG.SET",
+                        "CATALOG.DAT", "VLM.DOC", "ORDER.FRM"}) {
     EXPECT_TRUE(fs::exists(target + "/" + f)) << f;
   }
 

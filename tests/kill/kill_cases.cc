@@ -5,8 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "catalog/entry_hooks.h"
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
+#include "editors/editor_hooks.h"
+#include "frame/key_loop.h"
 #include "frame/state/request_codes.h"
 #include "index/catalog_indexes.h"
 #include "index/index_actions.h"
@@ -22,6 +25,9 @@ namespace {
 const std::string kEsc(1, '\x1b');
 const std::string kEnter(1, '\r');
 const std::string kF6(1, static_cast<char>(174));  // F6 under the main screen's keys
+const std::string kF1(1, static_cast<char>(169));
+const std::string kF5(1, static_cast<char>(173));
+const std::string kPgDn = std::string(1, '\0') + static_cast<char>(81);
 
 // Entries 1..count in one sort chain in entry order, every `deleteEvery`th deleted.
 std::vector<Entry> chainedEntries(int32_t count, const std::string& prefix, int deleteEvery) {
@@ -65,6 +71,26 @@ void load(App& app, const std::string& name) {
   readCatalog(app.catalogFiles, app.platform.files, own.formatFileName, own.dataFileName,
               app.catalog);
   openCatalogIndexes(app.toolbox, app.indexes, app.catalog, name, own.dataFileName);
+}
+
+// A chained, indexed catalog whose entries 1..4 have memos 1..4 (the counter at 5) and the
+// others none.
+CatalogShape withMemos(int32_t n) {
+  std::vector<Entry> entries = chainedEntries(n, "TAPE", 0);
+  CatalogShape shape = tapes(std::move(entries), true);
+  for (int32_t k = 0; k < n; ++k) shape.entries[static_cast<size_t>(k)].memo = k < 4 ? k + 1 : 0;
+  for (int32_t m = 1; m <= 4; ++m) shape.memos[m] = {"MEMO " + std::to_string(m)};
+  shape.nextFreeMemo = 5;
+  return shape;
+}
+
+// The entry screen as the program runs it, from the main screen, with the keys scripted.
+void entryScreen(App& app, const std::string& name) {
+  load(app, name);
+  app.state.memoFileName = catalogFileNames(name).memoFileName;
+  installEntryActions(app);
+  installEditorActions(app);
+  runProgram(app, Next::kMainScreen);
 }
 
 void copyKeys(platform::HeadlessConsole& console, const std::string& from, const std::string& to) {
@@ -133,6 +159,51 @@ const std::vector<KillCase>& killCases() {
        [](App& app, platform::HeadlessConsole&) {
          load(app, "CATALOG");
          sortCatalog(app, {2, 1}, false);
+       },
+       {"CATALOG"},
+       300,
+       ""},
+      {"SaveNewEntry",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         console.type("A NEW TAPE\r1999").key(kF5);
+         entryScreen(app, "CATALOG");
+       },
+       {"CATALOG"},
+       300,
+       ""},
+      {"SaveEditedEntry",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         // The entry before the last: taken out of the chain and put at its end.
+         console.key(kF1).key(kF1).type("RETITLED").key(kF5);
+         entryScreen(app, "CATALOG");
+       },
+       {"CATALOG"},
+       300,
+       "the relink of an edited entry writes four records with no journal"},
+      {"MemoOnAnEntry",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", withMemos(n));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         console.key(kF1).key(kPgDn).type("A MEMO").key(kEsc);
+         entryScreen(app, "CATALOG");
+       },
+       {"CATALOG"},
+       300,
+       ""},
+      {"MemoOnANewEntry",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", withMemos(n));
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         console.type("WITH A MEMO").key(kPgDn).type("ITS MEMO").key(kEsc).key(kF5);
+         entryScreen(app, "CATALOG");
        },
        {"CATALOG"},
        300,

@@ -91,6 +91,7 @@ CatalogView readCatalogView(App& app, const std::string& catalog) {
   view.chainOn = description.chainOn;
   view.chainFirst = description.chainFirst;
   view.chainLast = description.chainLast;
+  view.nextFreeMemo = open.readMemoCounter();
   std::set<int> stale = staleIndexLines(files, catalog);
   dbase::DbKit kit(files);
   for (int line = 1; line <= kLineCount; ++line) {
@@ -168,6 +169,32 @@ std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& b
                " entries, the chain's last being " + std::to_string(view.chainLast);
     }
     if (!broken.empty()) faults.push_back("the sort chain " + broken);
+  }
+  // Memo links the operation wrote (those that differ from before): none may share its
+  // record with another entry, nor lie at or past the counter, which gives it out again.
+  auto wroteMemo = [&](int32_t n) {
+    return n > static_cast<int32_t>(before.entries.size()) ||
+           before.entries[static_cast<size_t>(n - 1)].memo !=
+               view.entries[static_cast<size_t>(n - 1)].memo;
+  };
+  std::map<int32_t, int32_t> memoOwner;
+  for (int32_t n = 1; n <= count; ++n) {
+    int32_t memo = view.entries[static_cast<size_t>(n - 1)].memo;
+    if (memo >= 1) memoOwner.emplace(memo, n);
+  }
+  for (int32_t n = 1; n <= count; ++n) {
+    int32_t memo = view.entries[static_cast<size_t>(n - 1)].memo;
+    if (memo < 1 || !wroteMemo(n)) continue;
+    int32_t owner = memoOwner[memo];
+    if (owner != n) {
+      faults.push_back("memo record " + std::to_string(memo) + " belongs to entries " +
+                       std::to_string(owner) + " and " + std::to_string(n));
+    }
+    if (memo >= view.nextFreeMemo) {
+      faults.push_back("entry " + std::to_string(n) + " has memo record " + std::to_string(memo) +
+                       ", which the counter (" + std::to_string(view.nextFreeMemo) +
+                       ") gives to the next memo");
+    }
   }
   for (const IndexView& index : view.indexes) {
     std::string line = "the index of line " + std::to_string(index.line);

@@ -8,7 +8,8 @@
 //     after an undisturbed run;
 //   - its sort chain, when on, runs from its first entry to its last, each entry once, each
 //     pointing back to the one before;
-//   - each index holds exactly one key per entry, with the entry's key, or is marked stale.
+//   - each index holds exactly one key per entry, with the entry's key, or is marked stale;
+//   - no two entries share a memo record, and the memo counter lies past every one in use.
 //
 // An operation is one row of the table in kill_cases.cc: how its folder is laid out, what
 // it does (a feature run on the program state with scripted keys), and the catalogs it
@@ -68,6 +69,7 @@ struct CatalogView {
   std::vector<Entry> entries;
   bool chainOn = false;
   int32_t chainFirst = 1, chainLast = 1;
+  int32_t nextFreeMemo = 1;  // the memo counter: every memo record in use lies below it
   std::vector<IndexView> indexes;
   std::vector<std::string> expectedKeys[kLineCount + 1];  // the key of each entry, by line
 };
