@@ -24,8 +24,6 @@ class MemoFile {
   // Opens (creating when missing) the memo file at a host path.
   void open(const std::string& hostPath);
   void close() { file_.close(); }
-  // Puts what was written on the disk.
-  void flush() { file_.flush(); }
   bool isOpen() const { return file_.isOpen(); }
   // Whole or partial records in the file.
   int64_t recordCount() const { return file_.recordCount(); }
