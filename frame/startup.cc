@@ -92,6 +92,7 @@ void applySettings(ShellContext ctx) {
   settings.write(kColourRecord);
   settings.read(kBeepRecord);
   ctx.state.beepOn = settings.word(1) == 1 ? 1 : 0;
+  ctx.platform.console.beepOnRefusal = ctx.state.beepOn != 0;
 }
 
 namespace {

@@ -27,6 +27,9 @@ class Console {
   VideoMemory video;
   KeyboardBuffer keyboard;
   MouseDriver mouse;
+  // A typed or pasted character the screen has no form for is refused with a word on the
+  // status row, and with the beep while this is set (the program follows its beep setting).
+  bool beepOnRefusal = true;
 
   // Shows the video memory (changed cells, the mouse pointer and the cursor) on the device.
   virtual void present() = 0;

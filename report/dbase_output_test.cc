@@ -77,6 +77,55 @@ CatalogShape books() {
   return s;
 }
 
+// The table is marked as code page 437 (language driver 1), so readers that go by the mark
+// read the accented letters back as those letters.
+TEST_F(DbaseOutputTest, OtherProgramsReadAccentedLettersBackByTheCodePageMark) {
+  CatalogShape s;
+  s.lines[1] = {"AUTHOR", 2, 16};
+  s.lines[2] = {"TITLE", 2, 12};
+  const std::pair<const char*, const char*> books[] = {
+      {"Garc\xA1"
+       "a M\xA0rquez",
+       "Cien a\xA4os"},
+      {"M\x81ller", "\x82t\x82"},
+  };
+  for (const auto& [author, title] : books) {
+    Entry e;
+    e.status = 2;
+    e.line[1] = author;
+    e.line[2] = title;
+    s.entries.push_back(e);
+  }
+  open(s);
+  DbaseOutputContext c = context();
+  ASSERT_TRUE(startDbaseOutput(c));
+  writeEntries(c, {1, 2});
+  finishDbaseOutput(c);
+  std::string dbf = r.rig.readFile("CATALOG.DBF");
+  ASSERT_GE(dbf.size(), 32u);
+  EXPECT_EQ(static_cast<unsigned char>(dbf[29]), 0x01) << "the language driver of code page 437";
+
+  if (std::system("/usr/bin/python3 -c 'import dbfread' >/dev/null 2>&1") != 0) {
+    FAIL() << "python3-dbfread is missing (tools/install-deps.sh installs it)";
+  }
+  std::string path = r.rig.path("CATALOG.DBF");
+  // No encoding given: dbfread takes the table's mark.
+  std::string py =
+      "PYTHONIOENCODING=utf-8 /usr/bin/python3 -c \"import dbfread,sys; "
+      "[print(r['AUTHOR'], r['TITLE'], sep='|') for r in dbfread.DBF(sys.argv[1])]\" " +
+      path + " 2>&1";
+  EXPECT_EQ(run(py), "Garc\u00eda M\u00e1rquez|Cien a\u00f1os\nM\u00fcller|\u00e9t\u00e9\n");
+  if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0) {
+    FAIL() << "gdal-bin is missing (tools/install-deps.sh installs it)";
+  }
+  std::string info = run("ogrinfo -ro -al -q " + path + " 2>&1");
+  for (const char* shown :
+       {"AUTHOR (String) = Garc\u00eda M\u00e1rquez", "TITLE (String) = Cien a\u00f1os",
+        "AUTHOR (String) = M\u00fcller", "TITLE (String) = \u00e9t\u00e9"}) {
+    EXPECT_NE(info.find(shown), std::string::npos) << shown << "\n" << info;
+  }
+}
+
 TEST_F(DbaseOutputTest, WritesOneCharacterFieldPerLineAndARecordPerEntry) {
   open(books());
   DbaseOutputContext c = context();

@@ -7,6 +7,7 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "index/dbase/dbf_code_page.h"
 #include "index/index_messages.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
@@ -58,6 +59,17 @@ void showTableStatus(UtilityContext ctx, int status) {
   tb.printAtPos(12, 10, " Push any key... ", 7);
   waitKeyOrButton(tb);
   tb.closePopup();
+}
+
+// Characters of the table that code page 437 has no form for came in as "?": the status
+// row says how many, with the beep when it is on, until a key or a click.
+void reportLostCharacters(UtilityContext ctx, int lost) {
+  Toolbox& tb = ctx.toolbox;
+  if (ctx.state.beepOn) tb.beep();
+  std::string text = plainNumber(lost) + (lost == 1 ? " character has" : " characters have") +
+                     " no code page 437 form: imported as ?.  Push any key... ";
+  tb.printAtPos(25, 1, fitText(text, 80), Toolbox::makeAttribute(15, 4));
+  waitKeyOrButton(tb);
 }
 
 void showCsvRefusal(UtilityContext ctx, const std::string& why) {
@@ -146,6 +158,11 @@ Next runDbaseImport(UtilityContext ctx) {
   double recordCount = 0;
   std::string date;
   kit.tableInfo(handle, status, version, memo, recordCount, fieldCount, recordLength, date);
+  // The texts come in as code page 437, from the code page the table is marked with.
+  int16_t driver = 0;
+  if (status == 0) kit.tableLanguageDriver(handle, status, driver);
+  int codePage = dbase::codePageOfLanguageDriver(static_cast<uint8_t>(driver));
+  int lost = 0;
   int fields = std::clamp<int>(fieldCount, 0, kLineCount);
   SourceLines lines;
   std::array<std::string, kLineCount + 1> titles{};
@@ -195,7 +212,7 @@ Next runDbaseImport(UtilityContext ctx) {
     appender.begin(active.data());
     for (int i = 1; i <= fields && status == 0; ++i) {
       kit.tableGetField(handle, status, i, "", value, record);
-      appender.setLine(i, value);
+      appender.setLine(i, dbase::toCodePage437(value, codePage, &lost));
     }
     if (status != 0) break;
     appender.end();
@@ -203,6 +220,7 @@ Next runDbaseImport(UtilityContext ctx) {
   }
   finishCopy(ctx, appender, true, catalog);
   if (status != 0) showTableStatus(ctx, status);
+  if (lost > 0) reportLostCharacters(ctx, lost);
   return Next::kReload;
 }
 

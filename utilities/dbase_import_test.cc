@@ -1,7 +1,9 @@
 #include "utilities/dbase_import.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -108,6 +110,103 @@ TEST_F(ImportTest, MixedFieldTypesArriveAsTheirStoredText) {
   EXPECT_EQ(text(3, 1, 40), "A  TITLE             25-----------------");
   EXPECT_EQ(text(8, 1, 22), "F                    0");
   EXPECT_EQ(text(24, 10, 17), "        5 entries");
+}
+
+// Tables marked with another code page, written by GDAL's ogr2ogr from UTF-8 text (each
+// text one the marked code page holds), come in as code page 437; what code page 437 has
+// no form for comes in as "?", and the status row says how many, with the beep when on.
+TEST_F(ImportTest, TextsMarkedWithAnotherCodePageArriveInCodePage437) {
+  if (std::system("command -v ogr2ogr >/dev/null 2>&1") != 0) {
+    FAIL() << "gdal-bin is missing (tools/install-deps.sh installs it)";
+  }
+  struct Case {
+    const char* encoding;  // ogr2ogr's name of the language driver it writes
+    int driver;
+    const char* author;  // UTF-8
+    const char* title;
+    const char* authorIn;  // code page 437
+    const char* titleIn;
+    int lost;
+  } cases[] = {
+      {"LDID/3", 0x03, "Garc\u00eda M\u00e1rquez", "Stra\u00dfe 5\u20ac",
+       "Garc\xA1"
+       "a M\xA0rquez",
+       "Stra\xE1"
+       "e 5?",
+       1},
+      {"LDID/87", 0x57, "M\u00fcller", "Cien a\u00f1os", "M\x81ller", "Cien a\xA4os", 0},
+      {"LDID/2", 0x02,
+       "\u00d1"
+       "and\u00fa",
+       "\u00d8rsted",
+       "\xA5"
+       "and\xA3",
+       "?rsted", 1},
+      {"LDID/100", 0x64, "Dvo\u0159\u00e1k", "\u0141\u00f3d\u017a", "Dvo?\xA0k",
+       "?\xA2"
+       "d?",
+       3},
+      {"LDID/200", 0xC8, "Dvo\u0159\u00e1k", "Ok", "Dvo?\xA0k", "Ok", 1},
+      {"LDID/38", 0x26, "\u0427\u0435\u0445\u043e\u0432", "Ok", "?????", "Ok", 5},
+  };
+  char letter = 'A';
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.encoding);
+    std::string table = std::string("BOOKS") + letter++;
+    std::filesystem::path work =
+        std::filesystem::temp_directory_path() / ("vlm-import-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::ofstream(work / "b.csv") << "AUTHOR,TITLE\n" << c.author << "," << c.title << "\n";
+    std::string command = "ogr2ogr -f 'ESRI Shapefile' -lco ENCODING=" + std::string(c.encoding) +
+                          " '" + (work / "out").string() + "' '" + (work / "b.csv").string() +
+                          "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::string bytes = fileBytes((work / "out" / "b.dbf").string());
+    std::filesystem::remove_all(work);
+    ASSERT_GE(bytes.size(), 32u);
+    ASSERT_EQ(static_cast<unsigned char>(bytes[29]), c.driver);
+    rig.writeFile(table + ".DBF", bytes);
+
+    app.state.beepOn = 1;
+    int beepsBefore = rig.console.beeps;
+    chooseTable(table);
+    rig.console.key(kF6Key);
+    stoppedWaiting = false;
+    import();
+    // The word on the status row waits for a key; a clean import returns at once.
+    EXPECT_EQ(stoppedWaiting, c.lost > 0) << rig.console.screenDump();
+    auto back = readEntries(rig.readFile(table + ".DAT"));
+    ASSERT_EQ(back.count, 1);
+    EXPECT_EQ(back.entries[0].line[1], fitText(c.authorIn, 64));
+    EXPECT_EQ(back.entries[0].line[2], fitText(c.titleIn, 64));
+    if (c.lost > 0) {
+      std::string word = " " + std::to_string(c.lost) +
+                         (c.lost == 1 ? " character has" : " characters have") +
+                         " no code page 437 form: imported as ?.";
+      EXPECT_EQ(text(25, 1, static_cast<int>(word.size())), word);
+      EXPECT_EQ(rig.console.beeps, beepsBefore + 1);
+    } else {
+      EXPECT_EQ(rig.console.beeps, beepsBefore);
+    }
+  }
+}
+
+// A table this kit wrote is marked as code page 437 and comes back byte for byte.
+TEST_F(ImportTest, ATableMarkedCodePage437ComesInAsStored) {
+  writeTable("OURS", {12},
+             {{"Garc\xA1"
+               "a \x82\x15"}});
+  ASSERT_EQ(static_cast<unsigned char>(rig.readFile("OURS.DBF")[29]), 0x01);
+  chooseTable("OURS");
+  rig.console.key(kF6Key);
+  import();
+  EXPECT_FALSE(stoppedWaiting);
+  auto back = readEntries(rig.readFile("OURS.DAT"));
+  ASSERT_EQ(back.count, 1);
+  EXPECT_EQ(back.entries[0].line[1],
+            "Garc\xA1"
+            "a \x82\x15   ");
 }
 
 TEST_F(ImportTest, AFieldLongerThan64BecomesA64CharacterLine) {

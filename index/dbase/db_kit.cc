@@ -274,6 +274,16 @@ void DbKit::tableInfo(int16_t handle, int16_t& status, int16_t& version, int16_t
   status = kDbOk;
 }
 
+void DbKit::tableLanguageDriver(int16_t handle, int16_t& status, int16_t& driver) {
+  Slot* s = tableSlot(handle);
+  if (!s) {
+    status = kDbHandleNotOpen;
+    return;
+  }
+  driver = s->table->languageDriver();
+  status = kDbOk;
+}
+
 void DbKit::tableFieldInfo(int16_t handle, int16_t& status, int fieldNumber, std::string& name,
                            std::string& type, int16_t& width, int16_t& decimals) {
   Slot* s = tableSlot(handle);

@@ -74,6 +74,9 @@ class DbKit {
   void tableInfo(int16_t handle, int16_t& status, int16_t& version, int16_t& memoFlag,
                  double& recordCount, int16_t& fieldCount, int16_t& recordLength,
                  std::string& updateDate);
+  // The language-driver byte of the table's header: the code page of its texts
+  // (codePageOfLanguageDriver); tables the kit writes carry 1, code page 437.
+  void tableLanguageDriver(int16_t handle, int16_t& status, int16_t& driver);
   void tableFieldInfo(int16_t handle, int16_t& status, int fieldNumber, std::string& name,
                       std::string& type, int16_t& width, int16_t& decimals);
   // The field is chosen by number when it is in range, else by name. The record buffer

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "index/dbase/db_status.h"
+#include "index/dbase/dbf_code_page.h"
 #include "index/dbase/ndx_layout.h"
 
 namespace vlm::dbase {
@@ -96,6 +97,7 @@ int DbfTable::writeHeader() {
   putLe32(&h[4], recordCount_);
   putLe16(&h[8], static_cast<uint16_t>(headerLength_));
   putLe16(&h[10], static_cast<uint16_t>(recordLength_));
+  h[29] = kLanguageDriverCp437;
   for (size_t i = 0; i < fields_.size(); ++i) {
     uint8_t* d = &h[32 + 32 * i];
     std::memcpy(d, fields_[i].name.data(), fields_[i].name.size());
@@ -142,6 +144,7 @@ int DbfTable::open(const std::string& hostPath) {
   if (!file_.readAt(0, h, 32, &got).ok()) return fail(kDbIoError);
   if (got != 32 || !knownVersion(h[0])) return fail(kDbNotDbaseFile);
   version_ = h[0];
+  languageDriver_ = h[29];
   date_ = DbfDate{1900 + h[1], h[2], h[3]};
   uint32_t count = getLe32(h + 4);
   headerLength_ = getLe16(h + 8);

@@ -5,7 +5,10 @@
 //   4  uint32  number of records
 //   8  uint16  header length = 32 + 32 * fields + 1
 //  10  uint16  record length = 1 + the sum of the field widths
-//  12  20 bytes reserved
+//  12  17 bytes reserved
+//  29  uint8   language driver: the code page of the texts (dbf_code_page.h); written 0x01,
+//              code page 437
+//  30  2 bytes reserved
 //  32  one 32-byte descriptor per field:
 //        0  11 bytes  name, upper case, NUL-padded
 //       11  uint8     type ("C" character, "N" number, "D" date, "L" logical, ...)
@@ -68,6 +71,7 @@ class DbfTable {
   bool isOpen() const { return file_.isOpen(); }
 
   int versionByte() const { return version_; }
+  uint8_t languageDriver() const { return languageDriver_; }
   uint32_t recordCount() const { return recordCount_; }
   int recordLength() const { return recordLength_; }
   const DbfDate& updateDate() const { return date_; }
@@ -92,6 +96,7 @@ class DbfTable {
   bool defining_ = false;
   bool dirty_ = false;
   int version_ = 3;
+  uint8_t languageDriver_ = 0;
   DbfDate date_;
   uint32_t recordCount_ = 0;
   int headerLength_ = 0;

@@ -75,8 +75,17 @@ int modifierBits(const std::vector<int>& nums, size_t index) {
 
 std::string ctrlChar(char c) { return std::string(1, static_cast<char>(c & 0x1F)); }
 
+// Whether a character without a key text is worth a word to the user: a printable one, not
+// a C1 control and not one of the private-use codes the kitty protocol gives keys such as
+// Caps Lock or the keypad's.
+bool refusable(char32_t c) {
+  return c >= 0xA0 && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF) &&
+         !(c >= 0xE000 && c <= 0xF8FF);
+}
+
 // A character key reported with its code and modifiers (xterm modifyOtherKeys, CSI u).
-std::string characterKey(int code, int mods) {
+// A character that makes no key text is put in refused when the user should hear of it.
+std::string characterKey(int code, int mods, char32_t* refused) {
   bool alt = mods & (kModAlt | kModMeta);
   bool ctrl = mods & kModCtrl;
   bool shift = mods & kModShift;
@@ -93,6 +102,7 @@ std::string characterKey(int code, int mods) {
   }
   int cp = unicodeToCp437(static_cast<char32_t>(code));
   if (cp >= 32) return std::string(1, static_cast<char>(cp));
+  if (code > 0 && refusable(static_cast<char32_t>(code))) *refused = static_cast<char32_t>(code);
   return {};
 }
 
@@ -240,6 +250,13 @@ void InputDecoder::pushKey(std::string k) {
   events_.push_back(std::move(e));
 }
 
+void InputDecoder::pushRefused(char32_t character) {
+  InputEvent e;
+  e.kind = InputEvent::kRefused;
+  e.character = character;
+  events_.push_back(std::move(e));
+}
+
 void InputDecoder::decode(bool final) {
   while (!pending_.empty()) {
     if (decodeOne(final) == Step::kIncomplete) return;
@@ -305,7 +322,11 @@ InputDecoder::Step InputDecoder::decodeUtf8(bool final) {
   if (overlong || (cp >= 0xD800 && cp <= 0xDFFF)) return Step::kConsumed;
   int code = unicodeToCp437(cp);
   // Characters that would read as control keys are not typed that way.
-  if (code >= 32) pushKey(std::string(1, static_cast<char>(code)));
+  if (code >= 32) {
+    pushKey(std::string(1, static_cast<char>(code)));
+  } else if (refusable(cp)) {
+    pushRefused(cp);
+  }
   return Step::kConsumed;
 }
 
@@ -349,6 +370,7 @@ InputDecoder::Step InputDecoder::decodeEscape(bool final) {
     }
     pending_.erase(0, used);
     pushKey(std::move(k));
+    if (refusedInSequence_ != 0) pushRefused(refusedInSequence_);
     return Step::kConsumed;
   }
   if (c1 == kEsc) {
@@ -385,6 +407,7 @@ InputDecoder::Step InputDecoder::decodeEscape(bool final) {
 
 InputDecoder::Seq InputDecoder::parseSequence(size_t start, size_t& used, std::string& k,
                                               bool& isMouse) {
+  refusedInSequence_ = 0;
   if (pending_[start + 1] == 'O') return parseSs3(start, used, k);
   return parseCsi(start, used, k, isMouse);
 }
@@ -460,12 +483,12 @@ InputDecoder::Seq InputDecoder::parseCsi(size_t start, size_t& used, std::string
     if (f == '$') mods |= kModShift;  // rxvt: Shift
     if (f == '@') mods |= kModCtrl | kModShift;
     if (n == 27 && f == '~' && nums.size() >= 3) {
-      k = characterKey(numberAt(nums, 2, 0), mods);
+      k = characterKey(numberAt(nums, 2, 0), mods, &refusedInSequence_);
     } else if (int scan2 = tildeKey(n); scan2 != 0) {
       k = key::extended(withModifiers(scan2, mods));
     }
   } else if (f == 'u') {
-    k = characterKey(numberAt(nums, 0, 0), modifierBits(nums, 1));
+    k = characterKey(numberAt(nums, 0, 0), modifierBits(nums, 1), &refusedInSequence_);
   }
   return Seq::kDone;
 }

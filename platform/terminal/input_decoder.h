@@ -20,9 +20,12 @@
 namespace vlm::platform {
 
 struct InputEvent {
-  enum Kind { kKey, kMouse };
+  // kRefused: a character was typed (or pasted) that code page 437 has no form for, or
+  // one that would read as a control key; it makes no key.
+  enum Kind { kKey, kMouse, kRefused };
   Kind kind = kKey;
-  std::string key;  // kKey: the key text (one character, or "\0" + scan code)
+  std::string key;         // kKey: the key text (one character, or "\0" + scan code)
+  char32_t character = 0;  // kRefused: the character as Unicode
   // kMouse: the cell under the pointer (1-based, as the terminal reports it) and the
   // buttons held after the event: bit 0 left, bit 1 right, bit 2 middle.
   int row = 0;
@@ -68,11 +71,14 @@ class InputDecoder {
   Seq parseSs3(size_t start, size_t& used, std::string& key);
   void mouseReport(int code, int column, int row, bool release);
   void pushKey(std::string key);
+  void pushRefused(char32_t character);
 
   std::string pending_;
   int64_t pendingSince_ = 0;
   int buttons_ = 0;
   bool skipping_ = false;
+  // A character key of the sequence parseCsi() just read that makes no key text.
+  char32_t refusedInSequence_ = 0;
   std::deque<InputEvent> events_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ std::vector<std::string> texts(std::deque<InputEvent> events) {
   for (const InputEvent& e : events) {
     if (e.kind == InputEvent::kKey) {
       out.push_back(e.key);
+    } else if (e.kind == InputEvent::kRefused) {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "refused %04X", static_cast<unsigned>(e.character));
+      out.push_back(buf);
     } else {
       out.push_back("mouse " + std::to_string(e.row) + "," + std::to_string(e.column) + " " +
                     std::to_string(e.buttons));
@@ -67,9 +72,9 @@ const std::vector<KeyCase>& keyCases() {
       {"e acute", "\xc3\xa9", {ch(130)}},
       {"light shade", "\xe2\x96\x91", {ch(176)}},
       {"no-break space", "\xc2\xa0", {ch(255)}},
-      {"euro sign has no code", "\xe2\x82\xac", {}},
-      {"smiley would be a control key", "\xe2\x98\xba", {}},
-      {"emoji has no code", "\xf0\x9f\x98\x80x", {"x"}},
+      {"euro sign has no code", "\xe2\x82\xac", {"refused 20AC"}},
+      {"smiley would be a control key", "\xe2\x98\xba", {"refused 263A"}},
+      {"emoji has no code", "\xf0\x9f\x98\x80x", {"refused 1F600", "x"}},
       {"stray continuation byte", "\x80z", {"z"}},
       {"invalid lead byte", "\xff\xfez", {"z"}},
       {"broken sequence keeps next char", "\xc3(", {"("}},
@@ -164,6 +169,17 @@ const std::vector<KeyCase>& keyCases() {
       {"alt-x kitty", "\x1b[120;3u", {key::alt('X')}},
       {"ctrl-backspace kitty", "\x1b[127;5u", {ch(8)}},
       {"kitty key without a character", "\x1b[57399uz", {"z"}},
+      // Characters code page 437 has no form for make no key, but are told of; what comes
+      // after them is typed as it came.
+      {"japanese then n tilde",
+       "\xe6\x97\xa5\xe6\x9c\xac\xe3\x81\xae\xe6\x9c\xac \xc3\xb1",
+       {"refused 65E5", "refused 672C", "refused 306E", "refused 672C", " ", ch(0xA4)}},
+      {"a c1 control says nothing",
+       "\xc2\x85"
+       "a",
+       {"a"}},
+      {"csi u of a character without a form", "\x1b[26085ux", {"refused 65E5", "x"}},
+      {"modifyOtherKeys of one", "\x1b[27;2;26085~x", {"refused 65E5", "x"}},
       {"plain enter", "\r", {ch(13)}},
       {"plain ctrl-j", "\n", {ch(10)}},
       // Lone ESC and its neighbours.

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace vlm::platform {
@@ -17,6 +18,17 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l"
 // resets the one and pops the other, on the screen they were set on.
 constexpr const char* kKeyModesOn = "\x1b[>4;1m\x1b[>1u";
 constexpr const char* kKeyModesOff = "\x1b[<u\x1b[>4m";
+
+// How long the status row tells of a refused character.
+constexpr auto kRefusalShown = std::chrono::seconds(3);
+// White on red, as the program's warnings are.
+constexpr uint8_t kRefusalAttribute = 0x4F;
+
+std::string codePointText(char32_t c) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(c));
+  return buf;
+}
 
 }  // namespace
 
@@ -112,6 +124,14 @@ void TerminalConsole::present() {
     return;
   }
   ScreenCells cells = video.cells();
+  if (!refusal_.empty() && Clock::now() >= refusalUntil_) refusal_.clear();
+  if (!refusal_.empty()) {
+    Cell* row = &cells[static_cast<size_t>((kRows - 1) * kColumns)];
+    for (size_t i = 0; i < static_cast<size_t>(kColumns); ++i) {
+      row[i] =
+          Cell{static_cast<uint8_t>(i < refusal_.size() ? refusal_[i] : ' '), kRefusalAttribute};
+    }
+  }
   if (mouse.visible()) {
     MouseStatus s = mouse.status();
     int row = s.y / 8 + 1;
@@ -134,18 +154,33 @@ uint32_t TerminalConsole::ticks() {
   return static_cast<uint32_t>(static_cast<uint64_t>(seconds * kTicksPerSecond));
 }
 
+void TerminalConsole::refuse(char32_t first, int count) {
+  refusal_ = " Not typed: " + codePointText(first);
+  if (count > 1) refusal_ += " and " + std::to_string(count - 1) + " more";
+  refusal_ += count > 1 ? " have" : " has";
+  refusal_ += " no form in code page 437, the character set of VLM's files ";
+  refusalUntil_ = Clock::now() + kRefusalShown;
+  if (beepOnRefusal) beep();
+}
+
 bool TerminalConsole::deliver() {
   bool any = false;
+  char32_t refused = 0;
+  int refusals = 0;
   while (decoder_.hasEvent()) {
     InputEvent e = decoder_.next();
     if (e.kind == InputEvent::kKey) {
       keyboard.push(e.key);
       any = true;
+    } else if (e.kind == InputEvent::kRefused) {
+      if (refusals++ == 0) refused = e.character;
     } else if (mouse.installed) {
       mouse.report(mousePixelX(e.column), mousePixelY(e.row), e.buttons);
       any = true;
     }
   }
+  // One word and one beep for all a paste refused.
+  if (refusals > 0) refuse(refused, refusals);
   return any;
 }
 
@@ -185,6 +220,8 @@ void TerminalConsole::pump(int maxTicks) {
     if (std::optional<int64_t> d = decoder_.deadline()) {
       wake = std::min(wake, start_ + std::chrono::milliseconds(*d));
     }
+    // The status row is given back to the program when the refusal has been read.
+    if (!refusal_.empty()) wake = std::min(wake, refusalUntil_);
     if (wake != Clock::time_point::max()) {
       auto left = std::chrono::duration_cast<std::chrono::microseconds>(wake - Clock::now());
       timeoutMs = left.count() <= 0 ? 0 : static_cast<int>((left.count() + 999) / 1000);

@@ -4,8 +4,12 @@
 //
 // The terminal must be at least 80 x 25; the screen is drawn at its top-left. While it is
 // smaller, a request to enlarge it is shown instead, and keys and clicks are held until it
-// is big enough again. Caps Lock and Num Lock cannot be
-// read from a terminal, so keyboard.shiftFlags stays 0.
+// is big enough again. Caps Lock and Num Lock cannot be read from a terminal, so
+// keyboard.shiftFlags stays 0.
+//
+// A character typed or pasted that code page 437 has no form for makes no key: the status
+// row shows for a few seconds which one was refused, over what the program put there
+// (video memory keeps it), and the bell rings when beepOnRefusal is set.
 //
 // Environment: TERM (terminfo entry; "dumb", none, or one without cursor addressing is
 // refused), COLORTERM ("truecolor" or "24bit": exact VGA colours), VLM_MONO=1 or NO_COLOR
@@ -59,6 +63,10 @@ class TerminalConsole : public Console {
   bool takeInput();
   bool deliver();
   int64_t nowMs() const;
+  // The refusal shown on the status row, "" when none; until when it stays.
+  void refuse(char32_t first, int count);
+  std::string refusal_;
+  Clock::time_point refusalUntil_{};
 
   TtyDevice tty_;
   TerminalCaps caps_;

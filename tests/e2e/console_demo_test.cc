@@ -162,6 +162,21 @@ TEST_F(ConsoleDemo, EchoesTheKeyTextOfEachKey) {
   }
 }
 
+TEST_F(ConsoleDemo, ACharacterWithoutACodePageFormIsRefusedOnTheStatusRow) {
+  startDrawn();
+  TerminalSession& s = *session;
+  ASSERT_TRUE(s.settle());
+  size_t mark = s.rawOutput().size();
+  // A paste: two characters code page 437 lacks, then one it has.
+  ASSERT_TRUE(keyShows("\xe6\x97\xa5\xe2\x82\xac\xc3\xa9", "82")) << s.screenDump();
+  EXPECT_TRUE(s.waitForText(25, 1, " Not typed: U+65E5 and 1 more have no form in code page 437"))
+      << s.screenDump();
+  EXPECT_NE(s.rawOutput().find('\a', mark), std::string::npos) << "the bell rang";
+  // The next key is the next key; the status row comes back when the word has been read.
+  EXPECT_TRUE(keyShows("a", "61"));
+  EXPECT_TRUE(s.waitForText(25, 2, "q Quit", 10000)) << s.screenDump();
+}
+
 TEST_F(ConsoleDemo, LoneEscArrivesAfterItsTimeout) {
   startDrawn();
   auto sent = std::chrono::steady_clock::now();

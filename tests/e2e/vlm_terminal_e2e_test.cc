@@ -1,6 +1,7 @@
 // VLM on the terminals users have: one that cannot address the cursor is refused with a
 // word on which TERM works, a monochrome terminal shows every marker of the form, and
-// Ctrl-ENTER arrives as itself where the terminal can report it.
+// Ctrl-ENTER arrives as itself where the terminal can report it; a character the catalog
+// cannot hold is refused with a word, and what is typed after it is kept.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -86,6 +87,49 @@ TEST(VlmTerminal, CtrlEnterTotalsWhenTheTerminalReportsItAndEnterStillMovesOn) {
   EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
   // Put back on the way out.
   EXPECT_GT(s.rawOutput().rfind(off), s.rawOutput().rfind(on));
+}
+
+TEST(VlmTerminal, TypedCharactersWithoutACodePageFormAreRefusedAndTheRestIsKept) {
+  ScratchDir dir;
+  ASSERT_TRUE(dir.copySupport());
+  TerminalSession s(programIn(dir));
+  ASSERT_TRUE(s.started()) << s.error();
+  ASSERT_TRUE(s.waitForText(3, 1, "TITLE")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+  ASSERT_TRUE(s.settle());
+  size_t mark = s.rawOutput().size();
+  // Four characters the catalog cannot hold, then a blank and one it can.
+  s.sendKeys("\xe6\x97\xa5\xe6\x9c\xac\xe3\x81\xae\xe6\x9c\xac \xc3\xb1");
+  EXPECT_TRUE(s.waitForText(25, 1, " Not typed: U+65E5 and 3 more have no form in code page 437"))
+      << s.screenDump();
+  EXPECT_TRUE(s.waitForText(3, 16, " \u00f1")) << s.screenDump();
+  EXPECT_EQ(s.rawOutput().find('\a', mark), std::string::npos) << "the beep is off";
+  s.sendKeys(keys::kF5);
+  const std::string title = std::string(" \xa4") + std::string(28, ' ');
+  EXPECT_TRUE(s.waitUntil([&] {
+    std::string d = dir.read("CATALOG.DAT");
+    constexpr size_t kRecordLength = 209;
+    return d.size() >= 42 * kRecordLength && d.substr(41 * kRecordLength + 4, 30) == title;
+  })) << "entry 41 holds the blank and the n with tilde";
+  // The status row is the program's again once the word has been read.
+  EXPECT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+
+  // With the beep on (Ctrl-A, F1), a refusal beeps too.
+  s.sendKeys(keys::ctrl('a'));
+  ASSERT_TRUE(s.waitForText(23, 15, "Push a number to select one of the above: "))
+      << s.screenDump();
+  s.sendKeys(keys::kF1);
+  ASSERT_TRUE(s.waitForText(25, 1, "F1 - TOGGLE BEEP [ ON  ]")) << s.screenDump();
+  s.sendKeys(keys::kEsc);
+  ASSERT_TRUE(s.waitForText(3, 1, "TITLE")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, 73, "10 Esc")) << s.screenDump();
+  ASSERT_TRUE(s.settle());
+  mark = s.rawOutput().size();
+  s.sendKeys("\xe2\x82\xac");
+  EXPECT_TRUE(s.waitForText(25, 1, " Not typed: U+20AC has no form")) << s.screenDump();
+  EXPECT_TRUE(s.waitUntil([&] { return s.rawOutput().find('\a', mark) != std::string::npos; }))
+      << "the beep is on";
+  s.terminate();
 }
 
 }  // namespace
