@@ -17,15 +17,28 @@ enum class IndexOpenResult {
   kFailed,       // another kit status; the status window was shown
 };
 
+// What opening does with an index that is missing or marked stale (index_stale.h).
+enum class StaleIndexes {
+  // Filled at once from the catalog's entries in the rebuild's window, with its progress;
+  // ESC leaves that index and the ones after it marked and closed (not used) until the
+  // next load. An index of a catalog without entries is made empty.
+  kFill,
+  // Left closed, and marked (a missing index is marked): after a rebuild stopped by ESC.
+  kLeaveClosed,
+};
+
 // Closes all 21 handles, checks the catalog name (unless checkName is false), then opens
-// the index of every indexed line, making a missing index file empty first. Opening stops
-// at the first failure; the remaining indexes stay closed. Nothing is ever deleted: a
-// refused catalog keeps all its files.
+// the index of every indexed line. An index that is missing or marked stale is never used
+// as it is: it is filled first, or left closed (see StaleIndexes). Opening stops at the
+// first failure; the remaining indexes stay closed. Nothing is ever deleted: a refused
+// catalog keeps all its files.
 //   catalogName  names the index files (it may carry a drive and folder);
-//   dataFileName the entries file, whose name proper is checked.
+//   dataFileName the entries file, whose name proper is checked and whose entries fill an
+//                index.
 IndexOpenResult openCatalogIndexes(Toolbox& tb, IndexState& indexes,
                                    const CatalogDescription& catalog, std::string_view catalogName,
-                                   std::string_view dataFileName, bool checkName = true);
+                                   std::string_view dataFileName, bool checkName = true,
+                                   StaleIndexes stale = StaleIndexes::kFill);
 
 // Closes the index handles of all 21 lines.
 void closeCatalogIndexes(IndexState& indexes);

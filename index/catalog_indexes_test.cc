@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "index/dbase/db_status.h"
+#include "index/index_stale.h"
 #include "index/index_test_rig.h"
 
 namespace vlm {
@@ -18,18 +21,20 @@ CatalogShape books(int32_t entries = 0) {
   return c;
 }
 
-TEST(OpenCatalogIndexes, MissingIndexesAreCreatedEmptyAndOpened) {
+TEST(OpenCatalogIndexes, MissingIndexesAreFilledFromTheEntriesAndOpened) {
   IndexRig rig;
   rig.make(books(3));
   ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
             IndexOpenResult::kOpened);
   for (int line : {1, 3, 4}) {
     EXPECT_NE(rig.indexes.handle[static_cast<size_t>(line)], 0) << line;
-    EXPECT_TRUE(rig.keys(line).empty()) << line;  // filled only by a rebuild
+    EXPECT_EQ(rig.keys(line).size(), 3u) << line;
   }
+  EXPECT_EQ(rig.keys(1)[0], std::make_pair(std::string("Entry 1/1") + std::string(16, ' '), 1.0));
   EXPECT_EQ(rig.indexes.handle[2], 0);
   EXPECT_TRUE(rig.machine.fileExists("BOOKSX01.NDX"));
   EXPECT_FALSE(rig.machine.fileExists("BOOKSX02.NDX"));
+  EXPECT_FALSE(rig.machine.fileExists("BOOKS.IXS"));
   // Key length 25 for a line of 30, 2 for a line of 1; the title is the key expression.
   std::string header = rig.machine.readFile("BOOKSX01.NDX").substr(0, 40);
   EXPECT_EQ(header[12], 25);
@@ -40,6 +45,53 @@ TEST(OpenCatalogIndexes, MissingIndexesAreCreatedEmptyAndOpened) {
             IndexOpenResult::kOpened);
   closeCatalogIndexes(rig.indexes);
   for (int16_t h : rig.indexes.handle) EXPECT_EQ(h, 0);
+}
+
+TEST(OpenCatalogIndexes, ACatalogWithoutEntriesGetsItsMissingIndexesEmpty) {
+  IndexRig rig;
+  rig.make(books(0));
+  ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
+            IndexOpenResult::kOpened);
+  for (int line : {1, 3, 4}) {
+    EXPECT_NE(rig.indexes.handle[static_cast<size_t>(line)], 0) << line;
+    EXPECT_TRUE(rig.keys(line).empty()) << line;
+  }
+  EXPECT_EQ(rig.machine.console.textAt(7, 29, 20), std::string(20, ' '));  // no window shown
+}
+
+TEST(OpenCatalogIndexes, AStaleIndexIsFilledAgainBeforeItIsUsed) {
+  IndexRig rig;
+  rig.make(books(3));
+  ASSERT_EQ(writeCatalogIndexes(rig.machine.files, rig.name), 0);
+  // The entries change under the indexes after they were marked: line 3's index is stale.
+  ASSERT_TRUE(markIndexesStale(rig.machine.files, rig.name, {3}).ok());
+  CatalogShape more = books(5);
+  writeCatalog(rig.machine.files, rig.name, more);
+  readCatalog(rig.files, rig.machine.files, "BOOKS.SET", rig.dataFile(), rig.catalog);
+  ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
+            IndexOpenResult::kOpened);
+  EXPECT_EQ(rig.keys(3).size(), 5u);
+  EXPECT_EQ(rig.keys(1).size(), 3u);  // not marked: used as it is
+  EXPECT_TRUE(staleIndexLines(rig.machine.files, rig.name).empty());
+  EXPECT_FALSE(rig.machine.fileExists("BOOKS.IXS"));
+}
+
+TEST(OpenCatalogIndexes, EscapeWhileFillingLeavesTheRestMarkedAndClosed) {
+  IndexRig rig;
+  rig.make(books(3));
+  rig.machine.console.key("\x1b").pause(1).key("x");
+  ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
+            IndexOpenResult::kOpened);
+  for (int line : {1, 3, 4}) EXPECT_EQ(rig.indexes.handle[static_cast<size_t>(line)], 0) << line;
+  EXPECT_EQ(staleIndexLines(rig.machine.files, rig.name), (std::set<int>{1, 3, 4}));
+  // The next load fills them.
+  ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
+            IndexOpenResult::kOpened);
+  for (int line : {1, 3, 4}) {
+    EXPECT_NE(rig.indexes.handle[static_cast<size_t>(line)], 0) << line;
+    EXPECT_EQ(rig.keys(line).size(), 3u) << line;
+  }
+  EXPECT_FALSE(rig.machine.fileExists("BOOKS.IXS"));
 }
 
 TEST(OpenCatalogIndexes, ACatalogWithoutIndexedLinesOpensNothing) {

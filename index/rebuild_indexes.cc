@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "index/index_keys.h"
 #include "index/index_messages.h"
 #include "index/index_names.h"
+#include "index/index_stale.h"
 #include "index/record_sorter.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
@@ -57,13 +60,11 @@ bool escapePressed(Toolbox& tb) {
 // the end of the file reads as zero bytes, as single reads of it do.
 class LineReader {
  public:
-  LineReader(OpenCatalog& files, int line) {
-    const CatalogDescription& layout = files.layout();
-    recordLength_ = static_cast<size_t>(layout.recordLength);
+  LineReader(const std::string& entriesPath, const CatalogDescription& layout, int line) {
+    recordLength_ = static_cast<size_t>(std::max(layout.recordLength, 1));
     offset_ = static_cast<size_t>(entryFieldOffset(layout, line));
     width_ = static_cast<size_t>(layout.lineLength[static_cast<size_t>(line)]);
-    platform::Status err =
-        file_.open(files.entriesFile().path(), platform::BinaryFile::Mode::kReadOnly);
+    platform::Status err = file_.open(entriesPath, platform::BinaryFile::Mode::kReadOnly);
     if (!err.ok()) platform::raiseFault(err, "entries file");
   }
   // The text of entry r (record r + 1); entries are asked for in rising order.
@@ -169,6 +170,63 @@ class KeyRun {
 
 }  // namespace
 
+IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
+                    const std::string& entriesPath, std::string_view catalogName, int line,
+                    const IndexFillProgress& progress, const RebuildOptions& options) {
+  IndexFill fill;
+  const platform::DosFiles& files = kit.files();
+  int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
+  int16_t handle = 0, status = 0;
+  // Built beside the old index, which stays until this one is complete.
+  kit.indexOpen(handle, status, indexFileName(catalogName, line), 3, 0,
+                catalog.lineTitle[static_cast<size_t>(line)], keyLength, 0,
+                dbase::kIndexCreateDeferred);
+  if (status != 0) {
+    fill.openStatus = status;
+    return fill;
+  }
+  {
+    platform::PollClock poll;
+    LineReader reader(entriesPath, catalog, line);
+    KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
+               platform::hostFolderOf(entriesPath));
+    for (int32_t r = 1; r <= catalog.entryCount; ++r) {
+      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
+      run.add(r);
+      // The progress is shown on the first entry, at most every 50 ms and on the last.
+      if (!progress || (r != 1 && r != catalog.entryCount && !poll.due())) continue;
+      if (!progress(r)) {
+        // The index keeps the entries up to this one, and its mark.
+        fill.stopped = true;
+        break;
+      }
+    }
+    // While the keys are put in order and go into the index, the count of keys in it shows
+    // where the entry numbers were; a stop then keeps the keys added so far.
+    KeyRun::Step step;
+    if (progress) {
+      step = [&](int64_t added) {
+        if (!poll.due()) return true;
+        bool go = progress(added);
+        return fill.stopped || go;
+      };
+    }
+    bool flushStopped = false;
+    fill.addStatus = run.flush(kit, handle, step, &flushStopped);
+    fill.stopped = fill.stopped || flushStopped;
+  }
+  if (fill.stopped || fill.addStatus != 0) {
+    platform::raiseIfFailed(markIndexesStale(files, catalogName, {line}), "index mark");
+  }
+  int16_t closed = 0;
+  kit.indexClose(handle, closed);
+  if (fill.addStatus == 0) fill.addStatus = closed;
+  if (!fill.stopped && fill.addStatus == 0) {
+    platform::raiseIfFailed(clearIndexStale(files, catalogName, line), "index mark");
+  }
+  return fill;
+}
+
 RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDescription& catalog,
                              OpenCatalog& files, std::string_view catalogName,
                              std::string_view dataFileName, const IndexProblemReport& report,
@@ -179,12 +237,11 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   if (!askToStart(tb)) {
     tb.closePopup();
     closeCatalogIndexes(indexes);
-    openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName, false);
+    openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName, false,
+                       StaleIndexes::kLeaveClosed);
     return RebuildResult::kDeclined;
   }
-  uint32_t shownAt = tb.console().ticks();
-  platform::PollClock poll;
-  const std::string scratchFolder = platform::hostFolderOf(files.entriesFile().path());
+  const std::string entriesPath = files.entriesFile().path();
   dbase::DbKit& kit = indexes.kit;
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
@@ -194,120 +251,88 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     int16_t status = 0;
     if (handle != 0) kit.indexClose(handle, status);
     handle = 0;
-    int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
-    kit.indexOpen(handle, status, indexFileName(catalogName, line), 3, 0, title, keyLength, 0,
-                  dbase::kIndexCreate);
-    if (status != 0) {
-      handle = 0;
+    IndexFill fill =
+        fillIndex(kit, catalog, entriesPath, catalogName, line, indexFillProgress(tb), options);
+    if (fill.openStatus != 0) {
       tb.closePopup();
-      reportIndexOpenFailure(tb, status);
+      reportIndexOpenFailure(tb, fill.openStatus);
       return RebuildResult::kOpenFailed;
     }
-    auto addFailed = [&](int16_t failed) {
+    if (fill.addStatus != 0) {
       // The report goes into a window of its own, as on the index failure screen.
       tb.openPopup(kSmallRect);
       tb.locate(10, 17);
-      if (report) report(failed);
+      if (report) report(fill.addStatus);
       tb.printAtPos(12, 17, "Push any key... ", kIndexTextAttribute);
       tb.console().waitKey();
       tb.closePopup();
       tb.closePopup();
       return RebuildResult::kAddFailed;
-    };
-    auto showNumber = [&](int64_t n) {
-      tb.printAtPos(12, 20,
-                    "Entry number: " + formatNumber(static_cast<double>(n), "########,") + " ",
-                    kIndexTextAttribute);
-      if (uint32_t now = tb.console().ticks(); now != shownAt) {
-        tb.console().present();
-        shownAt = now;
-      }
-    };
-    auto stoppedScreen = [&]() {
-      tb.printAtPos(9, 20, " WARNING - Indexing has been stopped.  The  ", kIndexWarningAttribute);
-      tb.printAtPos(10, 20, " indexes are not complete.  ", kIndexWarningAttribute);
-      tb.printAtPos(13, 20, " Push any key... ", kIndexTextAttribute);
-      waitKeyOrLeftClick(tb);
-      tb.closePopup();
-      return RebuildResult::kStopped;
-    };
-    // While the keys are put in order and go into the index, the count of keys in it shows
-    // where the entry numbers were; listenToEsc: ESC stops with the keys added so far.
-    auto flushStep = [&](bool listenToEsc) {
-      return [&, listenToEsc](int64_t added) {
-        if (!poll.due()) return true;
-        if (added > 0) showNumber(added);
-        if (!listenToEsc) {
-          tb.console().present();
-          return true;
-        }
-        return !escapePressed(tb);
-      };
-    };
-    LineReader reader(files, line);
-    KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
-               scratchFolder);
-    bool stopped = false;
-    for (int32_t r = 1; r <= catalog.entryCount; ++r) {
-      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
-      run.add(r);
-      // The progress and the keyboard are looked at on the first entry, at most every
-      // 50 ms and on the last: a look at the keyboard costs the device a poll and a repaint.
-      if (r != 1 && r != catalog.entryCount && !poll.due()) continue;
-      showNumber(r);
-      if (escapePressed(tb)) {
-        // The index keeps the entries up to this one.
-        status = run.flush(kit, handle, flushStep(false), &stopped);
-        if (status != 0) return addFailed(status);
-        return stoppedScreen();
-      }
     }
-    status = run.flush(kit, handle, flushStep(true), &stopped);
-    if (status != 0) return addFailed(status);
-    if (stopped) return stoppedScreen();
+    if (fill.stopped) {
+      showIndexingStopped(tb);
+      tb.closePopup();
+      // The indexes made are opened; the one stopped stays marked and closed until the next
+      // load fills it.
+      openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName, false,
+                         StaleIndexes::kLeaveClosed);
+      return RebuildResult::kStopped;
+    }
   }
   tb.closePopup();
   closeCatalogIndexes(indexes);
   // The memory the keys took goes back to the system.
   platform::releaseFreeMemory();
-  IndexOpenResult reopened =
-      openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName, false);
+  IndexOpenResult reopened = openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName,
+                                                false, StaleIndexes::kLeaveClosed);
   return reopened == IndexOpenResult::kOpened ? RebuildResult::kDone : RebuildResult::kOpenFailed;
+}
+
+IndexFillProgress indexFillProgress(Toolbox& tb) {
+  auto shownAt = std::make_shared<uint32_t>(tb.console().ticks());
+  return [&tb, shownAt](int64_t done) {
+    if (done > 0) {
+      tb.printAtPos(12, 20,
+                    "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
+                    kIndexTextAttribute);
+    }
+    if (uint32_t now = tb.console().ticks(); now != *shownAt) {
+      tb.console().present();
+      *shownAt = now;
+    }
+    return !escapePressed(tb);
+  };
+}
+
+void showIndexingStopped(Toolbox& tb) {
+  tb.printAtPos(9, 20, " WARNING - Indexing has been stopped.  The  ", kIndexWarningAttribute);
+  tb.printAtPos(10, 20, " indexes are not complete.  ", kIndexWarningAttribute);
+  tb.printAtPos(13, 20, " Push any key... ", kIndexTextAttribute);
+  waitKeyOrLeftClick(tb);
 }
 
 int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, OpenCatalog& files,
                         std::string_view catalogName, const IndexProgress& progress,
                         const RebuildOptions& options) {
-  platform::PollClock poll;
-  const std::string scratchFolder = platform::hostFolderOf(files.entriesFile().path());
+  std::set<int> lines;
   for (int line = 1; line <= kIndexLines; ++line) {
-    if (!isIndexedLine(catalog, line)) continue;
-    int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
-    int16_t handle = 0, status = 0;
-    kit.indexOpen(handle, status, indexFileName(catalogName, line), 3, 0,
-                  catalog.lineTitle[static_cast<size_t>(line)], keyLength, 0, dbase::kIndexCreate);
-    if (status != 0) return status;
-    LineReader reader(files, line);
-    KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
-               scratchFolder);
-    for (int32_t r = 1; r <= catalog.entryCount; ++r) {
-      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
-      run.add(r);
-      if (progress && (r == 1 || r == catalog.entryCount || poll.due())) progress(line, r);
-    }
-    bool stopped = false;
-    KeyRun::Step step;
+    if (isIndexedLine(catalog, line)) lines.insert(line);
+  }
+  if (lines.empty()) return 0;
+  // Marked before the first is made: until each is complete, none is used.
+  platform::raiseIfFailed(markIndexesStale(kit.files(), catalogName, lines), "index mark");
+  for (int line : lines) {
+    IndexFillProgress shown;
     if (progress) {
-      step = [&](int64_t added) {
-        if (poll.due()) progress(line, added);
+      shown = [&progress, line](int64_t done) {
+        progress(line, done);
         return true;
       };
     }
-    status = run.flush(kit, handle, step, &stopped);
-    int16_t closed = 0;
-    kit.indexClose(handle, closed);
-    if (status == 0) status = closed;
-    if (status != 0) return status;
+    IndexFill fill =
+        fillIndex(kit, catalog, files.entriesFile().path(), catalogName, line, shown, options);
+    if (fill.openStatus != 0) return fill.openStatus;
+    if (fill.addStatus != 0) return fill.addStatus;
   }
   return 0;
 }

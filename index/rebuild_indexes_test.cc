@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "index/catalog_indexes.h"
+#include "index/dbase/db_kit.h"
 #include "index/dbase/db_status.h"
+#include "index/index_stale.h"
 #include "index/index_test_rig.h"
 #include "platform/keys.h"
 
@@ -95,13 +98,50 @@ TEST_F(RebuildTest, ScreenWhileIndexing) {
   EXPECT_EQ(rig.text(13, 20, 17), " Push any key... ");
 }
 
-TEST_F(RebuildTest, EscapeStopsWithThePartialIndexOpen) {
+TEST_F(RebuildTest, EscapeStopsWithThePartialIndexMarkedAndClosed) {
   rig.make(shelf());
   rig.machine.console.key("y").key("\x1b").pause(1).key("x");
   EXPECT_EQ(rebuild(), RebuildResult::kStopped);
-  // Nothing is closed or opened again: line 1 holds what was added before the stop.
-  EXPECT_EQ(rig.keys(1).size(), 1u);
+  // Line 1 holds what was added before the stop, and is not used until the next load
+  // fills it; line 3 was not reached.
+  EXPECT_EQ(rig.indexes.handle[1], 0);
+  {
+    dbase::DbKit kit(rig.machine.files);
+    int16_t h = 0, st = 0;
+    kit.indexOpen(h, st, "BOOKSX01", 3, 0, "", 0, 0, dbase::kIndexOpenExisting);
+    std::string k;
+    double r = 0;
+    kit.indexMove(h, st, k, r, dbase::kMoveFirst);
+    EXPECT_EQ(r, 1);
+    kit.indexMove(h, st, k, r, dbase::kMoveNext);
+    EXPECT_EQ(st, dbase::kDbEndOfIndex);
+  }
   EXPECT_EQ(rig.indexes.handle[3], 0);
+  EXPECT_EQ(staleIndexLines(rig.machine.files, rig.name), (std::set<int>{1, 3}));
+  ASSERT_EQ(openCatalogIndexes(rig.tb, rig.indexes, rig.catalog, rig.name, rig.dataFile()),
+            IndexOpenResult::kOpened);
+  EXPECT_EQ(rig.keys(1).size(), 7u);
+  EXPECT_EQ(rig.keys(3).size(), 7u);
+}
+
+TEST_F(RebuildTest, AKilledOrStoppedBuildLeavesTheOldIndexInPlace) {
+  rig.make(shelf());
+  ASSERT_EQ(writeCatalogIndexes(rig.machine.files, rig.name), 0);
+  const std::string before = rig.machine.readFile("BOOKSX01.NDX");
+  // An index being built is not the index file until it is complete.
+  dbase::DbKit kit(rig.machine.files);
+  int shown = 0;
+  IndexFill fill =
+      fillIndex(kit, rig.catalog, rig.machine.path("BOOKS.DAT"), rig.name, 1, [&](int64_t) {
+        EXPECT_EQ(rig.machine.readFile("BOOKSX01.NDX"), before);
+        ++shown;
+        return false;
+      });
+  EXPECT_TRUE(fill.stopped);
+  EXPECT_GT(shown, 0);
+  // Stopped, the part built is put in place, marked to be filled again.
+  EXPECT_NE(rig.machine.readFile("BOOKSX01.NDX"), before);
+  EXPECT_EQ(staleIndexLines(rig.machine.files, rig.name), std::set<int>{1});
 }
 
 TEST_F(RebuildTest, AnythingButYesLeavesTheIndexesAsTheyWere) {
@@ -124,9 +164,10 @@ TEST_F(RebuildTest, AnythingButYesLeavesTheIndexesAsTheyWere) {
     RebuildResult result = rebuildIndexes(local.tb, local.indexes, local.catalog, local.files,
                                           local.name, local.dataFile(), nullptr);
     EXPECT_EQ(result, RebuildResult::kDeclined);
-    // The indexes are opened again, still empty.
-    EXPECT_NE(local.indexes.handle[1], 0);
-    EXPECT_TRUE(local.keys(1).empty());
+    // Nothing is made: the missing indexes stay closed, marked to be filled at the next load.
+    EXPECT_EQ(local.indexes.handle[1], 0);
+    EXPECT_FALSE(local.machine.fileExists("BOOKSX01.NDX"));
+    EXPECT_EQ(staleIndexLines(local.machine.files, local.name), (std::set<int>{1, 3}));
   }
 }
 

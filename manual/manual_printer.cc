@@ -1,5 +1,6 @@
 #include "manual/manual_printer.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,24 @@ constexpr int kFormLines = 80;
 constexpr int kAfterFormTicks = 180;
 constexpr const char* kFormFile = "ORDER.FRM";
 constexpr const char* kManualFile = "VLM.DOC";
+// Lines a page of continuous paper holds: 11 inches at 6 lines an inch.
+constexpr int kPageLines = 66;
+
+int pagesFor(int lines) { return std::max(1, (lines + kPageLines - 1) / kPageLines); }
+
+// The pages a run prints, counted from the files as they are: the order form's (at most
+// kFormLines lines, ended by a form feed) and the manual's, which starts with the line the
+// form feed ends. 0 when the manual cannot be read yet; the run reports that when it gets
+// there.
+int printedPages(Toolbox& tb) {
+  std::vector<std::string> form, manual;
+  if (!platform::readTextLines(tb.files().hostPath(kManualFile), &manual).ok()) return 0;
+  int formLines = 0;
+  if (platform::readTextLines(tb.files().hostPath(kFormFile), &form).ok()) {
+    formLines = std::min(static_cast<int>(form.size()), kFormLines);
+  }
+  return pagesFor(formLines) + pagesFor(1 + static_cast<int>(manual.size()));
+}
 
 // ESC at the error screen or during printing: the run ends.
 struct Stop {};
@@ -71,10 +90,14 @@ class ManualRun {
  private:
   // The opening screen; false when the user pushed ESC at its prompt.
   bool openingScreen() {
-    static const char* const kLines[] = {
+    int pages = printedPages(tb_);
+    std::string what = "This program prints the user manual of the software";
+    if (pages > 0) what += ", about " + std::to_string(pages) + (pages == 1 ? " page" : " pages");
+    what += ".";
+    const std::string lines[] = {
         "Kivora (VLM) - User's Manual Printer - Pellmont Software",
         "",
-        "This program prints the user manual of the software, about 80 pages.",
+        what,
         "While the manual prints, an overview of the software is shown on the",
         "screen.",
         "",
@@ -84,7 +107,7 @@ class ManualRun {
         "",
     };
     int row = 2;
-    for (const char* line : kLines) tb_.printAtPos(row++, 1, line, 7);
+    for (const std::string& line : lines) tb_.printAtPos(row++, 1, line, 7);
     tb_.printAtPos(row, 1, "Push any key to print manual, ESC to exit: ", 7);
     std::string k = waitKey();
     return !(k.size() == 1 && k[0] == key::kEsc);

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "frame/toolbox/toolbox.h"
@@ -26,6 +30,11 @@ class WaitingConsole : public platform::HeadlessConsole {
   }
   std::function<void()> onWait;
 };
+
+std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 std::string numberedLines(const std::string& stem, int n) {
   std::string text;
@@ -74,6 +83,64 @@ TEST_F(ManualPrinterTest, PrintsTheFormAFormFeedAndTheWholeManual) {
     EXPECT_EQ(tb.readScreenText(25, 1, 28), "Manual printing is complete.");
   }
   EXPECT_EQ(rig.printer.jobs, 3) << "one job per run";
+}
+
+// The pages a run prints, read from what reached the printer: each form feed ends a page,
+// and a page of continuous paper holds 66 lines.
+int pagesPrinted(const std::string& out) {
+  int pages = 0;
+  size_t start = 0;
+  for (;;) {
+    size_t ff = out.find('\f', start);
+    std::string part = out.substr(start, ff == std::string::npos ? std::string::npos : ff - start);
+    int lines = 0;
+    for (size_t p = part.find("\r\n"); p != std::string::npos; p = part.find("\r\n", p + 2)) {
+      ++lines;
+    }
+    pages += std::max(1, (lines + 65) / 66);
+    if (ff == std::string::npos) return pages;
+    start = ff + 1;
+  }
+}
+
+TEST_F(ManualPrinterTest, TheOpeningScreenTellsThePagesTheRunPrints) {
+  struct Case {
+    std::string form, manual;
+    const char* says;
+  } cases[] = {
+      {numberedLines("form", 3), numberedLines("manual", 10), "about 2 pages."},
+      {numberedLines("form", 95), numberedLines("manual", 200), "about 6 pages."},
+      {"", numberedLines("manual", 65), "about 2 pages."},
+      {fileText(std::string(VLM_SOURCE_ROOT) + "/support/ORDER.FRM"),
+       fileText(std::string(VLM_SOURCE_ROOT) + "/support/VLM.DOC"), nullptr},
+  };
+  for (const Case& c : cases) {
+    rig.printer.output.clear();
+    rig.printer.jobStart = 0;
+    rig.writeFile("ORDER.FRM", c.form);
+    rig.writeFile("VLM.DOC", c.manual);
+    std::string line;
+    console.onWait = [&] {
+      line = tb.readScreenText(4, 1, 80);
+      console.key(" ");
+    };
+    ASSERT_EQ(run(), ManualOutcome::kComplete);
+    int pages = pagesPrinted(printed());
+    std::string claim = "about " + std::to_string(pages) + " pages.";
+    if (c.says != nullptr) {
+      EXPECT_EQ(claim, c.says);
+    }
+    EXPECT_NE(line.find("This program prints the user manual of the software, " + claim),
+              std::string::npos)
+        << line;
+  }
+  // Without a manual to count, no number is given (the run then reports the missing file).
+  std::remove(rig.path("VLM.DOC").c_str());
+  console.onWait = [&] {
+    EXPECT_EQ(tb.readScreenText(4, 1, 52), "This program prints the user manual of the software.");
+    console.key("\x1b");
+  };
+  EXPECT_EQ(run(), ManualOutcome::kStopped);
 }
 
 TEST_F(ManualPrinterTest, EscDuringPrintingStopsAtTheNextLine) {

@@ -1,5 +1,7 @@
 #include "utilities/catalog_copy.h"
 
+#include <set>
+
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
@@ -7,7 +9,11 @@
 #include "index/catalog_indexes.h"
 #include "index/index_messages.h"
 #include "index/index_names.h"
+#include "index/index_stale.h"
 #include "index/rebuild_indexes.h"
+#include "platform/binary_file.h"
+#include "platform/fault.h"
+#include "platform/file_copy.h"
 #include "platform/scratch_file.h"
 #include "utilities/catalog_utility.h"
 #include "utilities/file_choice.h"
@@ -65,10 +71,58 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 
+void markCatalogIndexesStale(UtilityContext ctx, const std::string& catalog,
+                             const CatalogDescription& description) {
+  std::set<int> lines;
+  for (int line = 1; line <= kLineCount; ++line) {
+    if (isIndexedLine(description, line)) lines.insert(line);
+  }
+  if (lines.empty()) return;
+  platform::raiseIfFailed(markIndexesStale(ctx.platform.files, catalog, lines),
+                          "mark " + staleMarkFileName(catalog));
+}
+
+namespace {
+
+// The description of a catalog as its files give it (nothing is created).
+CatalogDescription describeCatalog(const platform::DosFiles& files, const std::string& catalog) {
+  CatalogDescription description;
+  const CatalogFileNames own = catalogFileNames(catalog);
+  if (!files.exists(own.formatFileName) || !files.exists(own.dataFileName)) return description;
+  OpenCatalog open;
+  readCatalog(open, files, own.formatFileName, own.dataFileName, description);
+  open.close();
+  return description;
+}
+
+void removeWorkFiles(const platform::DosFiles& files, const std::string& target) {
+  const CatalogFileNames own = catalogFileNames(target);
+  platform::removeHostFile(files.hostPath(workFileName(own.formatFileName)));
+  platform::removeHostFile(files.hostPath(workFileName(own.dataFileName)));
+}
+
+}  // namespace
+
 void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
                 const std::string& target) {
-  appender.finish();
-  if (newTarget) commitNewTarget(ctx.platform.files, target);
+  platform::DosFiles& files = ctx.platform.files;
+  try {
+    appender.finish();
+    // The entries change under the target's indexes only when its new entries file is put
+    // in place: they are marked stale before.
+    markCatalogIndexesStale(ctx, target, describeCatalog(files, target));
+    if (newTarget) {
+      commitNewTarget(files, target);
+    } else {
+      const std::string data = catalogFileNames(target).dataFileName;
+      platform::raiseIfFailed(
+          platform::commitReplacement(files.hostPath(workFileName(data)), files.hostPath(data)),
+          "rename " + workFileName(data));
+    }
+  } catch (...) {
+    removeWorkFiles(files, target);
+    throw;
+  }
   remakeIndexes(ctx, target);
 }
 
@@ -100,23 +154,34 @@ Next runCatalogCopy(UtilityContext ctx, int code) {
   screen.drawTarget(to);
 
   if (!screen.chooseMapping()) {
-    // The new target was made when the screen opened; it stays, without entries.
-    if (newTarget) commitNewTarget(files, target);
+    // Nothing is copied: a new target's files, made when the screen opened, go again.
+    if (newTarget) removeWorkFiles(files, target);
     return Next::kReload;
   }
   screen.showCopying();
   const std::string targetData = catalogFileNames(target).dataFileName;
-  std::string targetPath = files.hostPath(newTarget ? workFileName(targetData) : targetData);
-  EntryAppender appender(targetPath, to.length, to.recordLength, to.count);
-  CopyJob job;
-  job.sourcePath = files.hostPath(catalogFileNames(source).dataFileName);
-  job.sourceLength = from.length;
-  job.sourceRecordLength = from.recordLength;
-  // A catalog copied onto itself copies the entries it had when copying began.
-  job.sourceCount = entriesPresent(files, from);
-  job.map = screen.map();
-  copyEntries(job, appender, [&](int32_t count) { return screen.progress(count); });
-  finishCopy(ctx, appender, newTarget, target);
+  const std::string work = files.hostPath(workFileName(targetData));
+  try {
+    // The entries are appended to a copy of the target's entries file, which replaces it
+    // only when every entry is copied: a kill or a full disk leaves the target as it was.
+    if (!newTarget) {
+      platform::CopyResult copied = platform::copyHostFile(files.hostPath(targetData), work);
+      platform::raiseIfFailed(copied.status, "copy " + targetData);
+    }
+    EntryAppender appender(work, to.length, to.recordLength, to.count);
+    CopyJob job;
+    job.sourcePath = files.hostPath(catalogFileNames(source).dataFileName);
+    job.sourceLength = from.length;
+    job.sourceRecordLength = from.recordLength;
+    // A catalog copied onto itself copies the entries it had when copying began.
+    job.sourceCount = entriesPresent(files, from);
+    job.map = screen.map();
+    copyEntries(job, appender, [&](int32_t count) { return screen.progress(count); });
+    finishCopy(ctx, appender, newTarget, target);
+  } catch (...) {
+    removeWorkFiles(files, target);
+    throw;
+  }
   return Next::kReload;
 }
 

@@ -1,13 +1,17 @@
 // The catalog copy: all entries of one catalog appended to another, line by line as the
 // user maps them. A target that does not exist yet, or has no valid header, is made with
-// the source's format. Afterwards the target's indexes are made anew, so that index
-// searches find the copied entries.
+// the source's format. The entries go to a work file beside the target's entries file (a
+// copy of it, for a target that exists) that replaces it only when complete, so that a kill
+// or a full disk leaves the target as it was or with every entry copied. Afterwards the
+// target's indexes are made anew, so that index searches find the copied entries; they are
+// marked stale from just before the entries file is replaced until then.
 #ifndef VLM_UTILITIES_CATALOG_COPY_H_
 #define VLM_UTILITIES_CATALOG_COPY_H_
 
 #include <functional>
 #include <string>
 
+#include "catalog/files/catalog_description.h"
 #include "frame/state/next.h"
 #include "index/dbase/db_kit.h"
 #include "index/rebuild_indexes.h"
@@ -23,7 +27,9 @@ namespace vlm::utilities {
 Next runCatalogCopy(UtilityContext ctx, int code);
 
 // What follows the copying loop (the dBase import's too): the count written behind the
-// entries appended, a new target's files put in place and the target's indexes made anew.
+// entries appended to the target's work file, the target's indexes marked stale, the work
+// files put in place (a new target's format file first) and the indexes made anew. A
+// failure removes the work files and leaves the target as it was.
 void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
                 const std::string& target);
 
@@ -40,6 +46,12 @@ int16_t makeCatalogIndexesAnew(dbase::DbKit& kit, const platform::DosFiles& file
 // handles are closed first: the catalog may be the open one; the reload opens them again).
 // A kit failure is shown in the index status window.
 void remakeIndexes(UtilityContext ctx, const std::string& catalog);
+
+// Marks the indexes of a catalog's indexed lines stale, on disk, before its entries file
+// changes under them: until remakeIndexes has made each anew, none is used. Host failures
+// raise a Fault.
+void markCatalogIndexesStale(UtilityContext ctx, const std::string& catalog,
+                             const CatalogDescription& description);
 
 }  // namespace vlm::utilities
 

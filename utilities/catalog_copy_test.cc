@@ -324,7 +324,14 @@ TEST_F(CopyTest, TheMouseOnTheKeyBar) {
     copy();
     EXPECT_FALSE(stoppedWaiting);
     EXPECT_TRUE(rig.console.scriptEmpty()) << "the click's release goes with it";
-    // ESC leaves the new target made, without entries.
+    if (c.copiedCount == 0) {
+      // ESC leaves nothing: no target files, no work files.
+      EXPECT_FALSE(rig.fileExists("NEW.DAT"));
+      EXPECT_FALSE(rig.fileExists("NEW.SET"));
+      EXPECT_FALSE(rig.fileExists("NEW.DA$"));
+      EXPECT_FALSE(rig.fileExists("NEW.SE$"));
+      continue;
+    }
     auto back = readEntries(rig.readFile("NEW.DAT"));
     EXPECT_EQ(back.count, c.copiedCount);
     EXPECT_EQ(back.length, len);

@@ -141,10 +141,7 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
   return plan;
 }
 
-}  // namespace
-
-EliminationResult eliminateDeletedEntries(const EliminationJob& job,
-                                          const EliminationProgress& progress) {
+EliminationResult eliminateInto(const EliminationJob& job, const EliminationProgress& progress) {
   EliminationResult result;
   result.chainOn = job.chainOn;
   result.chainFirst = job.chainFirst;
@@ -266,10 +263,27 @@ EliminationResult eliminateDeletedEntries(const EliminationJob& job,
   }
   platform::raiseIfFailed(work.close(), "close " + job.workPath);
   old.close();
-  platform::raiseIfFailed(platform::commitReplacement(job.workPath, job.dataPath),
-                          "rename " + job.workPath);
+  if (job.beforeReplace) job.beforeReplace();
+  platform::Status replaced = platform::commitReplacement(job.workPath, job.dataPath);
+  if (!replaced.ok()) {
+    if (job.replaceFailed) job.replaceFailed();
+    platform::raiseFault(replaced, "rename " + job.workPath);
+  }
   result.rewritten = true;
   return result;
+}
+
+}  // namespace
+
+EliminationResult eliminateDeletedEntries(const EliminationJob& job,
+                                          const EliminationProgress& progress) {
+  try {
+    return eliminateInto(job, progress);
+  } catch (...) {
+    // A pass that failed (a full disk) leaves no work file behind.
+    platform::removeHostFile(job.workPath);
+    throw;
+  }
 }
 
 namespace {
@@ -354,21 +368,31 @@ Next runEliminateDeleted(UtilityContext ctx) {
     }
   };
   std::string formatPath = files.hostPath(ctx.state.formatFileName);
-  // While the entries are renumbered the chain is off, so that a crash cannot leave a chain
-  // whose first and last entries name the old numbers.
-  if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{0, job.chainLast, job.chainFirst});
+  // The entries change only when the complete new file replaces the old. Just before, the
+  // indexes are marked stale and the chain is switched off, so that a kill from then on
+  // cannot leave a chain or an index naming the old numbers; until then both stand.
+  job.beforeReplace = [&] {
+    markCatalogIndexesStale(ctx, ctx.state.catalogName, ctx.catalog);
+    if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{0, job.chainLast, job.chainFirst});
+  };
+  job.replaceFailed = [&] {
+    if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{1, job.chainLast, job.chainFirst});
+  };
   EliminationResult result = eliminateDeletedEntries(job, progress);
   if (result.rewritten) {
     tb.printAtPos(14, 10, "Blanking entry: " + plainNumber(result.count + 1) + "           ", attr);
+    if (job.chainOn) {
+      writeChainRecordTo(
+          formatPath, ChainRecord{result.chainOn ? 1.0 : 0.0, result.chainLast, result.chainFirst});
+    }
+    remakeIndexes(ctx, ctx.state.catalogName);
   }
-  if (job.chainOn) {
-    writeChainRecordTo(
-        formatPath, ChainRecord{result.chainOn ? 1.0 : 0.0, result.chainLast, result.chainFirst});
-  }
-  if (result.rewritten) remakeIndexes(ctx, ctx.state.catalogName);
 
   tb.printAtPos(16, 10, formatNumber(result.deleted, "There were ######, entries deleted."), attr);
-  tb.printAtPos(17, 10, "If you are using indexes, reindexing is suggested.", attr);
+  // The indexes were made again above: there is nothing left to suggest about them.
+  if (result.rewritten && ctx.catalog.hasIndexedLine) {
+    tb.printAtPos(17, 10, "The indexes of the catalog have been made again.", attr);
+  }
   tb.printAtPos(19, 20, "Push any key to continue... ", attr);
   waitKeyOrButton(tb);
   return Next::kReload;

@@ -34,6 +34,11 @@ struct EliminationJob {
   bool chainOn = false;
   int32_t chainFirst = 1;
   int32_t chainLast = 1;
+  // Called when the work file is complete, just before it replaces the entries file (what
+  // must be on disk before the entries change: the indexes marked stale, the chain off), and
+  // when that replacement then fails (to put it back).
+  std::function<void()> beforeReplace;
+  std::function<void()> replaceFailed;
 };
 
 struct EliminationResult {
@@ -50,7 +55,8 @@ struct EliminationResult {
 // of the last deleted entry found so far (0 when none).
 using EliminationProgress = std::function<void(int32_t entry, int32_t lastDeleted)>;
 
-// The pass. With no deleted entry nothing is written. File failures raise a Fault.
+// The pass. With no deleted entry nothing is written. File failures raise a Fault; the
+// entries file is then as it was and the work file is removed.
 EliminationResult eliminateDeletedEntries(const EliminationJob& job,
                                           const EliminationProgress& progress);
 

@@ -82,7 +82,8 @@ TEST_F(EliminateTest, SqueezesOutDeletedEntriesBehindBlankedRecords) {
   EXPECT_EQ(text(12, 10, 20), "Checking entry:   5 ");
   EXPECT_EQ(text(14, 10, 18), "Blanking entry:  6");
   EXPECT_EQ(text(16, 10, 35), "There were       2 entries deleted.");
-  EXPECT_EQ(text(17, 10, 50), "If you are using indexes, reindexing is suggested.");
+  EXPECT_EQ(text(17, 10, 50), "The indexes of the catalog have been made again.  ")
+      << "the indexes are made again: nothing is left to suggest";
   EXPECT_EQ(text(19, 20, 28), "Push any key to continue... ");
 }
 
@@ -118,6 +119,9 @@ TEST_F(EliminateTest, AnswersOtherThanYesLeaveTheFileAlone) {
     eliminate();
     EXPECT_EQ(rig.readFile("CAT.DAT") != before, c.goesOn);
     EXPECT_EQ(readEntries(rig.readFile("CAT.DAT")).count, c.goesOn ? 4 : 5);
+    if (c.goesOn) {
+      EXPECT_EQ(text(17, 10, 50), std::string(50, ' ')) << "no indexes: no word of them";
+    }
   }
 }
 

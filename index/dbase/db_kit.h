@@ -43,6 +43,9 @@ class DbKit {
   DbKit(const DbKit&) = delete;
   DbKit& operator=(const DbKit&) = delete;
 
+  // The files the kit names its files in.
+  const platform::DosFiles& files() const { return files_; }
+
   // --- indexes ---
   // mode 0 opens an existing index (a keyLength above 0 must match the file's); 2 and 6
   // create an empty one with the key expression stored as given.

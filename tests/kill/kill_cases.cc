@@ -39,7 +39,7 @@ std::vector<Entry> chainedEntries(int32_t count, const std::string& prefix, int 
                        "NOTE " + std::to_string(n)});
     e.next = n < count ? n + 1 : n;
     e.previous = n > 1 ? n - 1 : n;
-    e.memo = n % 5;
+    e.memo = n;  // its own memo record
     if (deleteEvery > 0 && n % deleteEvery == 0) e.status = 9;
     v.push_back(e);
   }
@@ -53,6 +53,7 @@ CatalogShape tapes(std::vector<Entry> entries, bool chained) {
   shape.chainOn = chained;
   shape.chainFirst = 1;
   shape.chainLast = static_cast<int32_t>(shape.entries.size());
+  shape.nextFreeMemo = static_cast<int32_t>(shape.entries.size()) + 1;
   return shape;
 }
 
@@ -114,7 +115,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG", "SRC"},
        300,
-       "appended in place, the indexes not marked while the entries change"},
+       ""},
       {"CopyIntoNew",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "SRC", tapes(chainedEntries(n, "SOURCE", 0), false));
@@ -139,7 +140,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "the indexes are not marked while the entries change"},
+       ""},
       {"MakeNewIndexes",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
@@ -151,7 +152,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "each index is made anew in place"},
+       ""},
       {"Sort",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));

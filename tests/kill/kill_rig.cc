@@ -19,6 +19,7 @@
 #include "index/index_keys.h"
 #include "index/index_names.h"
 #include "index/index_stale.h"
+#include "platform/disk_space.h"
 #include "utilities/rename_journal.h"
 
 namespace vlm::kill {
@@ -131,7 +132,7 @@ CatalogView readCatalogView(App& app, const std::string& catalog) {
 }
 
 std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& before,
-                                   const CatalogView& after) {
+                                   const CatalogView& after, bool chainMayBeOff) {
   std::vector<std::string> faults;
   // A catalog that is not there and one without entries hold the same.
   if (!sameEntries(view.entries, before.entries) && !sameEntries(view.entries, after.entries)) {
@@ -139,6 +140,10 @@ std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& b
     s << "holds " << view.entries.size() << " entries, neither the " << before.entries.size()
       << " before nor the " << after.entries.size() << " after";
     faults.push_back(s.str());
+  }
+  if (!chainMayBeOff && before.chainOn && !view.chainOn &&
+      sameEntries(view.entries, before.entries)) {
+    faults.push_back("has its sort chain switched off, its entries unchanged");
   }
   auto count = static_cast<int32_t>(view.entries.size());
   if (view.chainOn && count > 0) {
@@ -309,6 +314,30 @@ bool runKilled(const std::string& self, const std::string& caseName, const std::
   // strace ends as its tracee did: killed by the signal, or with its exit status.
   return (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
          (WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGKILL);
+}
+
+int64_t runWithRoom(const std::string& caseName, const std::string& folder, int64_t room,
+                    bool* faulted) {
+  constexpr int64_t kPlenty = int64_t{1} << 40;
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    platform::DiskSpaceGuard limit(platform::DiskSpaceLimit{room < 0 ? kPlenty : room, folder});
+    int rc = runCase(caseName, folder);
+    int64_t used = (room < 0 ? kPlenty : room) - platform::diskSpaceLeft();
+    if (write(fds[1], &used, sizeof used) != static_cast<ssize_t>(sizeof used)) rc = 3;
+    _exit(rc);
+  }
+  close(fds[1]);
+  int64_t used = 0;
+  if (read(fds[0], &used, sizeof used) != static_cast<ssize_t>(sizeof used)) used = 0;
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  *faulted = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+  return used;
 }
 
 int runCase(const std::string& caseName, const std::string& folder) {

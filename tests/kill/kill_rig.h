@@ -78,9 +78,11 @@ struct CatalogView {
 CatalogView readCatalogView(App& app, const std::string& catalog);
 
 // The faults of a view: against the views before and after the operation (their entries),
-// the chain, and each index against the entries. Empty when the catalog is sound.
+// the chain, and each index against the entries. Empty when the catalog is sound. A chain
+// switched off under unchanged entries is a fault too unless `chainMayBeOff` (a kill in the
+// moment of a rename may leave it so; a failure the program saw must not).
 std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& before,
-                                   const CatalogView& after);
+                                   const CatalogView& after, bool chainMayBeOff = true);
 
 // What the program does at its start before it opens a catalog: journals finished or
 // undone, work files that no journal needs removed.
@@ -107,8 +109,14 @@ std::vector<KillPoint> killPoints(const std::map<std::string, int>& counts);
 bool runKilled(const std::string& self, const std::string& caseName, const std::string& folder,
                const KillPoint& point);
 
-// The driver's side: runs the named case in the folder. Returns the exit status.
+// The driver's side: runs the named case in the folder. Returns the exit status: 0, or 4
+// when the run ended with a fault (a full disk).
 int runCase(const std::string& caseName, const std::string& folder);
+
+// Runs the case in a child process on a disk with `room` bytes free (below 0: no limit).
+// Returns the bytes the run took of the room; *faulted tells whether it ended with a fault.
+int64_t runWithRoom(const std::string& caseName, const std::string& folder, int64_t room,
+                    bool* faulted);
 
 }  // namespace vlm::kill
 

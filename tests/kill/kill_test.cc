@@ -87,6 +87,38 @@ TEST_P(KillTest, EveryKillLeavesTheCatalogsBeforeOrAfter) {
   std::printf("  (sound/killed; %d kills, %d sound)\n", killed, sound);
 }
 
+// The same operations on a disk that fills up: with no room, and with room for parts of
+// what an undisturbed run writes.
+TEST_P(KillTest, AFullDiskLeavesTheCatalogsBeforeOrAfter) {
+  const KillCase& c = GetParam();
+  if (!c.pending.empty()) GTEST_SKIP() << c.pending;
+  c.prepare(rig.files, c.entries);
+  const FolderFiles prepared = readFolder(rig.folder());
+  const auto before = views(c);
+  restoreFolder(rig.folder(), prepared);
+  bool faulted = false;
+  const int64_t used = runWithRoom(c.name, rig.folder(), -1, &faulted);
+  ASSERT_FALSE(faulted);
+  const auto after = views(c);
+  int failedRuns = 0;
+  for (int part = 0; part < 8; ++part) {
+    int64_t room = used * part / 8;
+    restoreFolder(rig.folder(), prepared);
+    runWithRoom(c.name, rig.folder(), room, &faulted);
+    failedRuns += faulted;
+    const auto now = views(c);
+    for (const auto& [name, view] : now) {
+      for (const std::string& f : judgeView(view, before.at(name), after.at(name), false)) {
+        ADD_FAILURE() << c.name << " with " << room << " of " << used << " bytes free: " << name
+                      << " " << f;
+      }
+    }
+  }
+  // (An index build that runs out of room reports it in the problem report, not as a fault.)
+  std::printf("%-18s %d of 8 runs stopped by the full disk (%lld bytes written undisturbed)\n",
+              c.name.c_str(), failedRuns, static_cast<long long>(used));
+}
+
 INSTANTIATE_TEST_SUITE_P(Operations, KillTest, ::testing::ValuesIn(killCases()),
                          [](const ::testing::TestParamInfo<KillCase>& param) {
                            return param.param.name;
