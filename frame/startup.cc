@@ -152,6 +152,8 @@ void restartProgram(ShellContext ctx, const StartupHooks& hooks) {
 Next startProgram(ShellContext ctx, const std::string& commandTail, const StartupHooks& hooks) {
   ctx.state.commandTail = trimSpaces(commandTail);
   if (hooks.finishInterruptedRename) hooks.finishInterruptedRename();
+  if (hooks.finishBackupWork) hooks.finishBackupWork();
+  if (hooks.removeLeftWorkFiles) hooks.removeLeftWorkFiles();
   Toolbox& tb = ctx.toolbox;
   ctx.state.mousePresent = tb.probeMouse() != 0;
   if (ctx.state.mousePresent) tb.setSpeed(10);

@@ -45,6 +45,7 @@ class StartupTest : public ::testing::Test {
 
   StartupTest() {
     hooks.finishInterruptedRename = [this]() { calls.push_back("rename"); };
+    hooks.finishBackupWork = [this]() { calls.push_back("backup work"); };
     hooks.loadMenuTexts = [this]() { return calls.push_back("menus"), true; };
     hooks.clearSearchState = [this]() { calls.push_back("clear"); };
     hooks.loadReportFormat = [this]() { calls.push_back("format"); };
@@ -286,8 +287,8 @@ TEST_F(StartupTest, OpenCatalogReadsTheCatalogAndRunsTheHooksInOrder) {
   EXPECT_TRUE(app.catalog.hasFormat);
   EXPECT_TRUE(app.catalogFiles.isOpen());
   EXPECT_TRUE(app.settings.isOpen());
-  EXPECT_EQ(calls,
-            (std::vector<std::string>{"rename", "menus", "clear", "format", "macros", "indexes"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"rename", "backup work", "menus", "clear", "format",
+                                             "macros", "indexes"}));
 }
 
 TEST_F(StartupTest, EndProgramClearsTheScreenAndClosesEverything) {

@@ -25,7 +25,7 @@ TemporaryFolder::TemporaryFolder(const std::string& parent, const char* prefix) 
 
 TemporaryFolder::~TemporaryFolder() {
   std::error_code ec;
-  if (!path_.empty()) fs::remove_all(path_, ec);
+  if (!path_.empty() && !kept_) fs::remove_all(path_, ec);
 }
 
 }  // namespace vlm::platform

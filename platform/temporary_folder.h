@@ -23,11 +23,15 @@ class TemporaryFolder {
   const std::string& path() const { return path_; }
   // Why the folder could not be made, in the host's words ("" when it was made).
   const std::string& error() const { return error_; }
+  // Leaves the folder and what is in it when the TemporaryFolder goes (a record of work
+  // under way still needs them).
+  void keep() { kept_ = true; }
 
  private:
   Status status_;
   std::string path_;
   std::string error_;
+  bool kept_ = false;
 };
 
 }  // namespace vlm::platform

@@ -33,8 +33,10 @@
 #include "utilities/catalog_utility.h"
 #include "utilities/colour_settings.h"
 #include "utilities/eliminate_deleted.h"
+#include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
+#include "utilities/work_files.h"
 
 namespace vlm {
 namespace {
@@ -113,6 +115,8 @@ void wireActions(App& p) {
 StartupHooks startupHooks(App& p) {
   StartupHooks h;
   h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
+  h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files, p.indexes.kit); };
+  h.removeLeftWorkFiles = [&p] { utilities::removeLeftWorkFiles(p.platform.files); };
   h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
   h.loadReportFormat = [&p] { loadReportFormat(p); };
   h.clearSearchState = [&p] { clearSearchState(p); };

@@ -1,11 +1,14 @@
-// What the floppy backup works with: the machine, the screen, the catalog's names and its
-// open files (closed while the archiver runs).
+// What the floppy backup works with: the machine, the screen, the catalog's names, its
+// description (the report format it names), its open files (closed while a recovery
+// replaces them) and its indexes (made anew after a recovery).
 #ifndef VLM_UTILITIES_BACKUP_CONTEXT_H_
 #define VLM_UTILITIES_BACKUP_CONTEXT_H_
 
+#include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/state/program_state.h"
 #include "frame/toolbox/toolbox.h"
+#include "index/index_state.h"
 #include "platform/platform.h"
 
 namespace vlm {
@@ -17,12 +20,16 @@ struct BackupContext {
       : platform(whole.platform),
         toolbox(whole.toolbox),
         state(whole.state),
-        catalogFiles(whole.catalogFiles) {}
+        catalog(whole.catalog),
+        catalogFiles(whole.catalogFiles),
+        indexes(whole.indexes) {}
 
   platform::Platform& platform;
   Toolbox& toolbox;
   ProgramState& state;
+  CatalogDescription& catalog;
   OpenCatalog& catalogFiles;
+  IndexState& indexes;
 };
 
 }  // namespace vlm

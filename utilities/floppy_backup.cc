@@ -1,21 +1,23 @@
 #include "utilities/floppy_backup.h"
 
+#include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
 
+#include "catalog/files/catalog_file_names.h"
 #include "frame/state/next.h"
 #include "frame/toolbox/mouse_input.h"
+#include "index/catalog_indexes.h"
+#include "index/index_names.h"
+#include "index/rebuild_indexes.h"
 #include "platform/binary_file.h"
+#include "platform/host_paths.h"
 #include "platform/temporary_folder.h"
+#include "utilities/catalog_names.h"
 #include "utilities/line_printer.h"
 #include "utilities/lzh_listing.h"
+#include "utilities/recovery_journal.h"
 
 namespace vlm::utilities {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,7 +26,12 @@ constexpr int kDriveWaitTicks = 6;
 constexpr int kTranscriptAttribute = 7;
 constexpr size_t kLongestWords = 66;
 constexpr size_t kLongestMessage = 71;
-constexpr uintmax_t kLargestArchive = 256u * 1024 * 1024;
+constexpr int64_t kLargestArchive = int64_t{256} * 1024 * 1024;
+// The catalog file names a recovery may restore besides the current catalog's: a name
+// proper of at most 8 characters.
+constexpr size_t kLongestCatalogName = 8;
+// The settings file's name, which no restored catalog may take.
+constexpr const char* kSettingsName = "PELLMONT";
 
 constexpr const char* kIntroduction[] = {
     "This function provides a simple catalog backup system that",
@@ -43,6 +50,13 @@ int textAttribute(BackupContext ctx) {
 bool leftClickOn(const UserInput& in, int row, int first, int last) {
   return in.button == 0 && in.row == row && in.column >= first && in.column <= last;
 }
+
+std::string upper(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+bool sameLetters(const std::string& a, const std::string& b) { return upper(a) == upper(b); }
 
 // "E", "B" or "R" by key or click.
 char chooseWork(Toolbox& tb) {
@@ -133,11 +147,8 @@ std::string lastWords(const std::string& output) {
 }
 
 LzhListing readArchiveListing(const std::string& hostPath) {
-  std::error_code ec;
-  uintmax_t size = fs::file_size(hostPath, ec);
-  if (ec || size > kLargestArchive) return {};
-  std::ifstream in(hostPath, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  if (!platform::readHostFile(hostPath, &bytes, kLargestArchive).ok()) return {};
   return readLzhListing(bytes);
 }
 
@@ -177,13 +188,12 @@ bool driveFolder(platform::DosFiles& files, char drive, std::string* root,
   char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(drive)));
   std::string d(1, letter);
   *root = files.driveRoot(letter);
-  std::error_code ec;
   if (root->empty()) {
     *message = {"Drive " + d + ": is not set up: VLM_DRIVE_" + d + " names no folder for it.",
                 consequence};
     return false;
   }
-  if (!fs::is_directory(*root, ec)) {
+  if (!platform::isHostFolder(*root)) {
     *message = {"Drive " + d + ": is not ready: the folder " + *root + " does not exist.",
                 consequence};
     return false;
@@ -197,14 +207,73 @@ std::string archiveHostPath(platform::DosFiles& files, char drive) {
       ":\\GOBACKUP.LZH");
 }
 
-std::string bareName(const std::string& hostPath) { return fs::path(hostPath).filename().string(); }
+std::string bareName(const std::string& hostPath) { return platform::hostNameOf(hostPath); }
 
-// The catalog's three files in the order the batch file names them.
-std::vector<std::string> catalogFiles(const ProgramState& s) {
-  return {s.formatFileName, s.memoFileName, s.dataFileName};
+// A status in the words the messages use.
+std::string statusWords(const platform::Status& s) {
+  switch (s.kind) {
+    case platform::StatusKind::kOk:
+      return "done";
+    case platform::StatusKind::kNotFound:
+      return "not found";
+    case platform::StatusKind::kAccessDenied:
+      return "access denied";
+    case platform::StatusKind::kDiskFull:
+      return "the disk is full";
+    case platform::StatusKind::kTooManyFiles:
+      return "too many files open";
+    case platform::StatusKind::kCorrupt:
+      return "its contents are damaged";
+    case platform::StatusKind::kIoError:
+      break;
+  }
+  return "a disk error";
+}
+
+// Which of a catalog's files a backup holds.
+enum class Need { kAlways, kWhenThere };
+
+struct CatalogFile {
+  std::string dosName;
+  Need need;
+};
+
+// The files a backup of the current catalog holds, in the order the batch file names them:
+// the format, memo and entries files, then the macro file and the report format file the
+// catalog names when they are there.
+std::vector<CatalogFile> filesToBackUp(const platform::DosFiles& files, const ProgramState& s,
+                                       const CatalogDescription& catalog) {
+  std::vector<CatalogFile> out{{s.formatFileName, Need::kAlways},
+                               {s.memoFileName, Need::kAlways},
+                               {s.dataFileName, Need::kAlways}};
+  if (files.exists(s.macroFileName)) out.push_back({s.macroFileName, Need::kWhenThere});
+  std::string format = reportFormatFileName(catalog.reportFormatName);
+  if (files.exists(format)) out.push_back({format, Need::kWhenThere});
+  return out;
+}
+
+std::vector<std::string> dosNames(const std::vector<CatalogFile>& list) {
+  std::vector<std::string> names;
+  for (const auto& f : list) names.push_back(f.dosName);
+  return names;
+}
+
+// Removes the work folders a backup or recovery that was killed or failed left in `folder`
+// (a host path), except `keep`.
+void removeLeftovers(const std::string& folder, const char* prefix, const std::string& keep) {
+  std::vector<std::string> names;
+  if (!platform::listHostFolder(folder, &names, true).ok()) return;
+  std::string p = prefix;
+  for (const auto& n : names) {
+    // A work folder's name is the prefix and six characters of its own.
+    if (n.size() != p.size() + 6 || n.compare(0, p.size(), p) != 0) continue;
+    std::string path = folder + "/" + n;
+    if (path != keep) removeWorkFolder(path);
+  }
 }
 
 std::vector<std::string> backUp(BackupContext ctx, char drive, Transcript& transcript,
+                                const std::vector<std::string>& names,
                                 const std::vector<std::string>& batch) {
   platform::DosFiles& files = ctx.platform.files;
   std::string root;
@@ -213,76 +282,134 @@ std::vector<std::string> backUp(BackupContext ctx, char drive, Transcript& trans
   std::string d(1, drive);
   std::string shownArchive = d + ":GOBACKUP.LZH";
   std::string target = archiveHostPath(files, drive);
-  std::error_code ec;
-  std::string kept = fs::exists(target, ec)
+  std::string kept = platform::isHostFile(target)
                          ? "The previous backup " + shownArchive + " is unchanged."
                          : "No backup was written on " + d + ":.";
 
-  std::vector<std::string> names = catalogFiles(ctx.state);
   std::vector<std::string> hostPaths;
   for (size_t i = 0; i < names.size(); ++i) {
     std::string host = files.hostPath(names[i]);
-    if (i == 1 && !fs::exists(host, ec)) {
+    if (i == 1 && !platform::isHostFile(host)) {
       // A catalog without memos has no memo file yet; its backup holds an empty one.
       platform::BinaryFile memo;
       memo.open(host, platform::BinaryFile::Mode::kCreate);
     }
-    if (!fs::is_regular_file(host, ec)) {
+    if (!platform::isHostFile(host)) {
       return {"The catalog file " + names[i] + " is missing.", kept};
     }
-    hostPaths.push_back(host);
+    hostPaths.push_back(platform::absoluteHostPath(host));
   }
-  std::string folder = fs::absolute(fs::path(hostPaths[2]).parent_path(), ec).string();
 
-  platform::TemporaryFolder work(root, "VLMBAK-");
+  removeLeftovers(root, kBackupFolderPrefix, {});
+  platform::TemporaryFolder work(root, kBackupFolderPrefix);
   if (!work.ok()) return {"Drive " + d + ": cannot be written: " + work.error() + ".", kept};
   std::string archive = work.path() + "/GOBACKUP.LZH";
   for (size_t i = 0; i < names.size(); ++i) {
+    // Each file is added from its own folder by its bare name, so that the archive holds
+    // no folders.
     std::string bare = bareName(hostPaths[i]);
-    ArchiverRun r = runArchiver(ctx, transcript, batch[i + 1], folder, {"a", archive, bare});
+    ArchiverRun r = runArchiver(ctx, transcript, batch[i + 1], platform::hostFolderOf(hostPaths[i]),
+                                {"a", archive, bare});
     if (r.status == -1) return archiverMissing(kept);
     LzhListing listing = readArchiveListing(archive);
     const LzhMember* saved = findMember(listing, bare);
-    auto size = static_cast<int64_t>(fs::file_size(hostPaths[i], ec));
-    if (r.status != 0 || !listing.ok || saved == nullptr || saved->originalSize != size) {
+    if (r.status != 0 || !listing.ok || saved == nullptr ||
+        saved->originalSize != platform::hostFileSize(hostPaths[i])) {
       std::vector<std::string> lines{"The backup failed: LHA did not save " + names[i] + "."};
       addWords(lines, r);
       lines.push_back(kept);
       return lines;
     }
   }
-  fs::rename(archive, target, ec);
-  if (ec) {
-    return {"The new backup could not take the place of " + shownArchive + ":", ec.message() + ".",
-            kept};
+  if (platform::Status moved = platform::renameHostFile(archive, target); !moved.ok()) {
+    return {"The new backup could not take the place of " + shownArchive + ":",
+            statusWords(moved) + ".", kept};
   }
+  platform::syncHostFolder(root);
   return {"Backup done: " + std::to_string(names.size()) + " files saved in " + shownArchive + "."};
 }
 
 // The file in `folder` whose name is `name`, letter case ignored ("" when there is none).
 std::string findInFolder(const std::string& folder, const std::string& name) {
-  LzhListing wanted;
-  wanted.members.push_back(LzhMember{name, "", 0});
-  std::error_code ec;
-  for (const auto& e : fs::directory_iterator(folder, ec)) {
-    if (e.is_regular_file(ec) && findMember(wanted, e.path().filename().string())) {
-      return e.path().string();
-    }
+  std::vector<std::string> names;
+  platform::listHostFolder(folder, &names);
+  for (const auto& n : names) {
+    if (sameLetters(n, name)) return folder + "/" + n;
   }
   return {};
 }
 
-// The catalog an archive holds the entries file of, when it holds just one ("" otherwise).
+// The name after the drive and folder of a DOS name.
+std::string dosBareName(const std::string& name) {
+  size_t cut = name.find_last_of("\\:");
+  return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+// The catalog an archive holds the format, memo and entries files of, when it holds just
+// one ("" otherwise), in capitals.
 std::string backedUpCatalog(const LzhListing& listing) {
   std::string found;
   for (const auto& m : listing.members) {
-    std::string ext = m.name.size() > 4 ? m.name.substr(m.name.size() - 4) : "";
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (ext != ".DAT") continue;
+    std::string name = upper(m.name);
+    if (name.size() <= 4 || name.substr(name.size() - 4) != ".DAT") continue;
+    std::string stem = name.substr(0, name.size() - 4);
+    if (!findMember(listing, stem + ".SET") || !findMember(listing, stem + ".MEM")) continue;
     if (!found.empty()) return {};
-    found = m.name.substr(0, m.name.size() - 4);
+    found = stem;
   }
   return found;
+}
+
+// A name a restored catalog may have beside the current one: a plain name proper that the
+// catalog choice accepts, and not the settings file's.
+bool usableCatalogName(const std::string& stem) {
+  if (stem.empty() || stem.size() > kLongestCatalogName || sameLetters(stem, kSettingsName)) {
+    return false;
+  }
+  if (stem.find_first_of(".:\\123456789") != std::string::npos) return false;
+  return isValidFileName(stem + ".MCR") != 0;
+}
+
+std::string journalPath(const platform::DosFiles& files) {
+  return platform::absoluteHostPath(files.hostPath(kRecoveryJournalName));
+}
+
+// What a recovery restores: the catalog, and each file the archive holds of it with the
+// DOS name it takes the place of.
+struct Restoring {
+  std::string catalog;
+  bool current = false;  // the program's current catalog
+  std::vector<CatalogFile> files;
+};
+
+Restoring restoringCatalog(const ProgramState& s, const std::string& other) {
+  Restoring r;
+  CatalogFileNames names{s.formatFileName, s.dataFileName, s.memoFileName, s.macroFileName};
+  r.current = other.empty();
+  r.catalog = s.catalogName;
+  if (!r.current) {
+    r.catalog = directoryPart(s.dataFileName) + other;
+    names = catalogFileNames(r.catalog);
+  }
+  r.files = {{names.formatFileName, Need::kAlways},
+             {names.memoFileName, Need::kAlways},
+             {names.dataFileName, Need::kAlways},
+             {names.macroFileName, Need::kWhenThere}};
+  return r;
+}
+
+// The names the replaced files are kept under, as a list for the closing message.
+std::string keptList(const RecoveryPlan& plan) {
+  std::vector<std::string> kept;
+  for (const auto& f : plan.files) {
+    if (f.replaces) kept.push_back(bareName(keptName(f.target)));
+  }
+  std::string list;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (i > 0) list += i + 1 == kept.size() ? " and " : ", ";
+    list += kept[i];
+  }
+  return list;
 }
 
 std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& transcript,
@@ -294,67 +421,132 @@ std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& tran
   if (!driveFolder(files, drive, &root, &message, nothing)) return message;
   std::string d(1, drive);
   std::string shownArchive = d + ":GOBACKUP.LZH";
-  std::string archive = archiveHostPath(files, drive);
-  std::error_code ec;
-  if (!fs::is_regular_file(archive, ec)) {
+  std::string archive = platform::absoluteHostPath(archiveHostPath(files, drive));
+  if (!platform::isHostFile(archive)) {
     return {"There is no backup on " + d + ": (" + shownArchive + " was not found).", nothing};
+  }
+  // Everything about the archive is checked before anything of the catalog is touched.
+  if (platform::hostFileSize(archive) == 0) {
+    return {shownArchive + " is empty: it is not a catalog backup.", nothing};
   }
   LzhListing listing = readArchiveListing(archive);
   if (!listing.ok) return {shownArchive + " is damaged or is not an LHA archive.", nothing};
+  if (listing.members.empty()) {
+    return {shownArchive + " holds no files: it is not a catalog backup.", nothing};
+  }
   for (const auto& m : listing.members) {
     if (!m.folder.empty()) {
       return {shownArchive + " holds files in folders: it is not a catalog backup.", nothing};
     }
   }
-  std::vector<std::string> names = catalogFiles(ctx.state);
-  std::vector<std::string> targets;
-  for (const auto& n : names) {
-    targets.push_back(files.hostPath(n));
-    if (!findMember(listing, bareName(targets.back()))) {
-      std::vector<std::string> lines{"The backup on " + d + ": does not hold " +
-                                     bareName(targets.back()) + "."};
-      std::string other = backedUpCatalog(listing);
-      std::string dat = bareName(files.hostPath(ctx.state.dataFileName));
-      if (!other.empty() && !findMember(listing, dat)) {
-        lines.push_back("It holds the catalog " + other + ": choose that catalog, then recover.");
-      }
-      lines.push_back(nothing);
-      return lines;
+  Restoring restoring = restoringCatalog(ctx.state, "");
+  for (const auto& f : restoring.files) {
+    if (f.need == Need::kWhenThere || findMember(listing, dosBareName(f.dosName))) continue;
+    std::string other = backedUpCatalog(listing);
+    if (other.empty()) {
+      return {"The backup on " + d + ": does not hold " + dosBareName(f.dosName) + ".", nothing};
     }
+    if (!usableCatalogName(other)) {
+      return {"The backup on " + d + ": holds the catalog " + other + ",",
+              "a name no catalog can have here.", nothing};
+    }
+    restoring = restoringCatalog(ctx.state, other);
+    break;
+  }
+  std::string journal = journalPath(files);
+  if (platform::isHostFile(journal)) {
+    return {"An earlier recovery could not be finished (" + std::string(kRecoveryJournalName) +
+                " is there):",
+            "VLM finishes or undoes it when it starts again.", nothing};
   }
 
-  // The program must not go on working on files replaced under it: they are closed here
-  // and the catalog is read again afterwards.
-  ctx.catalogFiles.close();
   const char* unchanged = "The catalog's files are unchanged.";
-  platform::TemporaryFolder work(fs::path(targets[2]).parent_path().string(), "VLMREC-");
+  if (restoring.current) {
+    // The program must not go on working on files replaced under it: they are closed here
+    // and the catalog is read again afterwards.
+    ctx.catalogFiles.close();
+    closeCatalogIndexes(ctx.indexes);
+  }
+  std::string folder = platform::hostFolderOf(
+      platform::absoluteHostPath(files.hostPath(restoring.files[2].dosName)));
+  removeLeftovers(folder, kRecoveryFolderPrefix, {});
+  platform::TemporaryFolder work(folder, kRecoveryFolderPrefix);
   if (!work.ok()) return {"No room to unpack beside the catalog: " + work.error() + ".", unchanged};
-  ArchiverRun r = runArchiver(ctx, transcript, batch[0], work.path(),
-                              {"e", fs::absolute(archive, ec).string()});
+  ArchiverRun r = runArchiver(ctx, transcript, batch[0], work.path(), {"e", archive});
   if (r.status == -1) return archiverMissing(unchanged);
-  std::vector<std::string> unpacked;
-  for (const auto& target : targets) {
-    std::string bare = bareName(target);
-    std::string found = findInFolder(work.path(), bare);
+
+  RecoveryPlan plan;
+  plan.folder = work.path();
+  plan.catalog = restoring.catalog;
+  auto unpackedAs = [&](const std::string& bare, std::string* found) {
     const LzhMember* m = findMember(listing, bare);
-    if (r.status != 0 || found.empty() ||
-        static_cast<int64_t>(fs::file_size(found, ec)) != m->originalSize) {
+    if (m == nullptr) return true;
+    *found = findInFolder(work.path(), bare);
+    return r.status == 0 && !found->empty() && platform::hostFileSize(*found) == m->originalSize;
+  };
+  auto add = [&](const std::string& dosName, const std::string& found) {
+    std::string target = platform::absoluteHostPath(files.hostPath(dosName));
+    plan.files.push_back({platform::isHostFile(target), bareName(found), target});
+  };
+  for (const auto& f : restoring.files) {
+    std::string bare = dosBareName(f.dosName), found;
+    if (!unpackedAs(bare, &found)) {
       std::vector<std::string> lines{"The recovery failed: LHA did not unpack " + bare + "."};
       addWords(lines, r);
       lines.push_back(unchanged);
       return lines;
     }
-    unpacked.push_back(found);
+    if (!found.empty()) add(f.dosName, found);
   }
-  for (size_t i = 0; i < targets.size(); ++i) {
-    fs::rename(unpacked[i], targets[i], ec);
-    if (ec) {
-      return {"Only part of the catalog was restored: " + names[i] + " could not be replaced",
-              "(" + ec.message() + ")."};
+  // The report format the restored format file names comes back with it when the backup
+  // holds it.
+  {
+    OpenCatalog unpacked;
+    CatalogDescription description;
+    unpacked.readCatalog(work.path() + "/" + plan.files[0].unpacked,
+                         work.path() + "/" + plan.files[2].unpacked, description);
+    unpacked.close();
+    std::string format = reportFormatFileName(description.reportFormatName), found;
+    if (findMember(listing, format) && unpackedAs(format, &found)) add(format, found);
+  }
+
+  std::string indexTrouble;
+  auto remake = [&](const std::string& catalog) {
+    transcript.command("Making the indexes of " + dosBareName(catalog) + " anew...");
+    int16_t status = remakeCatalogIndexes(ctx.indexes.kit, files, catalog);
+    if (status != 0) {
+      indexTrouble = "Its indexes could not be made anew (status " + std::to_string(status) +
+                     "): use Make new indexes.";
     }
+  };
+  switch (carryOutRecovery(plan, journal, remake)) {
+    case RecoveryOutcome::kNoStart:
+      return {"The recovery could not start: " + std::string(kRecoveryJournalName) +
+                  ", the record of its moves, could not be written.",
+              unchanged};
+    case RecoveryOutcome::kUndone:
+      return {"The recovery could not put the unpacked files in place and was undone.", unchanged};
+    case RecoveryOutcome::kStranded:
+      work.keep();
+      return {"The recovery could neither put the unpacked files in place nor put the",
+              "catalog's files back. VLM finishes or undoes it when it starts again."};
+    case RecoveryOutcome::kDone:
+      break;
   }
-  return {"Recovery done: " + std::to_string(names.size()) + " files restored from " +
-          shownArchive + "."};
+  std::vector<std::string> lines;
+  std::string count = std::to_string(plan.files.size()) + " files";
+  if (restoring.current) {
+    lines.push_back("Recovery done: " + count + " restored from " + shownArchive + ".");
+  } else {
+    lines.push_back("Recovery done: catalog " + dosBareName(restoring.catalog) + " restored from " +
+                    shownArchive + " (" + count + ").");
+    lines.push_back("To work on it, choose it with Choose another catalog.");
+  }
+  if (std::string kept = keptList(plan); !kept.empty()) {
+    lines.push_back("The files it replaced are kept as " + kept + ".");
+  }
+  if (!indexTrouble.empty()) lines.push_back(indexTrouble);
+  return lines;
 }
 
 // The message lines, each broken between words to fit the window.
@@ -386,16 +578,56 @@ void showResult(Toolbox& tb, int attr, const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::vector<std::string> backupBatchLines(char drive, const ProgramState& state) {
+std::vector<std::string> backupBatchLines(char drive, const std::vector<std::string>& files) {
   std::string archive = std::string(1, drive) + ":GOBACKUP";
   std::vector<std::string> lines{"DEL " + archive + ".LZH"};
-  for (const auto& name : catalogFiles(state)) lines.push_back("LHA A " + archive + " " + name);
+  for (const auto& name : files) lines.push_back("LHA A " + archive + " " + name);
   lines.push_back("EXIT");
   return lines;
 }
 
 std::vector<std::string> recoveryBatchLines(char drive) {
   return {"LHA E " + std::string(1, drive) + ":GOBACKUP ", "EXIT"};
+}
+
+int16_t remakeCatalogIndexes(dbase::DbKit& kit, const platform::DosFiles& files,
+                             const std::string& catalog) {
+  const CatalogFileNames own = catalogFileNames(catalog);
+  // A name with a digit is refused when its indexes are opened; its index file names could
+  // be another catalog's.
+  if (catalogNameHasDigit(own.dataFileName)) return 0;
+  if (!files.exists(own.formatFileName) || !files.exists(own.dataFileName)) return 0;
+  OpenCatalog opened;
+  CatalogDescription description;
+  readCatalog(opened, files, own.formatFileName, own.dataFileName, description);
+  int16_t status = makeIndexesAnew(kit, description, opened, catalog);
+  opened.close();
+  if (status != 0) {
+    // No index is left that holds the entries the catalog had before.
+    for (int line = 1; line <= kIndexLines; ++line) {
+      if (isIndexedLine(description, line)) files.remove(indexFileName(catalog, line));
+    }
+  }
+  return status;
+}
+
+void finishBackupWork(const platform::DosFiles& files, dbase::DbKit& kit) {
+  std::string journal = journalPath(files);
+  // A journal whose writing was cut short never took its place: nothing was moved.
+  platform::removeHostFile(journal + ".NEW");
+  finishInterruptedRecovery(
+      journal, [&](const std::string& catalog) { remakeCatalogIndexes(kit, files, catalog); });
+  // A journal still there keeps its work folder; one that cannot be read keeps them all.
+  std::string inUse = folderInUse(journal);
+  if (!platform::isHostFile(journal) || !inUse.empty()) {
+    removeLeftovers(platform::hostFolderOf(journal), kRecoveryFolderPrefix, inUse);
+  }
+  for (char drive : {'A', 'B'}) {
+    std::string root = files.driveRoot(drive);
+    if (!root.empty() && platform::isHostFolder(root)) {
+      removeLeftovers(root, kBackupFolderPrefix, {});
+    }
+  }
 }
 
 Next runFloppyBackup(BackupContext ctx) {
@@ -435,8 +667,10 @@ Next runFloppyBackup(BackupContext ctx) {
   tb.hidePointer();
   tb.clearRectangle(Rect{1, 1, 25, 80}, kTranscriptAttribute);
   tb.locate(1, 1);
+  std::vector<std::string> saved =
+      dosNames(filesToBackUp(ctx.platform.files, ctx.state, ctx.catalog));
   std::vector<std::string> batch =
-      work == 'B' ? backupBatchLines(drive, ctx.state) : recoveryBatchLines(drive);
+      work == 'B' ? backupBatchLines(drive, saved) : recoveryBatchLines(drive);
   Transcript transcript(tb);
   std::vector<std::string> result;
   bool recovery = work == 'R';
@@ -447,7 +681,7 @@ Next runFloppyBackup(BackupContext ctx) {
   } else if (recovery) {
     result = recover(ctx, drive, transcript, batch);
   } else {
-    result = backUp(ctx, drive, transcript, batch);
+    result = backUp(ctx, drive, transcript, saved, batch);
   }
   // Keys and clicks that came while the archiver ran are not taken as the answer to the
   // message.

@@ -6,9 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
+#include "index/dbase/db_kit.h"
 #include "platform/command_processor.h"
+#include "platform/disk_space.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 
@@ -300,16 +304,37 @@ TEST_F(FloppyBackupTest, RecoveryRefusesAnArchiveThatIsNotABackupOfTheCatalog) {
       {"folders", "GOBACKUP.LZH", three + storedMember("..\\..\\EVIL.BAT", "x"),
        "A:GOBACKUP.LZH holds files in folders: it is not a catalog backup.\nNothing was "
        "recovered.\n"},
-      {"another catalog", "GOBACKUP.LZH",
-       storedMember("BOOKS.SET", "s") + storedMember("BOOKS.MEM", "m") +
-           storedMember("BOOKS.DAT", "d"),
-       "The backup on A: does not hold CATALOG.SET.\n"
-       "It holds the catalog BOOKS: choose that catalog, then recover.\n"
+      {"empty", "GOBACKUP.LZH", "",
+       "A:GOBACKUP.LZH is empty: it is not a catalog backup.\n"
        "Nothing was recovered.\n"},
+      {"ten zero bytes", "GOBACKUP.LZH", std::string(10, '\0'),
+       "A:GOBACKUP.LZH holds no files: it is not a catalog backup.\nNothing was recovered.\n"},
+      {"ten letters", "GOBACKUP.LZH", "0123456789",
+       "A:GOBACKUP.LZH is damaged or is not an LHA archive.\nNothing was recovered.\n"},
+      {"two other catalogs", "GOBACKUP.LZH",
+       storedMember("BOOKS.SET", "s") + storedMember("BOOKS.MEM", "m") +
+           storedMember("BOOKS.DAT", "d") + storedMember("FILMS.SET", "s") +
+           storedMember("FILMS.MEM", "m") + storedMember("FILMS.DAT", "d"),
+       "The backup on A: does not hold CATALOG.SET.\nNothing was recovered.\n"},
+      {"the settings file's name", "GOBACKUP.LZH",
+       storedMember("PELLMONT.SET", "s") + storedMember("PELLMONT.MEM", "m") +
+           storedMember("PELLMONT.DAT", "d"),
+       "The backup on A: holds the catalog PELLMONT,\na name no catalog can have here.\n"
+       "Nothing was recovered.\n"},
+      {"a name with a digit", "GOBACKUP.LZH",
+       storedMember("FILMS2.SET", "s") + storedMember("FILMS2.MEM", "m") +
+           storedMember("FILMS2.DAT", "d"),
+       "The backup on A: holds the catalog FILMS2,\na name no catalog can have here.\n"
+       "Nothing was recovered.\n"},
+      {"an earlier recovery not finished", "GOBACKUP.LZH", three,
+       "An earlier recovery could not be finished (PELLMONT.RCV is there):\n"
+       "VLM finishes or undoes it when it starts again.\nNothing was recovered.\n"},
   };
   for (const auto& c : cases) {
     for (const auto& e : fs::directory_iterator(floppy())) fs::remove(e.path());
     if (c.archive) writeHost(floppy() + "/" + c.archive, c.bytes);
+    bool journal = std::string(c.what) == "an earlier recovery not finished";
+    if (journal) rig.writeFile("PELLMONT.RCV", "VLM RECOVERY\r\n");
     readCatalog(app.catalogFiles, app.platform.files, app.state.formatFileName,
                 app.state.dataFileName, app.catalog);
     rig.console.type("xrA");
@@ -320,6 +345,10 @@ TEST_F(FloppyBackupTest, RecoveryRefusesAnArchiveThatIsNotABackupOfTheCatalog) {
     rig.console.type("xrA").pause(20).key("x");
     EXPECT_EQ(run(), Next::kReload);
     EXPECT_FALSE(stoppedWaiting);
+    if (journal) {
+      EXPECT_EQ(rig.readFile("PELLMONT.RCV"), "VLM RECOVERY\r\n") << "left alone";
+      fs::remove(rig.path("PELLMONT.RCV"));
+    }
   }
   app.catalogFiles.close();
   for (const char* f : kCatalogFiles) EXPECT_EQ(rig.readFile(f), std::string("current ") + f);
@@ -361,10 +390,134 @@ class RealArchiverTest : public FloppyBackupTest {
     return left;
   }
 
+  // The number of keys in an index file (its name without .NDX), -1 when it cannot be read.
+  int indexKeys(const std::string& name) {
+    dbase::DbKit kit(rig.files);
+    int16_t handle = 0, status = 0;
+    kit.indexOpen(handle, status, name, 3, 0, "", 0, 0, 0);
+    if (status != 0) return -1;
+    int n = 0;
+    std::string key;
+    double record = 0;
+    for (int op = dbase::kMoveFirst;; op = 1, ++n) {
+      kit.indexMove(handle, status, key, record, op);
+      if (status != 0) break;
+    }
+    kit.indexClose(handle, status);
+    return n;
+  }
+  int sampleEntryCount() {
+    OpenCatalog files;
+    CatalogDescription catalog;
+    files.readCatalog(std::string(VLM_SOURCE_ROOT) + "/support/CATALOG.SET",
+                      std::string(VLM_SOURCE_ROOT) + "/support/CATALOG.DAT", catalog);
+    return catalog.entryCount;
+  }
+  // Makes the sample catalog's index anew in the folder; the number of keys it holds.
+  int indexKeysAfterRebuild() {
+    dbase::DbKit kit(rig.files);
+    if (remakeCatalogIndexes(kit, rig.files, "CATALOG") != 0) return -1;
+    return indexKeys("CATALO01");
+  }
+  // Record 22 of a format file names the report format.
+  void nameReportFormat(const std::string& setPath, const std::string& format) {
+    std::string bytes = readHost(setPath);
+    std::string record = format + std::string(14 - format.size(), ' ') + std::string("\x02\x00", 2);
+    bytes.replace(21 * 16, 16, record);
+    writeHost(setPath, bytes);
+  }
+
   platform::HostCommandProcessor host;
   platform::Platform machine;
   App real{machine};
 };
+
+// The macro file and the report format file the catalog names go with the backup and come
+// back with the recovery, into a folder that had none of them; a second recovery keeps what
+// it replaced.
+TEST_F(RealArchiverTest, MacrosAndTheNamedReportFormatComeBack) {
+  copySample(rig.folder(), "CATALOG");
+  nameReportFormat(rig.path("CATALOG.SET"), "LABELS");
+  fs::copy_file(std::string(VLM_SOURCE_ROOT) + "/support/CATALOG.MCR", rig.path("CATALOG.MCR"));
+  fs::copy_file(std::string(VLM_SOURCE_ROOT) + "/support/STANDARD.FMT", rig.path("LABELS.FMT"));
+  rig.writeFile("STANDARD.FMT", "another format");
+  readCatalog(real.catalogFiles, real.platform.files, real.state.formatFileName,
+              real.state.dataFileName, real.catalog);
+  ASSERT_EQ(real.catalog.reportFormatName, "LABELS");
+  const std::map<std::string, std::string> saved = {{"CATALOG.SET", rig.readFile("CATALOG.SET")},
+                                                    {"CATALOG.MEM", rig.readFile("CATALOG.MEM")},
+                                                    {"CATALOG.DAT", rig.readFile("CATALOG.DAT")},
+                                                    {"CATALOG.MCR", rig.readFile("CATALOG.MCR")},
+                                                    {"LABELS.FMT", rig.readFile("LABELS.FMT")}};
+
+  rig.console.type("xbA");
+  run(real);
+  EXPECT_EQ(messageLines(), "Backup done: 5 files saved in A:GOBACKUP.LZH.\n");
+  EXPECT_EQ(rig.readFile("BU.BAT"),
+            "DEL A:GOBACKUP.LZH\r\nLHA A A:GOBACKUP CATALOG.SET\r\nLHA A A:GOBACKUP CATALOG.MEM\r\n"
+            "LHA A A:GOBACKUP CATALOG.DAT\r\nLHA A A:GOBACKUP CATALOG.MCR\r\n"
+            "LHA A A:GOBACKUP LABELS.FMT\r\nEXIT\r\n");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(listedNames(list("lha", floppy() + "/GOBACKUP.LZH")),
+            (V{"CATALOG.SET", "CATALOG.MEM", "CATALOG.DAT", "CATALOG.MCR", "LABELS.FMT"}));
+
+  // A folder that lost everything gets all five back, and nothing is kept.
+  real.catalogFiles.close();
+  for (const auto& [name, bytes] : saved) fs::remove(rig.path(name));
+  rig.console.type("xrA");
+  run(real);
+  EXPECT_EQ(messageLines(), "Recovery done: 5 files restored from A:GOBACKUP.LZH.\n");
+  for (const auto& [name, bytes] : saved) EXPECT_EQ(rig.readFile(name), bytes) << name;
+  EXPECT_EQ(rig.readFile("STANDARD.FMT"), "another format");
+  for (const char* kept :
+       {"CATALOG.SE~", "CATALOG.ME~", "CATALOG.DA~", "CATALOG.MC~", "LABELS.FM~"})
+    EXPECT_FALSE(rig.fileExists(kept)) << kept;
+
+  // Changed since: the recovery puts the backup back and keeps the files it replaced.
+  rig.writeFile("CATALOG.MCR", "macros typed since");
+  rig.writeFile("LABELS.FMT", "layout changed since");
+  rig.console.type("xrA");
+  run(real);
+  EXPECT_EQ(messageLines(),
+            "Recovery done: 5 files restored from A:GOBACKUP.LZH.\n"
+            "The files it replaced are kept as CATALOG.SE~, CATALOG.ME~,\n"
+            "CATALOG.DA~, CATALOG.MC~ and LABELS.FM~.\n");
+  for (const auto& [name, bytes] : saved) EXPECT_EQ(rig.readFile(name), bytes) << name;
+  EXPECT_EQ(rig.readFile("CATALOG.MC~"), "macros typed since");
+  EXPECT_EQ(rig.readFile("LABELS.FM~"), "layout changed since");
+  EXPECT_EQ(rig.readFile("CATALOG.DA~"), saved.at("CATALOG.DAT"));
+}
+
+// An archive of another catalog restores that catalog beside the current one, in the current
+// catalog's folder, and says which; the current catalog is not touched.
+TEST_F(RealArchiverTest, AnArchiveOfAnotherCatalogRestoresThatCatalog) {
+  copySample(rig.folder(), "BOOKS");
+  setCatalog("BOOKS");
+  real.state = app.state;
+  rig.console.type("xbA");
+  run(real);
+  ASSERT_EQ(messageLines(), "Backup done: 3 files saved in A:GOBACKUP.LZH.\n");
+
+  ASSERT_TRUE(rig.files.makeDirectory("C:\\CATS").ok());
+  copySample(rig.folder() + "/CATS", "VIDEO");
+  rig.writeFile("CATS/VIDEO.MEM", "the current catalog's memos");
+  rig.writeFile("CATS/BOOKS.DAT", "an old copy of the entries");
+  setCatalog("C:\\CATS\\VIDEO");
+  real.state = app.state;
+  rig.console.type("xrA");
+  run(real);
+  EXPECT_EQ(messageLines(),
+            "Recovery done: catalog BOOKS restored from A:GOBACKUP.LZH (3 files).\n"
+            "To work on it, choose it with Choose another catalog.\n"
+            "The files it replaced are kept as BOOKS.DA~.\n");
+  for (const char* ext : {".SET", ".MEM", ".DAT"}) {
+    EXPECT_EQ(readHost(rig.folder() + "/CATS/BOOKS" + ext), sample(ext)) << ext;
+  }
+  EXPECT_EQ(rig.readFile("CATS/BOOKS.DA~"), "an old copy of the entries");
+  EXPECT_EQ(rig.readFile("CATS/VIDEO.MEM"), "the current catalog's memos");
+  EXPECT_EQ(indexKeys("C:\\CATS\\BOOKSX01"), sampleEntryCount());
+  EXPECT_TRUE(nothingOfOurs(rig.folder() + "/CATS").empty());
+}
 
 TEST_F(RealArchiverTest, RoundTripOfTheSampleCatalog) {
   copySample(rig.folder(), "CATALOG");
@@ -391,13 +544,19 @@ TEST_F(RealArchiverTest, RoundTripOfTheSampleCatalog) {
   fs::remove(rig.path("CATALOG.MEM"));
   rig.writeFile("CATALOG.DAT", "entries typed since the backup");
   run(real);
-  EXPECT_EQ(messageLines(), "Recovery done: 3 files restored from a:GOBACKUP.LZH.\n");
+  EXPECT_EQ(messageLines(),
+            "Recovery done: 3 files restored from a:GOBACKUP.LZH.\n"
+            "The files it replaced are kept as CATALOG.DA~.\n");
   EXPECT_FALSE(real.catalogFiles.isOpen());
   EXPECT_EQ(rig.readFile("BU.BAT"), "LHA E a:GOBACKUP \r\nEXIT\r\n");
   for (const char* ext : {".SET", ".MEM", ".DAT"}) {
     EXPECT_EQ(rig.readFile(std::string("CATALOG") + ext), sample(ext)) << ext;
   }
+  EXPECT_EQ(rig.readFile("CATALOG.DA~"), "entries typed since the backup");
   EXPECT_TRUE(nothingOfOurs(rig.folder()).empty());
+  EXPECT_FALSE(rig.fileExists("PELLMONT.RCV"));
+  // The index of the indexed line holds the entries recovered, not those of before.
+  EXPECT_EQ(indexKeys("CATALO01"), sampleEntryCount());
 }
 
 TEST_F(RealArchiverTest, NamesWithShellCharacters) {
@@ -485,6 +644,83 @@ TEST_F(RealArchiverTest, AFailingArchiverKeepsThePreviousBackup) {
             "It is in the Debian package jlha-utils.\n"
             "The previous backup A:GOBACKUP.LZH is unchanged.\n");
   EXPECT_EQ(readHost(floppy() + "/GOBACKUP.LZH"), previous);
+}
+
+// A disk that fills at any point of the recovery: the catalog ends as it was, with a message
+// saying so, or recovered whole, its indexes holding the recovered entries or gone (and the
+// message saying to make them anew); no journal or work folder is left.
+TEST_F(RealArchiverTest, AFullDiskLeavesTheCatalogAsItWasOrRecovered) {
+  copySample(rig.folder(), "CATALOG");
+  rig.console.type("xbA");
+  run(real);
+  ASSERT_EQ(messageLines(), "Backup done: 3 files saved in A:GOBACKUP.LZH.\n");
+  std::string current = sample(".DAT");
+  current.replace(current.size() - 10, 10, "TYPED LATE");
+  int entries = sampleEntryCount();
+  bool sawUnchanged = false, sawIndexTrouble = false, sawWhole = false;
+  for (int64_t free :
+       {0, 10, 25, 60, 150, 300, 400, 500, 700, 1000, 1500, 2500, 4000, 8000, 16000, 1 << 20}) {
+    SCOPED_TRACE(free);
+    for (const char* kept : {"CATALOG.SE~", "CATALOG.ME~", "CATALOG.DA~"})
+      fs::remove(rig.path(kept));
+    copySample(rig.folder(), "CATALOG");
+    rig.writeFile("CATALOG.DAT", current);
+    ASSERT_EQ(indexKeysAfterRebuild(), entries);
+    rig.console.type("xrA");
+    {
+      platform::DiskSpaceGuard full({free, rig.folder()});
+      run(real);
+    }
+    std::string said = messageText();
+    EXPECT_FALSE(rig.fileExists("PELLMONT.RCV"));
+    EXPECT_TRUE(nothingOfOurs(rig.folder()).empty());
+    if (rig.readFile("CATALOG.DAT") == current) {
+      sawUnchanged = true;
+      EXPECT_TRUE(said.find("unchanged") != std::string::npos ||
+                  said.find("Nothing was recovered.") != std::string::npos)
+          << said;
+      EXPECT_FALSE(rig.fileExists("CATALOG.DA~"));
+      continue;
+    }
+    EXPECT_EQ(said.rfind("Recovery done: 3 files restored", 0), 0u) << said;
+    for (const char* ext : {".SET", ".MEM", ".DAT"}) {
+      EXPECT_EQ(rig.readFile(std::string("CATALOG") + ext), sample(ext)) << ext;
+    }
+    EXPECT_EQ(rig.readFile("CATALOG.DA~"), current);
+    if (rig.fileExists("CATALO01.NDX")) {
+      sawWhole = true;
+      EXPECT_EQ(indexKeys("CATALO01"), entries);
+    } else {
+      sawIndexTrouble = true;
+      EXPECT_NE(said.find("use Make new indexes"), std::string::npos) << said;
+    }
+  }
+  EXPECT_TRUE(sawUnchanged && sawIndexTrouble && sawWhole);
+}
+
+// At start the work folders of killed backups and recoveries go: those in the current
+// folder and on the floppies, but not one that holds folders or is named otherwise.
+TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
+  rig.files.mapDrive('B', rig.folder() + "/FLOPPY-B");
+  fs::create_directory(rig.folder() + "/FLOPPY-B");
+  for (const char* f :
+       {"VLMREC-aaaaaa", "FLOPPY-A/VLMBAK-bbbbbb", "FLOPPY-B/VLMBAK-cccccc", "VLMREC-dddddd",
+        "VLMREC-eeeeee", "VLMREC-toolong1", "FLOPPY-A/VLMREC-ffffff"}) {
+    fs::create_directory(rig.path(f));
+    rig.writeFile(std::string(f) + "/GOBACKUP.LZH", "part of an archive");
+  }
+  fs::create_directory(rig.path("VLMREC-dddddd/INNER"));
+  rig.writeFile("PELLMONT.RCV.NEW", "VLM RECOVERY\r\nFOLDER");
+  dbase::DbKit kit(rig.files);
+  finishBackupWork(rig.files, kit);
+  for (const char* gone :
+       {"VLMREC-aaaaaa", "FLOPPY-A/VLMBAK-bbbbbb", "FLOPPY-B/VLMBAK-cccccc", "VLMREC-eeeeee"}) {
+    EXPECT_FALSE(fs::exists(rig.path(gone))) << gone;
+  }
+  for (const char* stays : {"VLMREC-dddddd", "VLMREC-toolong1", "FLOPPY-A/VLMREC-ffffff"}) {
+    EXPECT_TRUE(fs::exists(rig.path(stays))) << stays;
+  }
+  EXPECT_FALSE(rig.fileExists("PELLMONT.RCV.NEW"));
 }
 
 }  // namespace

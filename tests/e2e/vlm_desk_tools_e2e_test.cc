@@ -83,23 +83,27 @@ TEST_F(VlmDeskTools, CalculatorPrintsItsTapeAfterF7) {
 TEST_F(VlmDeskTools, BackupAndRecoveryThroughTheArchiver) {
   TerminalSession& s = *session;
   startBackupUtility("b");
-  ASSERT_TRUE(s.waitForText(8, 5, "Backup done: 3 files saved in a:GOBACKUP.LZH."))
+  ASSERT_TRUE(s.waitForText(8, 5, "Backup done: 5 files saved in a:GOBACKUP.LZH."))
       << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
   EXPECT_EQ(dir.read("BU.BAT"),
             "DEL a:GOBACKUP.LZH\r\nLHA A a:GOBACKUP CATALOG.SET\r\n"
-            "LHA A a:GOBACKUP CATALOG.MEM\r\nLHA A a:GOBACKUP CATALOG.DAT\r\nEXIT\r\n");
+            "LHA A a:GOBACKUP CATALOG.MEM\r\nLHA A a:GOBACKUP CATALOG.DAT\r\n"
+            "LHA A a:GOBACKUP CATALOG.MCR\r\nLHA A a:GOBACKUP STANDARD.FMT\r\nEXIT\r\n");
   ASSERT_TRUE(dir.exists("FLOPPY/GOBACKUP.LZH"));
 
   std::string entries = dir.read("CATALOG.DAT");
   ASSERT_TRUE(dir.write("CATALOG.DAT", "spoilt"));
   startBackupUtility("r");
-  ASSERT_TRUE(s.waitForText(8, 5, "Recovery done: 3 files restored from a:GOBACKUP.LZH."))
+  ASSERT_TRUE(s.waitForText(8, 5, "Recovery done: 5 files restored from a:GOBACKUP.LZH."))
+      << s.screenDump();
+  EXPECT_TRUE(s.waitForText(9, 5, "The files it replaced are kept as CATALOG.SE~, CATALOG.ME~,"))
       << s.screenDump();
   s.sendKeys("x");
   ASSERT_TRUE(keyBarShown()) << s.screenDump();
   EXPECT_EQ(dir.read("CATALOG.DAT"), entries);
+  EXPECT_EQ(dir.read("CATALOG.DA~"), "spoilt");
   s.sendKeys(keys::alt('x'));
   ASSERT_TRUE(s.waitForText(3, 50, " Exit VLM")) << s.screenDump();
   s.sendKeys(keys::kEnter);
