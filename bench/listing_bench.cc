@@ -1,11 +1,12 @@
-// Times the alphabetical listing of a catalog to the report file against `LC_ALL=C sort`
-// ordering the same texts.
+// Times the alphabetical listing of a catalog to the report file against single-threaded
+// `LC_ALL=C sort -s` ordering the same texts.
 //
 // Sizes: 1,000,000 entries unless sizes are given on the command line. The catalog has an
 // indexed title line of random texts; its index is made as from the Utilities menu, then
 // the listing runs through the key loop to destination 4 until the end of the index, the
-// report output writing each entry's title on a row of its own. Printed: both times, their
-// ratio and the growth of the peak memory during the listing.
+// report output writing each entry's title on a row of its own; a key then ends the wait at
+// the end of the index. Printed: both times, their ratio, the time per entry, the growth of
+// the peak memory during the listing and the resident memory afterwards against before.
 #include <unistd.h>
 
 #include <cstdio>
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
   std::vector<int32_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<int32_t>(std::atol(argv[i])));
   if (sizes.empty()) sizes = {1000000};
-  std::printf("%10s %11s %9s %8s %12s\n", "entries", "listing s", "sort s", "ratio", "growth MB");
+  std::printf("%10s %11s %9s %8s %8s %10s %9s\n", "entries", "listing s", "sort s", "ratio",
+              "us/entry", "growth MB", "after MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
     vlm::CatalogShape shape = vlm::catalogShape({{"TITLE", 3, kTitleLength}, {"NOTES", 2, 30}});
@@ -68,8 +70,8 @@ int main(int argc, char** argv) {
       std::ofstream out(machine.path("titles.txt"));
       for (int32_t e = 1; e <= n; ++e) out << title(e) << '\n';
     }
-    std::string sort =
-        "LC_ALL=C sort '" + machine.path("titles.txt") + "' > '" + machine.path("sorted.txt") + "'";
+    std::string sort = "LC_ALL=C sort -s --parallel=1 '" + machine.path("titles.txt") + "' > '" +
+                       machine.path("sorted.txt") + "'";
     ::sync();  // what was written is on the disk before anything is timed
     double sortSeconds = commandSeconds(sort);
     if (sortSeconds < 0) {
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
     app.reportLayout.itemColumn[1] = 1;
     app.reportLayout.itemWidth[1] = kTitleLength;
     app.reportLayout.reportLength = 1;
-    machine.console.key("\r").key("\r");  // the file name (REPORT.DOC) and no title
+    // The file name (REPORT.DOC), no title, and the key that ends the wait at the end.
+    machine.console.key("\r").key("\r").pause(1).key("\r");
 
     app.state.outputDestination = vlm::kToFile;
     vlm::showMainScreen(app);
@@ -106,10 +109,11 @@ int main(int argc, char** argv) {
     try {
       vlm::runProgram(app, vlm::alphabeticalListing(app));
     } catch (const vlm::platform::ScriptExhausted&) {
-      // The end of the index waits for a key; the listing is over.
+      // The key loop waits for the next key; the listing is over.
     }
     double listing = seconds(start);
     long peak = peakKb();
+    long after = residentKb();
     int64_t lines = 0;
     {
       std::ifstream in(machine.path("REPORT.DOC"));
@@ -121,9 +125,11 @@ int main(int argc, char** argv) {
       std::printf("the listing gave %lld entries, not %d\n", static_cast<long long>(lines), n);
       return 1;
     }
-    std::printf("%10d %11.3f %9.3f %8.2f %12.1f\n", n, listing, sortSeconds,
-                sortSeconds > 0 ? listing / sortSeconds : 0.0,
-                before > 0 && peak > 0 ? (peak - before) / 1024.0 : -1.0);
+    std::printf("%10d %11.3f %9.3f %8.2f %8.3f %10.1f %9.1f\n", n, listing, sortSeconds,
+                sortSeconds > 0 ? listing / sortSeconds : 0.0, listing * 1e6 / n,
+                before > 0 && peak > 0 ? (peak - before) / 1024.0 : -1.0,
+                before > 0 && after > 0 ? (after - before) / 1024.0 : -1.0);
+    std::fflush(stdout);
   }
   return 0;
 }

@@ -153,6 +153,7 @@ Next startProgram(ShellContext ctx, const std::string& commandTail, const Startu
   ctx.state.commandTail = trimSpaces(commandTail);
   if (hooks.finishInterruptedRename) hooks.finishInterruptedRename();
   if (hooks.finishBackupWork) hooks.finishBackupWork();
+  if (hooks.removeLeftWorkFiles) hooks.removeLeftWorkFiles();
   Toolbox& tb = ctx.toolbox;
   ctx.state.mousePresent = tb.probeMouse() != 0;
   if (ctx.state.mousePresent) tb.setSpeed(10);

@@ -1,9 +1,9 @@
 // Start-up: the title screen, the settings, the catalog-name check, opening the catalog,
 // and the end of the program.
 //
-// The start keeps the command-line tail, finishes an interrupted rename and recovery, probes
-// the mouse and shows the title screen (which repairs the stored colour code and loads the
-// menu texts). Then, in this order:
+// The start keeps the command-line tail, finishes an interrupted rename and recovery,
+// removes the work files a kill left, probes the mouse and shows the title screen (which
+// repairs the stored colour code and loads the menu texts). Then, in this order:
 //   setUpScreen           the screen configuration table
 //   resetMainScreenState  the main-screen state
 //   applySettings         colours, pointer shape and beep
@@ -38,6 +38,9 @@ struct StartupHooks {
   // Finishes (or undoes) a recovery from a backup that a crash or a kill cut short, and
   // removes the work folders killed backups and recoveries left.
   std::function<void()> finishBackupWork;
+  // Removes the work files a kill or a failure left in the current folder, once the
+  // journals that might need them are finished.
+  std::function<void()> removeLeftWorkFiles;
   // Loads the menu texts from the help file; false when its marker is wrong (the loader
   // shows " Can't find required support files. ") and the program must end.
   std::function<bool()> loadMenuTexts;

@@ -1,6 +1,7 @@
 #include "platform/binary_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,23 @@ Status BinaryFile::writeAt(int64_t offset, const void* data, size_t n) {
     }
   }
   return writeAll(fd_, offset, p, n);
+}
+
+Status FileView::map(const BinaryFile& file, int64_t size) {
+  unmap();
+  if (size <= 0) return Status::done();
+  if (file.fd_ < 0) return Status::fromErrno(EBADF);
+  void* p = ::mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_SHARED, file.fd_, 0);
+  if (p == MAP_FAILED) return Status::fromErrno(errno);
+  data_ = static_cast<const uint8_t*>(p);
+  size_ = size;
+  return Status::done();
+}
+
+void FileView::unmap() {
+  if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
+  data_ = nullptr;
+  size_ = 0;
 }
 
 Status BinaryFile::size(int64_t* out) const {

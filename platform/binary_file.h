@@ -46,8 +46,31 @@ class BinaryFile {
   Status close();
 
  private:
+  friend class FileView;
   int fd_ = -1;
   std::string path_;
+};
+
+// The first bytes of an open file seen as memory, read-only: a pass that reads records
+// from all over a large file takes them from there without a call to the host for each.
+// The view stays valid while it is mapped, whatever happens to the BinaryFile; the file
+// must not shrink meanwhile.
+class FileView {
+ public:
+  FileView() = default;
+  ~FileView() { unmap(); }
+  FileView(const FileView&) = delete;
+  FileView& operator=(const FileView&) = delete;
+
+  // Maps bytes [0, size) of the file (size 0 maps nothing and succeeds).
+  Status map(const BinaryFile& file, int64_t size);
+  void unmap();
+  const uint8_t* data() const { return data_; }
+  int64_t size() const { return size_; }
+
+ private:
+  const uint8_t* data_ = nullptr;
+  int64_t size_ = 0;
 };
 
 // Writes a whole file under a temporary name beside it and renames it over the target only

@@ -23,12 +23,94 @@ void RecordFile::open(const std::string& hostPath, int recordLength) {
 void RecordFile::close() {
   file_.close();
   setReadAhead(0);
+  dropPreload();
 }
 
 void RecordFile::setRecordLength(int recordLength) {
   if (recordLength <= 0) raiseFault(kBadRecordNumber, "record length");
   buffer_.assign(static_cast<size_t>(recordLength), 0);
   dropBlocks();
+  dropPreload();
+}
+
+void RecordFile::dropPreload() {
+  std::vector<int64_t>().swap(preloadOrder_);
+  std::vector<uint8_t>().swap(preloadBytes_);
+  std::vector<uint64_t>().swap(preloadSorted_);
+  preloadNext_ = 0;
+  view_.unmap();
+}
+
+int64_t RecordFile::preloadPlace(int64_t record) const {
+  // A pass reads the records in the order it gave them, so the next one is looked at first.
+  if (preloadNext_ < preloadOrder_.size() && preloadOrder_[preloadNext_] == record) {
+    return static_cast<int64_t>(preloadNext_);
+  }
+  if (record < 1 || record > kMostPreloaded) return -1;
+  auto at = std::lower_bound(preloadSorted_.begin(), preloadSorted_.end(),
+                             static_cast<uint64_t>(record) << 32);
+  if (at == preloadSorted_.end() || static_cast<int64_t>(*at >> 32) != record) return -1;
+  return static_cast<int64_t>(*at & 0xffffffffu);
+}
+
+bool RecordFile::preloaded(int64_t record) const { return preloadPlace(record) >= 0; }
+
+void RecordFile::preload(std::vector<int64_t> records) {
+  if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "read on a closed file");
+  // Each record's number and its place in the order given, as one number, sorted a byte of
+  // the record number at a time.
+  if (records.size() > 0xffffffffu) records.resize(0xffffffffu);
+  std::vector<uint64_t> sorted;
+  sorted.reserve(records.size());
+  int64_t most = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    if (records[i] < 1 || records[i] > kMostPreloaded) continue;
+    sorted.push_back(static_cast<uint64_t>(records[i]) << 32 | i);
+    most = std::max(most, records[i]);
+  }
+  {
+    std::vector<uint64_t> spare(sorted.size());
+    for (int shift = 32; (most >> (shift - 32)) != 0; shift += 8) {
+      size_t counts[256] = {};
+      for (uint64_t v : sorted) ++counts[(v >> shift) & 0xff];
+      size_t at = 0;
+      for (size_t& c : counts) {
+        size_t k = c;
+        c = at;
+        at += k;
+      }
+      for (uint64_t v : sorted) spare[counts[(v >> shift) & 0xff]++] = v;
+      sorted.swap(spare);
+    }
+  }
+  const auto length = static_cast<int64_t>(buffer_.size());
+  preloadBytes_.assign(records.size() * buffer_.size(), 0);
+  // The records come from a view of the file, mapped once for the pass and again when the
+  // file has grown; taken in ascending order, the pages are brought in in the order they
+  // lie. Where no view can be made, each record is read on its own.
+  const int64_t fileSize = byteSize();
+  if (view_.size() != fileSize) view_.map(file_, fileSize);
+  for (uint64_t v : sorted) {
+    const auto record = static_cast<int64_t>(v >> 32);
+    const auto place = static_cast<size_t>(v & 0xffffffffu);
+    uint8_t* to = preloadBytes_.data() + place * buffer_.size();
+    const int64_t at = (record - 1) * length;
+    if (view_.data() != nullptr) {
+      // A record cut short by the end of the file keeps zero bytes for the rest.
+      if (at < view_.size()) {
+        std::memcpy(to, view_.data() + at,
+                    static_cast<size_t>(std::min<int64_t>(length, view_.size() - at)));
+      }
+      continue;
+    }
+    size_t got = 0;
+    if (Status r = file_.readAt(at, to, buffer_.size(), &got); !r.ok()) {
+      raiseFault(r, "read " + file_.path());
+    }
+  }
+  preloadOrder_ = std::move(records);
+  preloadSorted_ = std::move(sorted);
+  preloadNext_ = 0;
 }
 
 void RecordFile::setReadAhead(size_t bytes) {
@@ -123,6 +205,14 @@ void RecordFile::read(int64_t record) {
   if (!file_.isOpen()) raiseFault(kBadFileNameOrNumber, "read on a closed file");
   if (record < 1) raiseFault(kBadRecordNumber, "record " + std::to_string(record));
   int64_t offset = (record - 1) * static_cast<int64_t>(buffer_.size());
+  if (!preloadSorted_.empty()) {
+    if (int64_t k = preloadPlace(record); k >= 0) {
+      std::memcpy(buffer_.data(), preloadBytes_.data() + static_cast<size_t>(k) * buffer_.size(),
+                  buffer_.size());
+      preloadNext_ = static_cast<size_t>(k) + 1;
+      return;
+    }
+  }
   if (readAhead_ > 0 && readFromBlock(offset)) return;
   std::fill(buffer_.begin(), buffer_.end(), 0);
   size_t got = 0;
@@ -139,6 +229,7 @@ void RecordFile::write(int64_t record) {
     raiseFault(r, "write " + file_.path());
   }
   updateBlock(offset, buffer_.data(), buffer_.size());
+  if (!preloadSorted_.empty()) dropPreload();
 }
 
 void RecordFile::writeBytes(int64_t record, int offset, const uint8_t* data, size_t n) {
@@ -149,6 +240,7 @@ void RecordFile::writeBytes(int64_t record, int offset, const uint8_t* data, siz
   int64_t at = (record - 1) * static_cast<int64_t>(buffer_.size()) + offset;
   if (Status r = file_.writeAt(at, data, n); !r.ok()) raiseFault(r, "write " + file_.path());
   updateBlock(at, data, n);
+  if (!preloadSorted_.empty()) dropPreload();
 }
 
 Status RecordFile::truncate(int64_t byteSize) {
@@ -179,6 +271,7 @@ void RecordFile::writeFieldBatch(int offset, size_t width, std::vector<FieldWrit
   if (offset < 0 || width == 0 || width > 8 || offset + width > buffer_.size()) {
     raiseFault(kBadRecordNumber, "field outside the record");
   }
+  if (!preloadSorted_.empty()) dropPreload();
   std::sort(writes.begin(), writes.end(),
             [](const FieldWrite& a, const FieldWrite& b) { return a.record < b.record; });
   const auto length = static_cast<int64_t>(buffer_.size());

@@ -56,6 +56,15 @@ class RecordFile {
   // up to date; use it only while no other open file writes the same records.
   void setReadAhead(size_t bytes);
 
+  // A pass that knows which records it reads next (in an order of its own, as an index
+  // walk) hands their numbers over: they are read at once in ascending position, records
+  // lying close together with one read, and kept until the next preload, a write, or
+  // dropPreload(). A read of a kept record takes it from memory.
+  void preload(std::vector<int64_t> records);
+  bool preloaded(int64_t record) const;
+  // Forgets the kept records and gives their memory back.
+  void dropPreload();
+
   // Number of whole or partial records in the file.
   int64_t recordCount() const;
   int64_t byteSize() const;
@@ -92,6 +101,17 @@ class RecordFile {
   std::vector<Block> places_;
   std::vector<int32_t> placeOf_;  // by block number, up to the end of the file
   size_t sweep_ = 0;
+  // Records kept by preload(): their numbers in the order given, their bytes in that
+  // order, how far the pass has read in that order, and the numbers with their places
+  // ascending.
+  std::vector<int64_t> preloadOrder_;
+  std::vector<uint8_t> preloadBytes_;
+  size_t preloadNext_ = 0;
+  std::vector<uint64_t> preloadSorted_;                  // number << 32 | place
+  FileView view_;                                        // the file as it was at the first preload
+  static constexpr int64_t kMostPreloaded = 0x7fffffff;  // a higher record is read as usual
+  // The place of a kept record, or -1.
+  int64_t preloadPlace(int64_t record) const;
 };
 
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).

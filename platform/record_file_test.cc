@@ -103,6 +103,45 @@ TEST(RecordFile, ReadAheadSeesItsOwnWritesAndTheEndOfTheFile) {
   EXPECT_EQ(f.buffer()[0], 'c');
 }
 
+// Records handed over ahead read as they do without, in any order and any number of times,
+// those past the end of the file included; a write lets them go, so it is always seen.
+TEST(RecordFile, PreloadedRecordsReadAsWrittenAndAWriteIsSeen) {
+  std::string p = tempPath("P.DAT");
+  RecordFile f;
+  f.open(p, 5);
+  for (int r = 1; r <= 300; ++r) {
+    f.buffer() = {static_cast<uint8_t>(r), static_cast<uint8_t>(r >> 8), 'x', 'y', 'z'};
+    f.write(r);
+  }
+  {
+    std::ofstream(p, std::ios::binary | std::ios::app) << "AB";  // record 301 cut short
+  }
+  auto text = [&](int64_t r) {
+    f.read(r);
+    return std::string(f.buffer().begin(), f.buffer().end());
+  };
+  std::vector<std::string> want(305);
+  for (int r = 1; r <= 304; ++r) want[static_cast<size_t>(r)] = text(r);
+  EXPECT_EQ(want[301], std::string("AB\0\0\0", 5));
+  EXPECT_EQ(want[303], std::string(5, '\0'));
+  std::vector<int64_t> order = {250, 3, 301, 3, 303, 299, 1, 0, -4, 120};
+  f.preload(order);
+  EXPECT_TRUE(f.preloaded(250));
+  EXPECT_FALSE(f.preloaded(2));
+  for (int64_t r : {250, 3, 301, 3, 303, 299, 1, 120, 2, 7, 250}) {
+    EXPECT_EQ(text(r), want[static_cast<size_t>(r)]) << "record " << r;
+  }
+  f.buffer() = {'N', 'E', 'W', '!', '!'};
+  f.write(120);
+  EXPECT_FALSE(f.preloaded(250)) << "a write lets the records go";
+  EXPECT_EQ(text(120), "NEW!!");
+  f.preload({120, 5});
+  EXPECT_EQ(text(120), "NEW!!");
+  f.dropPreload();
+  EXPECT_FALSE(f.preloaded(120));
+  EXPECT_EQ(text(5), want[5]);
+}
+
 TEST(RecordFile, ReadAheadSmallerThanTheFileGivesEveryRecordAsWritten) {
   // 40 records of 1000 bytes over three places of 4 KB: blocks are dropped and read
   // again as the reads jump about, records straddle blocks, and writes meet kept and

@@ -36,6 +36,7 @@
 #include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/reserve_space.h"
+#include "utilities/work_files.h"
 
 namespace vlm {
 namespace {
@@ -115,6 +116,7 @@ StartupHooks startupHooks(App& p) {
   StartupHooks h;
   h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
   h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files); };
+  h.removeLeftWorkFiles = [&p] { utilities::removeLeftWorkFiles(p.platform.files); };
   h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
   h.loadReportFormat = [&p] { loadReportFormat(p); };
   h.clearSearchState = [&p] { clearSearchState(p); };

@@ -1,6 +1,7 @@
 #include "search/index_search.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "catalog/entry_screen.h"
 #include "desk/problem_report.h"
@@ -14,6 +15,8 @@
 #include "index/index_actions.h"
 #include "index/index_keys.h"
 #include "platform/keys.h"
+#include "platform/record_file.h"
+#include "platform/scratch_file.h"
 #include "search/criteria.h"
 #include "search/search_context.h"
 #include "search/sequential_search.h"
@@ -48,6 +51,24 @@ std::string lineText(const SearchContext& ctx, const RecordBuffer& record, int l
   return entryLine(record, ctx.catalogFiles.layout(), line);
 }
 
+// The entry of the current key is about to be read: unless it was read ahead, the entries
+// of the next keys of the walk (this one first) are read, in file order, so that a walk
+// over a large catalog reads its entries file in passes instead of a block per key.
+void readAhead(SearchContext ctx, int32_t r) {
+  platform::RecordFile& f = ctx.catalogFiles.entriesFile();
+  if (f.preloaded(static_cast<int64_t>(r) + 1)) return;
+  std::vector<uint32_t> keys;
+  int16_t status = 0;
+  ctx.indexes.kit.indexPeek(lineHandle(ctx), status, kListingBatchEntries, ctx.search.backwards,
+                            &keys);
+  std::vector<int64_t> records;
+  records.reserve(keys.size());
+  for (uint32_t n : keys) {
+    if (n >= 1) records.push_back(static_cast<int64_t>(n) + 1);
+  }
+  f.preload(std::move(records));
+}
+
 enum class Candidate { kMatch, kFail, kRangeOver };
 
 // Reads the entry of the current key and tests it; the index search's criteria are tested
@@ -60,6 +81,7 @@ Candidate testCandidate(SearchContext ctx, bool rangeTest, const CriteriaMatcher
     return Candidate::kFail;
   }
   OpenCatalog& files = ctx.catalogFiles;
+  if (st.readAheadOn) readAhead(ctx, r);
   files.entriesFile().read(static_cast<int64_t>(r) + 1);
   const RecordBuffer& record = files.entryBuffer();
   if (st.walk == Walk::kAlphabetical) {
@@ -271,16 +293,12 @@ void showDestinationLabel(SearchContext ctx) {
 }
 
 // While an index walk runs to a device, the entries it reads in index order (from all over
-// the entries file) come from a bounded cache of the file's blocks; the cache goes when the
-// walk ends.
+// the entries file) are read ahead in batches; the batch goes when the walk ends.
 class ListingReadAhead {
  public:
   explicit ListingReadAhead(SearchContext ctx) : ctx_(ctx) {
     SearchState& st = ctx.search;
-    if (!st.readAheadOn && ctx.state.outputDestination != kToMonitor) {
-      ctx.catalogFiles.entriesFile().setReadAhead(kListingReadAheadBytes);
-      st.readAheadOn = true;
-    }
+    if (!st.readAheadOn && ctx.state.outputDestination != kToMonitor) st.readAheadOn = true;
   }
   ~ListingReadAhead() {
     SearchState& st = ctx_.search;
@@ -301,7 +319,10 @@ Next runIndexWalkSteps(SearchContext ctx, bool slice);
 void stopListingReadAhead(SearchContext ctx) {
   if (!ctx.search.readAheadOn) return;
   ctx.search.readAheadOn = false;
-  ctx.catalogFiles.entriesFile().setReadAhead(0);
+  ctx.catalogFiles.entriesFile().dropPreload();
+  // The index pages the walk brought in go too; a later move reads what it needs.
+  ctx.indexes.kit.releaseIndexCaches();
+  platform::releaseFreeMemory();
 }
 
 Next runIndexWalk(SearchContext ctx, bool slice) {

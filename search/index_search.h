@@ -27,9 +27,11 @@ Next runIndexWalk(SearchContext ctx, bool slice);
 // F2 (forwards) and F1 (backwards) on an entry shown by an index walk.
 Next stepIndexWalk(SearchContext ctx, bool backwards);
 
-// The most of the entries file an index walk to a device keeps in memory.
-inline constexpr size_t kListingReadAheadBytes = size_t{128} << 20;
-// Ends the walk's cache of the entries file (when a walk ends or the state is cleared).
+// An index walk to a device reads the entries of this many keys ahead at a time, in the
+// order they lie in the entries file.
+inline constexpr size_t kListingBatchEntries = size_t{64} << 10;
+// Ends the walk's reading ahead and gives its memory back (when a walk ends or the state
+// is cleared).
 void stopListingReadAhead(SearchContext ctx);
 
 // After an entry was saved while an index walk shows it: the index is put back on the key

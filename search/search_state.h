@@ -53,7 +53,7 @@ struct SearchState {
   std::string globalText;      // kept until the next global search
   int32_t quickViewAdded = 0;  // entries the walk put into the quick view
   bool dbaseOpen = false;      // the walk's dBase table is open
-  bool readAheadOn = false;    // the entries file keeps blocks in memory for an index walk
+  bool readAheadOn = false;    // an index walk reads the entries of its next keys ahead
 
   // The entries file, read a block at a time while the walk examines entries.
   EntryScanner scanner;

@@ -7,6 +7,7 @@
 #include "frame/fields/fields.h"
 #include "frame/state/next.h"
 #include "index/index_names.h"
+#include "index/index_stale.h"
 #include "platform/dos_files.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
@@ -35,8 +36,8 @@ std::vector<int> indexedLines(const platform::DosFiles& files, const ProgramStat
   return lines;
 }
 
-// Every file the rename moves: the four catalog files that exist and the index file of
-// every indexed line.
+// Every file the rename moves: the four catalog files that exist, the index file of every
+// indexed line and the indexes' stale mark.
 RenamePlan planRename(const platform::DosFiles& files, const ProgramState& s,
                       const CatalogSetting& setting, const std::string& newCatalog) {
   RenamePlan plan;
@@ -56,6 +57,11 @@ RenamePlan planRename(const platform::DosFiles& files, const ProgramState& s,
   for (int line : indexedLines(files, s)) {
     std::string from = indexFileName(oldCatalog, line);
     if (files.exists(from)) plan.moves.push_back({from, indexFileName(newCatalog, line)});
+  }
+  // The stale mark goes with the indexes: it names the old index files, so under the new
+  // name it marks every index, and the next load fills them.
+  if (std::string mark = staleMarkFileName(oldCatalog); files.exists(mark)) {
+    plan.moves.push_back({mark, staleMarkFileName(newCatalog)});
   }
   return plan;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "frame/state/next.h"
+#include "index/index_stale.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/keys.h"
 #include "programs/app.h"
@@ -282,6 +283,16 @@ TEST_F(RenameTest, IndexesOfIndexedValueLinesMoveToo) {
   EXPECT_FALSE(rig.fileExists("CATALO02.NDX"));
   EXPECT_TRUE(rig.fileExists("CATALO03.NDX"));
   EXPECT_FALSE(rig.fileExists("PELLMONT.REN")) << "the rename's record is gone when it is done";
+}
+
+TEST_F(RenameTest, TheStaleMarkGoesWithTheIndexesAndMarksThemAll) {
+  ASSERT_TRUE(markIndexesStale(rig.files, "CATALOG", {1}).ok());
+  rig.writeFile("BOOKS.IXS", "a mark left by another catalog of the name\r\n");
+  rig.console.type("BOOKS").key(kEnter);
+  EXPECT_EQ(rename(), Next::kRestart);
+  EXPECT_FALSE(rig.fileExists("CATALOG.IXS"));
+  // The mark names the old index files: under the new name every index is filled again.
+  EXPECT_EQ(staleIndexLines(rig.files, "BOOKS").size(), 21u);
 }
 
 TEST_F(RenameTest, TheDefaultCatalogRenamedIsTheOneOpenedNext) {

@@ -9,6 +9,7 @@
 #include "catalog/files/format_record.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
+#include "platform/binary_file.h"
 #include "platform/fault.h"
 
 namespace vlm::utilities {
@@ -94,9 +95,11 @@ bool hasValidHeader(const CatalogSide& target) {
          target.storedRecordLength <= kMaxRecordLength;
 }
 
-CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view target,
-                          const std::array<std::string, kLineCount + 1>& titles,
-                          const LineLengths& lengths) {
+namespace {
+
+CatalogSide makeTargetWorkFiles(const platform::DosFiles& files, std::string_view target,
+                                const std::array<std::string, kLineCount + 1>& titles,
+                                const LineLengths& lengths) {
   const CatalogFileNames own = catalogFileNames(target);
   // Format file: records 1..21 anew, the settings records of an old one kept.
   std::vector<uint8_t> format = readWhole(files.hostPath(own.formatFileName));
@@ -164,6 +167,22 @@ CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view targ
   side.storedRecordLength = side.recordLength = recordLength;
   side.count = count;
   return side;
+}
+
+}  // namespace
+
+CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view target,
+                          const std::array<std::string, kLineCount + 1>& titles,
+                          const LineLengths& lengths) {
+  try {
+    return makeTargetWorkFiles(files, target, titles, lengths);
+  } catch (...) {
+    // A disk too full for them leaves neither work file.
+    const CatalogFileNames own = catalogFileNames(target);
+    platform::removeHostFile(files.hostPath(workFileName(own.formatFileName)));
+    platform::removeHostFile(files.hostPath(workFileName(own.dataFileName)));
+    throw;
+  }
 }
 
 void commitNewTarget(const platform::DosFiles& files, std::string_view target) {

@@ -55,7 +55,8 @@ bool hasValidHeader(const CatalogSide& target);
 // one), and the entries file with a header holding the lengths (above 64 taken as 64) and
 // the record length 17 + their sum, at least 54; the entry count and any further bytes are
 // kept from <target>.DAT. Returns the target as its work files describe it; the entry count
-// is limited to the records the old file holds whole. Host failures raise a Fault.
+// is limited to the records the old file holds whole. Host failures raise a Fault, and leave
+// no work file.
 CatalogSide makeNewTarget(const platform::DosFiles& files, std::string_view target,
                           const std::array<std::string, kLineCount + 1>& titles,
                           const LineLengths& lengths);

@@ -589,8 +589,6 @@ std::vector<std::string> recoveryBatchLines(char drive) {
 
 void finishBackupWork(const platform::DosFiles& files) {
   std::string journal = journalPath(files);
-  // A journal whose writing was cut short never took its place: nothing was moved.
-  platform::removeHostFile(journal + ".NEW");
   finishInterruptedRecovery(journal);
   // A journal still there keeps its work folder; one that cannot be read keeps them all.
   std::string inUse = folderInUse(journal);

@@ -709,7 +709,6 @@ TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
     rig.writeFile(std::string(f) + "/GOBACKUP.LZH", "part of an archive");
   }
   fs::create_directory(rig.path("VLMREC-dddddd/INNER"));
-  rig.writeFile("PELLMONT.RCV.NEW", "VLM RECOVERY\r\nFOLDER");
   finishBackupWork(rig.files);
   for (const char* gone :
        {"VLMREC-aaaaaa", "FLOPPY-A/VLMBAK-bbbbbb", "FLOPPY-B/VLMBAK-cccccc", "VLMREC-eeeeee"}) {
@@ -718,7 +717,6 @@ TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
   for (const char* stays : {"VLMREC-dddddd", "VLMREC-toolong1", "FLOPPY-A/VLMREC-ffffff"}) {
     EXPECT_TRUE(fs::exists(rig.path(stays))) << stays;
   }
-  EXPECT_FALSE(rig.fileExists("PELLMONT.RCV.NEW"));
 }
 
 }  // namespace

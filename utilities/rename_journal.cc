@@ -6,6 +6,7 @@
 
 #include "catalog/files/catalog_file_names.h"
 #include "index/index_names.h"
+#include "index/index_stale.h"
 #include "platform/binary_file.h"
 #include "platform/record_file.h"
 #include "utilities/catalog_names.h"
@@ -56,6 +57,7 @@ bool allowedMove(const FileMove& m, const std::string& newCatalog) {
        {&own.dataFileName, &own.formatFileName, &own.macroFileName, &own.memoFileName}) {
     if (m.to == *name) return true;
   }
+  if (m.to == staleMarkFileName(newCatalog)) return true;
   for (int line = 1; line <= 21; ++line) {
     if (m.to == indexFileName(newCatalog, line)) return true;
   }
@@ -83,8 +85,11 @@ RenameOutcome complete(const platform::DosFiles& files, const RenamePlan& plan,
                        const std::function<void()>& step) {
   for (const FileMove& m : plan.moves) {
     if (files.exists(m.from)) {
-      // An index under the new name is a stale one: the catalog's own replaces it.
-      if (files.exists(m.to) && extensionOf(m.to) == ".NDX") files.remove(m.to);
+      // An index (or index mark) under the new name is a stale one: the catalog's own
+      // replaces it.
+      if (files.exists(m.to) && (extensionOf(m.to) == ".NDX" || extensionOf(m.to) == ".IXS")) {
+        files.remove(m.to);
+      }
       if (!files.rename(m.from, m.to).ok()) return putBack(files, plan);
     }
     if (step) step();

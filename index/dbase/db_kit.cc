@@ -38,6 +38,15 @@ void DbKit::setIndexCacheCapacity(size_t pages) {
   }
 }
 
+int16_t DbKit::releaseIndexCaches() {
+  int st = kDbOk;
+  for (Slot& s : slots_) {
+    if (!s.index) continue;
+    if (int r = s.index->releaseCache(); st == kDbOk) st = r;
+  }
+  return static_cast<int16_t>(st);
+}
+
 DbfDate DbKit::today() const {
   if (today_) return *today_;
   platform::CalendarDate d = platform::today();
@@ -208,6 +217,28 @@ void DbKit::indexMove(int16_t handle, int16_t& status, std::string& key, double&
     if (st == kDbOk) recordNumber = n;
   }
   status = static_cast<int16_t>(st);
+}
+
+void DbKit::indexPeek(int16_t handle, int16_t& status, size_t count, bool backwards,
+                      std::vector<uint32_t>* records) {
+  records->clear();
+  Slot* s = indexSlot(handle);
+  if (!s) {
+    status = kDbHandleNotOpen;
+    return;
+  }
+  NdxIndex& index = *s->index;
+  NdxCursor cursor = s->cursor;
+  std::string key;
+  int st = kDbOk;
+  while (records->size() < count) {
+    uint32_t n = 0;
+    if (index.current(cursor, &key, &n) != kDbOk) break;
+    records->push_back(n);
+    st = backwards ? index.previous(&cursor) : index.next(&cursor);
+    if (st != kDbOk) break;
+  }
+  status = static_cast<int16_t>(st == kDbEndOfIndex ? kDbOk : st);
 }
 
 void DbKit::tableOpen(int16_t& handle, int16_t& status, std::string_view name, int version,

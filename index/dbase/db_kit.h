@@ -66,6 +66,11 @@ class DbKit {
   // recordNumber receive the key reached; 123 when a move passes either end or the index
   // is empty.
   void indexMove(int16_t handle, int16_t& status, std::string& key, double& recordNumber, int op);
+  // The record numbers of up to count keys from the current one on (the current one first),
+  // forwards or backwards, without moving: a walk can read their records ahead in an order
+  // of its own. Fewer at the end of the index, none when the handle stands on no key.
+  void indexPeek(int16_t handle, int16_t& status, size_t count, bool backwards,
+                 std::vector<uint32_t>* records);
 
   // --- tables ---
   void tableOpen(int16_t& handle, int16_t& status, std::string_view name, int version, int mode);
@@ -102,6 +107,9 @@ class DbKit {
   static std::string dosFileName(std::string_view baseName, std::string_view extension);
   // Pages each open and later opened index may keep in memory.
   void setIndexCacheCapacity(size_t pages);
+  // Lets every open index give back the pages it keeps in memory (changed ones are written
+  // first; an index being built keeps its own), as after a long walk. Returns a kit status.
+  int16_t releaseIndexCaches();
   // The date written into new tables (today's local date unless set).
   void setToday(DbfDate date) { today_ = date; }
 

@@ -161,6 +161,40 @@ TEST_F(KitTest, TwoHandlesOnOneIndexSeeTheSameKeys) {
   EXPECT_EQ(st, 0);
 }
 
+// A peek gives the record numbers from the current key on, either way, and leaves the
+// handle where it stood; a handle on no key gives none. Cached pages given back cost
+// nothing but a read.
+TEST_F(KitTest, PeekGivesTheNextRecordsWithoutMoving) {
+  int16_t h = 0, st = -1;
+  kit.indexOpen(h, st, "D:\\PEEK", 3, 0, "E", 2, 0, kIndexCreate);
+  for (int i = 0; i < 600; ++i) {
+    std::string k = {static_cast<char>('A' + i % 26), static_cast<char>('A' + i / 26)};
+    kit.indexAddKey(h, st, k, 1000 - i);
+  }
+  ASSERT_EQ(st, 0);
+  std::vector<uint32_t> got;
+  kit.indexPeek(h, st, 10, false, &got);
+  EXPECT_TRUE(got.empty()) << "not placed yet";
+  std::string key = "C";
+  double rec = 0;
+  kit.indexMove(h, st, key, rec, kMoveSeek);
+  ASSERT_EQ(key, "CA");
+  kit.indexPeek(h, st, 3, false, &got);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(got, (std::vector<uint32_t>{998, 972, 946}));
+  kit.indexPeek(h, st, 2, true, &got);
+  EXPECT_EQ(got, (std::vector<uint32_t>{998, 401}));  // back to "BX"
+  kit.indexPeek(h, st, 1000, false, &got);
+  EXPECT_EQ(got.size(), 600u - 2u * 24u) << "up to the end of the index";
+  kit.indexMove(h, st, key, rec, kMoveNext);
+  EXPECT_EQ(key, "CB");
+  // Pages given back are read again by the next move.
+  EXPECT_EQ(kit.releaseIndexCaches(), 0);
+  kit.indexMove(h, st, key, rec, kMoveNext);
+  EXPECT_EQ(key, "CC");
+  kit.indexClose(h, st);
+}
+
 TEST_F(KitTest, HandleTableFillsUpWithoutHarm) {
   std::vector<int16_t> handles;
   int16_t st = 0;

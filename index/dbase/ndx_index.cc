@@ -294,6 +294,13 @@ int NdxIndex::last(NdxCursor* cursor) {
   return st;
 }
 
+int NdxIndex::releaseCache() {
+  if (!file_.isOpen() || mode_ == WriteMode::kAtClose) return kDbOk;
+  if (int st = cache_.writeDirty(); st != kDbOk) return st;
+  cache_.clear();
+  return kDbOk;
+}
+
 int NdxIndex::next(NdxCursor* cursor) {
   // Walks hold no page pointers between moves, so the cache is kept to its size here too.
   if (int st = cache_.trim(); st != kDbOk) return st;

@@ -67,6 +67,9 @@ class NdxIndex {
   void setCacheCapacity(size_t pages) { cache_.setCapacity(pages); }
   // Pages held in memory now.
   size_t cachedPages() const { return cache_.held(); }
+  // Writes the changed pages and lets all of them go; an index built beside the old one
+  // keeps them until its close. Returns a kit status.
+  int releaseCache();
 
   // key must be exactly the key length; recordNumber >= 1.
   int addKey(std::string_view key, uint32_t recordNumber);

@@ -29,6 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool single = e.key.size() == 1 && e.key[0] != '\0';
       bool extended = e.key.size() == 2 && e.key[0] == '\0' && e.key[1] != '\0';
       if (!single && !extended) std::abort();
+    } else if (e.kind == vlm::platform::InputEvent::kRefused) {
+      // A character with no code page 437 form carries no key and no cell.
+      if (!e.key.empty()) std::abort();
     } else if (e.row < 1 || e.column < 1 || e.buttons < 0 || e.buttons > 7) {
       std::abort();
     }

@@ -22,6 +22,7 @@
 #include "platform/disk_space.h"
 #include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
+#include "utilities/work_files.h"
 
 namespace vlm::kill {
 
@@ -228,6 +229,7 @@ std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& b
 void startLikeTheProgram(const platform::DosFiles& files) {
   utilities::finishInterruptedRename(files);
   utilities::finishBackupWork(files);
+  utilities::removeLeftWorkFiles(files);
 }
 
 FolderFiles readFolder(const std::string& folder) {

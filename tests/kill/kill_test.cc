@@ -11,6 +11,7 @@
 
 #include "platform/headless/headless_platform.h"
 #include "tests/kill/kill_rig.h"
+#include "utilities/work_files.h"
 
 namespace vlm::kill {
 namespace {
@@ -75,6 +76,13 @@ TEST_P(KillTest, EveryKillLeavesTheCatalogsBeforeOrAfter) {
         ok = false;
       }
     }
+    for (const auto& [file, bytes] : readFolder(rig.folder())) {
+      if (utilities::isWorkFileName(file)) {
+        ADD_FAILURE() << c.name << " killed at " << point.syscall << " #" << point.when
+                      << ": the start left the work file " << file;
+        ok = false;
+      }
+    }
     sound += ok;
     byKind[point.syscall].first += wasKilled;
     byKind[point.syscall].second += !ok;
@@ -106,6 +114,11 @@ TEST_P(KillTest, AFullDiskLeavesTheCatalogsBeforeOrAfter) {
     restoreFolder(rig.folder(), prepared);
     runWithRoom(c.name, rig.folder(), room, &faulted);
     failedRuns += faulted;
+    // A failure the program saw cleans up after itself, without waiting for the next start.
+    for (const auto& [file, bytes] : readFolder(rig.folder())) {
+      EXPECT_FALSE(utilities::isWorkFileName(file))
+          << c.name << " with " << room << " bytes free left the work file " << file;
+    }
     const auto now = views(c);
     for (const auto& [name, view] : now) {
       for (const std::string& f : judgeView(view, before.at(name), after.at(name), false)) {
