@@ -42,12 +42,10 @@ namespace vlm {
 namespace {
 
 DbaseOutputContext dbaseContext(App& p) {
-  return DbaseOutputContext{p.indexes.kit,
-                            p.toolbox,
-                            p.catalog,
-                            p.state.catalogName,
-                            Toolbox::makeAttribute(p.state.colours.frameFore, 0),
-                            p.dbaseOutput};
+  return DbaseOutputContext{
+      p.indexes.kit, p.platform.files,    p.toolbox,
+      p.catalog,     p.state.catalogName, Toolbox::makeAttribute(p.state.colours.frameFore, 0),
+      p.dbaseOutput};
 }
 
 // The destinations a walk hands its entries to besides the monitor and the printed reports.
@@ -59,7 +57,7 @@ void wireDestinations(App& p) {
   };
   a.writeDbaseEntry = [&p] {
     DbaseOutputContext c = dbaseContext(p);
-    writeDbaseEntry(c, p.entry.displayText);
+    return writeDbaseEntry(c, p.entry.displayText);
   };
   a.finishDbaseOutput = [&p] {
     DbaseOutputContext c = dbaseContext(p);

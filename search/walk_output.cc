@@ -65,7 +65,10 @@ bool outputWalkEntry(SearchContext ctx, int32_t r) {
       if (a.outputEntry) a.outputEntry();
       return true;
     case kToDbase:
-      if (a.writeDbaseEntry) a.writeDbaseEntry();
+      if (a.writeDbaseEntry && !a.writeDbaseEntry()) {
+        ctx.search.dbaseOpen = false;  // closed, and its work file gone
+        return false;
+      }
       return true;
     case kToQuickView:
       if (a.addToQuickView && !a.addToQuickView(r)) return false;
@@ -177,7 +180,7 @@ Next passMatch(SearchContext ctx, int32_t r, bool recordRead) {
   }
   showFoundEntry(ctx, r, recordRead);
   if (ctx.state.outputDestination == kToMonitor) return Next::kRedrawKeyBar;
-  outputWalkEntry(ctx, r);
+  if (!outputWalkEntry(ctx, r)) return abandonWalk(ctx);
   return Next::kKeyLoop;
 }
 
