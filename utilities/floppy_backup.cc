@@ -592,9 +592,12 @@ void finishBackupWork(const platform::DosFiles& files) {
   finishInterruptedRecovery(journal);
   // A journal still there keeps its work folder; one that cannot be read keeps them all.
   std::string inUse = folderInUse(journal);
+  std::string here = platform::hostFolderOf(journal);
   if (!platform::isHostFile(journal) || !inUse.empty()) {
-    removeLeftovers(platform::hostFolderOf(journal), kRecoveryFolderPrefix, inUse);
+    removeLeftovers(here, kRecoveryFolderPrefix, inUse);
   }
+  // Backups are built on the floppy, which may be the current folder too.
+  removeLeftovers(here, kBackupFolderPrefix, {});
   for (char drive : {'A', 'B'}) {
     std::string root = files.driveRoot(drive);
     if (!root.empty() && platform::isHostFolder(root)) {

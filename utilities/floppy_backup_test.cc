@@ -698,7 +698,8 @@ TEST_F(RealArchiverTest, AFullDiskLeavesTheCatalogAsItWasOrRecovered) {
 }
 
 // At start the work folders of killed backups and recoveries go: those in the current
-// folder and on the floppies, but not one that holds folders or is named otherwise.
+// folder (which may be the floppy) and on the floppies, but not one that holds folders or is
+// named otherwise.
 TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
   rig.files.mapDrive('B', rig.folder() + "/FLOPPY-B");
   fs::create_directory(rig.folder() + "/FLOPPY-B");

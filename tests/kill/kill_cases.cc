@@ -19,11 +19,13 @@
 #include "index/sort/sort_module.h"
 #include "platform/binary_file.h"
 #include "platform/command_processor.h"
+#include "platform/fault.h"
 #include "report/dbase_output.h"
 #include "search/search_hooks.h"
 #include "tests/kill/kill_rig.h"
 #include "tests/support/catalog_builder.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/csv_import.h"
 #include "utilities/eliminate_deleted.h"
 #include "utilities/floppy_backup.h"
 
@@ -134,6 +136,17 @@ void recoverFromFloppy(App& app, platform::HeadlessConsole& console) {
   if (utilities::runFloppyBackup(withArchiver) == Next::kReload) load(withArchiver, "CATALOG");
 }
 
+// No work folder of a backup or recovery is left after the start.
+std::vector<std::string> checkWorkFolders(const platform::DosFiles& files) {
+  std::vector<std::string> faults;
+  for (const std::string& name : files.findFiles("VLM*", true)) {
+    if (name.rfind("VLMBAK-", 0) == 0 || name.rfind("VLMREC-", 0) == 0) {
+      faults.push_back("the start left the work folder " + name);
+    }
+  }
+  return faults;
+}
+
 // The table of an earlier listing: one field, 5 records.
 void writeOldTable(const platform::DosFiles& files) {
   dbase::DbKit kit(files);
@@ -178,6 +191,27 @@ void copyKeys(platform::HeadlessConsole& console, const std::string& from, const
   console.key(kEsc).type(to).key(kEnter).key(kF6);
 }
 
+// Rows for VLMCSV's import: the tapes' lines, every third row with a memo of two lines.
+void writeCsvRows(const platform::DosFiles& files, int32_t n) {
+  std::string text = "TITLE,YEAR,NOTE,memo\r\n";
+  for (int32_t k = 1; k <= n; ++k) {
+    text += "CSV " + std::to_string(k * 7919 % 10007) + "," + std::to_string(1960 + k % 50) +
+            ",\"ROW, " + std::to_string(k) + "\"," + (k % 3 == 0 ? "\"ONE\nTWO\"" : "") + "\r\n";
+  }
+  platform::BinaryFile f;
+  platform::raiseIfFailed(
+      f.open(files.hostPath("ROWS.CSV"), platform::BinaryFile::Mode::kCreateTrunc));
+  platform::raiseIfFailed(f.writeAt(0, text.data(), text.size()));
+  platform::raiseIfFailed(f.close());
+}
+
+// VLMCSV's import of ROWS.CSV into a catalog, as the program runs it.
+void importCsv(App& app, const std::string& catalog) {
+  utilities::CsvPlan plan = utilities::planCsvImport(
+      app.platform.files, app.platform.files.hostPath("ROWS.CSV"), catalog, {});
+  if (plan.ok) utilities::runCsvImport(app.platform.files, app.indexes.kit, plan);
+}
+
 }  // namespace
 
 const std::vector<KillCase>& killCases() {
@@ -193,6 +227,24 @@ const std::vector<KillCase>& killCases() {
          utilities::runCatalogUtility(app, kCopySource);
        },
        {"CATALOG", "SRC"},
+       300,
+       ""},
+      {"CsvImportIntoExisting",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", withMemos(n / 4));
+         writeCsvRows(files, n);
+       },
+       [](App& app, platform::HeadlessConsole&) { importCsv(app, "CATALOG"); },
+       {"CATALOG"},
+       300,
+       ""},
+      {"CsvImportIntoNew",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(10, "OWN", 0), false));
+         writeCsvRows(files, n);
+       },
+       [](App& app, platform::HeadlessConsole&) { importCsv(app, "NEWCAT"); },
+       {"NEWCAT"},
        300,
        ""},
       {"CopyIntoNew",
@@ -328,6 +380,7 @@ const std::vector<KillCase>& killCases() {
 std::vector<std::string> checkOtherFiles(const std::string& caseName,
                                          const platform::DosFiles& files, bool undisturbed) {
   if (caseName == "DbaseOutput") return checkTable(files, 300, undisturbed);
+  if (caseName == "RecoverFromFloppy") return checkWorkFolders(files);
   return {};
 }
 
