@@ -58,25 +58,30 @@ Measure watch(TerminalSession& s, const std::function<bool()>& done, int timeout
   double longest = 0;
   // SCREEN_GAP_SHOW set: the screen as it stood when the longest stretch began is printed.
   const bool show = std::getenv("SCREEN_GAP_SHOW") != nullptr;
-  std::string before, shown;
+  std::string before, shown, ended;
   while (!done()) {
     s.pump(5);
     Clock::time_point now = Clock::now();
     if (s.rawOutput().size() != seen) {
       seen = s.rawOutput().size();
       double gap = std::chrono::duration<double, std::milli>(now - last).count();
-      if (gap > longest) {
+      const bool longer = gap > longest;
+      if (longer) {
         longest = gap;
         shown = before;
       }
       last = now;
       if (show) before = s.screenDump();
+      if (show && longer) ended = before;
     }
     if (now - start > std::chrono::seconds(timeoutS) || !s.running()) return m;
   }
   m.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   m.longestGapMs = longest;
-  if (show) std::printf("the longest stretch began on this screen:\n%s\n", shown.c_str());
+  if (show) {
+    std::printf("the longest stretch began on this screen:\n%s\nand ended on this one:\n%s\n",
+                shown.c_str(), ended.c_str());
+  }
   return m;
 }
 

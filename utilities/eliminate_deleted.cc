@@ -114,6 +114,8 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
   std::vector<int32_t> memoNext, memoPrevious;
   for (int32_t k = 1; k <= count && plan.exact; ++k) {
     auto i = static_cast<size_t>(k);
+    // Following the links jumps all over the catalog: a pass that shows itself as well.
+    if (progress && k % kShowEvery == 0) progress(k, 0);
     if (gone[i]) continue;
     int32_t to = next[i] == k ? k : followOver(next[i], next, gone, memoNext);
     int32_t back = previous[i] == k ? k : followOver(previous[i], previous, gone, memoPrevious);
