@@ -11,7 +11,7 @@ function(vlm_test name)
   endif()
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} program_state GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     VLM_SOURCE_ROOT="${VLM_SOURCE_ROOT}"
     VLM_TEST_DATA="${VLM_TEST_DATA}"

@@ -4,12 +4,12 @@
 #ifndef VLM_EDITORS_EDITOR_CONTEXT_H_
 #define VLM_EDITORS_EDITOR_CONTEXT_H_
 
-#include "catalog/entry_state.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
 #include "frame/fields/lock_indicators.h"
 #include "frame/state/actions.h"
+#include "frame/state/entry_state.h"
 #include "frame/state/frame_state.h"
 #include "frame/state/program_state.h"
 #include "frame/toolbox/toolbox.h"

@@ -1,6 +1,7 @@
 #include "installer/installer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/fields/fields.h"
@@ -19,6 +20,9 @@ constexpr int kMaxConfigLines = 500;
 constexpr int kEnoughFiles = 20;
 constexpr const char* kConfigFile = "C:\\CONFIG.SYS";
 constexpr const char* kErrorTune = "L8O2CC";
+constexpr const char* kTitle = " Kivora (VLM) - Installation Utility ";
+// The widest text line of the box (columns kInfoColumn to 71).
+constexpr size_t kLineWidth = 62;
 
 // ESC at a prompt: the installer ends.
 struct Escaped {};
@@ -72,9 +76,10 @@ class Installer {
     return k;
   }
 
-  // A Y/N question at the cursor; the answer is shown.
+  // A Y/N question; the answer is shown after it.
   bool yes(int row, const std::string& question) {
     tb_.printAtPos(row, kInfoColumn, question, colours_.text);
+    tb_.locate(row, kInfoColumn + static_cast<int>(question.size()));
     std::string k = key();
     bool y = k == "Y" || k == "y";
     tb_.printAt(y ? "YES " : "NO ", colours_.text);
@@ -83,7 +88,7 @@ class Installer {
   }
 
   void welcome() {
-    drawInfoScreen(tb_, colours_, " Kivora (VLM) - Installation Utility ",
+    drawInfoScreen(tb_, colours_, kTitle,
                    {"This utility will setup a directory and copy the VLM files",
                     "(including documentation) to that directory.  You will be",
                     "able to specify the drive and directory you want to use.",
@@ -151,6 +156,12 @@ class Installer {
   }
 
   void checkConfig() {
+    // C: standing for the root of this machine is no DOS disk: nothing there needs a FILES
+    // line, and the installer writes nothing into the root.
+    if (tb_.files().driveRoot('C') == "/") {
+      say("The FILES setting of CONFIG.SYS is not needed on this system.");
+      return;
+    }
     say("The root directory on your hard disk needs to have a CONFIG.SYS");
     say("file with a line that has FILES set to at least 20 (FILES=20)");
     if (!yes(row_, "Do you want to check for a CONFIG.SYS file (Y/N)? ")) return;
@@ -239,7 +250,7 @@ class Installer {
   }
 
   bool copySupportFile() {
-    screen(" Kivora - Installation Utility ");
+    screen(kTitle);
     row_ = kInfoFirstRow;
     say(std::string("COPYING: ") + kSupportFile);
     platform::CopyResult r = platform::copyHostFile(tb_.files().hostPath(source_ + kSupportFile),
@@ -256,8 +267,15 @@ class Installer {
 
   void finish(bool copied) {
     ++row_;
-    say(copied ? "INSTALLATION COMPLETE.  Type VLM to start the software"
-               : "Errors encountered.  All files may not be copied.");
+    if (copied) {
+      say("INSTALLATION COMPLETE.  To start the software, type");
+      std::string command = "cd " + shellWord(tb_.files().hostPath(targetPath())) + " && ./VLM";
+      for (size_t at = 0; at < command.size(); at += kLineWidth - 2) {
+        say("  " + command.substr(at, kLineWidth - 2));
+      }
+    } else {
+      say("Errors encountered.  All files may not be copied.");
+    }
     platform::Console& console = tb_.console();
     while (!console.keyWaiting()) console.waitInput(-1);
     console.readKey();
@@ -273,6 +291,19 @@ class Installer {
 };
 
 }  // namespace
+
+std::string shellWord(const std::string& text) {
+  bool plain = !text.empty();
+  for (char c : text) {
+    bool safe = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                std::string_view("/._-+,:@%").find(c) != std::string_view::npos;
+    if (!safe) plain = false;
+  }
+  if (plain) return text;
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
 
 std::string normaliseTargetDirectory(const std::string& typed) {
   std::string dir = typed;

@@ -31,6 +31,10 @@ std::string normaliseTargetDirectory(const std::string& typed);
 // holding FILES among its first 500, or the first one setting fewer than 20 files).
 bool configNeedsFiles(const std::vector<std::string>& lines);
 
+// A text as one word of a POSIX shell command line, quoted when it holds anything but
+// letters, digits and /._-+,:@% (shown to the user to type or paste).
+std::string shellWord(const std::string& text);
+
 // Runs the installer; the source is the current drive and directory.
 InstallOutcome runInstaller(Toolbox& tb);
 

@@ -89,7 +89,25 @@ TEST_F(InstallerRun, InstallsIntoANewDirectoryAndRunsTheUnpackingScriptThere) {
   EXPECT_EQ(r[2], "D:\\");
   EXPECT_EQ(r[3], "E:");
   EXPECT_EQ(fs::current_path(), fs::path(rig.path("e/VLM"))) << "the script runs in the target";
-  EXPECT_EQ(tb.readScreenText(8, 10, 54), "INSTALLATION COMPLETE.  Type VLM to start the software");
+  EXPECT_EQ(tb.readScreenText(8, 10, 51), "INSTALLATION COMPLETE.  To start the software, type");
+  std::string command = "  cd " + rig.path("e/VLM") + " && ./VLM";
+  EXPECT_EQ(tb.readScreenText(9, 10, static_cast<int>(command.size())), command);
+  EXPECT_EQ(tb.readScreenText(2, 12, 37), " Kivora (VLM) - Installation Utility ")
+      << "the title of the first screen";
+}
+
+TEST(InstallerCommand, FolderNamesAreQuotedForTheShellWhenNeeded) {
+  struct Case {
+    const char* folder;
+    const char* word;
+  } cases[] = {
+      {"/home/ann/VLM", "/home/ann/VLM"},
+      {"/tmp/my tapes/VLM", "'/tmp/my tapes/VLM'"},
+      {"/tmp/ann's/VLM", "'/tmp/ann'\\''s/VLM'"},
+      {"/tmp/$HOME;x", "'/tmp/$HOME;x'"},
+      {"", "''"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shellWord(c.folder), c.word) << c.folder;
 }
 
 TEST_F(InstallerRun, TheRootInstallsWithoutMakingADirectory) {
@@ -129,6 +147,11 @@ TEST_F(InstallerRun, ConfigSysIsCheckedOnlyWhenAskedAndNeverForAOrB) {
   } cases[] = {
       {"FILES=30 is left alone", "FILES=30\r\n", {"y"}, "FILES=30\r\n"},
       {"FILES=15 gets FILES=20", "FILES=15\r\n", {"y"}, "FILES=15\r\nFILES=20\r\n"},
+      {"a last line without its line end keeps its own line",
+       "FILES=12",
+       {"y"},
+       "FILES=12\r\nFILES=20\r\n"},
+      {"nor does a lone LF", "BUFFERS=9\n", {"y"}, "BUFFERS=9\nFILES=20\r\n"},
       {"no FILES line gets one", "BUFFERS=9\r\n", {"y"}, "BUFFERS=9\r\nFILES=20\r\n"},
       {"none, and Y writes the generic one", nullptr, {"y", "y"}, "FILES=25\r\nBUFFERS=20\r\n"},
       {"none, and N leaves it so", nullptr, {"y", "n"}, nullptr},
@@ -157,6 +180,34 @@ TEST_F(InstallerRun, ConfigSysIsCheckedOnlyWhenAskedAndNeverForAOrB) {
   toDirectory('A', "\\VLM").key("y").key(" ");
   EXPECT_EQ(run(), InstallOutcome::kComplete);
   EXPECT_EQ(config(), "FILES=15\r\n");
+}
+
+// The answer stands after the question, which stays whole.
+TEST_F(InstallerRun, TheAnswerIsShownAfterTheQuestion) {
+  rig.writeFile("c/CONFIG.SYS", "FILES=30\r\n");
+  toDirectory('E', "\\VLM").key("y");
+  try {
+    runInstaller(tb);  // stops at the confirmation, for want of keys
+  } catch (const platform::ScriptExhausted&) {
+  }
+  EXPECT_NE(rig.console.screenDump().find("Do you want to check for a CONFIG.SYS file (Y/N)? YES"),
+            std::string::npos)
+      << rig.console.screenDump();
+}
+
+// C: as the root of this machine (no VLM_DRIVE_C) is no DOS disk: the installer says the
+// FILES setting is not needed, asks nothing and writes nothing there.
+TEST_F(InstallerRun, NoConfigSysQuestionWhenCIsTheHostRoot) {
+  rig.files.mapDrive('C', "/");
+  toDirectory('E', "\\VLM");
+  EXPECT_THROW(runInstaller(tb), platform::ScriptExhausted);
+  EXPECT_EQ(tb.readScreenText(8, 10, 61),
+            "The FILES setting of CONFIG.SYS is not needed on this system.");
+  EXPECT_EQ(tb.readScreenText(10, 10, 28), "Is the above correct (Y/N)? ");
+  rig.files.changeDrive('D');
+  toDirectory('E', "\\VLM").key("y").key(" ");
+  EXPECT_EQ(run(), InstallOutcome::kComplete);
+  EXPECT_TRUE(fs::is_directory(rig.path("e/VLM")));
 }
 
 // A CONFIG.SYS the disk refuses (here a folder stands in its place) is said, not taken

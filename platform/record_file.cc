@@ -357,6 +357,12 @@ Status appendTextLine(const std::string& hostPath, const std::string& line) {
   int64_t n = 0;
   f.size(&n);
   std::string data = line + "\r\n";
+  // The line starts a line of its own, also after a last line that has no line end.
+  char last = '\n';
+  size_t got = 0;
+  if (n > 0 && f.readAt(n - 1, &last, 1, &got).ok() && got == 1 && last != '\n') {
+    data = "\r\n" + data;
+  }
   if (Status r = f.writeAt(n, data.data(), data.size()); !r.ok()) return r;
   return Status::done();
 }

@@ -117,6 +117,7 @@ class RecordFile {
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).
 Status readTextLines(const std::string& hostPath, std::vector<std::string>* lines);
 Status writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines);
+// Adds a line at the end, on a line of its own even when the last line has no line end.
 Status appendTextLine(const std::string& hostPath, const std::string& line);
 
 }  // namespace vlm::platform

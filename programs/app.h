@@ -6,26 +6,26 @@
 #ifndef VLM_PROGRAMS_APP_H_
 #define VLM_PROGRAMS_APP_H_
 
-#include "catalog/entry_state.h"
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
 #include "frame/fields/lock_indicators.h"
 #include "frame/settings_file.h"
 #include "frame/state/actions.h"
+#include "frame/state/entry_state.h"
 #include "frame/state/frame_state.h"
 #include "frame/state/next.h"
 #include "frame/state/program_state.h"
+#include "frame/state/report_layout.h"
+#include "frame/state/running_totals.h"
 #include "frame/state/screen_config.h"
+#include "frame/state/search_criteria.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
 #include "platform/platform.h"
 #include "report/dbase_output.h"
-#include "report/report_layout.h"
 #include "report/report_state.h"
-#include "report/running_totals.h"
 #include "search/quick_view.h"
-#include "search/search_criteria.h"
 #include "search/search_state.h"
 
 namespace vlm {

@@ -42,12 +42,10 @@ namespace vlm {
 namespace {
 
 DbaseOutputContext dbaseContext(App& p) {
-  return DbaseOutputContext{p.indexes.kit,
-                            p.toolbox,
-                            p.catalog,
-                            p.state.catalogName,
-                            Toolbox::makeAttribute(p.state.colours.frameFore, 0),
-                            p.dbaseOutput};
+  return DbaseOutputContext{
+      p.indexes.kit, p.platform.files,    p.toolbox,
+      p.catalog,     p.state.catalogName, Toolbox::makeAttribute(p.state.colours.frameFore, 0),
+      p.dbaseOutput};
 }
 
 // The destinations a walk hands its entries to besides the monitor and the printed reports.
@@ -59,7 +57,7 @@ void wireDestinations(App& p) {
   };
   a.writeDbaseEntry = [&p] {
     DbaseOutputContext c = dbaseContext(p);
-    writeDbaseEntry(c, p.entry.displayText);
+    return writeDbaseEntry(c, p.entry.displayText);
   };
   a.finishDbaseOutput = [&p] {
     DbaseOutputContext c = dbaseContext(p);
@@ -138,7 +136,8 @@ StartupHooks startupHooks(App& p) {
   return h;
 }
 
-int runVlm(const std::string& commandTail) {
+// `farewell` receives what to say once the terminal is given back (why the start failed).
+int runVlm(const std::string& commandTail, std::string* farewell) {
   platform::TerminalConsole console;
   if (!console.ok()) {
     std::fprintf(stderr, "VLM: %s\n", console.error().c_str());
@@ -173,6 +172,7 @@ int runVlm(const std::string& commandTail) {
   if (first == Next::kQuit) {
     // The support files are not right: the message stays on the screen a moment.
     app.toolbox.waitTicks(36);
+    *farewell = app.frame.startFailure;
     return 1;
   }
   runProgram(app, first);
@@ -188,5 +188,8 @@ int main(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  return vlm::runVlm(tail);
+  std::string farewell;
+  int status = vlm::runVlm(tail, &farewell);
+  if (!farewell.empty()) std::fprintf(stderr, "VLM: %s\n", farewell.c_str());
+  return status;
 }

@@ -9,6 +9,9 @@
 #include "frame/toolbox/toolbox.h"
 #include "index/dbase/db_kit.h"
 #include "index/dbase/db_status.h"
+#include "platform/binary_file.h"
+#include "platform/disk_space.h"
+#include "platform/dos_files.h"
 
 namespace vlm {
 namespace {
@@ -27,6 +30,10 @@ void showFailure(DbaseOutputContext& c, DbaseStep step, int status, int line) {
     tb.printAtPos(11, 10, title + " is not a valid dBase field name.", 7);
   } else if (status == dbase::kDbDuplicateFieldName) {
     tb.printAtPos(11, 10, "Duplicate field names are not allowed in dBase", 7);
+  } else if (!c.out.workPath.empty() && platform::diskIsFull(c.out.workPath)) {
+    tb.printAtPos(11, 10, "The disk is full: the table is not made, an older one is kept.", 7);
+  } else {
+    tb.printAtPos(11, 10, "The table is not made; an older one is kept.", 7);
   }
   tb.printAtPos(12, 10, " Push any key... ", 7);
   forgetClicks(tb);
@@ -34,11 +41,22 @@ void showFailure(DbaseOutputContext& c, DbaseStep step, int status, int line) {
   tb.closePopup();
 }
 
-// A failed step: the message, then the table is closed as far as it was written, so the
-// header's record count matches the records in the file.
+// Closes the kit's table; the status of the close.
+int16_t closeTable(DbaseOutputContext& c) {
+  DbaseOutput& o = c.out;
+  o.open = false;
+  int16_t status = 0;
+  c.kit.tableClose(o.handle, status, 1);
+  o.handle = 0;
+  return status;
+}
+
+// A failed step: the message, then the table is closed and its work file removed: a table
+// of that name from before stays as it was.
 bool fail(DbaseOutputContext& c, DbaseStep step, int status, int line = 0) {
   showFailure(c, step, status, line);
-  finishDbaseOutput(c);
+  if (c.out.open) closeTable(c);
+  (void)platform::removeHostFile(c.out.workPath);
   return false;
 }
 
@@ -54,15 +72,19 @@ std::string dbaseFieldName(const std::string& title) {
   return title.substr(0, 10);
 }
 
+std::string dbaseWorkFileName(const std::string& catalogName) { return catalogName + ".DB$"; }
+
 bool startDbaseOutput(DbaseOutputContext& c) {
   finishDbaseOutput(c);
   DbaseOutput& o = c.out;
+  o.tablePath = c.files.hostPath(dbase::DbKit::dosFileName(c.catalogName, "DBF"));
+  const std::string work = dbaseWorkFileName(c.catalogName);
+  o.workPath = c.files.hostPath(dbase::DbKit::dosFileName(work, "DBF"));
   int16_t status = 0;
-  c.kit.tableOpen(o.handle, status, c.catalogName, kTableVersion, dbase::kTableCreate);
+  c.kit.tableOpen(o.handle, status, work, kTableVersion, dbase::kTableCreate);
   if (status != 0) {
     o.handle = 0;
-    showFailure(c, DbaseStep::kCreate, status, 0);
-    return false;
+    return fail(c, DbaseStep::kCreate, status);
   }
   o.open = true;
   o.recordBuffer = " ";
@@ -102,11 +124,13 @@ bool writeDbaseEntry(DbaseOutputContext& c, const std::array<std::string, 22>& d
 void finishDbaseOutput(DbaseOutputContext& c) {
   DbaseOutput& o = c.out;
   if (!o.open) return;
-  o.open = false;
-  int16_t status = 0;
-  c.kit.tableClose(o.handle, status, 1);
-  o.handle = 0;
-  if (status != 0) showFailure(c, DbaseStep::kClose, status, 0);
+  int16_t status = closeTable(c);
+  if (status == 0) {
+    platform::Status placed = platform::commitReplacement(o.workPath, o.tablePath);
+    if (placed.ok()) return;
+    status = dbase::statusOf(placed);
+  }
+  fail(c, DbaseStep::kClose, status);
 }
 
 }  // namespace vlm

@@ -14,6 +14,9 @@ struct CatalogDescription;
 namespace dbase {
 class DbKit;
 }
+namespace platform {
+class DosFiles;
+}
 
 // Which table operation was running when the kit refused it; shown in the message.
 enum class DbaseStep {
@@ -31,11 +34,14 @@ struct DbaseOutput {
   std::array<int16_t, 22> fieldNumber{};  // per line 1..21
   std::string recordBuffer;
   double recordNumber = 1;
+  std::string workPath;   // host paths: the table as it is written,
+  std::string tablePath;  // and where it goes when it is closed
 };
 
 // What the table destination works with.
 struct DbaseOutputContext {
   dbase::DbKit& kit;
+  const platform::DosFiles& files;
   Toolbox& toolbox;
   const CatalogDescription& catalog;
   const std::string& catalogName;  // the table is named after it
@@ -47,13 +53,19 @@ struct DbaseOutputContext {
 // when it has none.
 std::string dbaseFieldName(const std::string& title);
 
-// Creates the table (replacing one of that name) and defines its fields. False when the
-// kit refused a step: the message was shown and the walk is to be abandoned.
+// The work file the table is written into until it is closed ("<catalog>.DB$").
+std::string dbaseWorkFileName(const std::string& catalogName);
+
+// Starts the table and defines its fields. It is written beside, into the work file, and
+// replaces a table of its name only when it is closed whole. False when the kit refused a
+// step: the message was shown, the work file removed (an older table is kept) and the walk
+// is to be abandoned.
 bool startDbaseOutput(DbaseOutputContext& c);
 // One record from the display texts of the entry just loaded ([1..21]). False on a kit
-// failure (shown; the table is closed).
+// failure: shown, in words where the cause is known (a full disk), the work file removed.
 bool writeDbaseEntry(DbaseOutputContext& c, const std::array<std::string, 22>& displayText);
-// Closes the table; called on every way out of a walk, so harmless when nothing is open.
+// Closes the table and puts it in place; called on every way out of a walk, so harmless
+// when nothing is open.
 void finishDbaseOutput(DbaseOutputContext& c);
 
 }  // namespace vlm

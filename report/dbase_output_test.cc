@@ -11,7 +11,10 @@
 
 #include "catalog/entry_screen.h"
 #include "catalog/entry_test_rig.h"
+#include "frame/state/modes.h"
 #include "index/dbase/db_kit.h"
+#include "platform/disk_space.h"
+#include "search/search_test_rig.h"
 
 namespace vlm {
 namespace {
@@ -37,7 +40,7 @@ class DbaseOutputTest : public ::testing::Test {
     r.app.toolbox.probeMouse();
   }
   DbaseOutputContext context() {
-    return DbaseOutputContext{r.app.indexes.kit, r.app.toolbox, r.app.catalog, name, 7,
+    return DbaseOutputContext{r.app.indexes.kit, r.rig.files, r.app.toolbox, r.app.catalog, name, 7,
                               r.app.dbaseOutput};
   }
   // Loads entries as a walk would and writes each one.
@@ -200,12 +203,9 @@ TEST_F(DbaseOutputTest, RefusedFieldNamesAreShownWithTheirLineAndTheWalkStops) {
     r.keys().type("x");
     r.app.dbaseOutput = DbaseOutput{};
     EXPECT_FALSE(startDbaseOutput(c)) << k.second;
-    EXPECT_FALSE(r.app.dbaseOutput.open) << "the table is closed, whole, after a refusal";
-    dbase::DbKit kit(r.rig.files);
-    int16_t h = 0, st = 0;
-    kit.tableOpen(h, st, "CATALOG", 3, dbase::kTableOpenExisting);
-    EXPECT_EQ(st, 0) << "the table left behind opens";
-    kit.tableClose(h, st, 0);
+    EXPECT_FALSE(r.app.dbaseOutput.open) << "the table is closed after a refusal";
+    EXPECT_FALSE(r.rig.fileExists("CATALOG.DBF")) << "no table is made";
+    EXPECT_FALSE(r.rig.fileExists("CATALOG.DB$")) << "and nothing is left beside";
   }
 }
 
@@ -217,8 +217,8 @@ TEST_F(DbaseOutputTest, OtherProgramsReadTheTableEvenWhenTheWalkNeverFinished) {
   DbaseOutputContext c = context();
   ASSERT_TRUE(startDbaseOutput(c));
   writeEntries(c, {1, 2});
-  // Not finished: as a program killed in the middle of a walk leaves it.
-  std::string path = r.rig.path("CATALOG.DBF");
+  // Not finished: as a program killed in the middle of a walk leaves the table beside.
+  std::string path = r.rig.path("CATALOG.DB$");
   std::string py =
       "/usr/bin/python3 -c \"import dbfread,sys; t=dbfread.DBF(sys.argv[1]); "
       "print([f.name+':'+str(f.length) for f in t.fields]); "
@@ -229,6 +229,8 @@ TEST_F(DbaseOutputTest, OtherProgramsReadTheTableEvenWhenTheWalkNeverFinished) {
             "Jones|Book of Jones|1999\n");
   writeEntries(c, {3});
   finishDbaseOutput(c);
+  path = r.rig.path("CATALOG.DBF");
+  EXPECT_FALSE(r.rig.fileExists("CATALOG.DB$"));
   if (std::system("command -v ogrinfo >/dev/null 2>&1") != 0) {
     FAIL() << "gdal-bin is missing (tools/install-deps.sh installs it)";
   }
@@ -236,6 +238,61 @@ TEST_F(DbaseOutputTest, OtherProgramsReadTheTableEvenWhenTheWalkNeverFinished) {
   EXPECT_NE(info.find("AUTHOR (String) = Brown"), std::string::npos) << info;
   EXPECT_NE(info.find("TITLE (String) = Book of Jones"), std::string::npos) << info;
   EXPECT_NE(info.find("OGRFeature(CATALOG):2"), std::string::npos) << info;
+}
+
+// A listing sent to the dBase table on a disk that fills up half way, through the keys: the
+// table of the last listing stays, the message says the disk is full, and the listing ends
+// there, without its totals.
+TEST(DbaseOutputFullDisk, TheOldTableStaysAndTheListingEndsWithTheReason) {
+  // Without a key the message stays up to be read; with one the listing ends.
+  for (bool keyGiven : {false, true}) {
+    SCOPED_TRACE(keyGiven);
+    testing::SearchRig t;
+    App& app = t.r.app;
+    auto context = [&app, &t] {
+      return DbaseOutputContext{app.indexes.kit, t.r.rig.files,         app.toolbox,
+                                app.catalog,     app.state.catalogName, 7,
+                                app.dbaseOutput};
+    };
+    app.actions.startDbaseOutput = [&] {
+      DbaseOutputContext c = context();
+      return startDbaseOutput(c);
+    };
+    app.actions.writeDbaseEntry = [&] {
+      DbaseOutputContext c = context();
+      return writeDbaseEntry(c, app.entry.displayText);
+    };
+    app.actions.finishDbaseOutput = [&] {
+      DbaseOutputContext c = context();
+      finishDbaseOutput(c);
+    };
+    t.open(testing::films(30));
+    app.state.outputDestination = kToDbase;
+    t.form({{4, "Drama"}});
+    t.f(8).press("x").go();
+    const std::string old = t.r.rig.readFile("CATALOG.DBF");
+    ASSERT_EQ(static_cast<unsigned char>(old.at(4)), 30) << "the first listing's 30 records";
+
+    platform::DiskSpaceGuard full(platform::DiskSpaceLimit{600, t.r.rig.folder()});
+    t.form({{4, "Drama"}});
+    t.f(8);
+    if (!keyGiven) {
+      t.go();
+      const std::string screen = t.r.rig.console.screenDump();
+      EXPECT_NE(screen.find("dBase problem #:  100"), std::string::npos) << screen;
+      EXPECT_NE(screen.find("The disk is full: the table is not made, an older one is kept."),
+                std::string::npos)
+          << screen;
+      continue;
+    }
+    t.press("x").go();
+    EXPECT_EQ(t.r.rig.console.screenDump().find("TOTAL LISTED"), std::string::npos)
+        << "a listing that failed claims no total";
+    EXPECT_FALSE(t.endOfSearch()) << "the listing goes no further";
+    EXPECT_EQ(t.r.rig.readFile("CATALOG.DBF"), old);
+    EXPECT_FALSE(t.r.rig.fileExists("CATALOG.DB$"));
+    EXPECT_EQ(t.mode(), kModeMainScreen);
+  }
 }
 
 }  // namespace

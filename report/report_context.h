@@ -6,11 +6,11 @@
 #define VLM_REPORT_REPORT_CONTEXT_H_
 
 #include "catalog/entry_context.h"
+#include "frame/state/report_layout.h"
+#include "frame/state/running_totals.h"
+#include "frame/state/search_criteria.h"
 #include "report/dbase_output.h"
-#include "report/report_layout.h"
 #include "report/report_state.h"
-#include "report/running_totals.h"
-#include "search/search_criteria.h"
 
 namespace vlm {
 

@@ -4,8 +4,8 @@
 #define VLM_REPORT_REPORT_FORMAT_CONTEXT_H_
 
 #include "catalog/files/catalog_description.h"
+#include "frame/state/report_layout.h"
 #include "platform/platform.h"
-#include "report/report_layout.h"
 
 namespace vlm {
 

@@ -30,21 +30,6 @@ int lineLimit(int item, int titlesOn, const CatalogDescription& catalog) {
 
 }  // namespace
 
-bool isValidReportFormatName(std::string_view name) {
-  if (name.find_first_of(":\\.") != std::string_view::npos) return false;
-  return isValidFileName(name) != 0;
-}
-
-std::string reportFormatName(std::string_view name) {
-  size_t end = name.find_last_not_of(' ');
-  name = end == std::string_view::npos ? std::string_view{} : name.substr(0, end + 1);
-  std::string cut(name.substr(0, std::min(name.size(), kFormatFileNameLength)));
-  if (!isValidReportFormatName(cut)) return std::string(kStandardReportFormat);
-  return cut;
-}
-
-std::string reportFormatFileName(std::string_view name) { return reportFormatName(name) + ".FMT"; }
-
 int widestItem(int item, int titlesOn, const CatalogDescription& catalog) {
   if (item == kEntryNumberItem) return kEntryNumberWidth;
   return std::max(1, lineLimit(item, titlesOn, catalog));

@@ -18,10 +18,11 @@
 #include <string_view>
 
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/catalog_file_names.h"
+#include "frame/state/report_layout.h"
 #include "frame/text/byte_fields.h"
 #include "platform/dos_files.h"
 #include "report/report_format_context.h"
-#include "report/report_layout.h"
 
 namespace vlm {
 
@@ -36,19 +37,6 @@ inline constexpr int kMaxStoredReportLength = 22;
 inline constexpr int kMaxReportLength = 21;  // what the designer lets the user set
 // The last block column an item may reach: its column plus its width stays below 255.
 inline constexpr int kLastItemColumn = 254;
-// Only this many characters of a format name name its file.
-inline constexpr size_t kFormatFileNameLength = 8;
-
-// A name a report format may have: it passes the file name check and holds no ":", "\"
-// or ".". Blanks are refused by the file name check.
-bool isValidReportFormatName(std::string_view name);
-
-// The name a stored or typed format name stands for: trailing spaces cut, then its first 8
-// characters; "STANDARD" when that is not a valid report format name.
-std::string reportFormatName(std::string_view name);
-
-// The file of a format: reportFormatName(name) + ".FMT".
-std::string reportFormatFileName(std::string_view name);
 
 // The widest an item may be: item 22 is at most 7 wide; a line is at most its length, 16
 // more with titles on (at least 1 either way).

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "catalog/entry_state.h"
 #include "catalog/files/catalog_description.h"
-#include "search/search_criteria.h"
+#include "frame/state/entry_state.h"
+#include "frame/state/search_criteria.h"
 
 namespace vlm {
 

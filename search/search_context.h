@@ -5,10 +5,10 @@
 #define VLM_SEARCH_SEARCH_CONTEXT_H_
 
 #include "catalog/entry_context.h"
-#include "report/report_layout.h"
-#include "report/running_totals.h"
+#include "frame/state/report_layout.h"
+#include "frame/state/running_totals.h"
+#include "frame/state/search_criteria.h"
 #include "search/quick_view.h"
-#include "search/search_criteria.h"
 #include "search/search_state.h"
 
 namespace vlm {

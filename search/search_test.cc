@@ -314,6 +314,7 @@ TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
     ta.startDbaseOutput = a.startDbaseOutput;
     ta.writeDbaseEntry = [this, &app = t.r.app]() {
       log.push_back(std::to_string(app.catalog.currentEntry));
+      return true;
     };
     ta.finishDbaseOutput = a.finishDbaseOutput;
     t.open(people());

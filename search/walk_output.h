@@ -33,7 +33,8 @@ void openEntryScanner(SearchContext ctx);
 bool startWalkOutput(SearchContext ctx, ReportWalk walk);
 // Passes entry r (loaded into the form, unless the destination is 6) to the destination:
 // the printer or labels, the report file, the dBase table or the quick view. False when
-// the quick view is full: the walk is over and the list is to be shown.
+// the quick view is full (the walk is over and the list is to be shown) or the dBase table
+// failed (shown and closed; the walk is to be abandoned).
 bool outputWalkEntry(SearchContext ctx, int32_t r);
 // The end of the output: the report's totals and page end (2, 3), the totals to the file
 // (4), the dBase table closed (5). Destination 6 is the caller's (the list is shown).

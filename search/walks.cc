@@ -226,7 +226,9 @@ Next listRange(SearchContext ctx) {
     const RecordBuffer& record = ctx.catalogFiles.entryBuffer();
     if (destination == kToQuickView) ctx.catalogFiles.readEntry(r);
     if (deletedStatus(record.data(), record.size())) continue;
-    if (!outputWalkEntry(ctx, r)) return showWalkQuickViewList(ctx);
+    if (!outputWalkEntry(ctx, r)) {
+      return destination == kToQuickView ? showWalkQuickViewList(ctx) : abandonWalk(ctx);
+    }
   }
   tb.printAtPos(25, 2, " END OF LISTING.   Push any key... ", reverseAttribute(ctx));
   return endScreen(ctx, false);

@@ -76,6 +76,49 @@ for part in frame catalog search index report utilities editors desk viewer manu
   fi
 done
 
+# Folders of program code: the folder of each include, "from to", once each.
+folderEdges() {
+  includes platform frame catalog search index report utilities editors desk viewer manual installer programs |
+    while IFS=: read -r file included; do
+      from=$(dirname "$file")
+      to=$(dirname "$included")
+      [ "$from" != "$to" ] && echo "$from $to"
+    done | sort -u
+}
+EDGES=$(folderEdges)
+
+# No two folders include each other, however far round.
+loop=$(echo "$EDGES" | tsort 2>&1 >/dev/null || true)
+if [ -n "$loop" ]; then
+  echo "the folders include each other in a loop:"
+  echo "$loop" | sed 's/^/  /'
+  status=1
+fi
+
+# A feature includes another feature only where this list says so: the entry screen uses the
+# problem report, the macros and the indexes; the searches the entry screen, the problem
+# report and the indexes; the report output the entry screen's context and the title
+# prompt and floppy backup of the utilities; the catalog utilities the indexes.
+FEATURES='catalog|editors|search|index|index/sort|report|utilities|desk|viewer|manual|installer'
+DECLARED='catalog desk
+catalog editors
+catalog index
+index desk
+index/sort index
+report catalog
+report utilities
+search catalog
+search desk
+search index
+utilities index
+installer manual'
+bad=$(echo "$EDGES" | grep -E "^($FEATURES) ($FEATURES)$" | grep -vxF "$DECLARED" || true)
+if [ -n "$bad" ]; then
+  echo "features may include each other only as tools/check-layers.sh declares; not declared:"
+  echo "$bad" | sed 's/ / -> /; s/^/  /'
+  status=1
+fi
+
 # Program code never builds on what the tests use.
 for part in platform frame catalog search index report utilities editors desk viewer manual installer programs; do
   bad=$(includes "$part" | grep -E ":tests/" || true)

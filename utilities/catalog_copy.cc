@@ -71,15 +71,20 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   if (status != 0) showIndexStatusWindow(ctx.toolbox, status);
 }
 
-void markCatalogIndexesStale(UtilityContext ctx, const std::string& catalog,
+void markCatalogIndexesStale(const platform::DosFiles& files, const std::string& catalog,
                              const CatalogDescription& description) {
   std::set<int> lines;
   for (int line = 1; line <= kLineCount; ++line) {
     if (isIndexedLine(description, line)) lines.insert(line);
   }
   if (lines.empty()) return;
-  platform::raiseIfFailed(markIndexesStale(ctx.platform.files, catalog, lines),
+  platform::raiseIfFailed(markIndexesStale(files, catalog, lines),
                           "mark " + staleMarkFileName(catalog));
+}
+
+void markCatalogIndexesStale(UtilityContext ctx, const std::string& catalog,
+                             const CatalogDescription& description) {
+  markCatalogIndexesStale(ctx.platform.files, catalog, description);
 }
 
 namespace {
@@ -95,22 +100,33 @@ CatalogDescription describeCatalog(const platform::DosFiles& files, const std::s
   return description;
 }
 
+}  // namespace
+
 void removeWorkFiles(const platform::DosFiles& files, const std::string& target) {
   const CatalogFileNames own = catalogFileNames(target);
   platform::removeHostFile(files.hostPath(workFileName(own.formatFileName)));
   platform::removeHostFile(files.hostPath(workFileName(own.dataFileName)));
 }
 
-}  // namespace
+std::string beginAppend(const platform::DosFiles& files, const std::string& target,
+                        bool newTarget) {
+  const std::string targetData = catalogFileNames(target).dataFileName;
+  const std::string work = files.hostPath(workFileName(targetData));
+  if (!newTarget) {
+    platform::CopyResult copied = platform::copyHostFile(files.hostPath(targetData), work);
+    if (!copied.ok()) removeWorkFiles(files, target);
+    platform::raiseIfFailed(copied.status, "copy " + targetData);
+  }
+  return work;
+}
 
-void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
-                const std::string& target) {
-  platform::DosFiles& files = ctx.platform.files;
+void commitAppend(const platform::DosFiles& files, EntryAppender& appender, bool newTarget,
+                  const std::string& target) {
   try {
     appender.finish();
     // The entries change under the target's indexes only when its new entries file is put
     // in place: they are marked stale before.
-    markCatalogIndexesStale(ctx, target, describeCatalog(files, target));
+    markCatalogIndexesStale(files, target, describeCatalog(files, target));
     if (newTarget) {
       commitNewTarget(files, target);
     } else {
@@ -123,6 +139,11 @@ void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
     removeWorkFiles(files, target);
     throw;
   }
+}
+
+void finishCopy(UtilityContext ctx, EntryAppender& appender, bool newTarget,
+                const std::string& target) {
+  commitAppend(ctx.platform.files, appender, newTarget, target);
   remakeIndexes(ctx, target);
 }
 
@@ -159,16 +180,11 @@ Next runCatalogCopy(UtilityContext ctx, int code) {
     return Next::kReload;
   }
   screen.showCopying();
-  const std::string targetData = catalogFileNames(target).dataFileName;
-  const std::string work = files.hostPath(workFileName(targetData));
   try {
     // The entries are appended to a copy of the target's entries file, which replaces it
     // only when every entry is copied: a kill or a full disk leaves the target as it was.
-    if (!newTarget) {
-      platform::CopyResult copied = platform::copyHostFile(files.hostPath(targetData), work);
-      platform::raiseIfFailed(copied.status, "copy " + targetData);
-    }
-    EntryAppender appender(work, to.length, to.recordLength, to.count);
+    EntryAppender appender(beginAppend(files, target, newTarget), to.length, to.recordLength,
+                           to.count);
     CopyJob job;
     job.sourcePath = files.hostPath(catalogFileNames(source).dataFileName);
     job.sourceLength = from.length;

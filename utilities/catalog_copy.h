@@ -26,6 +26,18 @@ namespace vlm::utilities {
 // current catalog being the source. Returns kReload.
 Next runCatalogCopy(UtilityContext ctx, int code);
 
+// The work file entries are appended to (a host path): for a target that exists, a copy of
+// its entries file. Host failures raise a Fault, the work files removed.
+std::string beginAppend(const platform::DosFiles& files, const std::string& target, bool newTarget);
+// The count written behind the entries appended to the target's work file, the target's
+// indexes marked stale and the work files put in place (a new target's format file first),
+// without a screen. A failure removes the work files, leaves the target as it was and
+// raises the Fault again.
+void commitAppend(const platform::DosFiles& files, EntryAppender& appender, bool newTarget,
+                  const std::string& target);
+// Removes the work files of a target (<target>.SE$ and <target>.DA$).
+void removeWorkFiles(const platform::DosFiles& files, const std::string& target);
+
 // What follows the copying loop (the dBase import's too): the count written behind the
 // entries appended to the target's work file, the target's indexes marked stale, the work
 // files put in place (a new target's format file first) and the indexes made anew. A
@@ -51,6 +63,8 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog);
 // changes under them: until remakeIndexes has made each anew, none is used. Host failures
 // raise a Fault.
 void markCatalogIndexesStale(UtilityContext ctx, const std::string& catalog,
+                             const CatalogDescription& description);
+void markCatalogIndexesStale(const platform::DosFiles& files, const std::string& catalog,
                              const CatalogDescription& description);
 
 }  // namespace vlm::utilities

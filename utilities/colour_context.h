@@ -4,9 +4,9 @@
 #ifndef VLM_UTILITIES_COLOUR_CONTEXT_H_
 #define VLM_UTILITIES_COLOUR_CONTEXT_H_
 
-#include "catalog/entry_state.h"
 #include "frame/fields/lock_indicators.h"
 #include "frame/settings_file.h"
+#include "frame/state/entry_state.h"
 #include "frame/state/program_state.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/platform.h"

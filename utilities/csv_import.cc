@@ -381,6 +381,11 @@ CsvPlan planCsvImport(const platform::DosFiles& files, const std::string& csvHos
     }
   }
   if (!assignColumns(plan, existing ? &description : nullptr)) return plan;
+  if (std::none_of(plan.columns.begin(), plan.columns.end(),
+                   [](const CsvColumn& c) { return c.use == ColumnUse::kLine; })) {
+    plan.refusal = "No column of the file goes to a line.";
+    return plan;
+  }
 
   std::array<int, kLineCount + 1> limit{};
   for (int n = 1; n <= kLineCount; ++n) {
@@ -443,17 +448,38 @@ CsvPlan planCsvImport(const platform::DosFiles& files, const std::string& csvHos
   return plan;
 }
 
+namespace {
+void appendRows(const platform::DosFiles& files, const CsvPlan& plan, const CatalogSide& target,
+                const CsvImportProgress& progress, CsvImportResult* result);
+}  // namespace
+
 CsvImportResult runCsvImport(const platform::DosFiles& files, dbase::DbKit& kit,
                              const CsvPlan& plan, const CsvImportProgress& progress) {
   CsvImportResult result;
-  const CatalogFileNames names = catalogFileNames(plan.catalog);
   CatalogSide target = plan.target;
-  if (plan.newCatalog) {
-    target = makeNewTarget(files, plan.catalog, plan.target.title, plan.target.length);
-    target.count = 0;
+  try {
+    if (plan.newCatalog) {
+      target = makeNewTarget(files, plan.catalog, plan.target.title, plan.target.length);
+      target.count = 0;
+    }
+    appendRows(files, plan, target, progress, &result);
+  } catch (...) {
+    removeWorkFiles(files, plan.catalog);
+    throw;
   }
-  const std::string dataPath =
-      files.hostPath(plan.newCatalog ? workFileName(names.dataFileName) : names.dataFileName);
+  result.indexStatus = makeCatalogIndexesAnew(kit, files, plan.catalog);
+  return result;
+}
+
+namespace {
+
+// The rows appended to the work file of the target and put in place with their memos.
+void appendRows(const platform::DosFiles& files, const CsvPlan& plan, const CatalogSide& target,
+                const CsvImportProgress& progress, CsvImportResult* result) {
+  const CatalogFileNames names = catalogFileNames(plan.catalog);
+  // The entries go to a work file (for a catalog that exists, a copy of its entries file)
+  // that replaces the entries file only when every row is in.
+  const std::string dataPath = beginAppend(files, plan.catalog, plan.newCatalog);
   const std::string formatPath =
       files.hostPath(plan.newCatalog ? workFileName(names.formatFileName) : names.formatFileName);
   int32_t nextMemo = plan.nextMemo;
@@ -501,7 +527,7 @@ CsvImportResult runCsvImport(const platform::DosFiles& files, dbase::DbKit& kit,
     appender.end();
     ++rows;
     if (progress && rows % kProgressRows == 0 && !progress(rows)) {
-      result.stopped = true;
+      result->stopped = true;
       break;
     }
   }
@@ -519,12 +545,11 @@ CsvImportResult runCsvImport(const platform::DosFiles& files, dbase::DbKit& kit,
     open.formatFile().flush();
     open.close();
   }
-  appender.finish();
-  if (plan.newCatalog) commitNewTarget(files, plan.catalog);
-  if (progress && !result.stopped) progress(rows);
-  result.imported = static_cast<int32_t>(rows);
-  result.indexStatus = makeCatalogIndexesAnew(kit, files, plan.catalog);
-  return result;
+  commitAppend(files, appender, plan.newCatalog, plan.catalog);
+  if (progress && !result->stopped) progress(rows);
+  result->imported = static_cast<int32_t>(rows);
 }
+
+}  // namespace
 
 }  // namespace vlm::utilities

@@ -90,9 +90,10 @@ struct CsvImportResult {
 // false stops there (the rows so far are kept).
 using CsvImportProgress = std::function<bool(int64_t rows)>;
 
-// Appends the rows of a plan that is ok; a new catalog's files are put in place, then the
-// catalog's indexes are made anew. Host failures raise a Fault; a new catalog's work files
-// are then left beside its name, and an existing catalog keeps its entries and count.
+// Appends the rows of a plan that is ok to a work file beside the catalog's entries file,
+// which takes its place only when every row is in (with a new catalog's format file); the
+// catalog's indexes are marked stale before and made anew after. Host failures raise a
+// Fault, the work files removed and the catalog as it was.
 CsvImportResult runCsvImport(const platform::DosFiles& files, dbase::DbKit& kit,
                              const CsvPlan& plan, const CsvImportProgress& progress = {});
 

@@ -154,8 +154,8 @@ assert rows[1][0] == '1' and rows[1][9] == 'Ward Pellman, Ruth Adair', rows[1]
 memo = rows[1][-1].split('\n')
 assert len(memo) == 4 and memo[2] == '' and memo[0].startswith('Bought at the church fair'), memo
 tabs = list(csv.reader(open('tapes.tsv', newline='', encoding='utf-8'), delimiter='\t'))
-assert [r[1:] for r in rows] == [r + [''] for r in tabs][:1] or len(tabs) == 41
-assert tabs[1][8] == 'Ward Pellman, Ruth Adair', tabs[1]
+assert [r[1:-1] for r in rows] == tabs, 'the tab-separated rows differ'
+
 )")) << "python3 could not read the export";
 }
 
@@ -251,6 +251,8 @@ TEST_F(CsvTransferTest, BadInputsAreRefusedAndLeaveTheCatalogAlone) {
        "The map names a column \"Name\" the file does not have."},
       {"a map naming no line", "TITLE\r\nA\r\n", "--map 'TITLE=NAME'", 1,
        "The map names a line \"NAME\" that CATALOG does not have"},
+      {"no column for a line", "memo,number\r\nx,1\r\n", "", 1,
+       "No column of the file goes to a line."},
       {"a map without =", "TITLE\r\nA\r\n", "--map TITLE", 2, "is not of the form"},
       {"an unknown on-error", "TITLE\r\nA\r\n", "--on-error ignore", 2,
        "--on-error takes cut, skip or stop"},

@@ -12,7 +12,6 @@
 #include "platform/binary_file.h"
 #include "platform/host_paths.h"
 #include "platform/temporary_folder.h"
-#include "report/report_format_file.h"
 #include "utilities/catalog_names.h"
 #include "utilities/line_printer.h"
 #include "utilities/lzh_listing.h"

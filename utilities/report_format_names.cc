@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "catalog/files/catalog_file_names.h"
 #include "catalog/files/format_record.h"
 #include "frame/fields/fields.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/toolbox/mouse_input.h"
 #include "platform/record_file.h"
-#include "report/report_format_file.h"
 #include "utilities/catalog_names.h"
 #include "utilities/pick_list.h"
 

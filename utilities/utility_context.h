@@ -8,11 +8,11 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/settings_file.h"
 #include "frame/state/program_state.h"
+#include "frame/state/report_layout.h"
 #include "frame/state/screen_config.h"
 #include "frame/toolbox/toolbox.h"
 #include "index/index_state.h"
 #include "platform/platform.h"
-#include "report/report_layout.h"
 
 namespace vlm {
 

@@ -25,7 +25,7 @@ bool endsWith(const std::string& s, std::string_view end) {
 bool isWorkFileName(std::string_view name) {
   const std::string u = upper(name);
   if (u == "SORT.TMP" || u == "LINELGTH.DAT") return true;
-  if (endsWith(u, ".DA$") || endsWith(u, ".SE$")) return u.size() > 4;
+  if (endsWith(u, ".DA$") || endsWith(u, ".SE$") || endsWith(u, ".DB$")) return u.size() > 4;
   if (endsWith(u, ".NDX.TMP")) return u.size() > 8;
   // A file replaced whole: its own name, with an extension, then ".NEW".
   if (endsWith(u, ".NEW")) {

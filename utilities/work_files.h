@@ -7,6 +7,7 @@
 //   <file>.NEW        a file replaced whole (CATALOG.DAT.NEW, PELLMONT.SET.NEW, PELLMONT.REN.NEW)
 //   <index>.NDX.TMP   an index being built beside its file
 //   *.DA$, *.SE$      a catalog being made or copied into, and ELIMINAT.DA$
+//   *.DB$             a dBase table a listing is writing
 //   LINELGTH.DAT      the entries file of a format adjustment
 //   SORT.TMP          the sort's list of blank entries
 #ifndef VLM_UTILITIES_WORK_FILES_H_

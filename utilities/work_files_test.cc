@@ -15,13 +15,28 @@ TEST(WorkFiles, TheWorkNamesOfTheProgramAndNoOthers) {
     const char* name;
     bool work;
   } cases[] = {
-      {"CATALOG.DAT.NEW", true}, {"PELLMONT.SET.NEW", true}, {"PELLMONT.REN.NEW", true},
-      {"catalog.dat.new", true}, {"CATALO01.NDX.tmp", true}, {"SORT.TMP", true},
-      {"LINELGTH.DAT", true},    {"BOOKS.DA$", true},        {"BOOKS.SE$", true},
-      {"ELIMINAT.DA$", true},    {"NOTES.NEW", false},       {"NEW", false},
-      {".NEW", false},           {"CATALOG.DAT", false},     {"CATALOG.SET", false},
-      {"CATALO01.NDX", false},   {"CATALOG.IXS", false},     {"PELLMONT.REN", false},
-      {"OTHER.TMP", false},      {"CATALOG.SE~", false},     {"X.NDX.TMP.OLD", false},
+      {"CATALOG.DAT.NEW", true},
+      {"PELLMONT.SET.NEW", true},
+      {"PELLMONT.REN.NEW", true},
+      {"catalog.dat.new", true},
+      {"CATALO01.NDX.tmp", true},
+      {"SORT.TMP", true},
+      {"LINELGTH.DAT", true},
+      {"BOOKS.DA$", true},
+      {"BOOKS.SE$", true},
+      {"BOOKS.DB$", true},
+      {"ELIMINAT.DA$", true},
+      {"NOTES.NEW", false},
+      {"NEW", false},
+      {".NEW", false},
+      {"CATALOG.DAT", false},
+      {"CATALOG.SET", false},
+      {"CATALO01.NDX", false},
+      {"CATALOG.IXS", false},
+      {"PELLMONT.REN", false},
+      {"OTHER.TMP", false},
+      {"CATALOG.SE~", false},
+      {"X.NDX.TMP.OLD", false},
   };
   for (const Case& c : cases) EXPECT_EQ(isWorkFileName(c.name), c.work) << c.name;
 }

@@ -5,10 +5,12 @@
 
 namespace vlm::viewer {
 
-bool FilePictureSource::open(const std::string& hostPath) {
+bool FilePictureSource::open(const std::string& hostPath, platform::Status* why) {
   blockAt_ = -1;
   block_.clear();
-  return file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly).ok();
+  platform::Status r = file_.open(hostPath, platform::BinaryFile::Mode::kReadOnly);
+  if (why) *why = r;
+  return r.ok();
 }
 
 int64_t FilePictureSource::size() {

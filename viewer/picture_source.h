@@ -22,8 +22,8 @@ class PictureSource {
 
 class FilePictureSource : public PictureSource {
  public:
-  // Opens a host file read-only; false when it cannot be opened.
-  bool open(const std::string& hostPath);
+  // Opens a host file read-only; false when it cannot be opened (why, when asked for).
+  bool open(const std::string& hostPath, platform::Status* why = nullptr);
   int64_t size() override;
   size_t readAt(int64_t offset, uint8_t* data, size_t n) override;
 

@@ -4,6 +4,7 @@
 
 #include "viewer/adapter_detection.h"
 #include "viewer/display_picture.h"
+#include "viewer/pcx_header.h"
 #include "viewer/picture_source.h"
 
 namespace vlm::viewer {
@@ -16,6 +17,14 @@ void putText(platform::Console& console, int row, int column, std::string_view t
     cell.ch = static_cast<uint8_t>(text[i]);
     cell.attr = attr;
   }
+}
+
+// The first byte of a PCX file, the manufacturer's mark.
+constexpr uint8_t kPcxManufacturer = 10;
+
+uint8_t firstByte(PictureSource& file) {
+  uint8_t b = 0;
+  return file.readAt(0, &b, 1) == 1 ? b : 0;
 }
 
 std::string trim(std::string_view s) {
@@ -102,21 +111,48 @@ ViewerOutcome runViewer(std::string_view commandLine, ViewerMachine& m) {
 
   std::string name = trim(line);
   if (name.empty()) {
+    // The message stays until a key, as a picture would.
     putText(console, 1, 1, kNoFileName, messages.notice);
+    putText(console, 25, 1, kPushAnyKey, messages.prompt);
+    putText(console, 25, static_cast<int>(kPushAnyKey.size()) + 2, kNoFileName, messages.notice);
     console.present();
+    console.waitKey();
     return {1, std::string(kNoFileName)};
   }
   if (name.find('.') == std::string::npos) name += ".PCX";
 
   FilePictureSource file;
-  if (file.open(m.files.hostPath(name))) displayPicture(file, 0, 0, 0, adapterCode, m.card);
+  platform::Status opened;
+  std::string_view problem;
+  if (!file.open(m.files.hostPath(name), &opened)) {
+    problem = opened.kind == platform::StatusKind::kNotFound ? kFileNotFound : kFileUnreadable;
+  } else {
+    switch (displayPicture(file, 0, 0, 0, adapterCode, m.card)) {
+      case PictureResult::kShown:
+        break;
+      case PictureResult::kUnreadable:
+        // Too short for a header, or the disk would not give it.
+        problem = file.size() < kPcxHeaderBytes ? kNotPcx : kFileUnreadable;
+        break;
+      case PictureResult::kNotRunLength:
+        problem =
+            file.size() > 0 && firstByte(file) == kPcxManufacturer ? kUnsupportedEncoding : kNotPcx;
+        break;
+    }
+  }
 
-  // The text screen is blank while the picture is up; only row 25 carries the prompt.
+  // The text screen is blank while the picture is up; only row 25 carries the prompt, and
+  // the reason when there is no picture.
   console.present();
   m.display.show(m.card.scanOut());
   putText(console, 25, 1, kPushAnyKey, messages.prompt);
+  std::string reason;
+  if (!problem.empty()) {
+    reason = name + ": " + std::string(problem);
+    putText(console, 25, static_cast<int>(kPushAnyKey.size()) + 2, reason, messages.notice);
+  }
   console.waitKey();
-  return {};
+  return {0, reason};
 }
 
 }  // namespace vlm::viewer

@@ -4,6 +4,8 @@
 // driver), pick the message colours (monochrome unless an EGA or VGA colour screen is
 // found, or when "/B" is given), set up the screen for the adapter found, then show the
 // picture (".PCX" is added to a name without a ".") and " Push any key... " on row 25.
+// When there is no picture to show (no name, no such file, a file that cannot be read or
+// is no run-length coded PCX picture) the prompt's line says why after the prompt.
 #ifndef VLM_VIEWER_VIEWER_H_
 #define VLM_VIEWER_VIEWER_H_
 
@@ -21,6 +23,11 @@ namespace vlm::viewer {
 
 inline constexpr std::string_view kNoFileName = "No filename for graphics image";
 inline constexpr std::string_view kPushAnyKey = " Push any key... ";
+// Why no picture is shown, said after the prompt on row 25 (after the file's name).
+inline constexpr std::string_view kFileNotFound = "file not found";
+inline constexpr std::string_view kFileUnreadable = "the file cannot be read";
+inline constexpr std::string_view kNotPcx = "not a PCX picture";
+inline constexpr std::string_view kUnsupportedEncoding = "unsupported encoding";
 inline constexpr std::string_view kHerculesDriverNeeded =
     "The Hercules graphics driver must be loaded before VLMOVL is run.";
 inline constexpr std::string_view kPressAnyKeyToEnd = "Press any key to end.";

@@ -70,12 +70,16 @@ class ViewerRun : public ::testing::Test {
   CapturingDisplay display;
 };
 
-TEST_F(ViewerRun, EmptyCommandLineEndsWithItsMessage) {
+// An empty picture line: the message stays, with the prompt and the reason, until a key.
+TEST_F(ViewerRun, EmptyCommandLineSaysSoUntilAKey) {
   for (const char* line : {"", "   ", "/B"}) {
+    console.type("x");
     const ViewerOutcome out = run(line);
     EXPECT_EQ(out.exitCode, 1) << line;
     EXPECT_EQ(out.message, kNoFileName);
     EXPECT_EQ(console.textAt(1, 1, 30), kNoFileName);
+    EXPECT_EQ(console.textAt(25, 1, 48), std::string(kPushAnyKey) + " " + std::string(kNoFileName));
+    EXPECT_TRUE(console.scriptEmpty()) << "the key was waited for";
     EXPECT_TRUE(display.shown.empty());
   }
 }
@@ -102,17 +106,41 @@ TEST_F(ViewerRun, WithoutAKeyTheViewerKeepsWaiting) {
   EXPECT_EQ(console.textAt(25, 1, 17), kPushAnyKey);
 }
 
-TEST_F(ViewerRun, MissingOrUnencodedFileShowsTheEmptyScreenAndThePrompt) {
+// No picture to show: the empty screen, the prompt, and on the prompt's line why.
+TEST_F(ViewerRun, MissingOrUnencodedFileShowsTheEmptyScreenThePromptAndWhy) {
+  auto write = [&](const char* hostName, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir_ / hostName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<long>(bytes.size()));
+  };
   PcxShape s;
   s.encoding = 0;
   std::vector<uint8_t> file = pcxHeader(s);
   file.insert(file.end(), 1000, 0xFF);
-  std::ofstream(dir_ / "ENC0.PCX", std::ios::binary)
-      .write(reinterpret_cast<const char*>(file.data()), static_cast<long>(file.size()));
-  for (const char* name : {"D:\\NOTHERE", "D:\\ENC0.PCX", "D:\\"}) {
+  write("ENC0.PCX", file);
+  std::string text(300, 'x');
+  write("NOTES.TXT", std::vector<uint8_t>(text.begin(), text.end()));
+  write("SHORT.PCX", std::vector<uint8_t>(file.begin(), file.begin() + 60));
+  std::filesystem::create_directories(dir_ / "FOLDER.PCX");
+  struct Case {
+    const char* name;
+    std::string said;
+  } cases[] = {
+      {"D:\\NOTHERE", "D:\\NOTHERE.PCX: file not found"},
+      {"D:\\ENC0.PCX", "D:\\ENC0.PCX: unsupported encoding"},
+      {"D:\\NOTES.TXT", "D:\\NOTES.TXT: not a PCX picture"},
+      {"D:\\SHORT.PCX", "D:\\SHORT.PCX: not a PCX picture"},
+      {"D:\\", "D:\\.PCX: file not found"},
+      {"D:\\FOLDER.PCX", "D:\\FOLDER.PCX: the file cannot be read"},
+  };
+  for (const Case& c : cases) {
+    const char* name = c.name;
     display.shown.clear();
     console.type("x");
-    EXPECT_EQ(run(name).exitCode, 0) << name;
+    ViewerOutcome out = run(name);
+    EXPECT_EQ(out.exitCode, 0) << name;
+    EXPECT_EQ(out.message, c.said) << name;
+    EXPECT_EQ(console.textAt(25, 19, static_cast<int>(c.said.size())), c.said) << name;
+    EXPECT_EQ(console.attrAt(25, 19), kColourMessages.notice) << name;
     ASSERT_EQ(display.shown.size(), 1u) << name;
     const platform::RgbImage& pic = display.shown[0];
     EXPECT_EQ(pic.width, 640) << name;  // the VGA set-up, untouched

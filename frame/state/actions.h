@@ -123,9 +123,10 @@ struct Actions {
 
   // The dBase table destination (5): started with a walk, a record per entry output,
   // closed on every way out of the walk. startDbaseOutput is false when the table could not
-  // be made (its status was shown).
+  // be made (its status was shown); writeDbaseEntry is false when a record could not be
+  // written (shown; the walk is abandoned).
   std::function<bool()> startDbaseOutput;
-  std::function<void()> writeDbaseEntry;
+  std::function<bool()> writeDbaseEntry;
   std::function<void()> finishDbaseOutput;
   // The quick view destination (6): collecting starts with the walk, every match or listed
   // entry is added (false when the capacity is reached: the walk is abandoned and the list

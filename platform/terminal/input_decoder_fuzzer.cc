@@ -1,5 +1,6 @@
 // Feeds arbitrary terminal input in arbitrary pieces and checks that every event is a
-// well-formed key text or mouse report, and that nothing stays pending once time is up.
+// well-formed key text, refused character or mouse report, and that nothing stays pending
+// once time is up.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       bool single = e.key.size() == 1 && e.key[0] != '\0';
       bool extended = e.key.size() == 2 && e.key[0] == '\0' && e.key[1] != '\0';
       if (!single && !extended) std::abort();
+    } else if (e.kind == vlm::platform::InputEvent::kRefused) {
+      // A refused character is a printable one beyond what code page 437 types; it carries
+      // no key and no cell.
+      if (e.character < 0xA0 || e.character > 0x10FFFF || !e.key.empty()) std::abort();
     } else if (e.row < 1 || e.column < 1 || e.buttons < 0 || e.buttons > 7) {
       std::abort();
     }

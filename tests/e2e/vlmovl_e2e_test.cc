@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/e2e/harness.h"
 
@@ -33,18 +34,30 @@ TEST(VlmOvl, ShowsThePictureWaitsForAKeyAndWritesThePpm) {
   EXPECT_NE(ppm.find("640 480"), std::string::npos);
 }
 
-TEST(VlmOvl, AMissingFileStillShowsThePromptAndEnds) {
-  ScratchDir dir;
-  SessionOptions o;
-  o.program = binary("VLMOVL");
-  o.args = {"NOSUCH.PCX"};
-  o.workDir = dir.path();
-  o.env["VLM_GRAPHICS"] = dir.pathOf("SCREEN.PPM");
-  TerminalSession s(o);
-  ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForTextAnywhere("Push any key")) << s.screenDump();
-  s.sendKeys(" ");
-  EXPECT_TRUE(s.waitForExit().has_value());
+// No picture to show: the prompt still comes, and its line says why; a key ends it.
+TEST(VlmOvl, WithoutAPictureThePromptSaysWhyAndAKeyEnds) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* said;
+  } cases[] = {
+      {{"NOSUCH.PCX"}, "NOSUCH.PCX: file not found"},
+      {{"NOTES.TXT"}, "NOTES.TXT: not a PCX picture"},
+      {{}, "No filename for graphics image"},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.write("NOTES.TXT", std::string(300, 'x')));
+    SessionOptions o = programIn(dir, "VLMOVL");
+    o.args = c.args;
+    o.env["VLM_GRAPHICS"] = dir.pathOf("SCREEN.PPM");
+    TerminalSession s(o);
+    ASSERT_TRUE(s.started()) << s.error();
+    ASSERT_TRUE(s.waitForText(25, 1, " Push any key... ")) << c.said << "\n" << s.screenDump();
+    EXPECT_TRUE(s.waitForText(25, 19, c.said)) << s.screenDump();
+    EXPECT_TRUE(s.running()) << c.said << ": the viewer waits for a key";
+    s.sendKeys(" ");
+    EXPECT_TRUE(s.waitForExit().has_value()) << c.said;
+  }
 }
 
 }  // namespace

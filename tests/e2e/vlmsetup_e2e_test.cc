@@ -105,6 +105,7 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   o.program = dist + "/VLMSETUP";
   o.workDir = dist;
   o.env["VLM_DRIVE_E"] = dir.pathOf("disk");
+  o.env["VLM_DRIVE_C"] = "";  // C: is the root of this machine
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
   ASSERT_TRUE(s.waitForTextAnywhere("Push any key (or ESC to exit)...")) << s.screenDump();
@@ -113,11 +114,25 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
   s.sendKeys("e");
   ASSERT_TRUE(s.waitForTextAnywhere("Enter directory:")) << s.screenDump();
   s.sendKeys(keys::kEnter);
-  ASSERT_TRUE(s.waitForTextAnywhere("check for a CONFIG.SYS")) << s.screenDump();
-  s.sendKeys("n");
+  // C: is the root of this machine: no CONFIG.SYS question.
+  ASSERT_TRUE(
+      s.waitForTextAnywhere("The FILES setting of CONFIG.SYS is not needed on this system."))
+      << s.screenDump();
   ASSERT_TRUE(s.waitForTextAnywhere("Is the above correct (Y/N)?")) << s.screenDump();
+  EXPECT_FALSE(s.find("check for a CONFIG.SYS")) << s.screenDump();
   s.sendKeys("y");
-  ASSERT_TRUE(s.waitForTextAnywhere("INSTALLATION COMPLETE.")) << s.screenDump();
+  ASSERT_TRUE(s.waitForTextAnywhere("INSTALLATION COMPLETE.  To start the software, type"))
+      << s.screenDump();
+  EXPECT_TRUE(s.waitForTextAnywhere(" Kivora (VLM) - Installation Utility ")) << s.screenDump();
+  // The command the closing text gives, on the rows after it.
+  std::string command;
+  for (int row = s.rowWith("INSTALLATION COMPLETE.") + 1; row <= 15; ++row) {
+    std::string text = s.textAt(row, 10, 62);
+    size_t end = text.find_last_not_of(' ');
+    if (end == std::string::npos) break;
+    command += text.substr(2, end - 1);
+  }
+  EXPECT_EQ(command, "cd " + dir.pathOf("disk/VLM") + " && ./VLM");
   s.sendKeys(" ");
   EXPECT_EQ(s.waitForExit(), 0);
 
@@ -127,9 +142,11 @@ TEST(VlmSetup, InstallsFromTheDistributionAndVlmStartsThere) {
     EXPECT_TRUE(fs::exists(target + "/" + f)) << f;
   }
 
+  // The command, typed in another folder, starts VLM on the sample catalog.
   SessionOptions v;
-  v.program = target + "/VLM";
-  v.workDir = target;
+  v.program = "/bin/sh";
+  v.args = {"-c", command};
+  v.workDir = dir.path();
   TerminalSession vlm(v);
   ASSERT_TRUE(vlm.started()) << vlm.error();
   EXPECT_TRUE(vlm.waitForText(3, 1, "TITLE")) << vlm.screenDump();

@@ -12,11 +12,17 @@
 #include "frame/key_loop.h"
 #include "frame/state/request_codes.h"
 #include "index/catalog_indexes.h"
+#include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/sort/sort_module.h"
+#include "platform/binary_file.h"
+#include "platform/fault.h"
+#include "report/dbase_output.h"
+#include "search/search_hooks.h"
 #include "tests/kill/kill_rig.h"
 #include "tests/support/catalog_builder.h"
 #include "utilities/catalog_utility.h"
+#include "utilities/csv_import.h"
 #include "utilities/eliminate_deleted.h"
 
 namespace vlm::kill {
@@ -27,6 +33,7 @@ const std::string kEnter(1, '\r');
 const std::string kF6(1, static_cast<char>(174));  // F6 under the main screen's keys
 const std::string kF1(1, static_cast<char>(169));
 const std::string kF5(1, static_cast<char>(173));
+const std::string kF8(1, static_cast<char>(176));
 const std::string kPgDn = std::string(1, '\0') + static_cast<char>(81);
 
 // Entries 1..count in one sort chain in entry order, every `deleteEvery`th deleted.
@@ -94,9 +101,69 @@ void entryScreen(App& app, const std::string& name) {
   runProgram(app, Next::kMainScreen);
 }
 
+// The table of an earlier listing: one field, 5 records.
+void writeOldTable(const platform::DosFiles& files) {
+  dbase::DbKit kit(files);
+  int16_t h = 0, st = 0, field = 0;
+  kit.tableOpen(h, st, "CATALOG", 3, dbase::kTableCreate);
+  kit.tableDefineField(h, st, field, "OLD", "C", 8, 0);
+  kit.tableEndDefinition(h, st);
+  for (int n = 1; n <= 5; ++n) kit.tableWriteRecord(h, st, n, " OLD TEXT");
+  kit.tableClose(h, st, 1);
+}
+
+// The table is the old one or the whole new one (`entries` records of 3 fields), and it
+// reads to its end.
+std::vector<std::string> checkTable(const platform::DosFiles& files, int32_t entries,
+                                    bool finished) {
+  dbase::DbKit kit(files);
+  int16_t h = 0, st = 0, version = 0, memo = 0, fields = 0, length = 0;
+  double count = 0;
+  std::string date;
+  kit.tableOpen(h, st, "CATALOG", 3, dbase::kTableOpenExisting);
+  if (st != 0) return {"CATALOG.DBF does not open (" + std::to_string(st) + ")"};
+  kit.tableInfo(h, st, version, memo, count, fields, length, date);
+  std::vector<std::string> faults;
+  bool old = fields == 1 && count == 5;
+  bool whole = fields == 3 && count == entries;
+  if (finished && !whole) {
+    faults.push_back("CATALOG.DBF is not the new table of " + std::to_string(entries) + " records");
+  } else if (!old && !whole) {
+    faults.push_back("CATALOG.DBF holds " + std::to_string(static_cast<int>(count)) +
+                     " records of " + std::to_string(fields) + " fields, neither the old table " +
+                     "nor the new");
+  }
+  std::string record;
+  kit.tableReadRecord(h, st, count, record);
+  if (count >= 1 && st != 0) faults.push_back("the table's last record cannot be read");
+  kit.tableClose(h, st, 0);
+  return faults;
+}
+
 void copyKeys(platform::HeadlessConsole& console, const std::string& from, const std::string& to) {
   console.key(kEsc).type(from).key(kEnter);
   console.key(kEsc).type(to).key(kEnter).key(kF6);
+}
+
+// Rows for VLMCSV's import: the tapes' lines, every third row with a memo of two lines.
+void writeCsvRows(const platform::DosFiles& files, int32_t n) {
+  std::string text = "TITLE,YEAR,NOTE,memo\r\n";
+  for (int32_t k = 1; k <= n; ++k) {
+    text += "CSV " + std::to_string(k * 7919 % 10007) + "," + std::to_string(1960 + k % 50) +
+            ",\"ROW, " + std::to_string(k) + "\"," + (k % 3 == 0 ? "\"ONE\nTWO\"" : "") + "\r\n";
+  }
+  platform::BinaryFile f;
+  platform::raiseIfFailed(
+      f.open(files.hostPath("ROWS.CSV"), platform::BinaryFile::Mode::kCreateTrunc));
+  platform::raiseIfFailed(f.writeAt(0, text.data(), text.size()));
+  platform::raiseIfFailed(f.close());
+}
+
+// VLMCSV's import of ROWS.CSV into a catalog, as the program runs it.
+void importCsv(App& app, const std::string& catalog) {
+  utilities::CsvPlan plan = utilities::planCsvImport(
+      app.platform.files, app.platform.files.hostPath("ROWS.CSV"), catalog, {});
+  if (plan.ok) utilities::runCsvImport(app.platform.files, app.indexes.kit, plan);
 }
 
 }  // namespace
@@ -114,6 +181,24 @@ const std::vector<KillCase>& killCases() {
          utilities::runCatalogUtility(app, kCopySource);
        },
        {"CATALOG", "SRC"},
+       300,
+       ""},
+      {"CsvImportIntoExisting",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", withMemos(n / 4));
+         writeCsvRows(files, n);
+       },
+       [](App& app, platform::HeadlessConsole&) { importCsv(app, "CATALOG"); },
+       {"CATALOG"},
+       300,
+       ""},
+      {"CsvImportIntoNew",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(10, "OWN", 0), false));
+         writeCsvRows(files, n);
+       },
+       [](App& app, platform::HeadlessConsole&) { importCsv(app, "NEWCAT"); },
+       {"NEWCAT"},
        300,
        ""},
       {"CopyIntoNew",
@@ -187,6 +272,38 @@ const std::vector<KillCase>& killCases() {
        {"CATALOG"},
        300,
        "the relink of an edited entry writes four records with no journal"},
+      {"DbaseOutput",
+       [](const platform::DosFiles& files, int32_t n) {
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+         writeOldTable(files);
+       },
+       [](App& app, platform::HeadlessConsole& console) {
+         // Every entry, found by F8 for the text NOTE on line 3, sent to the dBase table.
+         app.state.outputDestination = kToDbase;
+         auto context = [&app] {
+           return DbaseOutputContext{app.indexes.kit, app.platform.files,    app.toolbox,
+                                     app.catalog,     app.state.catalogName, 7,
+                                     app.dbaseOutput};
+         };
+         app.actions.startDbaseOutput = [context] {
+           DbaseOutputContext c = context();
+           return startDbaseOutput(c);
+         };
+         app.actions.writeDbaseEntry = [context, &app] {
+           DbaseOutputContext c = context();
+           return writeDbaseEntry(c, app.entry.displayText);
+         };
+         app.actions.finishDbaseOutput = [context] {
+           DbaseOutputContext c = context();
+           finishDbaseOutput(c);
+         };
+         installSearchActions(app);
+         console.key(kEnter).key(kEnter).type("NOTE").key(kF8).pause(1).key("x");
+         entryScreen(app, "CATALOG");
+       },
+       {"CATALOG"},
+       300,
+       ""},
       {"MemoOnAnEntry",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", withMemos(n));
@@ -211,6 +328,12 @@ const std::vector<KillCase>& killCases() {
        ""},
   };
   return cases;
+}
+
+std::vector<std::string> checkOtherFiles(const std::string& caseName,
+                                         const platform::DosFiles& files, bool undisturbed) {
+  if (caseName == "DbaseOutput") return checkTable(files, 300, undisturbed);
+  return {};
 }
 
 }  // namespace vlm::kill

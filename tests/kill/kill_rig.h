@@ -51,6 +51,11 @@ struct KillCase {
   std::string pending;
 };
 
+// The faults of files besides the catalogs that a case's operation writes (a table), after
+// each run (`undisturbed`: the run that was not killed); none for most cases.
+std::vector<std::string> checkOtherFiles(const std::string& caseName,
+                                         const platform::DosFiles& files, bool undisturbed);
+
 // The table of operations.
 const std::vector<KillCase>& killCases();
 // Test names show the case's name.

@@ -58,6 +58,9 @@ TEST_P(KillTest, EveryKillLeavesTheCatalogsBeforeOrAfter) {
           << name << " line " << index.line << ": an undisturbed run leaves every index whole";
     }
   }
+  for (const std::string& f : checkOtherFiles(c.name, rig.files, true)) {
+    ADD_FAILURE() << "after an undisturbed run: " << f;
+  }
   ASSERT_FALSE(HasFailure());
 
   int killed = 0, sound = 0;
@@ -75,6 +78,10 @@ TEST_P(KillTest, EveryKillLeavesTheCatalogsBeforeOrAfter) {
                       << name << " " << f;
         ok = false;
       }
+    }
+    for (const std::string& f : checkOtherFiles(c.name, rig.files, false)) {
+      ADD_FAILURE() << c.name << " killed at " << point.syscall << " #" << point.when << ": " << f;
+      ok = false;
     }
     for (const auto& [file, bytes] : readFolder(rig.folder())) {
       if (utilities::isWorkFileName(file)) {

@@ -1,7 +1,7 @@
 // The texts typed into the entry form that a search looks for, one per line, and which
 // lines take part. Gathered by the searches; the criteria header of a report lists them.
-#ifndef VLM_SEARCH_SEARCH_CRITERIA_H_
-#define VLM_SEARCH_SEARCH_CRITERIA_H_
+#ifndef VLM_FRAME_STATE_SEARCH_CRITERIA_H_
+#define VLM_FRAME_STATE_SEARCH_CRITERIA_H_
 
 #include <array>
 #include <string>
@@ -15,4 +15,4 @@ struct SearchCriteria {
 
 }  // namespace vlm
 
-#endif  // VLM_SEARCH_SEARCH_CRITERIA_H_
+#endif  // VLM_FRAME_STATE_SEARCH_CRITERIA_H_

@@ -2,8 +2,8 @@
 // 1-21 and the entry number (item 22), the block's height and whether line titles are
 // printed with the texts. Loaded from the current report format file; the designer edits
 // it in place and the report output prints with it.
-#ifndef VLM_REPORT_REPORT_LAYOUT_H_
-#define VLM_REPORT_REPORT_LAYOUT_H_
+#ifndef VLM_FRAME_STATE_REPORT_LAYOUT_H_
+#define VLM_FRAME_STATE_REPORT_LAYOUT_H_
 
 #include <array>
 #include <cstdint>
@@ -23,4 +23,4 @@ struct ReportLayout {
 
 }  // namespace vlm
 
-#endif  // VLM_REPORT_REPORT_LAYOUT_H_
+#endif  // VLM_FRAME_STATE_REPORT_LAYOUT_H_

@@ -1,7 +1,7 @@
 // What the entry screen keeps between keys: the editing grid, the edit position, the
 // insert flag, the texts of the entry shown and the copy source.
-#ifndef VLM_CATALOG_ENTRY_STATE_H_
-#define VLM_CATALOG_ENTRY_STATE_H_
+#ifndef VLM_FRAME_STATE_ENTRY_STATE_H_
+#define VLM_FRAME_STATE_ENTRY_STATE_H_
 
 #include <array>
 #include <cstdint>
@@ -43,4 +43,4 @@ struct EntryState {
 
 }  // namespace vlm
 
-#endif  // VLM_CATALOG_ENTRY_STATE_H_
+#endif  // VLM_FRAME_STATE_ENTRY_STATE_H_

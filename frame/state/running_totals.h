@@ -1,7 +1,7 @@
 // The running totals of the value lines and the count of entries listed, added to while
 // walks show entries and printed at the end of reports.
-#ifndef VLM_REPORT_RUNNING_TOTALS_H_
-#define VLM_REPORT_RUNNING_TOTALS_H_
+#ifndef VLM_FRAME_STATE_RUNNING_TOTALS_H_
+#define VLM_FRAME_STATE_RUNNING_TOTALS_H_
 
 #include <array>
 
@@ -14,4 +14,4 @@ struct RunningTotals {
 
 }  // namespace vlm
 
-#endif  // VLM_REPORT_RUNNING_TOTALS_H_
+#endif  // VLM_FRAME_STATE_RUNNING_TOTALS_H_
