@@ -113,7 +113,7 @@ void wireActions(App& p) {
 StartupHooks startupHooks(App& p) {
   StartupHooks h;
   h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
-  h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files, p.indexes.kit); };
+  h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files); };
   h.removeLeftWorkFiles = [&p] { utilities::removeLeftWorkFiles(p.platform.files); };
   h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
   h.loadReportFormat = [&p] { loadReportFormat(p); };
