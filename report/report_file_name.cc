@@ -77,6 +77,13 @@ void flushReportFile(ReportFile& f) {
     f.failed = true;
     platform::raiseFault(err, "writing " + f.dosName);
   }
+  // The disk takes the report as it is written: putting it in place at the end then waits
+  // for little, however long the report.
+  if (platform::Status err = f.file.writeBackAlong(f.written, static_cast<int64_t>(bytes.size()));
+      !err.ok()) {
+    f.failed = true;
+    platform::raiseFault(err, "writing " + f.dosName);
+  }
   f.written += static_cast<int64_t>(bytes.size());
 }
 
