@@ -317,7 +317,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "the relink of an edited entry writes four records with no journal"},
+       ""},
       {"DbaseOutput",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
