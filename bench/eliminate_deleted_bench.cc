@@ -5,8 +5,12 @@
 // the same run: `cp` of its .DAT, cp followed by a flush of the copy to disk (the
 // elimination flushes its new file before renaming it over the old one), the elimination
 // with the sort chain off and with the chain on (its links renumbered), and copying all
-// entries into a new catalog. Each is timed three times and the best time kept, as the
-// machine may be busy. Printed: each time and its ratio to cp.
+// entries into a new catalog. Then, on the same catalog with its title and director lines
+// indexed: the elimination as the Utilities menu runs it (the indexes made anew after it),
+// against the sum of the elimination alone and Make new indexes alone on the result. Each
+// is timed three times and the best time kept, as the machine may be busy. Printed: each
+// time and its ratio to cp, and the menu's ratio to that sum with the resident memory it
+// leaves.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,7 +22,12 @@
 #include "bench/bench_catalog.h"
 #include "bench/bench_util.h"
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/open_catalog.h"
+#include "frame/toolbox/toolbox.h"
+#include "index/index_state.h"
+#include "index/rebuild_indexes.h"
 #include "platform/headless/headless_platform.h"
+#include "programs/app.h"
 #include "utilities/copy_entries.h"
 #include "utilities/eliminate_deleted.h"
 
@@ -57,8 +66,9 @@ double timeCp(const std::string& from, const std::string& to, bool flush) {
   return seconds(start);
 }
 
-double timeElimination(vlm::platform::HeadlessPlatform& machine, bool chainOn, int32_t n) {
-  if (!run("cp '" + machine.path("MASTER.DAT") + "' '" + machine.path("BENCH.DAT") + "'")) {
+double timeElimination(vlm::platform::HeadlessPlatform& machine, bool chainOn, int32_t n,
+                       const char* master = "MASTER.DAT") {
+  if (!run("cp '" + machine.path(master) + "' '" + machine.path("BENCH.DAT") + "'")) {
     return -1;
   }
   vlm::utilities::EliminationJob job;
@@ -81,6 +91,40 @@ double timeElimination(vlm::platform::HeadlessPlatform& machine, bool chainOn, i
   double took = seconds(start);
   if (r.deleted != n / 10 || (chainOn && !r.chainOn)) return -1;
   return took;
+}
+
+// The elimination from the Utilities menu on INDEXED (its two indexed lines made anew
+// afterwards), on a fresh copy of INDEXMASTER.DAT.
+double timeMenuElimination(vlm::platform::HeadlessPlatform& machine, long* residentAfterKb) {
+  if (!run("cp '" + machine.path("INDEXMASTER.DAT") + "' '" + machine.path("INDEXED.DAT") + "'")) {
+    return -1;
+  }
+  vlm::App app(machine.platform);
+  app.state.catalogName = "INDEXED";
+  app.state.dataFileName = "INDEXED.DAT";
+  app.state.formatFileName = "INDEXED.SET";
+  vlm::readCatalog(app.catalogFiles, machine.files, "INDEXED.SET", "INDEXED.DAT", app.catalog);
+  machine.console.key("y").pause(1).key("\r");
+  Clock::time_point start = Clock::now();
+  vlm::utilities::runEliminateDeleted(app);
+  double took = seconds(start);
+  *residentAfterKb = vlm::bench::residentKb();
+  return took;
+}
+
+// Make new indexes alone on INDEXED as the elimination left it.
+double timeMakeNewIndexes(vlm::platform::HeadlessPlatform& machine) {
+  vlm::OpenCatalog files;
+  vlm::CatalogDescription catalog;
+  vlm::readCatalog(files, machine.files, "INDEXED.SET", "INDEXED.DAT", catalog);
+  vlm::Toolbox tb(machine.platform);
+  vlm::IndexState indexes(machine.files);
+  machine.console.key("y");
+  Clock::time_point start = Clock::now();
+  vlm::RebuildResult r =
+      vlm::rebuildIndexes(tb, indexes, catalog, files, "INDEXED", "INDEXED.DAT", nullptr);
+  double took = seconds(start);
+  return r == vlm::RebuildResult::kDone ? took : -1;
 }
 
 double timeCopy(vlm::platform::HeadlessPlatform& machine, int32_t n) {
@@ -130,6 +174,37 @@ int main(int argc, char** argv) {
     std::printf("a step failed\n");
     return 1;
   }
+
+  // The same catalog with its title and director indexed, as the menu eliminates it.
+  vlm::CatalogShape indexedShape = shape;
+  indexedShape.lines[1].code = 3;
+  indexedShape.lines[5].code = 3;
+  indexedShape.text = [](int32_t e, int line) {
+    uint64_t x = static_cast<uint64_t>(e) * 0x9E3779B97F4A7C15ULL + static_cast<uint64_t>(line);
+    std::string t(static_cast<size_t>(kLengths[line - 1] / 2), ' ');
+    for (char& c : t) {
+      x ^= x >> 31;
+      x *= 0xBF58476D1CE4E5B9ULL;
+      c = static_cast<char>('A' + (x >> 40) % 26);
+    }
+    return t;
+  };
+  if (!vlm::bench::writeBenchCatalog(machine.files, "INDEXED", indexedShape)) return 1;
+  if (!run("mv '" + machine.path("INDEXED.DAT") + "' '" + machine.path("INDEXMASTER.DAT") + "'")) {
+    return 1;
+  }
+  long idle = vlm::bench::residentKb();
+  long residentAfter = 0;
+  double menu = best([&] { return timeMenuElimination(machine, &residentAfter); });
+  // INDEXED.DAT is now as the elimination leaves it: Make new indexes alone runs on that.
+  double alone = best([&] { return timeMakeNewIndexes(machine); });
+  double eliminationAlone =
+      best([&] { return timeElimination(machine, false, n, "INDEXMASTER.DAT"); });
+  if (menu < 0 || alone < 0 || eliminationAlone < 0) {
+    std::printf("a step with indexes failed\n");
+    return 1;
+  }
+
   std::printf("%d entries of %d bytes, every tenth deleted\n", n, 17 + 141);
   std::printf("%-38s %9s %9s\n", "", "seconds", "x cp");
   auto line = [&](const char* what, double s) {
@@ -140,5 +215,10 @@ int main(int argc, char** argv) {
   line("elimination, sort chain off", plain);
   line("elimination, sort chain renumbered", chained);
   line("copy into a new catalog", copy);
+  line("elimination alone, two indexed lines", eliminationAlone);
+  line("Make new indexes alone", alone);
+  line("elimination from the menu, indexes made", menu);
+  std::printf("menu / (elimination + Make new indexes): %.2f; resident after: %+.1f MB\n",
+              menu / (eliminationAlone + alone), (residentAfter - idle) / 1024.0);
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "frame/frame_test_rig.h"
 #include "frame/menu_engine.h"
 #include "frame/state/next.h"
@@ -194,15 +196,33 @@ TEST(LoadMenuTexts, WrongMarkerOrCutTableShowsTheSupportFilesMessage) {
   }
 }
 
-TEST(LoadMenuTexts, MissingFileIsFileNotFoundForTheTrap) {
+TEST(LoadMenuTexts, AMissingFileIsSaidWithTheFoldersLookedInUntilItIsBack) {
   platform::HeadlessPlatform rig;
   App app{rig.platform};
+  EXPECT_THROW(loadMenuTexts(app), platform::ScriptExhausted) << "it waits for a key";
+  EXPECT_EQ(rig.console.textAt(20, 30, 36), " Can't find required support files. ");
+  const std::string said = "The help file PELLMONT.HLP is missing. It was looked for in:";
+  EXPECT_EQ(rig.console.textAt(22, 2, static_cast<int>(said.size())), said);
+  const std::string here = "  " + rig.folder();
+  EXPECT_EQ(rig.console.textAt(23, 2, static_cast<int>(here.size())), here);
+
+  // A key looks again; ESC gives up, and the reason is kept to be said again.
+  rig.console.key("x").key(std::string(1, key::kEsc));
+  EXPECT_FALSE(loadMenuTexts(app)) << "the program ends";
+  EXPECT_NE(app.frame.startFailure.find(rig.folder()), std::string::npos);
+}
+
+TEST(ShowHelpTopic, AHelpFileGoneSinceTheStartIsSaidNotTrapped) {
+  FrameRig f;
+  std::filesystem::remove(f.rig.path(kHelpFileName));
   try {
-    loadMenuTexts(app);
-    FAIL() << "no fault";
-  } catch (const platform::Fault& f) {
-    EXPECT_EQ(f.code, platform::kFileNotFound);
+    showHelpTopic(f.app, 1);
+  } catch (const platform::ScriptExhausted&) {
   }
+  const std::string said = "The help file PELLMONT.HLP is missing. It was looked for in:";
+  EXPECT_EQ(f.text(5, 8, static_cast<int>(said.size())), said);
+  f.rig.console.key("x");
+  EXPECT_EQ(showHelpTopic(f.app, 1), Next::kRedrawKeyBar);
 }
 
 TEST(ShowHelpTopic, ShowsFourteenLinesUntilAKeyThenRestores) {

@@ -64,6 +64,23 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table) {
   return true;
 }
 
+bool readHelpFileLines(Toolbox& tb, std::vector<std::string>* lines) {
+  lines->clear();
+  if (platform::readTextLines(platform::supportFilePath(tb.files(), kHelpFileName), lines).ok()) {
+    return true;
+  }
+  lines->clear();
+  return false;
+}
+
+std::vector<std::string> missingHelpFileLines(const platform::DosFiles& files) {
+  std::vector<std::string> said{std::string("The help file ") + kHelpFileName +
+                                " is missing. It was looked for in:"};
+  for (const std::string& folder : platform::supportFileFolders(files))
+    said.push_back("  " + folder);
+  return said;
+}
+
 std::vector<std::string> readHelpFile(Toolbox& tb) {
   std::vector<std::string> lines;
   platform::Status err =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "frame/state/screen_config.h"
+#include "platform/dos_files.h"
 
 namespace vlm {
 
@@ -42,6 +43,10 @@ bool parseMenuTable(const std::vector<std::string>& lines, MenuTable* table);
 // Reads every line of the help file. A missing or unreadable file raises a Fault with its
 // DOS error code.
 std::vector<std::string> readHelpFile(Toolbox& tb);
+// As readHelpFile, but false (lines left empty) when the file is missing or unreadable.
+bool readHelpFileLines(Toolbox& tb, std::vector<std::string>* lines);
+// What to say when the help file is missing: that it is, and the folders looked in.
+std::vector<std::string> missingHelpFileLines(const platform::DosFiles& files);
 
 }  // namespace vlm
 

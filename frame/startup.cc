@@ -97,9 +97,23 @@ void applySettings(ShellContext ctx) {
 
 namespace {
 constexpr int kCatalogChoiceRounds = 4;
+
+std::string folderOf(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  return slash == std::string::npos ? std::string() : hostPath.substr(0, slash);
+}
+
+// A catalog may be opened where its files are to be made: in the current folder, or in a
+// folder that holds one of its files already.
+bool mayMakeCatalogThere(const platform::DosFiles& files, const ProgramState& state) {
+  if (files.exists(state.formatFileName) || files.exists(state.dataFileName)) return true;
+  return folderOf(files.hostPath(state.formatFileName)) ==
+         folderOf(files.hostPath(kDefaultCatalogName));
+}
+
 }  // namespace
 
-void openCatalog(ShellContext ctx, const StartupHooks& hooks) {
+void openCatalog(ShellContext ctx, const StartupHooks& hooks, bool atStart) {
   SettingsFile& settings = ctx.settings;
   Toolbox& tb = ctx.toolbox;
   if (!settings.isOpen()) settings.open(ctx.platform.files);
@@ -126,6 +140,15 @@ void openCatalog(ShellContext ctx, const StartupHooks& hooks) {
       tb.closePopup();
     }
     setCatalogFileNames(ctx.state, check.name);
+    if (atStart && round == 0 && !mayMakeCatalogThere(ctx.platform.files, ctx.state)) {
+      int attr = textAttribute(ctx);
+      tb.openPopup(kMessageRect);
+      tb.printAtPos(9, 14, " Catalog name is set to: " + check.name, attr);
+      tb.printAtPos(11, 14, " No such catalog there - setting to default of CATALOG ", attr);
+      tb.waitTicks(kNameErrorTicks);
+      tb.closePopup();
+      setCatalogFileNames(ctx.state, std::string(kDefaultCatalogName));
+    }
 
     readCatalog(ctx.catalogFiles, ctx.platform.files, ctx.state.formatFileName,
                 ctx.state.dataFileName, ctx.catalog);
@@ -138,15 +161,15 @@ void openCatalog(ShellContext ctx, const StartupHooks& hooks) {
   }
 }
 
-void reloadCatalog(ShellContext ctx, const StartupHooks& hooks) {
+void reloadCatalog(ShellContext ctx, const StartupHooks& hooks, bool atStart) {
   resetMainScreenState(ctx, hooks);
   applySettings(ctx);
-  openCatalog(ctx, hooks);
+  openCatalog(ctx, hooks, atStart);
 }
 
-void restartProgram(ShellContext ctx, const StartupHooks& hooks) {
+void restartProgram(ShellContext ctx, const StartupHooks& hooks, bool atStart) {
   setUpScreen(ctx);
-  reloadCatalog(ctx, hooks);
+  reloadCatalog(ctx, hooks, atStart);
 }
 
 Next startProgram(ShellContext ctx, const std::string& commandTail, const StartupHooks& hooks) {
@@ -158,7 +181,7 @@ Next startProgram(ShellContext ctx, const std::string& commandTail, const Startu
   ctx.state.mousePresent = tb.probeMouse() != 0;
   if (ctx.state.mousePresent) tb.setSpeed(10);
   if (!showTitleScreen(ctx, hooks)) return Next::kQuit;
-  restartProgram(ctx, hooks);
+  restartProgram(ctx, hooks, true);
   return Next::kMainScreen;
 }
 

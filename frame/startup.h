@@ -93,12 +93,15 @@ bool showTitleScreen(ShellContext ctx, const StartupHooks& hooks);
 void setUpScreen(ShellContext ctx);
 void resetMainScreenState(ShellContext ctx, const StartupHooks& hooks);
 void applySettings(ShellContext ctx);
-void openCatalog(ShellContext ctx, const StartupHooks& hooks);
+// At the start (`atStart`) a stored catalog whose files are missing is made only in the
+// current folder or in a folder that holds one of its files already; one named elsewhere is
+// not made there: the message says so and the default CATALOG is opened instead.
+void openCatalog(ShellContext ctx, const StartupHooks& hooks, bool atStart = false);
 
 // resetMainScreenState, applySettings and openCatalog.
-void reloadCatalog(ShellContext ctx, const StartupHooks& hooks);
+void reloadCatalog(ShellContext ctx, const StartupHooks& hooks, bool atStart = false);
 // setUpScreen, then reloadCatalog.
-void restartProgram(ShellContext ctx, const StartupHooks& hooks);
+void restartProgram(ShellContext ctx, const StartupHooks& hooks, bool atStart = false);
 
 // Clears the screen, hides the pointer, closes the settings and catalog files and the
 // indexes.

@@ -240,6 +240,8 @@ TEST_F(StartupTest, NameWithDriveAndDirectoryIsAcceptedThroughTheDriveMapping) {
   std::string floppy = rig.path("floppy");
   std::filesystem::create_directories(floppy + "/COLL");
   rig.files.mapDrive('A', floppy);
+  // The catalog is there already: its format file alone will do.
+  rig.writeFile("floppy/COLL/VIDEOS.SET", std::string(16 * 44, '\0'));
   writeSettings(2, "A:\\COLL\\VIDEOS", 2);
   startProgram(app, "", hooks);
   EXPECT_FALSE(console.wasShown(kNameError));
@@ -248,8 +250,41 @@ TEST_F(StartupTest, NameWithDriveAndDirectoryIsAcceptedThroughTheDriveMapping) {
   EXPECT_EQ(app.state.dataFileName, "A:\\COLL\\VIDEOS.DAT");
   EXPECT_EQ(app.state.memoFileName, "A:\\COLL\\VIDEOS.MEM");
   EXPECT_EQ(app.state.macroFileName, "A:\\COLL\\VIDEOS.MCR");
-  EXPECT_TRUE(std::filesystem::exists(floppy + "/COLL/VIDEOS.SET"));
   EXPECT_TRUE(std::filesystem::exists(floppy + "/COLL/VIDEOS.DAT"));
+}
+
+TEST_F(StartupTest, AStoredCatalogIsMadeOnlyHereOrWhereItIsAlready) {
+  std::string other = rig.path("other");
+  std::filesystem::create_directories(other + "/TMP");
+  rig.files.mapDrive('C', other);
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string opened;
+    bool told;
+  } cases[] = {
+      {"another folder without the catalog", "C:\\TMP\\PWNCAT", "CATALOG", true},
+      {"the current folder", "NEWCAT", "NEWCAT", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    console.seen.clear();
+    writeSettings(2, c.name, 2);
+    startProgram(app, "", hooks);
+    EXPECT_EQ(app.state.catalogName, c.opened);
+    EXPECT_TRUE(rig.fileExists(c.opened + ".SET"));
+    EXPECT_TRUE(rig.fileExists(c.opened + ".DAT"));
+    EXPECT_EQ(storedName().substr(0, c.name.size()), c.name) << "the settings are left as they are";
+    EXPECT_EQ(console.wasShown(" Catalog name is set to: " + c.name), c.told);
+    EXPECT_EQ(console.wasShown(" No such catalog there - setting to default of CATALOG "), c.told);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(other + "/TMP")) << "nothing is made in the other folder";
+
+  // Chosen later, from the Utilities, a new catalog there is made: the user asked for it.
+  writeSettings(2, "C:\\TMP\\PWNCAT", 2);
+  reloadCatalog(app, hooks);
+  EXPECT_EQ(app.state.catalogName, "C:\\TMP\\PWNCAT");
+  EXPECT_TRUE(std::filesystem::exists(other + "/TMP/PWNCAT.SET"));
 }
 
 TEST_F(StartupTest, KeyLoopActionsReloadTheCatalog) {

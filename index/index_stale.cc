@@ -37,21 +37,17 @@ std::string staleMarkFileName(std::string_view catalogName) {
   return name + ".IXS";
 }
 
-std::set<int> staleIndexLines(const platform::DosFiles& files, std::string_view catalogName) {
+std::set<int> decodeStaleMark(std::string_view text, std::string_view catalogName) {
   std::set<int> lines;
-  std::string path = files.hostPath(staleMarkFileName(catalogName));
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return lines;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   size_t at = 0;
   bool whole = !text.empty();
   while (at < text.size()) {
     size_t end = text.find("\r\n", at);
-    if (end == std::string::npos) {
+    if (end == std::string_view::npos) {
       whole = false;
       break;
     }
-    std::string name = text.substr(at, end - at);
+    std::string_view name = text.substr(at, end - at);
     bool known = false;
     for (int line = 1; line <= kLineCount; ++line) {
       if (name == indexNameProper(catalogName, line)) {
@@ -66,6 +62,14 @@ std::set<int> staleIndexLines(const platform::DosFiles& files, std::string_view 
     for (int line = 1; line <= kLineCount; ++line) lines.insert(line);
   }
   return lines;
+}
+
+std::set<int> staleIndexLines(const platform::DosFiles& files, std::string_view catalogName) {
+  std::string path = files.hostPath(staleMarkFileName(catalogName));
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decodeStaleMark(text, catalogName);
 }
 
 platform::Status markIndexesStale(const platform::DosFiles& files, std::string_view catalogName,

@@ -30,6 +30,10 @@ std::string staleMarkFileName(std::string_view catalogName);
 // every line.
 std::set<int> staleIndexLines(const platform::DosFiles& files, std::string_view catalogName);
 
+// The lines a mark's text names, for the catalog; a text cut short or naming a file that is
+// not one of the catalog's index files marks every line.
+std::set<int> decodeStaleMark(std::string_view text, std::string_view catalogName);
+
 // Marks the indexes of these lines stale (the lines already marked stay marked).
 platform::Status markIndexesStale(const platform::DosFiles& files, std::string_view catalogName,
                                   const std::set<int>& lines);

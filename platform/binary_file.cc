@@ -160,6 +160,30 @@ Status BinaryFile::startWriteBack(int64_t offset, int64_t n) {
   return Status::done();
 }
 
+Status BinaryFile::writeBackAlong(int64_t offset, int64_t n) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+#if defined(SYNC_FILE_RANGE_WRITE)
+  // A file that is no regular file (a pipe, a device) has nothing to write back.
+  auto failed = [](int r) { return r != 0 && errno != ESPIPE && errno != EINVAL; };
+  if (failed(::sync_file_range(fd_, offset, n, SYNC_FILE_RANGE_WRITE))) {
+    return Status::fromErrno(errno);
+  }
+  const int64_t end = offset + n - kWriteBackLag;
+  if (end > 0) {
+    const int64_t from = std::max<int64_t>(0, offset - kWriteBackLag);
+    if (end > from && failed(::sync_file_range(fd_, from, end - from,
+                                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                                   SYNC_FILE_RANGE_WAIT_AFTER))) {
+      return Status::fromErrno(errno);
+    }
+  }
+#else
+  (void)offset;
+  (void)n;
+#endif
+  return Status::done();
+}
+
 Status BinaryFile::close() {
   if (fd_ < 0) return Status::done();
   int r = ::close(fd_) == 0 ? 0 : errno;

@@ -43,6 +43,12 @@ class BinaryFile {
   // Asks the system to start writing bytes [offset, offset + n) to the disk without
   // waiting, so that a sync() later has less to wait for.
   Status startWriteBack(int64_t offset, int64_t n);
+  // For a long write from the start of a file on: after bytes [offset, offset + n) were
+  // written, starts writing them to the disk and waits until what was written more than
+  // kWriteBackLag bytes before them is there. The writer then keeps the disk's pace, with
+  // its progress on the screen, and a sync at the end has little left to wait for.
+  static constexpr int64_t kWriteBackLag = int64_t{32} << 20;
+  Status writeBackAlong(int64_t offset, int64_t n);
   Status close();
 
  private:

@@ -142,6 +142,33 @@ TEST(RecordFile, PreloadedRecordsReadAsWrittenAndAWriteIsSeen) {
   EXPECT_EQ(text(5), want[5]);
 }
 
+// A long write that sends its blocks on to the disk as it goes reads back as written, and
+// a file that is no regular file has nothing to send.
+TEST(BinaryFile, WritingBackAlongAWriteKeepsItsBytes) {
+  std::string p = tempPath("LONG.DAT");
+  BinaryFile f;
+  ASSERT_TRUE(f.open(p, BinaryFile::Mode::kCreateTrunc).ok());
+  const int64_t block = 1 << 20;
+  std::vector<uint8_t> bytes(static_cast<size_t>(block));
+  const int64_t blocks = BinaryFile::kWriteBackLag / block + 3;
+  for (int64_t b = 0; b < blocks; ++b) {
+    std::fill(bytes.begin(), bytes.end(), static_cast<uint8_t>(b));
+    ASSERT_TRUE(f.writeAt(b * block, bytes.data(), bytes.size()).ok());
+    ASSERT_TRUE(f.writeBackAlong(b * block, block).ok()) << b;
+  }
+  for (int64_t b : {int64_t{0}, blocks / 2, blocks - 1}) {
+    uint8_t got = 0;
+    size_t n = 0;
+    ASSERT_TRUE(f.readAt(b * block + 77, &got, 1, &n).ok());
+    EXPECT_EQ(got, static_cast<uint8_t>(b));
+  }
+  BinaryFile device;
+  ASSERT_TRUE(device.open("/dev/null", BinaryFile::Mode::kReadWrite).ok());
+  ASSERT_TRUE(device.writeAt(0, bytes.data(), 16).ok());
+  EXPECT_TRUE(device.writeBackAlong(0, 16).ok());
+  fs::remove_all(fs::path(p).parent_path());
+}
+
 TEST(RecordFile, ReadAheadSmallerThanTheFileGivesEveryRecordAsWritten) {
   // 40 records of 1000 bytes over three places of 4 KB: blocks are dropped and read
   // again as the reads jump about, records straddle blocks, and writes meet kept and

@@ -27,4 +27,15 @@ std::string supportFilePath(const DosFiles& files, std::string_view name) {
   return local;
 }
 
+std::vector<std::string> supportFileFolders(const DosFiles& files) {
+  std::string local = files.hostPath("X");
+  size_t slash = local.find_last_of('/');
+  std::vector<std::string> folders{slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : local.substr(0, slash)};
+  std::string folder = programFolder();
+  if (!folder.empty()) folders.push_back(installedSupportFolder(folder));
+  return folders;
+}
+
 }  // namespace vlm::platform

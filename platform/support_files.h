@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vlm::platform {
 
@@ -17,6 +18,10 @@ std::string installedSupportFolder(const std::string& programFolder);
 // installed copy when there is one, else the current folder's path (which then fails to
 // open as a missing file does).
 std::string supportFilePath(const DosFiles& files, std::string_view name);
+
+// The host folders supportFilePath looks in, in its order: the current folder, then the
+// installed copies' folder (when the programs' folder is known).
+std::vector<std::string> supportFileFolders(const DosFiles& files);
 
 }  // namespace vlm::platform
 

@@ -113,7 +113,7 @@ void wireActions(App& p) {
 StartupHooks startupHooks(App& p) {
   StartupHooks h;
   h.finishInterruptedRename = [&p] { utilities::finishInterruptedRename(p.platform.files); };
-  h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files, p.indexes.kit); };
+  h.finishBackupWork = [&p] { utilities::finishBackupWork(p.platform.files); };
   h.removeLeftWorkFiles = [&p] { utilities::removeLeftWorkFiles(p.platform.files); };
   h.loadMenuTexts = [&p] { return loadMenuTexts(p); };
   h.loadReportFormat = [&p] { loadReportFormat(p); };
@@ -136,7 +136,8 @@ StartupHooks startupHooks(App& p) {
   return h;
 }
 
-int runVlm(const std::string& commandTail) {
+// `farewell` receives what to say once the terminal is given back (why the start failed).
+int runVlm(const std::string& commandTail, std::string* farewell) {
   platform::TerminalConsole console;
   if (!console.ok()) {
     std::fprintf(stderr, "VLM: %s\n", console.error().c_str());
@@ -171,6 +172,7 @@ int runVlm(const std::string& commandTail) {
   if (first == Next::kQuit) {
     // The support files are not right: the message stays on the screen a moment.
     app.toolbox.waitTicks(36);
+    *farewell = app.frame.startFailure;
     return 1;
   }
   runProgram(app, first);
@@ -186,5 +188,8 @@ int main(int argc, char** argv) {
     if (i > 1) tail += ' ';
     tail += argv[i];
   }
-  return vlm::runVlm(tail);
+  std::string farewell;
+  int status = vlm::runVlm(tail, &farewell);
+  if (!farewell.empty()) std::fprintf(stderr, "VLM: %s\n", farewell.c_str());
+  return status;
 }

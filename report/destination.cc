@@ -5,7 +5,7 @@
 #include <string>
 
 #include "frame/fields/fields.h"
-#include "frame/state/modes.h"
+#include "frame/state/destinations.h"
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
@@ -19,15 +19,16 @@ namespace {
 constexpr Rect kChooserRect{6, 5, 14, 74};
 constexpr int kChoices = kDestinationCount;
 
-// Where the mark of choice c stands.
-int markRow(int c) { return c <= 4 ? c + 7 : c + 3; }
-int markColumn(int c) { return c <= 4 ? 11 : 47; }
+// The descriptor of choice c (1..kChoices, the TAB order).
+const DestinationDescriptor& choiceOf(int c) { return kDestinations[c - 1]; }
 
 // The choice a click at pixel (x, y) lies on, 0 for none.
 int choiceAt(int x, int y) {
   int row = y / 8 + 1;
-  if (x < 300 && row >= 8 && row <= 11) return row - 7;
-  if (x > 350 && row >= 8 && row <= 10) return row - 3;
+  for (int c = 1; c <= kChoices; ++c) {
+    const DestinationDescriptor& d = choiceOf(c);
+    if (row == d.chooserRow && x >= d.clickFromX && x <= d.clickToX) return c;
+  }
   return 0;
 }
 
@@ -36,10 +37,11 @@ int choiceAt(int x, int y) {
 Next chooseDestination(ReportContext ctx) {
   Toolbox& tb = ctx.toolbox;
   tb.window(0, 1, kChooserRect, 7);
-  tb.printAtPos(8, 10, "[X] Monitor                         [ ] DBase File", 7);
-  tb.printAtPos(9, 10, "[ ] Printer - Continuous Paper      [ ] Quick View", 7);
-  tb.printAtPos(10, 10, "[ ] Printer - Single Sht. Feed      [ ] Labels", 7);
-  tb.printAtPos(11, 10, "[ ] ASCII (document) file", 7);
+  for (int c = 1; c <= kChoices; ++c) {
+    const DestinationDescriptor& d = choiceOf(c);
+    tb.printAtPos(d.chooserRow, d.chooserColumn,
+                  std::string(c == kToMonitor ? "[X] " : "[ ] ") + d.choice, 7);
+  }
   std::string printer = ctx.platform.printer.describe();
   if (!printer.empty()) {
     tb.printAtPos(12, 14, formatText("Printing goes to " + printer, std::string(58, ' ')), 7);
@@ -48,9 +50,9 @@ Next chooseDestination(ReportContext ctx) {
 
   int choice = kToMonitor;
   auto move = [&](int to) {
-    tb.printAtPos(markRow(choice), markColumn(choice), " ", 7);
+    tb.printAtPos(choiceOf(choice).chooserRow, choiceOf(choice).chooserColumn + 1, " ", 7);
     choice = to;
-    tb.printAtPos(markRow(choice), markColumn(choice), "X", 7);
+    tb.printAtPos(choiceOf(choice).chooserRow, choiceOf(choice).chooserColumn + 1, "X", 7);
   };
   waitForRelease(tb);
   for (bool done = false; !done;) {
@@ -71,7 +73,7 @@ Next chooseDestination(ReportContext ctx) {
     }
   }
   tb.window(0, 0, Rect{}, 0);
-  ctx.state.outputDestination = static_cast<int16_t>(choice);
+  ctx.state.outputDestination = choiceOf(choice).code;
   return Next::kKeyLoop;
 }
 

@@ -17,11 +17,23 @@ std::optional<std::string> reportFileName(std::string_view answer) {
   return name;
 }
 
+std::string reportFileNameProblem(std::string_view answer) {
+  if (reportFileName(answer)) return {};
+  if (answer.find('.') != std::string_view::npos) {
+    return "Type the name without an extension: .DOC is added.";
+  }
+  size_t limit = answer.size() >= 2 && answer[1] == ':' ? 10 : 8;
+  if (answer.size() > limit) return "A name may have at most 8 characters: .DOC is added.";
+  return "That is not a name a file can have.";
+}
+
 bool askReportFileName(ReportContext ctx) {
   Toolbox& tb = ctx.toolbox;
   std::optional<std::string> name;
+  std::string problem;
   while (!name) {
     tb.openPopup(kMessageRect);
+    if (!problem.empty()) tb.printAtPos(8, 14, problem, 7);
     tb.printAtPos(10, 14, "Enter file name", 7);
     tb.printAtPos(11, 14, "for this report: ", 7);
     std::string answer;
@@ -31,6 +43,7 @@ bool askReportFileName(ReportContext ctx) {
     tb.closePopup();
     if (exitCode == kFieldCancelled) return false;
     name = reportFileName(answer);
+    problem = reportFileNameProblem(answer);
   }
   openReportFile(ctx, *name);
   return true;
@@ -61,6 +74,13 @@ void flushReportFile(ReportFile& f) {
   std::string bytes;
   bytes.swap(f.buffered);
   if (platform::Status err = f.file.writeAt(f.written, bytes.data(), bytes.size()); !err.ok()) {
+    f.failed = true;
+    platform::raiseFault(err, "writing " + f.dosName);
+  }
+  // The disk takes the report as it is written: putting it in place at the end then waits
+  // for little, however long the report.
+  if (platform::Status err = f.file.writeBackAlong(f.written, static_cast<int64_t>(bytes.size()));
+      !err.ok()) {
     f.failed = true;
     platform::raiseFault(err, "writing " + f.dosName);
   }

@@ -18,8 +18,11 @@ namespace vlm {
 // 12 characters (14 with a drive, "A:" as its first two characters), or is no valid file
 // name.
 std::optional<std::string> reportFileName(std::string_view answer);
+// Why reportFileName gives no name for an answer, in one line ("" when it gives one).
+std::string reportFileNameProblem(std::string_view answer);
 
-// Asks "Enter file name for this report: " until the answer gives a name, closes the report
+// Asks "Enter file name for this report: " until the answer gives a name (after a refused
+// answer, one line above the question says why), closes the report
 // file left open by an earlier report and starts the new one. False when the user left the
 // question with ESC: no file was started.
 bool askReportFileName(ReportContext ctx);

@@ -314,5 +314,36 @@ TEST(ReportFileName, TheDocRuleAndTheLengthLimits) {
   }
 }
 
+TEST(ReportFileName, ARefusedNameIsAskedForAgainWithTheReason) {
+  struct Case {
+    const char* answer;
+    const char* reason;
+  } cases[] = {
+      {"SALES.TXT", "Type the name without an extension: .DOC is added."},
+      {"ABCDEFGHI", "A name may have at most 8 characters: .DOC is added."},
+      {"A*B", "That is not a name a file can have."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ReportRig t;
+    t.destination(4);
+    t.keys().type(c.answer).key("\r");
+    EXPECT_THROW(t.report(ReportWalk::kEntryRange, {1}), platform::ScriptExhausted)
+        << "asked again";
+    EXPECT_EQ(t.text(8, 14, static_cast<int>(std::string(c.reason).size())), c.reason);
+    EXPECT_EQ(t.text(11, 14, 17), "for this report: ");
+  }
+  // The first question has no such line; a good answer at last writes the report.
+  ReportRig first;
+  first.destination(4);
+  EXPECT_THROW(first.report(ReportWalk::kEntryRange, {1}), platform::ScriptExhausted);
+  EXPECT_EQ(first.text(8, 14, 50), std::string(50, ' '));
+  ReportRig t;
+  t.destination(4);
+  t.keys().type("SALES.TXT").key("\r").type("SALES").key("\r").key("\r");
+  ASSERT_TRUE(t.report(ReportWalk::kEntryRange, {1}));
+  EXPECT_TRUE(t.r.rig.fileExists("SALES.DOC"));
+}
+
 }  // namespace
 }  // namespace vlm

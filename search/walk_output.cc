@@ -34,66 +34,88 @@ void openEntryScanner(SearchContext ctx) {
   if (!rc.ok()) platform::raiseFault(rc, "entries file");
 }
 
+namespace {
+
+// What a walk does with the entries it passes on, one sink per kind of destination: start
+// (false when the output was cancelled or could not be made), each entry (false when the
+// walk is to end: a full quick view or a failed dBase table) and the end.
+struct WalkSink {
+  bool (*start)(SearchContext ctx, ReportWalk walk);
+  bool (*entry)(SearchContext ctx, int32_t r);
+  void (*finish)(SearchContext ctx);
+};
+
+bool startNothing(SearchContext, ReportWalk) { return true; }
+bool passNothing(SearchContext, int32_t) { return true; }
+void finishNothing(SearchContext) {}
+
+bool startReportOutput(SearchContext ctx, ReportWalk walk) {
+  return !ctx.actions.startReport || ctx.actions.startReport(walk);
+}
+bool reportEntry(SearchContext ctx, int32_t) {
+  if (ctx.actions.outputEntry) ctx.actions.outputEntry();
+  return true;
+}
+void finishReportOutput(SearchContext ctx) {
+  if (ctx.actions.finishReport) ctx.actions.finishReport();
+}
+
+bool startDbaseTable(SearchContext ctx, ReportWalk) {
+  if (ctx.actions.startDbaseOutput && !ctx.actions.startDbaseOutput()) return false;
+  ctx.search.dbaseOpen = true;
+  return true;
+}
+bool dbaseEntry(SearchContext ctx, int32_t) {
+  if (ctx.actions.writeDbaseEntry && !ctx.actions.writeDbaseEntry()) {
+    ctx.search.dbaseOpen = false;  // closed, and its work file gone
+    return false;
+  }
+  return true;
+}
+
+bool startQuickView(SearchContext ctx, ReportWalk) {
+  if (ctx.actions.openQuickView) ctx.actions.openQuickView();
+  return true;
+}
+bool quickViewEntry(SearchContext ctx, int32_t r) {
+  if (ctx.actions.addToQuickView && !ctx.actions.addToQuickView(r)) return false;
+  ++ctx.search.quickViewAdded;
+  return true;
+}
+
+// The quick view's list is shown by the walk's end instead of a finish.
+WalkSink sinkOf(OutputSink sink) {
+  switch (sink) {
+    case OutputSink::kReport:
+      return {startReportOutput, reportEntry, finishReportOutput};
+    case OutputSink::kLabels:
+      return {startReportOutput, reportEntry, finishNothing};
+    case OutputSink::kDbaseTable:
+      return {startDbaseTable, dbaseEntry, closeDbaseOutput};
+    case OutputSink::kQuickView:
+      return {startQuickView, quickViewEntry, finishNothing};
+    case OutputSink::kShown:
+      break;
+  }
+  return {startNothing, passNothing, finishNothing};
+}
+
+// The sink of the current destination; an unknown destination is shown, as the monitor.
+WalkSink currentSink(const SearchContext& ctx) {
+  const DestinationDescriptor* d = destinationOf(ctx.state.outputDestination);
+  return sinkOf(d != nullptr ? d->sink : OutputSink::kShown);
+}
+
+}  // namespace
+
 bool startWalkOutput(SearchContext ctx, ReportWalk walk) {
-  Actions& a = ctx.actions;
   ctx.search.quickViewAdded = 0;
-  switch (ctx.state.outputDestination) {
-    case kToPrinterContinuous:
-    case kToPrinterSheets:
-    case kToFile:
-    case kToLabels:
-      return !a.startReport || a.startReport(walk);
-    case kToDbase:
-      if (a.startDbaseOutput && !a.startDbaseOutput()) return false;
-      ctx.search.dbaseOpen = true;
-      return true;
-    case kToQuickView:
-      if (a.openQuickView) a.openQuickView();
-      return true;
-    default:
-      return true;
-  }
+  return currentSink(ctx).start(ctx, walk);
 }
 
-bool outputWalkEntry(SearchContext ctx, int32_t r) {
-  Actions& a = ctx.actions;
-  switch (ctx.state.outputDestination) {
-    case kToPrinterContinuous:
-    case kToPrinterSheets:
-    case kToFile:
-    case kToLabels:
-      if (a.outputEntry) a.outputEntry();
-      return true;
-    case kToDbase:
-      if (a.writeDbaseEntry && !a.writeDbaseEntry()) {
-        ctx.search.dbaseOpen = false;  // closed, and its work file gone
-        return false;
-      }
-      return true;
-    case kToQuickView:
-      if (a.addToQuickView && !a.addToQuickView(r)) return false;
-      ++ctx.search.quickViewAdded;
-      return true;
-    default:
-      return true;
-  }
-}
+bool outputWalkEntry(SearchContext ctx, int32_t r) { return currentSink(ctx).entry(ctx, r); }
 
-void finishWalkOutput(SearchContext ctx) {
-  Actions& a = ctx.actions;
-  switch (ctx.state.outputDestination) {
-    case kToPrinterContinuous:
-    case kToPrinterSheets:
-    case kToFile:
-      if (a.finishReport) a.finishReport();
-      break;
-    case kToDbase:
-      closeDbaseOutput(ctx);
-      break;
-    default:
-      break;
-  }
-}
+void finishWalkOutput(SearchContext ctx) { currentSink(ctx).finish(ctx); }
 
 void closeDbaseOutput(SearchContext ctx) {
   if (!ctx.search.dbaseOpen) return;

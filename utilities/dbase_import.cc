@@ -188,7 +188,9 @@ Next runDbaseImport(UtilityContext ctx) {
       static_cast<int32_t>(std::clamp(recordCount, 0.0, static_cast<double>(kMaxEntryNumber)));
   lines.count = records;
   screen.drawSource(lines);
-  if (fieldCount > kLineCount) {
+  if (records == 0) {
+    screen.note("This table holds no records: the new catalog gets its lines and no entries.");
+  } else if (fieldCount > kLineCount) {
     screen.note("This file has " + plainNumber(fieldCount).substr(1) +
                 " fields: only its first 21 fields will be imported.");
   }

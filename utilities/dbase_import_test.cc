@@ -336,6 +336,19 @@ TEST_F(ImportTest, MoreThan21FieldsImportsTheFirst21AndSaysSo) {
   EXPECT_EQ(set.substr(20 * 16, 14), fitText("F21", 14));
 }
 
+TEST_F(ImportTest, ATableWithoutRecordsSaysSoAndMakesTheCatalogWithoutEntries) {
+  writeTable("BARE", {6, 4}, {});
+  chooseTable("BARE");
+  rig.console.key(kF6Key);
+  import();
+  const std::string said =
+      "This table holds no records: the new catalog gets its lines and no entries.";
+  EXPECT_EQ(text(2, 2, static_cast<int>(said.size())), said);
+  auto back = readEntries(rig.readFile("BARE.DAT"));
+  EXPECT_EQ(back.count, 0);
+  EXPECT_EQ(back.recordLength, 54);
+}
+
 TEST_F(ImportTest, ATableThatIsMissingIsReported) {
   // Without .DBF files the typed entry comes at once.
   rig.console.type("NOTHERE").key(kEnterKey);

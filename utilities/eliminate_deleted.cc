@@ -86,7 +86,7 @@ int32_t followOver(int32_t from, const std::vector<int32_t>& link, const std::ve
 }
 
 ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32_t count,
-                    size_t nextOffset) {
+                    size_t nextOffset, const EliminationProgress& progress) {
   ChainPlan plan;
   size_t L = static_cast<size_t>(job.recordLength);
   if (nextOffset + 8 > L) {
@@ -106,12 +106,16 @@ ChainPlan planChain(platform::BinaryFile& file, const EliminationJob& job, int32
     next[i] = numberAt(r, nextOffset);
     previous[i] = numberAt(r, nextOffset + 4);
     if (!gone[i]) renumbered[i] = ++kept;
+    // Reading the links is a pass over the entries of its own, shown as the checking is.
+    if (progress && k % kShowEvery == 0) progress(k, 0);
   }
   // The new links of a kept entry take the place of its old ones: links are followed on
   // through deleted entries only.
   std::vector<int32_t> memoNext, memoPrevious;
   for (int32_t k = 1; k <= count && plan.exact; ++k) {
     auto i = static_cast<size_t>(k);
+    // Following the links jumps all over the catalog: a pass that shows itself as well.
+    if (progress && k % kShowEvery == 0) progress(k, 0);
     if (gone[i]) continue;
     int32_t to = next[i] == k ? k : followOver(next[i], next, gone, memoNext);
     int32_t back = previous[i] == k ? k : followOver(previous[i], previous, gone, memoPrevious);
@@ -171,7 +175,7 @@ EliminationResult eliminateInto(const EliminationJob& job, const EliminationProg
   }
   ChainPlan chain;
   if (job.chainOn) {
-    chain = planChain(old, job, count, offset[kNextField]);
+    chain = planChain(old, job, count, offset[kNextField], progress);
     result.chainOn = chain.exact;
     if (chain.exact) {
       result.chainFirst = chain.first;
@@ -188,6 +192,9 @@ EliminationResult eliminateInto(const EliminationJob& job, const EliminationProg
   int64_t written = 0;
   auto flushOut = [&] {
     platform::raiseIfFailed(work.writeAt(written, out.data(), out.size()), "write " + job.workPath);
+    // The disk takes the file as it is written, so the flush before the switch is short.
+    platform::raiseIfFailed(work.writeBackAlong(written, static_cast<int64_t>(out.size())),
+                            "write " + job.workPath);
     written += static_cast<int64_t>(out.size());
     out.clear();
   };
@@ -245,6 +252,7 @@ EliminationResult eliminateInto(const EliminationJob& job, const EliminationProg
   for (int32_t k = w + 1; k <= count + 1; ++k) {
     out.insert(out.end(), blank.begin(), blank.end());
     if (out.size() >= kBlockBytes) flushOut();
+    if (job.blanking && (k % kShowEvery == 0 || k == count + 1)) job.blanking(k);
   }
   // The new count, and whatever the file held behind the old last entry.
   std::vector<uint8_t> newCount(4);
@@ -377,6 +385,13 @@ Next runEliminateDeleted(UtilityContext ctx) {
   };
   job.replaceFailed = [&] {
     if (job.chainOn) writeChainRecordTo(formatPath, ChainRecord{1, job.chainLast, job.chainFirst});
+  };
+  job.blanking = [&](int32_t k) {
+    tb.printAtPos(14, 10, "Blanking entry: " + plainNumber(k) + "           ", attr);
+    if (uint32_t now = con.ticks(); now != shownAt) {
+      con.present();
+      shownAt = now;
+    }
   };
   EliminationResult result = eliminateDeletedEntries(job, progress);
   if (result.rewritten) {

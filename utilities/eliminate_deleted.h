@@ -39,6 +39,9 @@ struct EliminationJob {
   // when that replacement then fails (to put it back).
   std::function<void()> beforeReplace;
   std::function<void()> replaceFailed;
+  // Called with the record being blanked (every so many and the last) while the records
+  // behind the last kept entry are blanked.
+  std::function<void(int32_t record)> blanking;
 };
 
 struct EliminationResult {

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <set>
 
 #include "catalog/files/catalog_file_names.h"
 #include "frame/state/next.h"
 #include "frame/toolbox/mouse_input.h"
 #include "index/catalog_indexes.h"
-#include "index/index_names.h"
-#include "index/rebuild_indexes.h"
+#include "index/index_stale.h"
 #include "platform/binary_file.h"
 #include "platform/host_paths.h"
 #include "platform/temporary_folder.h"
@@ -499,31 +499,28 @@ std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& tran
     if (!found.empty()) add(f.dosName, found);
   }
   // The report format the restored format file names comes back with it when the backup
-  // holds it.
-  {
-    OpenCatalog unpacked;
-    CatalogDescription description;
-    unpacked.readCatalog(work.path() + "/" + plan.files[0].unpacked,
-                         work.path() + "/" + plan.files[2].unpacked, description);
-    unpacked.close();
-    std::string format = reportFormatFileName(description.reportFormatName), found;
-    if (findMember(listing, format) && unpackedAs(format, &found)) add(format, found);
+  // holds it; the indexes the restored format has are marked stale before anything moves,
+  // and are filled from the recovered entries when the catalog is next loaded (the current
+  // one at once, as it is read again).
+  OpenCatalog unpacked;
+  CatalogDescription restored;
+  unpacked.readCatalog(work.path() + "/" + plan.files[0].unpacked,
+                       work.path() + "/" + plan.files[2].unpacked, restored);
+  unpacked.close();
+  std::string format = reportFormatFileName(restored.reportFormatName), found;
+  if (findMember(listing, format) && unpackedAs(format, &found)) add(format, found);
+  std::set<int> indexed;
+  for (int line = 1; line <= kIndexLines; ++line) {
+    if (isIndexedLine(restored, line)) indexed.insert(line);
   }
-
-  std::string indexTrouble;
-  auto remake = [&](const std::string& catalog) {
-    transcript.command("Making the indexes of " + dosBareName(catalog) + " anew...");
-    int16_t status = remakeCatalogIndexes(ctx.indexes.kit, files, catalog);
-    if (status != 0) {
-      indexTrouble = "Its indexes could not be made anew (status " + std::to_string(status) +
-                     "): use Make new indexes.";
-    }
+  auto mark = [&](const std::string& catalog) {
+    return indexed.empty() || markIndexesStale(files, catalog, indexed).ok();
   };
-  switch (carryOutRecovery(plan, journal, remake)) {
+  switch (carryOutRecovery(plan, journal, mark)) {
     case RecoveryOutcome::kNoStart:
-      return {"The recovery could not start: " + std::string(kRecoveryJournalName) +
-                  ", the record of its moves, could not be written.",
-              unchanged};
+      return {"The recovery could not start: the record of its moves (" +
+                  std::string(kRecoveryJournalName) + ") or the indexes' mark could not be",
+              "written.", unchanged};
     case RecoveryOutcome::kUndone:
       return {"The recovery could not put the unpacked files in place and was undone.", unchanged};
     case RecoveryOutcome::kStranded:
@@ -545,7 +542,6 @@ std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& tran
   if (std::string kept = keptList(plan); !kept.empty()) {
     lines.push_back("The files it replaced are kept as " + kept + ".");
   }
-  if (!indexTrouble.empty()) lines.push_back(indexTrouble);
   return lines;
 }
 
@@ -590,38 +586,17 @@ std::vector<std::string> recoveryBatchLines(char drive) {
   return {"LHA E " + std::string(1, drive) + ":GOBACKUP ", "EXIT"};
 }
 
-int16_t remakeCatalogIndexes(dbase::DbKit& kit, const platform::DosFiles& files,
-                             const std::string& catalog) {
-  const CatalogFileNames own = catalogFileNames(catalog);
-  // A name with a digit is refused when its indexes are opened; its index file names could
-  // be another catalog's.
-  if (catalogNameHasDigit(own.dataFileName)) return 0;
-  if (!files.exists(own.formatFileName) || !files.exists(own.dataFileName)) return 0;
-  OpenCatalog opened;
-  CatalogDescription description;
-  readCatalog(opened, files, own.formatFileName, own.dataFileName, description);
-  int16_t status = makeIndexesAnew(kit, description, opened, catalog);
-  opened.close();
-  if (status != 0) {
-    // No index is left that holds the entries the catalog had before.
-    for (int line = 1; line <= kIndexLines; ++line) {
-      if (isIndexedLine(description, line)) files.remove(indexFileName(catalog, line));
-    }
-  }
-  return status;
-}
-
-void finishBackupWork(const platform::DosFiles& files, dbase::DbKit& kit) {
+void finishBackupWork(const platform::DosFiles& files) {
   std::string journal = journalPath(files);
-  // A journal whose writing was cut short never took its place: nothing was moved.
-  platform::removeHostFile(journal + ".NEW");
-  finishInterruptedRecovery(
-      journal, [&](const std::string& catalog) { remakeCatalogIndexes(kit, files, catalog); });
+  finishInterruptedRecovery(journal);
   // A journal still there keeps its work folder; one that cannot be read keeps them all.
   std::string inUse = folderInUse(journal);
+  std::string here = platform::hostFolderOf(journal);
   if (!platform::isHostFile(journal) || !inUse.empty()) {
-    removeLeftovers(platform::hostFolderOf(journal), kRecoveryFolderPrefix, inUse);
+    removeLeftovers(here, kRecoveryFolderPrefix, inUse);
   }
+  // Backups are built on the floppy, which may be the current folder too.
+  removeLeftovers(here, kBackupFolderPrefix, {});
   for (char drive : {'A', 'B'}) {
     std::string root = files.driveRoot(drive);
     if (!root.empty() && platform::isHostFolder(root)) {

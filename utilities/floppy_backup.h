@@ -10,7 +10,8 @@
 // current catalog's, or else those of the one catalog it holds, which is then restored
 // beside the current one. It unpacks into a work folder beside the catalog and moves the
 // files into place as one journaled step (utilities/recovery_journal.h), keeping each file
-// it replaces under its kept name (CATALOG.SE~ ...), and makes the catalog's indexes anew.
+// it replaces under its kept name (CATALOG.SE~ ...); the catalog's indexes are marked stale
+// first, and filled from the recovered entries when the catalog is next loaded.
 #ifndef VLM_UTILITIES_FLOPPY_BACKUP_H_
 #define VLM_UTILITIES_FLOPPY_BACKUP_H_
 
@@ -19,7 +20,6 @@
 
 #include "frame/state/next.h"
 #include "frame/state/request_codes.h"
-#include "index/dbase/db_kit.h"
 #include "platform/dos_files.h"
 #include "utilities/backup_context.h"
 
@@ -39,16 +39,10 @@ std::vector<std::string> recoveryBatchLines(char drive);
 // recovery was tried (the catalog's files were closed for it).
 Next runFloppyBackup(BackupContext ctx);
 
-// Makes the indexes of a catalog (named as the program names it) anew from its entries; when
-// that fails its index files are removed, so that none is left holding the entries of
-// before. Returns 0 or the kit status of the failure.
-int16_t remakeCatalogIndexes(dbase::DbKit& kit, const platform::DosFiles& files,
-                             const std::string& catalog);
-
 // At start: finishes (or undoes) a recovery a kill or a failure cut short, then removes the
 // work folders that killed or failed backups and recoveries left (in the current folder and
 // on floppies A and B) and that no journal still needs.
-void finishBackupWork(const platform::DosFiles& files, dbase::DbKit& kit);
+void finishBackupWork(const platform::DosFiles& files);
 
 }  // namespace vlm::utilities
 

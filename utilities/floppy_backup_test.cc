@@ -10,7 +10,9 @@
 
 #include "catalog/files/open_catalog.h"
 #include "frame/state/next.h"
+#include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
+#include "index/index_stale.h"
 #include "platform/command_processor.h"
 #include "platform/disk_space.h"
 #include "platform/headless/headless_platform.h"
@@ -413,12 +415,6 @@ class RealArchiverTest : public FloppyBackupTest {
                       std::string(VLM_SOURCE_ROOT) + "/support/CATALOG.DAT", catalog);
     return catalog.entryCount;
   }
-  // Makes the sample catalog's index anew in the folder; the number of keys it holds.
-  int indexKeysAfterRebuild() {
-    dbase::DbKit kit(rig.files);
-    if (remakeCatalogIndexes(kit, rig.files, "CATALOG") != 0) return -1;
-    return indexKeys("CATALO01");
-  }
   // Record 22 of a format file names the report format.
   void nameReportFormat(const std::string& setPath, const std::string& format) {
     std::string bytes = readHost(setPath);
@@ -515,7 +511,8 @@ TEST_F(RealArchiverTest, AnArchiveOfAnotherCatalogRestoresThatCatalog) {
   }
   EXPECT_EQ(rig.readFile("CATS/BOOKS.DA~"), "an old copy of the entries");
   EXPECT_EQ(rig.readFile("CATS/VIDEO.MEM"), "the current catalog's memos");
-  EXPECT_EQ(indexKeys("C:\\CATS\\BOOKSX01"), sampleEntryCount());
+  EXPECT_EQ(staleIndexLines(rig.files, "C:\\CATS\\BOOKS").count(1), 1u);
+  EXPECT_TRUE(staleIndexLines(rig.files, "C:\\CATS\\VIDEO").empty());
   EXPECT_TRUE(nothingOfOurs(rig.folder() + "/CATS").empty());
 }
 
@@ -555,7 +552,15 @@ TEST_F(RealArchiverTest, RoundTripOfTheSampleCatalog) {
   EXPECT_EQ(rig.readFile("CATALOG.DA~"), "entries typed since the backup");
   EXPECT_TRUE(nothingOfOurs(rig.folder()).empty());
   EXPECT_FALSE(rig.fileExists("PELLMONT.RCV"));
-  // The index of the indexed line holds the entries recovered, not those of before.
+  // The index of the indexed line is marked stale, and the catalog's reading fills it with
+  // the entries recovered.
+  EXPECT_EQ(staleIndexLines(rig.files, "CATALOG").count(1), 1u);
+  readCatalog(real.catalogFiles, real.platform.files, real.state.formatFileName,
+              real.state.dataFileName, real.catalog);
+  EXPECT_EQ(openCatalogIndexes(real.toolbox, real.indexes, real.catalog, "CATALOG", "CATALOG.DAT"),
+            IndexOpenResult::kOpened);
+  closeCatalogIndexes(real.indexes);
+  real.catalogFiles.close();
   EXPECT_EQ(indexKeys("CATALO01"), sampleEntryCount());
 }
 
@@ -647,8 +652,8 @@ TEST_F(RealArchiverTest, AFailingArchiverKeepsThePreviousBackup) {
 }
 
 // A disk that fills at any point of the recovery: the catalog ends as it was, with a message
-// saying so, or recovered whole, its indexes holding the recovered entries or gone (and the
-// message saying to make them anew); no journal or work folder is left.
+// saying so, or recovered whole with its indexes marked stale; no journal or work folder is
+// left.
 TEST_F(RealArchiverTest, AFullDiskLeavesTheCatalogAsItWasOrRecovered) {
   copySample(rig.folder(), "CATALOG");
   rig.console.type("xbA");
@@ -656,8 +661,7 @@ TEST_F(RealArchiverTest, AFullDiskLeavesTheCatalogAsItWasOrRecovered) {
   ASSERT_EQ(messageLines(), "Backup done: 3 files saved in A:GOBACKUP.LZH.\n");
   std::string current = sample(".DAT");
   current.replace(current.size() - 10, 10, "TYPED LATE");
-  int entries = sampleEntryCount();
-  bool sawUnchanged = false, sawIndexTrouble = false, sawWhole = false;
+  bool sawUnchanged = false, sawWhole = false;
   for (int64_t free :
        {0, 10, 25, 60, 150, 300, 400, 500, 700, 1000, 1500, 2500, 4000, 8000, 16000, 1 << 20}) {
     SCOPED_TRACE(free);
@@ -665,7 +669,7 @@ TEST_F(RealArchiverTest, AFullDiskLeavesTheCatalogAsItWasOrRecovered) {
       fs::remove(rig.path(kept));
     copySample(rig.folder(), "CATALOG");
     rig.writeFile("CATALOG.DAT", current);
-    ASSERT_EQ(indexKeysAfterRebuild(), entries);
+    fs::remove(rig.path("CATALOG.IXS"));
     rig.console.type("xrA");
     {
       platform::DiskSpaceGuard full({free, rig.folder()});
@@ -687,19 +691,15 @@ TEST_F(RealArchiverTest, AFullDiskLeavesTheCatalogAsItWasOrRecovered) {
       EXPECT_EQ(rig.readFile(std::string("CATALOG") + ext), sample(ext)) << ext;
     }
     EXPECT_EQ(rig.readFile("CATALOG.DA~"), current);
-    if (rig.fileExists("CATALO01.NDX")) {
-      sawWhole = true;
-      EXPECT_EQ(indexKeys("CATALO01"), entries);
-    } else {
-      sawIndexTrouble = true;
-      EXPECT_NE(said.find("use Make new indexes"), std::string::npos) << said;
-    }
+    EXPECT_EQ(staleIndexLines(rig.files, "CATALOG").count(1), 1u);
+    sawWhole = true;
   }
-  EXPECT_TRUE(sawUnchanged && sawIndexTrouble && sawWhole);
+  EXPECT_TRUE(sawUnchanged && sawWhole);
 }
 
 // At start the work folders of killed backups and recoveries go: those in the current
-// folder and on the floppies, but not one that holds folders or is named otherwise.
+// folder (which may be the floppy) and on the floppies, but not one that holds folders or is
+// named otherwise.
 TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
   rig.files.mapDrive('B', rig.folder() + "/FLOPPY-B");
   fs::create_directory(rig.folder() + "/FLOPPY-B");
@@ -710,9 +710,7 @@ TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
     rig.writeFile(std::string(f) + "/GOBACKUP.LZH", "part of an archive");
   }
   fs::create_directory(rig.path("VLMREC-dddddd/INNER"));
-  rig.writeFile("PELLMONT.RCV.NEW", "VLM RECOVERY\r\nFOLDER");
-  dbase::DbKit kit(rig.files);
-  finishBackupWork(rig.files, kit);
+  finishBackupWork(rig.files);
   for (const char* gone :
        {"VLMREC-aaaaaa", "FLOPPY-A/VLMBAK-bbbbbb", "FLOPPY-B/VLMBAK-cccccc", "VLMREC-eeeeee"}) {
     EXPECT_FALSE(fs::exists(rig.path(gone))) << gone;
@@ -720,7 +718,6 @@ TEST_F(FloppyBackupTest, TheStartRemovesWorkFoldersNoJournalNeeds) {
   for (const char* stays : {"VLMREC-dddddd", "VLMREC-toolong1", "FLOPPY-A/VLMREC-ffffff"}) {
     EXPECT_TRUE(fs::exists(rig.path(stays))) << stays;
   }
-  EXPECT_FALSE(rig.fileExists("PELLMONT.RCV.NEW"));
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class RecoveryCrash : public ::testing::Test {
     rig.writeFile("CATALOG.MC~", "macros of an older recovery");
     ::mkdir(work().c_str(), 0755);
     for (const auto& [name, bytes] : kBackup) rig.writeFile("VLMREC-abc123/" + name, bytes);
-    remade.clear();
+    marked.clear();
   }
 
   RecoveryPlan plan() const {
@@ -62,8 +62,11 @@ class RecoveryCrash : public ::testing::Test {
     return p;
   }
 
-  RemakeIndexes remake() {
-    return [this](const std::string& catalog) { remade.push_back(catalog); };
+  MarkIndexesStale mark() {
+    return [this](const std::string& catalog) {
+      marked.push_back(catalog);
+      return true;
+    };
   }
 
   // Runs the recovery in a child that kills itself after `killAfter` steps.
@@ -73,7 +76,7 @@ class RecoveryCrash : public ::testing::Test {
     if (pid == 0) {
       int steps = 0;
       carryOutRecovery(
-          plan(), journal(), [](const std::string&) {},
+          plan(), journal(), [](const std::string&) { return true; },
           [&] {
             if (++steps == killAfter) raise(SIGKILL);
           });
@@ -100,45 +103,49 @@ class RecoveryCrash : public ::testing::Test {
   }
 
   platform::HeadlessPlatform rig;
-  std::vector<std::string> remade;
+  std::vector<std::string> marked;
 };
 
 TEST_F(RecoveryCrash, RunThroughKeepsWhatItReplaced) {
-  EXPECT_EQ(carryOutRecovery(plan(), journal(), remake()), RecoveryOutcome::kDone);
+  EXPECT_EQ(carryOutRecovery(plan(), journal(), mark()), RecoveryOutcome::kDone);
   expectRecovered();
-  EXPECT_EQ(remade, std::vector<std::string>{"CATALOG"});
+  EXPECT_EQ(marked, std::vector<std::string>{"CATALOG"});
+}
+
+// Indexes that cannot be marked stale (a full disk) stop the recovery before anything moves.
+TEST_F(RecoveryCrash, IndexesThatCannotBeMarkedStopItFirst) {
+  EXPECT_EQ(carryOutRecovery(plan(), journal(), [](const std::string&) { return false; }),
+            RecoveryOutcome::kNoStart);
+  expectAsBefore();
+  EXPECT_FALSE(finishInterruptedRecovery(journal()));
 }
 
 TEST_F(RecoveryCrash, KilledAfterAnyStepTheNextStartFinishesIt) {
-  // Steps: five files flushed, the journal written, four files kept and the stale kept
-  // macro file removed, five moved, the folder flushed, the indexes made, the journal
-  // removed.
-  const int kSteps = 5 + 1 + 5 + 5 + 1 + 1 + 1;
+  // Steps: five files flushed, the indexes marked, the journal written, four files kept and
+  // the stale kept macro file removed, five moved, the folder flushed, the journal removed.
+  const int kSteps = 5 + 1 + 1 + 5 + 5 + 1 + 1;
   for (int killAfter = 1; killAfter <= kSteps; ++killAfter) {
     SCOPED_TRACE(killAfter);
     reset();
     recoveryKilledAfter(killAfter);
-    bool journalWritten = killAfter > 5 && killAfter < kSteps;
+    bool journalWritten = killAfter > 6 && killAfter < kSteps;
     EXPECT_EQ(rig.fileExists(kRecoveryJournalName), journalWritten);
-    EXPECT_EQ(finishInterruptedRecovery(journal(), remake()), journalWritten);
+    EXPECT_EQ(finishInterruptedRecovery(journal()), journalWritten);
     if (killAfter == kSteps) {
       // Killed as the work folder goes: only the folder is left, for the start's tidying.
       for (const auto& [name, bytes] : kBackup) EXPECT_EQ(rig.readFile(name), bytes) << name;
-      EXPECT_TRUE(remade.empty());
       EXPECT_EQ(folderInUse(journal()), "");
     } else if (journalWritten) {
       expectRecovered();
-      EXPECT_EQ(remade, std::vector<std::string>{"CATALOG"}) << "the indexes are made at start";
     } else {
       expectAsBefore();
-      EXPECT_TRUE(remade.empty());
     }
   }
 }
 
 TEST_F(RecoveryCrash, KilledWhileTheJournalIsWrittenNothingHappened) {
   rig.writeFile(std::string(kRecoveryJournalName) + ".NEW", "VLM RECOVERY\r\nFOLDER /");
-  EXPECT_FALSE(finishInterruptedRecovery(journal(), remake()));
+  EXPECT_FALSE(finishInterruptedRecovery(journal()));
   expectAsBefore();
 }
 
@@ -147,17 +154,17 @@ TEST_F(RecoveryCrash, KilledWhileTheJournalIsWrittenNothingHappened) {
 TEST_F(RecoveryCrash, AFileThatCannotBeMovedUndoesTheRecovery) {
   ASSERT_EQ(::mkdir(rig.path("CATALOG.DA~").c_str(), 0755), 0);
   ASSERT_EQ(::mkdir(rig.path("CATALOG.DA~/INSIDE").c_str(), 0755), 0);
-  EXPECT_EQ(carryOutRecovery(plan(), journal(), remake()), RecoveryOutcome::kUndone);
+  EXPECT_EQ(carryOutRecovery(plan(), journal(), mark()), RecoveryOutcome::kUndone);
   expectAsBefore();
   EXPECT_FALSE(rig.fileExists("CATALOG.SE~")) << "the format set aside went back";
-  EXPECT_TRUE(remade.empty());
+  EXPECT_EQ(marked, std::vector<std::string>{"CATALOG"}) << "marked before anything moved";
   EXPECT_FALSE(platform::isHostFolder(work()));
 }
 
 // When a moved file cannot even be put back, the journal and the work folder stay: the next
 // start tries again instead of leaving a catalog made of two generations.
 TEST_F(RecoveryCrash, AFileThatCannotBePutBackKeepsTheJournalForTheNextStart) {
-  recoveryKilledAfter(5 + 1 + 2);  // the journal written, the format kept and moved
+  recoveryKilledAfter(5 + 1 + 1 + 2);  // the journal written, the format kept and moved
   ASSERT_EQ(rig.readFile("CATALOG.SET"), "backup format");
   // The journal is read back against the current folder: plant what blocks both ways.
   ASSERT_EQ(::mkdir(rig.path("CATALOG.ME~").c_str(), 0755), 0);
@@ -165,7 +172,7 @@ TEST_F(RecoveryCrash, AFileThatCannotBePutBackKeepsTheJournalForTheNextStart) {
   std::string away = rig.path("VLMREC-abc123/CATALOG.SET");
   ASSERT_EQ(::mkdir(away.c_str(), 0755), 0);
   ASSERT_EQ(::mkdir((away + "/X").c_str(), 0755), 0);
-  EXPECT_TRUE(finishInterruptedRecovery(journal(), remake()));
+  EXPECT_TRUE(finishInterruptedRecovery(journal()));
   EXPECT_TRUE(rig.fileExists(kRecoveryJournalName));
   EXPECT_EQ(folderInUse(journal()), work());
 
@@ -173,7 +180,7 @@ TEST_F(RecoveryCrash, AFileThatCannotBePutBackKeepsTheJournalForTheNextStart) {
   ASSERT_EQ(::rmdir(rig.path("CATALOG.ME~").c_str()), 0);
   ASSERT_EQ(::rmdir((away + "/X").c_str()), 0);
   ASSERT_EQ(::rmdir(away.c_str()), 0);
-  EXPECT_TRUE(finishInterruptedRecovery(journal(), remake()));
+  EXPECT_TRUE(finishInterruptedRecovery(journal()));
   expectRecovered();
 }
 
@@ -183,7 +190,7 @@ TEST_F(RecoveryCrash, AJournalThatCannotBeReadIsDroppedAndNothingMoves) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   rig.writeFile(kRecoveryJournalName, text);
-  EXPECT_TRUE(finishInterruptedRecovery(journal(), remake()));
+  EXPECT_TRUE(finishInterruptedRecovery(journal()));
   expectAsBefore();
   EXPECT_FALSE(rig.fileExists(kRecoveryJournalName));
 }

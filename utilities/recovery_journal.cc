@@ -79,10 +79,10 @@ RecoveryOutcome putBack(const RecoveryPlan& plan, const std::string& journal) {
   return RecoveryOutcome::kUndone;
 }
 
-// Moves every file not moved yet (keeping the one it replaces), flushes the folders, makes
-// the indexes and removes the journal and the work folder.
+// Moves every file not moved yet (keeping the one it replaces), flushes the folders and
+// removes the journal and the work folder.
 RecoveryOutcome complete(const RecoveryPlan& plan, const std::string& journal,
-                         const RemakeIndexes& remake, const std::function<void()>& step) {
+                         const std::function<void()>& step) {
   std::set<std::string> folders;
   for (const RestoredFile& f : plan.files) {
     std::string unpacked = unpackedPath(plan, f);
@@ -102,10 +102,6 @@ RecoveryOutcome complete(const RecoveryPlan& plan, const std::string& journal,
   }
   for (const std::string& folder : folders) {
     platform::syncHostFolder(folder);
-    advance(step);
-  }
-  if (remake) {
-    remake(plan.catalog);
     advance(step);
   }
   platform::removeHostFile(journal);
@@ -182,10 +178,14 @@ bool decodeRecoveryPlan(const std::vector<std::string>& lines, const std::string
 }
 
 RecoveryOutcome carryOutRecovery(const RecoveryPlan& plan, const std::string& journal,
-                                 const RemakeIndexes& remake, const std::function<void()>& step) {
+                                 const MarkIndexesStale& mark, const std::function<void()>& step) {
   // The unpacked files reach the disk before any of them takes a catalog file's place.
   for (const RestoredFile& f : plan.files) {
     if (!platform::syncHostFile(unpackedPath(plan, f)).ok()) return RecoveryOutcome::kNoStart;
+    advance(step);
+  }
+  if (mark) {
+    if (!mark(plan.catalog)) return RecoveryOutcome::kNoStart;
     advance(step);
   }
   std::string text;
@@ -194,10 +194,10 @@ RecoveryOutcome carryOutRecovery(const RecoveryPlan& plan, const std::string& jo
     return RecoveryOutcome::kNoStart;
   }
   advance(step);
-  return complete(plan, journal, remake, step);
+  return complete(plan, journal, step);
 }
 
-bool finishInterruptedRecovery(const std::string& journal, const RemakeIndexes& remake) {
+bool finishInterruptedRecovery(const std::string& journal) {
   if (!platform::isHostFile(journal)) return false;
   RecoveryPlan plan;
   bool unreadable = false;
@@ -207,7 +207,7 @@ bool finishInterruptedRecovery(const std::string& journal, const RemakeIndexes& 
     if (!unreadable) platform::removeHostFile(journal);
     return true;
   }
-  complete(plan, journal, remake, {});
+  complete(plan, journal, {});
   return true;
 }
 

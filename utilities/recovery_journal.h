@@ -4,16 +4,17 @@
 // unpacked file in the place of the catalog's file of that name, keeping the file it
 // replaces under its kept name (the last letter of its extension changed to "~":
 // CATALOG.SE~, CATALOG.DA~ ...). So that a kill or a failure between two of these moves
-// never leaves the catalog made of two generations, the recovery first writes this record
-// (whole, under a temporary name that replaces the old one only when it is complete), then
-// moves the files, makes the catalog's indexes anew and removes the record and the work
-// folder. At the next start a record still there means the recovery was cut short: it is
-// finished, or, when a file cannot be moved, undone.
+// never leaves the catalog made of two generations, the recovery first marks the catalog's
+// indexes stale (they are filled from the recovered entries when the catalog is next
+// loaded), then writes this record (whole, under a temporary name that replaces the old one
+// only when it is complete), moves the files and removes the record and the work folder. At
+// the next start a record still there means the recovery was cut short: it is finished, or,
+// when a file cannot be moved, undone.
 //
 // The text, CR LF line ends:
 //   VLM RECOVERY
 //   FOLDER <host path>          the work folder the backup was unpacked into
-//   CATALOG <name>              the catalog restored (its indexes are made anew)
+//   CATALOG <name>              the catalog restored
 //   FILE <0|1><TAB><name><TAB><host path>
 //                               one line per file, in the order they are moved: 1 when a
 //                               file was under the target name as the recovery began, the
@@ -58,30 +59,30 @@ bool decodeRecoveryPlan(const std::vector<std::string>& lines, const std::string
                         RecoveryPlan* plan);
 
 enum class RecoveryOutcome {
-  kDone,      // every file in place, the indexes made, the journal and work folder gone
+  kDone,      // every file in place, the journal and work folder gone
   kUndone,    // every file back as it was, the journal gone
-  kNoStart,   // the journal could not be written: nothing was moved
+  kNoStart,   // the indexes' mark or the journal could not be written: nothing was moved
   kStranded,  // a file could not be moved back: the journal and work folder stay
 };
 
-// What the swap calls once every file is in place: makes the catalog's indexes anew (or
-// marks them to be made). Called again at the next start when a kill came before the
-// journal was removed.
-using RemakeIndexes = std::function<void(const std::string& catalog)>;
+// What the recovery calls before it writes its journal: marks the indexes of the catalog
+// restored stale, so that none is used with the entries it was not made from. False when
+// the mark could not be written: nothing is moved then.
+using MarkIndexesStale = std::function<bool(const std::string& catalog)>;
 
-// Flushes the unpacked files to the disk, writes the journal (host path `journal`), moves
-// the files, flushes their folders, calls `remake`, removes the journal and then the work
+// Flushes the unpacked files to the disk, calls `mark`, writes the journal (host path
+// `journal`), moves the files, flushes their folders, removes the journal and then the work
 // folder. `step`, when given, is called after each of these writes, flushes, renames and
 // removals (the tests end the process there). A move that fails undoes the moves made.
 RecoveryOutcome carryOutRecovery(const RecoveryPlan& plan, const std::string& journal,
-                                 const RemakeIndexes& remake,
+                                 const MarkIndexesStale& mark,
                                  const std::function<void()>& step = {});
 
 // At start: when the journal (host path) is there, finishes the recovery it records (or
 // undoes it) and removes it with the work folder; a journal that is cut or malformed is
 // removed and nothing is moved, one the disk cannot read now is kept. True when a journal
 // was found.
-bool finishInterruptedRecovery(const std::string& journal, const RemakeIndexes& remake);
+bool finishInterruptedRecovery(const std::string& journal);
 
 // The work folder a journal (host path) still needs ("" when there is no journal, or one
 // that cannot be read back).

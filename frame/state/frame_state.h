@@ -9,6 +9,9 @@ namespace vlm {
 struct FrameState {
   // The texts as loaded; the setting texts are laid over a copy each time a menu opens.
   MenuTable menus;
+  // Why the start could not go on (the help file missing), for the program to say again
+  // once the screen is given back; empty when it could.
+  std::string startFailure;
 };
 
 }  // namespace vlm

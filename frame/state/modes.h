@@ -1,9 +1,11 @@
-// What the main screen is doing (the screen mode, shown as a label on row 2) and where the
-// searches, listings and reports send their entries (the output destination).
+// What the main screen is doing (the screen mode, shown as a label on row 2) and whether a
+// walk to the output destination runs on its own.
 #ifndef VLM_FRAME_STATE_MODES_H_
 #define VLM_FRAME_STATE_MODES_H_
 
 #include <cstdint>
+
+#include "frame/state/destinations.h"
 
 namespace vlm {
 
@@ -36,38 +38,21 @@ constexpr bool isActivityMode(int mode) {
   return mode >= kModeUtility && mode <= kModeSearchResults;
 }
 
-// Output destinations (outputDestination).
-enum Destination : int16_t {
-  kToMonitor = 1,
-  kToPrinterContinuous = 2,
-  kToPrinterSheets = 3,
-  kToFile = 4,  // an ASCII (document) file
-  kToDbase = 5,
-  kToQuickView = 6,
-  kToLabels = 7,
-};
-inline constexpr int kDestinationCount = 7;
-
-// The label of a destination (" MONITOR  " for the monitor); "" for an unknown code.
-inline const char* destinationLabel(int destination) {
-  static const char* const kLabels[] = {" MONITOR  ", "PRINTER -C", "PRINTER -S", "ASCII File",
-                                        "dBase File", "QUICK VIEW", " LABELS   "};
-  return destination >= kToMonitor && destination <= kToLabels ? kLabels[destination - 1] : "";
-}
-
 // True while a walk to its destination advances one slice per pass of the key loop (it does
 // not wait on an entry shown).
 constexpr bool outputRunning(int mode, int destination) {
   switch (mode) {
     case kModeSearch:
-    case kModeAlphaSearch:
-      return destination >= kToPrinterContinuous && destination <= kToQuickView;
+    case kModeAlphaSearch: {
+      const DestinationDescriptor* d = destinationOf(destination);
+      return d != nullptr && d->slicedInSearches;
+    }
     case kModeListing:
     case kModeGlobalSearch:
       // With the monitor the walk waits on the entry shown.
       return destination > kToMonitor;
     case kModeAlphaListing:
-      return destination >= kToPrinterContinuous && destination <= kToLabels;
+      return destination > kToMonitor && destinationOf(destination) != nullptr;
     default:
       return false;
   }

@@ -53,6 +53,7 @@ int NdxIndex::create(const std::string& hostPath, std::string_view expression, i
   readOnly_ = false;
   changed_ = true;
   cache_.attach(&file_);
+  cache_.setWriteBack(mode == WriteMode::kAtClose);
   cache_.fresh(1);
   cache_.markDirty(1);
   touchHeader();
@@ -88,6 +89,7 @@ int NdxIndex::open(const std::string& hostPath) {
   leafCapacity_ = header_.keysPerPage;
   interiorCapacity_ = header_.keysPerPage - 1;
   cache_.attach(&file_);
+  cache_.setWriteBack(false);
   uint8_t* root = nullptr;
   int st = loadNode(header_.rootPage, &root);
   if (st != kDbOk) {

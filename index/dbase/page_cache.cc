@@ -93,6 +93,8 @@ int PageCache::writeFrame(uint32_t page, Frame* frame) {
 int PageCache::writePages(const std::vector<uint32_t>& pages) {
   // Pages in file order; neighbouring changed pages go out in one write.
   std::vector<uint8_t> run;
+  int64_t lowest = -1;
+  int64_t highest = -1;
   size_t i = 0;
   while (i < pages.size()) {
     Frame* f = find(pages[i]);
@@ -119,7 +121,14 @@ int PageCache::writePages(const std::vector<uint32_t>& pages) {
       if (!err.ok()) return statusOf(err);
       for (size_t k = i; k < j; ++k) find(pages[k])->dirty = false;
     }
+    if (lowest < 0) lowest = pages[i];
+    highest = pages[j - 1];
     i = j;
+  }
+  if (writeBack_ && lowest >= 0) {
+    platform::Status err = file_->writeBackAlong(lowest * static_cast<int64_t>(kNdxPageSize),
+                                                 (highest - lowest + 1) * kNdxPageSize);
+    if (!err.ok()) return statusOf(err);
   }
   return kDbOk;
 }

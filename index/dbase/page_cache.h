@@ -22,6 +22,9 @@ class PageCache {
   // Starts over on a file; the capacity set before stays.
   void attach(platform::BinaryFile* file);
   void setCapacity(size_t capacity) { capacity_ = capacity < 64 ? 64 : capacity; }
+  // For a file being built from its start on: the pages written out go on to the disk as
+  // they are written, so the flush that ends the build is short.
+  void setWriteBack(bool on) { writeBack_ = on; }
 
   // The page, read from the file when not held. Returns a kit status: a page that lies
   // wholly or partly beyond the end of the file is kDbCorruptIndex. *checked tells whether
@@ -71,6 +74,7 @@ class PageCache {
 
   platform::BinaryFile* file_ = nullptr;
   size_t capacity_ = kDefaultCapacity;
+  bool writeBack_ = false;
   uint64_t clock_ = 0;
   size_t held_ = 0;
   std::vector<std::unique_ptr<Chunk>> chunks_;  // by page number >> kChunkShift

@@ -105,7 +105,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
       if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
       // Later ranges go through the order again without counting it; they keep the pace.
-      if (!firstRange && (i & 0xffff) == 0 && !step(-1, static_cast<int32_t>(lo))) {
+      if (!firstRange && (i & 0xffff) == 0 && !step(-1, e)) {
         stopped = true;
       }
       before = e;
@@ -144,7 +144,7 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       platform::raiseIfFailed(out.writeAt(from, block.data(), n), "entries file");
       // The disk starts on the copy while the rest is worked out; the sync before the
       // switch then waits for less.
-      out.startWriteBack(from, static_cast<int64_t>(n));
+      platform::raiseIfFailed(out.writeBackAlong(from, static_cast<int64_t>(n)), "entries file");
     }
   }
   if (stopped) {

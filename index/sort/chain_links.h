@@ -43,7 +43,7 @@ class ChainOrder {
 // out for rangeEntries entries at a time, and the file is read and written in blocks of
 // about blockBytes. step(i, entry) is called once for each entry of the order, in order,
 // and step(-1, first) before each block written, first being the block's first entry (and
-// now and then while a later range's links are worked out, with the range's first entry);
+// now and then while a later range's links are worked out, with the entry reached);
 // false from it stops the copy, and the result is then false. Host failures raise a Fault.
 bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath,
                      const CatalogDescription& layout, int32_t entryCount, ChainOrder& order,

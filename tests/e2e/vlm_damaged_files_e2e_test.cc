@@ -13,18 +13,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Without its help file VLM has no menu texts: the problem report comes again after every
-// key until the file is back, and then the program starts with its menus.
-TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
+// Without its help file VLM has no menu texts: it says that the file is missing and where
+// it looked, again after every key until the file is back, and then starts with its menus.
+TEST(VlmDamagedFiles, AMissingHelpFileIsSaidUntilItIsBack) {
   ScratchDir dir;
   SessionOptions o = programIn(dir);
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << s.screenDump();
+  const std::string said = "The help file PELLMONT.HLP is missing. It was looked for in:";
+  ASSERT_TRUE(s.waitForText(22, 2, said)) << s.screenDump();
+  EXPECT_EQ(s.screenDump().find("Error code"), std::string::npos) << s.screenDump();
   s.sendKeys(" ");
   EXPECT_FALSE(s.waitForText(25, 73, "10 Esc", 2000)) << "no main screen without menus\n"
                                                       << s.screenDump();
-  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << "reported again\n" << s.screenDump();
+  ASSERT_TRUE(s.waitForText(22, 2, said)) << "said again\n" << s.screenDump();
 
   ASSERT_TRUE(dir.copySupportFile("PELLMONT.HLP"));
   s.sendKeys(" ");
@@ -35,14 +37,14 @@ TEST(VlmDamagedFiles, AMissingHelpFileIsReportedUntilItIsBack) {
   EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
 }
 
-TEST(VlmDamagedFiles, EscAtTheReportOfAMissingHelpFileEndsTheProgram) {
+TEST(VlmDamagedFiles, EscAtTheNoticeOfAMissingHelpFileEndsTheProgram) {
   ScratchDir dir;
   SessionOptions o = programIn(dir);
   TerminalSession s(o);
   ASSERT_TRUE(s.started()) << s.error();
-  ASSERT_TRUE(s.waitForText(12, 7, "Error code:  53")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(22, 2, "The help file PELLMONT.HLP is missing.")) << s.screenDump();
   s.sendKeys(keys::kEsc);
-  EXPECT_EQ(s.waitForExit(), 0) << s.screenDump();
+  EXPECT_EQ(s.waitForExit(), 1) << "the program could not start\n" << s.screenDump();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // `prepare` with the test-catalog builder, run the feature in `run` as the program runs it
 // (keys scripted on the console, function keys as the programmed-key table gives them), and
 // list the catalogs it touches.
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -14,8 +16,10 @@
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
+#include "index/index_stale.h"
 #include "index/sort/sort_module.h"
 #include "platform/binary_file.h"
+#include "platform/command_processor.h"
 #include "platform/fault.h"
 #include "report/dbase_output.h"
 #include "search/search_hooks.h"
@@ -24,6 +28,7 @@
 #include "utilities/catalog_utility.h"
 #include "utilities/csv_import.h"
 #include "utilities/eliminate_deleted.h"
+#include "utilities/floppy_backup.h"
 
 namespace vlm::kill {
 namespace {
@@ -99,6 +104,48 @@ void entryScreen(App& app, const std::string& name) {
   installEntryActions(app);
   installEditorActions(app);
   runProgram(app, Next::kMainScreen);
+}
+
+// A backup of the catalog when it held other entries, GOBACKUP.LZH beside it (the folder
+// stands for floppy A), and the catalog as it is now, with its indexes.
+void backedUpThenChanged(const platform::DosFiles& files, int32_t n) {
+  writeCatalog(files, "CATALOG", tapes(chainedEntries(n, "SAVED", 0), true));
+  platform::BinaryFile memo;
+  memo.open(files.hostPath("CATALOG.MEM"), platform::BinaryFile::Mode::kCreate);
+  memo.close();
+  platform::HeadlessConsole console;
+  platform::HostCommandProcessor archiver(console);
+  std::string said;
+  archiver.runCollecting("", "lha",
+                         {"a", "GOBACKUP.LZH", "CATALOG.SET", "CATALOG.MEM", "CATALOG.DAT"}, said);
+  writeIndexed(files, "CATALOG", tapes(chainedEntries(n / 2, "TYPED", 0), true));
+}
+
+// The recovery from floppy A as the eXit menu runs it, with the real archiver, and the
+// catalog read again afterwards, which fills its indexes.
+void recoverFromFloppy(App& app, platform::HeadlessConsole& console) {
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return;
+  app.platform.files.mapDrive('A', here);
+  platform::HostCommandProcessor archiver(console);
+  platform::Platform machine{console, app.platform.files, app.platform.printer, archiver};
+  App withArchiver(machine);
+  load(withArchiver, "CATALOG");
+  withArchiver.state.memoFileName = "CATALOG.MEM";
+  withArchiver.state.macroFileName = "CATALOG.MCR";
+  console.type("xrA").pause(20).key("x");
+  if (utilities::runFloppyBackup(withArchiver) == Next::kReload) load(withArchiver, "CATALOG");
+}
+
+// No work folder of a backup or recovery is left after the start.
+std::vector<std::string> checkWorkFolders(const platform::DosFiles& files) {
+  std::vector<std::string> faults;
+  for (const std::string& name : files.findFiles("VLM*", true)) {
+    if (name.rfind("VLMBAK-", 0) == 0 || name.rfind("VLMREC-", 0) == 0) {
+      faults.push_back("the start left the work folder " + name);
+    }
+  }
+  return faults;
 }
 
 // The table of an earlier listing: one field, 5 records.
@@ -238,6 +285,18 @@ const std::vector<KillCase>& killCases() {
        {"CATALOG"},
        300,
        ""},
+      {"LoadFillsIndexes",
+       [](const platform::DosFiles& files, int32_t n) {
+         // Line 1's index is missing, line 2's marked stale over entries it does not hold.
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n / 2, "TAPE", 0), true));
+         writeCatalog(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+         files.remove("CATALO01.NDX");
+         markIndexesStale(files, "CATALOG", {2});
+       },
+       [](App& app, platform::HeadlessConsole&) { load(app, "CATALOG"); },
+       {"CATALOG"},
+       300,
+       ""},
       {"Sort",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
@@ -271,7 +330,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "the relink of an edited entry writes four records with no journal"},
+       ""},
       {"DbaseOutput",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
@@ -326,6 +385,7 @@ const std::vector<KillCase>& killCases() {
        {"CATALOG"},
        300,
        ""},
+      {"RecoverFromFloppy", backedUpThenChanged, recoverFromFloppy, {"CATALOG"}, 300, ""},
   };
   return cases;
 }
@@ -333,6 +393,7 @@ const std::vector<KillCase>& killCases() {
 std::vector<std::string> checkOtherFiles(const std::string& caseName,
                                          const platform::DosFiles& files, bool undisturbed) {
   if (caseName == "DbaseOutput") return checkTable(files, 300, undisturbed);
+  if (caseName == "RecoverFromFloppy") return checkWorkFolders(files);
   return {};
 }
 

@@ -20,6 +20,7 @@
 #include "index/index_names.h"
 #include "index/index_stale.h"
 #include "platform/disk_space.h"
+#include "utilities/floppy_backup.h"
 #include "utilities/rename_journal.h"
 #include "utilities/work_files.h"
 
@@ -227,6 +228,7 @@ std::vector<std::string> judgeView(const CatalogView& view, const CatalogView& b
 
 void startLikeTheProgram(const platform::DosFiles& files) {
   utilities::finishInterruptedRename(files);
+  utilities::finishBackupWork(files);
   utilities::removeLeftWorkFiles(files);
 }
 

@@ -107,7 +107,9 @@ TEST_P(KillTest, EveryKillLeavesTheCatalogsBeforeOrAfter) {
 TEST_P(KillTest, AFullDiskLeavesTheCatalogsBeforeOrAfter) {
   const KillCase& c = GetParam();
   if (!c.pending.empty()) GTEST_SKIP() << c.pending;
-  c.prepare(rig.files, c.entries);
+  int32_t entries = c.entries;
+  if (const char* n = std::getenv("VLM_KILL_ENTRIES")) entries = std::atoi(n);
+  c.prepare(rig.files, entries);
   const FolderFiles prepared = readFolder(rig.folder());
   const auto before = views(c);
   restoreFolder(rig.folder(), prepared);

@@ -1,0 +1,83 @@
+// Where the searches, listings and reports send their entries (outputDestination). One
+// descriptor per destination holds what the program keeps about it: its label, its place
+// on the chooser, whether a search to it runs on its own, and the sink the walks hand its
+// entries to. Adding a destination is one descriptor, and one sink when none of the kinds
+// below fits.
+#ifndef VLM_FRAME_STATE_DESTINATIONS_H_
+#define VLM_FRAME_STATE_DESTINATIONS_H_
+
+#include <cstdint>
+#include <iterator>
+#include <limits>
+
+namespace vlm {
+
+enum Destination : int16_t {
+  kToMonitor = 1,
+  kToPrinterContinuous = 2,
+  kToPrinterSheets = 3,
+  kToFile = 4,  // an ASCII (document) file
+  kToDbase = 5,
+  kToQuickView = 6,
+  kToLabels = 7,
+};
+
+// What a walk hands the entries it passes to (search/walk_output.cc holds one sink each).
+enum class OutputSink {
+  kShown,       // the monitor: the walk waits on each entry it shows
+  kReport,      // the report output, whose totals and page end close the walk
+  kLabels,      // the report output, with nothing to close
+  kDbaseTable,  // a dBase table, closed when the walk ends
+  kQuickView,   // the quick view list, shown when the walk ends
+};
+
+struct DestinationDescriptor {
+  Destination code;
+  const char* label;   // 10 characters: the Reports menu and row 2 while a search runs
+  const char* choice;  // its text on the chooser, after its "[ ]"
+  int chooserRow;      // where its "[ ]" stands on the chooser
+  int chooserColumn;
+  // A left click on the chooser's row at a pixel column from..to takes it.
+  int clickFromX;
+  int clickToX;
+  bool slicedInSearches;  // a search to it advances a slice per pass of the key loop
+  OutputSink sink;
+};
+
+inline constexpr int kLeftOfChooser = std::numeric_limits<int>::min();
+inline constexpr int kRightOfChooser = std::numeric_limits<int>::max();
+
+// In the order of their codes, which is the chooser's TAB order.
+inline constexpr DestinationDescriptor kDestinations[] = {
+    {kToMonitor, " MONITOR  ", "Monitor", 8, 10, kLeftOfChooser, 299, false, OutputSink::kShown},
+    {kToPrinterContinuous, "PRINTER -C", "Printer - Continuous Paper", 9, 10, kLeftOfChooser, 299,
+     true, OutputSink::kReport},
+    {kToPrinterSheets, "PRINTER -S", "Printer - Single Sht. Feed", 10, 10, kLeftOfChooser, 299,
+     true, OutputSink::kReport},
+    {kToFile, "ASCII File", "ASCII (document) file", 11, 10, kLeftOfChooser, 299, true,
+     OutputSink::kReport},
+    {kToDbase, "dBase File", "DBase File", 8, 46, 351, kRightOfChooser, true,
+     OutputSink::kDbaseTable},
+    {kToQuickView, "QUICK VIEW", "Quick View", 9, 46, 351, kRightOfChooser, true,
+     OutputSink::kQuickView},
+    {kToLabels, " LABELS   ", "Labels", 10, 46, 351, kRightOfChooser, false, OutputSink::kLabels},
+};
+inline constexpr int kDestinationCount = static_cast<int>(std::size(kDestinations));
+
+// The descriptor of a destination code; nullptr for an unknown code.
+constexpr const DestinationDescriptor* destinationOf(int destination) {
+  for (const DestinationDescriptor& d : kDestinations) {
+    if (d.code == destination) return &d;
+  }
+  return nullptr;
+}
+
+// The label of a destination (" MONITOR  " for the monitor); "" for an unknown code.
+constexpr const char* destinationLabel(int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  return d != nullptr ? d->label : "";
+}
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_STATE_DESTINATIONS_H_
