@@ -15,7 +15,7 @@ bool takeEvent(Toolbox& tb, const ModalRules& rules, ModalEvent* event) {
     event->key = con.keyboard.pop();
     return true;
   }
-  if (!tb.mousePresent()) return false;
+  if (!rules.takesPresses || !tb.mousePresent()) return false;
   for (int i = 0; i < 2; ++i) {
     int b = rules.rightButtonFirst ? 1 - i : i;
     platform::PressCount press = con.mouse.presses(b);

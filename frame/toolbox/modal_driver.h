@@ -53,6 +53,8 @@ struct ModalRules {
   // press at once, and a press that ends the screen takes its release with it (a press
   // that does not end it, say one that moves a cursor, leaves its release alone).
   bool releaseBeforeAnswer = true;
+  // false: the screen answers keys only, and presses stay counted for whoever looks next.
+  bool takesPresses = true;
 };
 
 // Runs the screen until it is done and returns its result. Each turn brings in what the
