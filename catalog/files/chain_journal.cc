@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "catalog/files/chain_record.h"
+#include "catalog/files/format_record.h"
 #include "platform/binary_file.h"
 
 namespace vlm {
@@ -64,19 +65,21 @@ bool replayChainJournal(OpenCatalog& files, CatalogDescription& catalog) {
       size_t at = 12 + i * kWriteBytes;
       bool format = s[at] == 1;
       auto record = static_cast<int64_t>(getLe32(s, at + 4));
-      auto offset = static_cast<int>(getLe32(s, at + 8));
+      auto offset = static_cast<int64_t>(getLe32(s, at + 8));
       platform::RecordFile& file = format ? files.formatFile() : files.entriesFile();
-      // Writes that would land outside their record or before the entries are no journal
-      // of ours: left undone.
-      if (record < 1 || offset < 0 || offset + 4 > file.recordLength()) continue;
-      file.writeBytes(record, offset, reinterpret_cast<const uint8_t*>(s.data() + at + 12), 4);
+      // Writes a save never makes (outside record 26 or the entries the file holds, or
+      // outside their record) are no journal of ours: left undone.
+      bool ours = format ? record == kChainRecord
+                         : record >= 2 && record <= files.entriesFile().recordCount();
+      if (!ours || offset + 4 > file.recordLength()) continue;
+      file.writeBytes(record, static_cast<int>(offset),
+                      reinterpret_cast<const uint8_t*>(s.data() + at + 12), 4);
     }
     files.entriesFile().flush();
     files.formatFile().flush();
     files.readFormatRecord(kChainRecord);
-    ChainRecord chain = decodeChainRecord(files.formatBuffer());
-    catalog.chainLast = chainEntryNumber(chain.last);
-    catalog.chainFirst = chainEntryNumber(chain.first);
+    catalog.chainLast = chainEntryNumber(formatSingle(files.formatBuffer(), 1));
+    catalog.chainFirst = chainEntryNumber(formatSingle(files.formatBuffer(), 2));
   }
   removeChainJournal(path);
   return whole;
