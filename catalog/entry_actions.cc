@@ -1,5 +1,6 @@
 #include "catalog/entry_actions.h"
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "catalog/entry_context.h"
 #include "catalog/entry_index_update.h"
 #include "catalog/entry_screen.h"
+#include "catalog/files/chain_journal.h"
 #include "desk/problem_report.h"
 #include "editors/macro_file.h"
 #include "frame/screen_rows.h"
@@ -103,6 +105,26 @@ Relink planRelink(const CatalogDescription& c, int32_t e, bool editing, Entry& o
   if (!editing && !linkable(last) && c.entryCount == 0) plan.chainFirst = e;
   plan.chainChanged = true;
   return plan;
+}
+
+// The field writes of a move in the chain, for its journal: the other entries' links, the
+// entry's own (written again with its record) and the chain's ends.
+std::vector<ChainWrite> relinkWrites(const CatalogDescription& layout, const Relink& plan,
+                                     int32_t e, const Entry& own) {
+  auto single = [](int32_t value) {
+    RecordBuffer b(4, 0);
+    putSingle(b, 0, value);
+    return std::array<uint8_t, 4>{b[0], b[1], b[2], b[3]};
+  };
+  std::vector<ChainWrite> writes;
+  for (const Relink::Link& l : plan.links) {
+    writes.push_back({false, l.entry + 1, entryFieldOffset(layout, l.field), single(l.value)});
+  }
+  writes.push_back({false, e + 1, entryFieldOffset(layout, kPreviousField), single(own.previous)});
+  writes.push_back({false, e + 1, entryFieldOffset(layout, kNextField), single(own.next)});
+  writes.push_back({true, kChainRecord, 4, single(plan.chainLast)});
+  writes.push_back({true, kChainRecord, 8, single(plan.chainFirst)});
+  return writes;
 }
 
 void applyRelink(EntryContext ctx, const Relink& plan) {
@@ -232,8 +254,20 @@ Next saveEntry(EntryContext ctx) {
       IndexUpdate update = updateEntryIndexes(ctx, e, &stored, saved);
       if (!update.done) return undone(update);
     }
+    // A move in the chain writes several records: its journal makes it whole or undone.
+    std::string journal;
+    if (chain.chainChanged) {
+      journal = chainJournalPath(files);
+      platform::Status kept =
+          writeChainJournal(journal, relinkWrites(files.layout(), chain, e, own));
+      if (!kept.ok()) {
+        clearSavedIndexes(ctx, marked);
+        platform::raiseFault(kept, "saving an entry");
+      }
+    }
     applyRelink(ctx, chain);
     files.writeEntry(e);
+    if (!journal.empty()) removeChainJournal(journal);
     if (!editing) c.currentEntry = c.entryCount + 1;
   }
   clearSavedIndexes(ctx, marked);

@@ -6,6 +6,7 @@
 
 #include "catalog/entry_actions.h"
 #include "catalog/entry_context.h"
+#include "frame/fields/editing_keys.h"
 #include "frame/fields/fields.h"
 #include "frame/screen_rows.h"
 #include "frame/state/menu_keys.h"
@@ -266,40 +267,44 @@ void previousLine(EntryContext ctx) {
 
 Next handleEntryKey(EntryContext ctx, int scanCode) {
   using namespace key;
-  switch (scanCode) {
-    case kUp:
+  switch (editKeyOf(scanCode)) {
+    case EditKey::kUp:
       previousLine(ctx);
       return Next::kKeyLoop;
-    case kDown:
+    case EditKey::kDown:
       nextLine(ctx, false);
       return Next::kKeyLoop;
-    case kLeft:
+    case EditKey::kLeft:
       ctx.entry.editColumn -= 1;
       leftLimit(ctx);
       return Next::kKeyLoop;
-    case kRight:
+    case EditKey::kRight:
       ctx.entry.editColumn += 1;
       rightLimit(ctx);
       return Next::kKeyLoop;
-    case kHome:
+    case EditKey::kHome:
       ctx.entry.editColumn = kFieldColumn;
       return Next::kKeyLoop;
-    case kEnd:
+    case EditKey::kEnd:
       ctx.entry.editColumn = 15 + editLength(ctx);
       return Next::kKeyLoop;
-    case kCtrlRight:
+    case EditKey::kWordRight:
       nextWord(ctx);
       return Next::kKeyLoop;
-    case kCtrlLeft:
+    case EditKey::kWordLeft:
       previousWord(ctx);
       return Next::kKeyLoop;
-    case kIns:
+    case EditKey::kInsert:
       // The colour module keeps the insert flag and its indicator.
       if (ctx.actions.colourModule) ctx.actions.colourModule(kInsertIndicatorCode);
       return Next::kKeyLoop;
-    case kDel:
+    case EditKey::kDelete:
       deleteCharacter(ctx);
       return Next::kKeyLoop;
+    case EditKey::kNone:
+      break;
+  }
+  switch (scanCode) {
     case kCtrlPgDn:
       return showPicture(ctx);
     case kPgDn:

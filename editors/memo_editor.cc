@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "frame/fields/editing_keys.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
@@ -114,6 +115,40 @@ class MemoWindow {
 
   void extended(int scan) {
     using namespace key;
+    switch (editKeyOf(scan)) {
+      case EditKey::kUp:
+        text_.up();
+        return;
+      case EditKey::kDown:
+        text_.down();
+        return;
+      case EditKey::kLeft:
+        text_.left();
+        return;
+      case EditKey::kRight:
+        text_.right();
+        return;
+      case EditKey::kWordLeft:
+        text_.wordLeft();
+        return;
+      case EditKey::kWordRight:
+        text_.wordRight();
+        return;
+      case EditKey::kHome:
+        text_.home();
+        return;
+      case EditKey::kEnd:
+        text_.end();
+        return;
+      case EditKey::kInsert:
+        text_.toggleInsert();
+        return;
+      case EditKey::kDelete:
+        refused(text_.del());
+        return;
+      case EditKey::kNone:
+        break;
+    }
     switch (scan) {
       case kF1:
         help();
@@ -124,30 +159,6 @@ class MemoWindow {
       case kAltL:
         deleteLine();
         return;
-      case kUp:
-        text_.up();
-        return;
-      case kDown:
-        text_.down();
-        return;
-      case kLeft:
-        text_.left();
-        return;
-      case kRight:
-        text_.right();
-        return;
-      case kCtrlLeft:
-        text_.wordLeft();
-        return;
-      case kCtrlRight:
-        text_.wordRight();
-        return;
-      case kHome:
-        text_.home();
-        return;
-      case kEnd:
-        text_.end();
-        return;
       case kCtrlHome:
         text_.top();
         return;
@@ -156,12 +167,6 @@ class MemoWindow {
         return;
       case kCtrlPgUp:
         text_.startOfText();
-        return;
-      case kIns:
-        text_.toggleInsert();
-        return;
-      case kDel:
-        refused(text_.del());
         return;
       default:
         return;  // PgUp, PgDn, Ctrl-PgDn and the rest: the 20 lines always fill the window

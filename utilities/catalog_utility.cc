@@ -8,6 +8,7 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/mouse_input.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "platform/keys.h"
 #include "utilities/catalog_copy.h"
 #include "utilities/catalog_names.h"
@@ -112,9 +113,10 @@ void deleteCatalog(UtilityContext ctx, const std::string& name) {
   tb.printAtPos(22, 10, "Are you sure you want to delete this file (Y/N)? ", attr);
 
   // Only a click right on the "Y" of the question answers yes.
-  UserInput in = waitKeyOrPress(tb);
-  bool yes = in.key.empty() ? pressedOn(in, 22, 53) : in.key == "Y" || in.key == "y";
-  if (!yes) return;
+  YesNoQuestion question;
+  question.row = 22;
+  question.yesColumns = {53};
+  if (askYesNo(tb, question) != YesNo::kYes) return;
 
   if (!files.remove(own.dataFileName).ok()) {
     refuse();

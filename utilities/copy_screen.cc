@@ -3,6 +3,7 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/mouse_input.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "platform/keys.h"
 
 namespace vlm::utilities {
@@ -155,8 +156,9 @@ bool CopyScreen::progress(int32_t count) {
   if (!escape) return true;
   const std::string question = "Do you want to quit (Y/N)? ";
   tb_.printAtPos(25, 1, question, attr_);
-  std::string answer = con.waitKey();
-  if (answer == "Y" || answer == "y") return false;
+  YesNoQuestion keysOnly;
+  keysOnly.takesClicks = false;
+  if (askYesNo(tb_, keysOnly) == YesNo::kYes) return false;
   tb_.printAtPos(25, 1, std::string(question.size(), ' '), attr_);
   return true;
 }

@@ -12,6 +12,7 @@
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/mouse_input.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "utilities/catalog_copy.h"
@@ -303,26 +304,13 @@ int textAttribute(UtilityContext ctx) {
 // The answer to "Do you want to continue (Y/N)? ": a Y key or a left click on its Y goes on;
 // a click on the N, a right click or another key does not; other clicks are ignored.
 bool askToContinue(Toolbox& tb) {
-  platform::Console& con = tb.console();
   takePresses(tb, 0);
   takePresses(tb, 1);
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) return k == "Y" || k == "y";
-    if (takePresses(tb, 1) > 0) {
-      waitForRelease(tb);
-      return false;
-    }
-    int x = 0, y = 0;
-    if (takePresses(tb, 0, &x, &y) > 0 && y / 8 + 1 == 8) {
-      int column = x / 8 + 1;
-      if (column == 35 || column == 37) {
-        waitForRelease(tb);
-        return column == 35;
-      }
-    }
-    con.waitInput(-1);
-  }
+  YesNoQuestion question;
+  question.row = 8;
+  question.yesColumns = {35};
+  question.noColumns = {37};
+  return askYesNo(tb, question) == YesNo::kYes;
 }
 
 }  // namespace

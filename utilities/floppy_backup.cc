@@ -519,8 +519,9 @@ std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& tran
   switch (carryOutRecovery(plan, journal, mark)) {
     case RecoveryOutcome::kNoStart:
       return {"The recovery could not start: the record of its moves (" +
-                  std::string(kRecoveryJournalName) + ") or the indexes' mark could not be",
-              "written.", unchanged};
+                  std::string(kRecoveryJournalName) +
+                  ") or the indexes' mark could not be written.",
+              unchanged};
     case RecoveryOutcome::kUndone:
       return {"The recovery could not put the unpacked files in place and was undone.", unchanged};
     case RecoveryOutcome::kStranded:

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "frame/toolbox/input_wait.h"
-#include "frame/toolbox/mouse_input.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/keys.h"
 
 namespace vlm::utilities {
@@ -21,7 +20,7 @@ int attributeOr(const ScreenConfig& config, int entry, int fallback) {
   return a == 0 ? fallback : a;
 }
 
-class PickList {
+class PickList : public ModalScreen {
  public:
   PickList(Toolbox& tb, const std::vector<std::string>& items, int width, int lowestRow,
            const ScreenConfig& config)
@@ -38,7 +37,13 @@ class PickList {
 
   int run(int& selection);
 
+  // The list shown with the cursor on the current item, before each look at the input.
+  ModalAnswer ready() override;
+  ModalAnswer answer(const ModalEvent& event) override;
+
  private:
+  ModalAnswer key(const std::string& k);
+  ModalAnswer leftPress(const ModalEvent& press);
   int right() const { return left_ + width_ + 3; }
   int bottom() const { return top_ + rows_ + 1; }
   Rect frame() const { return Rect{top_, left_, bottom(), right()}; }
@@ -65,6 +70,10 @@ class PickList {
   int frameAttr_ = 7, itemAttr_ = 7, highlightAttr_ = 112;
   int current_ = 1;
   int first_ = 1;  // item shown on the first item row
+  // The item of the last single click and when it came: a second click on it soon after
+  // chooses it.
+  int lastClickItem_ = 0;
+  uint32_t lastClickTick_ = 0;
 };
 
 void PickList::drawFrame() {
@@ -165,7 +174,6 @@ void PickList::holdScroll(int delta) {
 int PickList::run(int& selection) {
   if (count_ == 0) return kPickEscaped;
   ScreenBuffer saved = tb_.saveRectangle(frame());
-  platform::Console& con = tb_.console();
   tb_.showPointer();
 
   current_ = (selection < 1 || selection > count_) ? 1 : selection;
@@ -173,86 +181,78 @@ int PickList::run(int& selection) {
   moveTo(current_);
   drawFrame();
 
-  int result = kPickEscaped;
-  int lastClickItem = 0;
-  uint32_t lastClickTick = 0;
-  bool done = false;
-  while (!done) {
-    drawItems();
-    tb_.locate(top_ + 1 + current_ - first_, left_ + 2);
-
-    std::string k = con.readKey();
-    if (!k.empty()) {
-      int scan = key::scanOf(k);
-      if (scan == key::kUp) {
-        step(-1);
-      } else if (scan == key::kDown) {
-        step(1);
-      } else if (scan == key::kPgUp) {
-        page(-1);
-      } else if (scan == key::kPgDn) {
-        page(1);
-      } else if (scan == key::kHome) {
-        moveTo(1);
-      } else if (scan == key::kEnd) {
-        moveTo(count_);
-      } else if (k.size() == 1) {
-        char c = k[0];
-        if (c == key::kEnter) {
-          result = kPickChosen;
-          done = true;
-        } else if (c == key::kEsc) {
-          done = true;
-        } else if (c >= '!' && c <= 'z') {
-          findLetter(c);
-        }
-      }
-      continue;
-    }
-
-    if (takePresses(tb_, 1) > 0) {
-      waitForRelease(tb_);
-      break;
-    }
-    int x = 0, y = 0;
-    if (int presses = takePresses(tb_, 0, &x, &y); presses > 0) {
-      int item = 0;
-      switch (spotAt(x, y, &item)) {
-        case Spot::kItem: {
-          uint32_t now = tb_.ticks();
-          bool again = item == lastClickItem && now - lastClickTick <= kDoubleClickTicks;
-          if (presses > 1 || again) {
-            current_ = item;
-            result = kPickChosen;
-            done = true;
-            waitForRelease(tb_);
-          } else {
-            current_ = item;
-            lastClickItem = item;
-            lastClickTick = now;
-          }
-          break;
-        }
-        case Spot::kUp:
-          lastClickItem = 0;
-          holdScroll(-1);
-          break;
-        case Spot::kDown:
-          lastClickItem = 0;
-          holdScroll(1);
-          break;
-        case Spot::kNone:
-          break;
-      }
-      continue;
-    }
-    con.waitInput(-1);
-  }
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  rules.releaseBeforeAnswer = false;
+  int result = runModal(tb_, *this, rules);
 
   tb_.hidePointer();
   tb_.restoreRectangle(frame(), saved);
   selection = current_;
   return result;
+}
+
+ModalAnswer PickList::ready() {
+  drawItems();
+  tb_.locate(top_ + 1 + current_ - first_, left_ + 2);
+  return kModalGoesOn;
+}
+
+ModalAnswer PickList::answer(const ModalEvent& event) {
+  if (event.isKey()) return key(event.key);
+  if (event.isPress(1)) return modalDone(kPickEscaped);
+  return leftPress(event);
+}
+
+ModalAnswer PickList::key(const std::string& k) {
+  int scan = key::scanOf(k);
+  if (scan == key::kUp) {
+    step(-1);
+  } else if (scan == key::kDown) {
+    step(1);
+  } else if (scan == key::kPgUp) {
+    page(-1);
+  } else if (scan == key::kPgDn) {
+    page(1);
+  } else if (scan == key::kHome) {
+    moveTo(1);
+  } else if (scan == key::kEnd) {
+    moveTo(count_);
+  } else if (k.size() == 1) {
+    char c = k[0];
+    if (c == key::kEnter) return modalDone(kPickChosen);
+    if (c == key::kEsc) return modalDone(kPickEscaped);
+    if (c >= '!' && c <= 'z') findLetter(c);
+  }
+  return kModalGoesOn;
+}
+
+// A double click on an item, or a second click on it soon after the first, chooses it; the
+// arrows and the track scroll while the button stays down.
+ModalAnswer PickList::leftPress(const ModalEvent& press) {
+  int item = 0;
+  switch (spotAt(press.x, press.y, &item)) {
+    case Spot::kItem: {
+      uint32_t now = tb_.ticks();
+      bool again = item == lastClickItem_ && now - lastClickTick_ <= kDoubleClickTicks;
+      current_ = item;
+      if (press.count > 1 || again) return modalDone(kPickChosen);
+      lastClickItem_ = item;
+      lastClickTick_ = now;
+      break;
+    }
+    case Spot::kUp:
+      lastClickItem_ = 0;
+      holdScroll(-1);
+      break;
+    case Spot::kDown:
+      lastClickItem_ = 0;
+      holdScroll(1);
+      break;
+    case Spot::kNone:
+      break;
+  }
+  return kModalGoesOn;
 }
 
 }  // namespace

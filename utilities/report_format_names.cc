@@ -9,6 +9,7 @@
 #include "frame/state/next.h"
 #include "frame/text/byte_fields.h"
 #include "frame/toolbox/mouse_input.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "platform/record_file.h"
 #include "utilities/catalog_names.h"
 #include "utilities/pick_list.h"
@@ -100,9 +101,10 @@ void leave(Toolbox& tb) {
 
 // The answer to the delete question: "Y" or "y", or a left click right on its "Y".
 bool confirmed(Toolbox& tb) {
-  UserInput in = waitKeyOrPress(tb);
-  if (!in.key.empty()) return in.key == "Y" || in.key == "y";
-  return pressedOn(in, kYesRow, kYesColumn);
+  YesNoQuestion question;
+  question.row = kYesRow;
+  question.yesColumns = {kYesColumn};
+  return askYesNo(tb, question) == YesNo::kYes;
 }
 
 }  // namespace

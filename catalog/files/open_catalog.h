@@ -80,6 +80,7 @@ class OpenCatalog {
 
   platform::RecordFile& formatFile() { return format_; }
   platform::RecordFile& entriesFile() { return entries_; }
+  const platform::RecordFile& entriesFile() const { return entries_; }
 
  private:
   platform::RecordFile format_;

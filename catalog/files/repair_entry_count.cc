@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "catalog/files/chain_journal.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
@@ -33,6 +34,8 @@ void finishChainLink(OpenCatalog& files, CatalogDescription& c, int32_t n, const
 
 RepairResult repairEntryCount(OpenCatalog& files, CatalogDescription& catalog, Toolbox& toolbox,
                               int attribute) {
+  // A save stopped while it moved an entry in the sort chain is finished first.
+  replayChainJournal(files, catalog);
   catalog.currentEntry = catalog.entryCount + 1;
   while (catalog.entryCount < kMaxEntryNumber) {
     Entry e = files.readEntry(catalog.currentEntry);

@@ -21,8 +21,9 @@ enum class RepairResult {
 // entryCount and currentEntry (= entryCount + 1) follow, and " SEARCHING ########," with
 // currentEntry is shown at row 2, column 59 in `attribute`. An entry taken in whose save
 // stopped before it was linked into the sort chain (it names the chain's last entry as its
-// previous and itself as its next) is linked in as the last entry. A waiting key is taken after
-// each step; ESC stops the repair with kEscape (the counts written so far stay).
+// previous and itself as its next) is linked in as the last entry. First of all, a journal
+// of a move in the chain that a save left is done again (chain_journal.h). A waiting key is taken
+// after each step; ESC stops the repair with kEscape (the counts written so far stay).
 RepairResult repairEntryCount(OpenCatalog& files, CatalogDescription& catalog, Toolbox& toolbox,
                               int attribute);
 

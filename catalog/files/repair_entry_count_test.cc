@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "catalog/files/chain_journal.h"
 #include "frame/text/mbf_single.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/headless/headless_platform.h"
@@ -54,6 +56,27 @@ TEST_F(RepairFixture, EntriesBeyondTheCountAreCountedAgain) {
   EXPECT_EQ(cat.currentEntry, 13);
   EXPECT_EQ(storedCount(), 12);
   EXPECT_EQ(rig.console.textAt(2, 59, 20), " SEARCHING        13");
+}
+
+TEST_F(RepairFixture, AChainJournalLeftBehindIsDoneAgainOrIgnoredWhenCutShort) {
+  make(2, {2, 2});
+  const std::string dat = rig.readFile("CATALOG.DAT");
+  ChainWrite next{false, 2, 14, {}};  // entry 1's next field: after its status and line
+  std::string one = single(2);
+  std::copy(one.begin(), one.end(), next.bytes.begin());
+  ASSERT_TRUE(writeChainJournal(chainJournalPath(files), {next}).ok());
+  std::string whole = rig.readFile("CATALOG.LNK");
+
+  // Cut short: as a kill while it was written leaves it, before any of its writes.
+  rig.writeFile("CATALOG.LNK", whole.substr(0, whole.size() - 3));
+  repairEntryCount(files, cat, toolbox, 7);
+  EXPECT_EQ(rig.readFile("CATALOG.DAT"), dat);
+  EXPECT_FALSE(rig.fileExists("CATALOG.LNK"));
+
+  rig.writeFile("CATALOG.LNK", whole);
+  repairEntryCount(files, cat, toolbox, 7);
+  EXPECT_FALSE(rig.fileExists("CATALOG.LNK"));
+  EXPECT_EQ(rig.readFile("CATALOG.DAT").substr(54 + 14, 4), one) << "entry 1's next is 2";
 }
 
 TEST_F(RepairFixture, OnlyStatusesThatRoundTo2Through12Count) {

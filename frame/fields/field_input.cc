@@ -3,38 +3,11 @@
 #include <algorithm>
 
 #include "frame/fields/fields.h"
-#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 
 namespace vlm {
-
-void gatherInput(Toolbox& tb) {
-  auto& con = tb.console();
-  if (con.keyboard.empty()) con.pump(0);
-}
-
-FieldEvent pollField(Toolbox& tb) {
-  auto& con = tb.console();
-  FieldEvent ev;
-  if (!con.keyboard.empty()) {
-    ev.kind = FieldEvent::kKey;
-    ev.key = con.keyboard.pop();
-    return ev;
-  }
-  if (!tb.mousePresent()) return ev;
-  platform::PressCount left = con.mouse.presses(0);
-  if (left.count > 0) {
-    ev.kind = FieldEvent::kLeftButton;
-    ev.x = left.x;
-    ev.y = left.y;
-    return ev;
-  }
-  if (con.mouse.presses(1).count > 0) ev.kind = FieldEvent::kRightButton;
-  return ev;
-}
-
-void waitForInput(Toolbox& tb) { tb.console().waitInput(-1); }
 
 void showPointerOnce(Toolbox& tb) {
   if (tb.mousePresent() && !tb.console().mouse.visible()) tb.showPointer();
@@ -67,34 +40,48 @@ int answerCharacters(ModalField& field, const std::string& text) {
 
 }  // namespace
 
-int runModalField(Toolbox& tb, LockIndicators& shown, ModalField& field) {
-  for (;;) {
-    gatherInput(tb);
-    showLockIndicators(tb, shown);
-    if (field.pastEnd()) return kFieldDone;
-    field.placeCursor();
-    FieldEvent ev = pollField(tb);
-    int exit = kFieldGoesOn;
-    switch (ev.kind) {
-      case FieldEvent::kNothing:
-        waitForInput(tb);
-        break;
-      case FieldEvent::kLeftButton:
-        exit = field.leftButton(ev.x, ev.y);
-        // A click that ends the field ends with its release.
-        if (exit != kFieldGoesOn) waitForRelease(tb);
-        break;
-      case FieldEvent::kRightButton:
-        waitForRelease(tb);
-        exit = kFieldCancelled;
-        break;
-      case FieldEvent::kKey:
-        exit = key::isExtended(ev.key) ? answerExtended(field, key::scanOf(ev.key))
-                                       : answerCharacters(field, ev.key);
-        break;
-    }
-    if (exit != kFieldGoesOn) return exit;
+namespace {
+
+// A field as the modal driver runs it: presses go to the field at once, and one that ends
+// the field takes its release.
+class FieldScreen : public ModalScreen {
+ public:
+  FieldScreen(Toolbox& tb, LockIndicators& shown, ModalField& field)
+      : tb_(tb), shown_(shown), field_(field) {}
+
+  ModalAnswer ready() override {
+    showLockIndicators(tb_, shown_);
+    if (field_.pastEnd()) return modalDone(kFieldDone);
+    field_.placeCursor();
+    return kModalGoesOn;
   }
+
+  ModalAnswer answer(const ModalEvent& event) override {
+    int exit = kFieldGoesOn;
+    if (event.isPress(0)) {
+      exit = field_.leftButton(event.x, event.y);
+    } else if (event.isPress(1)) {
+      exit = kFieldCancelled;
+    } else {
+      exit = key::isExtended(event.key) ? answerExtended(field_, key::scanOf(event.key))
+                                        : answerCharacters(field_, event.key);
+    }
+    return exit == kFieldGoesOn ? kModalGoesOn : modalDone(exit);
+  }
+
+ private:
+  Toolbox& tb_;
+  LockIndicators& shown_;
+  ModalField& field_;
+};
+
+}  // namespace
+
+int runModalField(Toolbox& tb, LockIndicators& shown, ModalField& field) {
+  FieldScreen screen(tb, shown, field);
+  ModalRules rules;
+  rules.releaseBeforeAnswer = false;
+  return runModal(tb, screen, rules);
 }
 
 FieldPlace::FieldPlace(Toolbox& tb) : tb_(tb), row_(tb.cursorRow()), column_(tb.cursorColumn()) {}

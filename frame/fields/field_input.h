@@ -1,6 +1,5 @@
-// What both field editors share: the modal loop that waits for the user and hands each key
-// and press to the field, reading one key or button press, waiting without spinning, and
-// placing the cursor inside a field that may run on past column 80.
+// What both field editors share: the answers every field gives alike, run by the modal
+// driver, and placing the cursor inside a field that may run on past column 80.
 #ifndef VLM_FRAME_FIELDS_FIELD_INPUT_H_
 #define VLM_FRAME_FIELDS_FIELD_INPUT_H_
 
@@ -11,25 +10,6 @@
 namespace vlm {
 
 class Toolbox;
-
-struct FieldEvent {
-  enum Kind { kNothing, kKey, kLeftButton, kRightButton };
-  Kind kind = kNothing;
-  std::string key;  // for kKey: one character, or 0 and a scan code
-  int x = 0;        // for kLeftButton: where it was pressed, in pixels
-  int y = 0;
-};
-
-// Brings in what the devices reported, without waiting; call before showing the lock
-// indicators, so that a lock pressed while the field waits shows at once.
-void gatherInput(Toolbox& tb);
-
-// Takes what the user did, as gathered: a key before a button press. It never takes input
-// from the device itself, so the wait that follows cannot sleep through a press.
-FieldEvent pollField(Toolbox& tb);
-
-// Blocks until a key, a mouse change or another device report arrives.
-void waitForInput(Toolbox& tb);
 
 // Shows the mouse pointer unless it is showing already.
 void showPointerOnce(Toolbox& tb);
@@ -52,8 +32,9 @@ class ModalField {
   virtual int character(unsigned char c) = 0;
 };
 
-// The modal loop of a field: keeps the lock indicators up to date, waits without spinning
-// and hands the field what the user does, until it ends; returns the exit code. The answers
+// Runs a field on the modal driver: keeps the lock indicators up to date and hands the
+// field what the user does, until it ends; returns the exit code. A press reaches the field
+// at once; one that ends the field takes its release. The answers
 // every field shares come first: the right button and ESC cancel, Shift-TAB and Up go back,
 // Down, TAB and ENTER are done, and a field whose cursor went past its end is done. Every
 // character of a key that delivers several counts as typed, up to the one that ends the

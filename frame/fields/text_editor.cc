@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "frame/fields/editing_keys.h"
 #include "frame/fields/field_input.h"
 #include "frame/fields/fields.h"
 #include "frame/toolbox/toolbox.h"
@@ -52,36 +53,37 @@ class TextField : public ModalField {
   }
 
   int extendedKey(int scan) override {
-    switch (scan) {
-      case key::kHome:
+    switch (editKeyOf(scan)) {
+      case EditKey::kHome:
         p_ = 1;
         break;
-      case key::kEnd:
+      case EditKey::kEnd:
         p_ = length_ + 1;
         break;
-      case key::kLeft:
+      case EditKey::kLeft:
         if (p_ == 1) return kFieldBack;
         --p_;
         break;
-      case key::kRight:
+      case EditKey::kRight:
         ++p_;
         break;
-      case key::kIns:
+      case EditKey::kInsert:
         toggleInsert();
         break;
-      case key::kDel:
+      case EditKey::kDelete:
         del();
         break;
-      case key::kCtrlLeft:
+      case EditKey::kWordLeft:
         wordLeft();
         break;
-      case key::kCtrlRight:
+      case EditKey::kWordRight:
         wordRight();
         break;
-      case key::kCtrlEnd:
-        eraseToEnd();
+      case EditKey::kUp:
+      case EditKey::kDown:
         break;
-      default:
+      case EditKey::kNone:
+        if (scan == key::kCtrlEnd) eraseToEnd();
         if (scan == key::altScan('C')) clear();
         if (scan == key::altScan('R')) startOver();
         break;

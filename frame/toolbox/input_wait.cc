@@ -1,5 +1,6 @@
 #include "frame/toolbox/input_wait.h"
 
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 
 namespace vlm {
@@ -21,23 +22,12 @@ void waitForRelease(Toolbox& tb) {
 }
 
 std::string waitKeyOrClick(Toolbox& tb, int* button, int* x, int* y) {
-  auto& console = tb.console();
-  for (;;) {
-    if (console.keyWaiting()) return console.readKey();
-    if (tb.mousePresent()) {
-      for (int b = 0; b < 2; ++b) {
-        platform::PressCount press = console.mouse.presses(b);
-        if (press.count > 0) {
-          if (button) *button = b;
-          if (x) *x = press.x;
-          if (y) *y = press.y;
-          waitForRelease(tb);
-          return {};
-        }
-      }
-    }
-    console.waitInput(-1);
-  }
+  ModalEvent event = waitModalEvent(tb);
+  if (event.isKey()) return event.key;
+  if (button) *button = event.button;
+  if (x) *x = event.x;
+  if (y) *y = event.y;
+  return {};
 }
 
 }  // namespace vlm

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 
 namespace vlm {
@@ -32,21 +33,12 @@ struct UserInput {
 // Blocks until the user does something: a key first, then a right press, then a left one.
 // A press is returned once its release came too (waitForRelease).
 inline UserInput waitKeyOrPress(Toolbox& tb) {
-  platform::Console& con = tb.console();
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) return UserInput{k};
-    if (takePresses(tb, 1) > 0) {
-      waitForRelease(tb);
-      return UserInput{"", 1};
-    }
-    int x = 0, y = 0;
-    if (takePresses(tb, 0, &x, &y) > 0) {
-      waitForRelease(tb);
-      return UserInput{"", 0, y / 8 + 1, x / 8 + 1};
-    }
-    con.waitInput(-1);
-  }
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  ModalEvent event = waitModalEvent(tb, rules);
+  if (event.isKey()) return UserInput{event.key};
+  if (event.button == 1) return UserInput{"", 1};
+  return UserInput{"", 0, event.y / 8 + 1, event.x / 8 + 1};
 }
 
 // A left press right on the cell (row, column).

@@ -5,6 +5,7 @@
 #include "catalog/files/format_record.h"
 #include "frame/state/next.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "index/catalog_indexes.h"
 #include "index/sort/erase_index.h"
 #include "index/sort/sort_module.h"
@@ -141,29 +142,15 @@ SortMenu::Step SortMenu::start() {
   tb.showCursor(true);
   tb.waitTicks(4);
   discardPresses();
-  bool include = false;
-  auto& console = ctx_.platform.console;
-  for (;;) {
-    if (console.keyWaiting()) {
-      std::string k = console.readKey();
-      include = (k == "\r" || k == "y" || k == "Y");
-      break;
-    }
-    int x = 0, y = 0;
-    if (tb.buttonPresses(1) > 0) {
-      waitForRelease(tb);
-      tb.showCursor(false);
-      return Step::kLeave;
-    }
-    if (tb.buttonPresses(0, &x, &y) > 0) {
-      waitForRelease(tb);
-      int row = y / 8 + 1, col = x / 8 + 1;
-      include = row == 17 && (col == 46 || col == 52 || col == 53 || col == 54);
-      break;
-    }
-    console.waitInput(-1);
-  }
+  // The "Y" of "(Y/N)" and the "Yes" after it answer yes; the right button leaves.
+  YesNoQuestion question;
+  question.enterIsYes = true;
+  question.row = 17;
+  question.yesColumns = {46, 52, 53, 54};
+  YesNo answer = askYesNo(tb, question);
   tb.showCursor(false);
+  if (answer == YesNo::kRightButton) return Step::kLeave;
+  bool include = answer == YesNo::kYes;
   tb.printAtPos(16, 30, std::string(40, ' '), a);
   tb.printAtPos(17, 30, std::string(40, ' '), a);
   sortCatalog(ctx_, levels_, include);

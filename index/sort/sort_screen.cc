@@ -3,10 +3,22 @@
 #include <string>
 
 #include "frame/text/number_format.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "platform/keys.h"
 #include "platform/poll_clock.h"
 
 namespace vlm {
+
+namespace {
+
+// The pause questions take a key; a click during the work is not an answer.
+YesNoQuestion keysOnly() {
+  YesNoQuestion q;
+  q.takesClicks = false;
+  return q;
+}
+
+}  // namespace
 
 SortScreen::SortScreen(IndexContext ctx) : ctx_(ctx) {}
 
@@ -90,8 +102,7 @@ SortScreen::KeyCheck SortScreen::checkIndexingKeys() {
   if (k.size() == 1 && static_cast<unsigned char>(k[0]) == kF9) {
     Toolbox& tb = ctx_.toolbox;
     tb.printAtPos(24, 1, "INDEXING PAUSED.  Do you wish to cancel indexing (Y/N)? ", textAttr());
-    std::string answer = ctx_.platform.console.waitKey();
-    if (answer == "y" || answer == "Y") {
+    if (askYesNo(tb, keysOnly()) == YesNo::kYes) {
       tb.printAtPos(24, 57, "YES ", textAttr());
       return KeyCheck::kLeave;
     }
@@ -116,8 +127,7 @@ bool SortScreen::sortingPaused() {
   if (!pause) return false;
   Toolbox& tb = ctx_.toolbox;
   tb.printAtPos(24, 1, "SORTING PAUSED.  Do you want to cancel sorting (Y/N)? ", textAttr());
-  std::string answer = ctx_.platform.console.waitKey();
-  if (answer == "y" || answer == "Y") {
+  if (askYesNo(tb, keysOnly()) == YesNo::kYes) {
     tb.printAtPos(24, 55, "YES ", textAttr());
     return true;
   }

@@ -16,6 +16,7 @@
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
+#include "index/index_stale.h"
 #include "index/sort/sort_module.h"
 #include "platform/binary_file.h"
 #include "platform/command_processor.h"
@@ -284,6 +285,18 @@ const std::vector<KillCase>& killCases() {
        {"CATALOG"},
        300,
        ""},
+      {"LoadFillsIndexes",
+       [](const platform::DosFiles& files, int32_t n) {
+         // Line 1's index is missing, line 2's marked stale over entries it does not hold.
+         writeIndexed(files, "CATALOG", tapes(chainedEntries(n / 2, "TAPE", 0), true));
+         writeCatalog(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
+         files.remove("CATALO01.NDX");
+         markIndexesStale(files, "CATALOG", {2});
+       },
+       [](App& app, platform::HeadlessConsole&) { load(app, "CATALOG"); },
+       {"CATALOG"},
+       300,
+       ""},
       {"Sort",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));
@@ -317,7 +330,7 @@ const std::vector<KillCase>& killCases() {
        },
        {"CATALOG"},
        300,
-       "the relink of an edited entry writes four records with no journal"},
+       ""},
       {"DbaseOutput",
        [](const platform::DosFiles& files, int32_t n) {
          writeIndexed(files, "CATALOG", tapes(chainedEntries(n, "TAPE", 0), true));

@@ -1,0 +1,72 @@
+// The one modal loop: a screen that waits for the user answers each key or mouse press it
+// is handed, and the driver does the waiting. The driver reads the keyboard before the
+// mouse, blocks between looks (the clock of the tests moves only when told, so a test
+// never sleeps), and takes a click as a press and its release.
+#ifndef VLM_FRAME_TOOLBOX_MODAL_DRIVER_H_
+#define VLM_FRAME_TOOLBOX_MODAL_DRIVER_H_
+
+#include <string>
+
+namespace vlm {
+
+class Toolbox;
+
+// One thing the user did, as a modal screen is handed it.
+struct ModalEvent {
+  enum Kind { kKey, kPress };
+  Kind kind = kKey;
+  std::string key;  // for kKey: one character, or 0 and a scan code
+  int button = 0;   // for kPress: 0 left, 1 right
+  int x = 0;        // for kPress: where it was pressed, in pixels
+  int y = 0;
+  int count = 0;  // for kPress: presses of that button since the last look (2: a double click)
+  bool isKey() const { return kind == kKey; }
+  bool isPress(int b) const { return kind == kPress && button == b; }
+};
+
+// A screen's answer: it goes on waiting, or it is done with a result.
+struct ModalAnswer {
+  bool done = false;
+  int result = 0;
+};
+inline constexpr ModalAnswer kModalGoesOn{};
+inline constexpr ModalAnswer modalDone(int result) { return ModalAnswer{true, result}; }
+
+// A screen the driver runs.
+class ModalScreen {
+ public:
+  virtual ~ModalScreen() = default;
+  // Called before each look at the input, once what the devices reported has been brought
+  // in: the screen shows what changed meanwhile (the lock indicators, the cursor) and may
+  // end itself.
+  virtual ModalAnswer ready() { return kModalGoesOn; }
+  // What the user did.
+  virtual ModalAnswer answer(const ModalEvent& event) = 0;
+};
+
+// How the driver takes mouse presses.
+struct ModalRules {
+  // Which button is looked at first when both were pressed since the last look.
+  bool rightButtonFirst = false;
+  // A click is a press and a release. true: the driver waits for the release before it
+  // hands the press on, so the screen acts on the whole click. false: the screen gets the
+  // press at once, and a press that ends the screen takes its release with it (a press
+  // that does not end it, say one that moves a cursor, leaves its release alone).
+  bool releaseBeforeAnswer = true;
+  // false: the screen answers keys only, and presses stay counted for whoever looks next.
+  bool takesPresses = true;
+};
+
+// Runs the screen until it is done and returns its result. Each turn brings in what the
+// devices reported without waiting, asks the screen whether it is ready, then hands it a
+// waiting key, else a press of the left or right button (one press per turn, the other
+// button's presses stay counted), else blocks until the devices report something.
+int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules = {});
+
+// Blocks until the user presses a key or clicks a button (0 left, 1 right) and returns it:
+// the wait of every message that stays until the user does something.
+ModalEvent waitModalEvent(Toolbox& tb, ModalRules rules = {});
+
+}  // namespace vlm
+
+#endif  // VLM_FRAME_TOOLBOX_MODAL_DRIVER_H_

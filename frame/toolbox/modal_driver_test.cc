@@ -1,0 +1,118 @@
+#include "frame/toolbox/modal_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/toolbox/toolbox.h"
+#include "platform/headless/headless_platform.h"
+
+namespace vlm {
+namespace {
+
+// Records what it is handed, with the buttons held at that moment, and is done after a
+// given number of events (or at once, from ready(), when told).
+class Recorder : public ModalScreen {
+ public:
+  Recorder(Toolbox& tb, int events) : tb_(tb), left_(events) {}
+  bool endWhenReady = false;
+  std::vector<std::string> seen;
+
+  ModalAnswer ready() override { return endWhenReady ? modalDone(7) : kModalGoesOn; }
+  ModalAnswer answer(const ModalEvent& e) override {
+    std::string s = e.isKey() ? "key " + e.key : e.isPress(0) ? "left" : "right";
+    if (!e.isKey() && tb_.console().mouse.status().buttons != 0) s += " held";
+    seen.push_back(s);
+    return --left_ == 0 ? modalDone(static_cast<int>(seen.size())) : kModalGoesOn;
+  }
+
+ private:
+  Toolbox& tb_;
+  int left_;
+};
+
+struct DriverRig {
+  platform::HeadlessPlatform rig;
+  Toolbox tb{rig.platform};
+  DriverRig() {
+    rig.console.mouse.installed = true;
+    tb.setMousePresent(true);
+  }
+};
+
+TEST(ModalDriver, HandsKeysBeforePressesAndOneButtonAtATimeInTheRulesOrder) {
+  struct Case {
+    const char* what;
+    bool rightFirst;
+    bool releaseFirst;
+    std::vector<std::string> seen;
+  } cases[] = {
+      // The other button's press goes with the release of the click.
+      {"left first, whole clicks", false, true, {"key a", "left", "key b"}},
+      {"right first, whole clicks", true, true, {"key a", "right", "key b"}},
+      {"presses at once", false, false, {"key a", "left held", "right held"}},
+  };
+  for (const auto& c : cases) {
+    DriverRig g;
+    g.rig.console.keyboard.push("a");
+    g.rig.console.mouse.report(8, 8, 3);  // both buttons down together
+    g.rig.console.pause(1).mouseAt(8, 8, 0).key("b");
+    Recorder screen(g.tb, 3);
+    ModalRules rules;
+    rules.rightButtonFirst = c.rightFirst;
+    rules.releaseBeforeAnswer = c.releaseFirst;
+    EXPECT_EQ(runModal(g.tb, screen, rules), 3) << c.what;
+    EXPECT_EQ(screen.seen, c.seen) << c.what;
+  }
+}
+
+TEST(ModalDriver, APressThatEndsTheScreenTakesItsRelease) {
+  DriverRig g;
+  // A press the screen goes on after, its release, then a press that ends the screen.
+  for (int i = 0; i < 2; ++i) g.rig.console.mouseAt(8, 8, 1).pause(1).mouseAt(8, 8, 0);
+  g.rig.console.key("z");
+  Recorder screen(g.tb, 2);
+  ModalRules rules;
+  rules.releaseBeforeAnswer = false;
+  EXPECT_EQ(runModal(g.tb, screen, rules), 2);
+  EXPECT_EQ(screen.seen, (std::vector<std::string>{"left held", "left held"}));
+  EXPECT_EQ(g.rig.console.mouse.status().buttons, 0);
+  // The release went with the press: the next wait gets the key, not an old click.
+  ModalEvent next = waitModalEvent(g.tb);
+  EXPECT_TRUE(next.isKey());
+  EXPECT_EQ(next.key, "z");
+}
+
+TEST(ModalDriver, AWholeClickReachesNeitherTheScreenTwiceNorTheScreenAfterIt) {
+  DriverRig g;
+  g.rig.console.clickCell(2, 4, 2).key("q");
+  ModalEvent first = waitModalEvent(g.tb);
+  EXPECT_TRUE(first.isPress(1));
+  EXPECT_EQ(first.x, 3 * 8);
+  EXPECT_EQ(first.y, 1 * 8);
+  ModalEvent second = waitModalEvent(g.tb);
+  EXPECT_EQ(second.key, "q");
+}
+
+TEST(ModalDriver, WithoutAMousePressesAreNotHandedOn) {
+  DriverRig g;
+  g.tb.setMousePresent(false);
+  g.rig.console.clickCell(2, 4).key("k");
+  EXPECT_EQ(waitModalEvent(g.tb).key, "k");
+}
+
+TEST(ModalDriver, AScreenCanEndBeforeAnythingIsTakenAndWaitingDoesNotSpin) {
+  DriverRig g;
+  g.rig.console.keyboard.push("x");
+  Recorder ends(g.tb, 1);
+  ends.endWhenReady = true;
+  EXPECT_EQ(runModal(g.tb, ends, {}), 7);
+  EXPECT_EQ(g.rig.console.keyboard.pop(), "x") << "the key stays for whoever reads next";
+  // Nothing scripted: the driver blocks on the device, which ends the test's script.
+  Recorder waits(g.tb, 1);
+  EXPECT_THROW(runModal(g.tb, waits, {}), platform::ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace vlm
