@@ -6,6 +6,7 @@
 
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -105,13 +106,12 @@ class Calculator {
     std::string text(kFieldWidth, ' ');
     int pos = 0;
     bool insert = false;
-    platform::Console& con = tb_.console();
     tb_.setCursorShape(false);
     tb_.showCursor(true);
     for (;;) {
       tb_.printAtPos(line_, left_ + 5, text, kFieldAttribute);
       tb_.locate(line_, left_ + 5 + pos);
-      std::string k = con.waitKey();
+      std::string k = waitForKey(tb_);
       int scan = key::scanOf(k);
       char c = k.size() == 1 ? k[0] : '\0';
       if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
@@ -292,7 +292,7 @@ class Calculator {
       return false;
     }
     for (;;) {
-      std::string k = con.waitKey();
+      std::string k = waitForKey(tb_);
       char c =
           k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))) : '\0';
       if (c == 'A') {

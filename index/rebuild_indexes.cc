@@ -9,6 +9,7 @@
 
 #include "catalog/files/entry_record.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"
@@ -264,7 +265,7 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
       tb.locate(10, 17);
       if (report) report(fill.addStatus);
       tb.printAtPos(12, 17, "Push any key... ", kIndexTextAttribute);
-      tb.console().waitKey();
+      waitForKey(tb);
       tb.closePopup();
       tb.closePopup();
       return RebuildResult::kAddFailed;

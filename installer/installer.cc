@@ -6,6 +6,7 @@
 
 #include "frame/fields/fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "manual/info_screen.h"
 #include "platform/file_copy.h"
@@ -69,9 +70,7 @@ class Installer {
   }
 
   std::string key() {
-    platform::Console& console = tb_.console();
-    while (!console.keyWaiting()) console.waitInput(-1);
-    std::string k = console.readKey();
+    std::string k = waitForKey(tb_);
     if (k.size() == 1 && k[0] == key::kEsc) throw Escaped{};
     return k;
   }
@@ -276,9 +275,7 @@ class Installer {
     } else {
       say("Errors encountered.  All files may not be copied.");
     }
-    platform::Console& console = tb_.console();
-    while (!console.keyWaiting()) console.waitInput(-1);
-    console.readKey();
+    waitForKey(tb_);
   }
 
   Toolbox& tb_;

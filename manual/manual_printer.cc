@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/print_retry.h"
 #include "frame/toolbox/toolbox.h"
 #include "manual/info_screen.h"
@@ -173,11 +174,7 @@ class ManualRun {
     if (k.size() == 1 && k[0] == key::kEsc) throw Stop{};
   }
 
-  std::string waitKey() {
-    platform::Console& console = tb_.console();
-    while (!console.keyWaiting()) console.waitInput(-1);
-    return console.readKey();
-  }
+  std::string waitKey() { return waitForKey(tb_); }
 
   // Runs a step; when it fails, the error screen, then ESC ends the run and any other key
   // runs the step again.

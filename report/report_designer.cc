@@ -122,7 +122,7 @@ Next Designer::run() {
     tb_.printAtPos(10, 10, "A CATALOG FORMAT MUST BE SETUP BEFORE A", kPopupAttribute);
     tb_.printAtPos(12, 10, "REPORT FORMAT CAN BE CREATED", kPopupAttribute);
     tb_.printAtPos(14, 10, " Push any key... ", kPopupAttribute);
-    tb_.console().waitKey();
+    waitForKey(tb_);
     tb_.closePopup();
     return Next::kMainScreen;
   }
@@ -426,7 +426,7 @@ std::optional<int> Designer::twoCharacters(int screenRow, int screenColumn) {
   tb_.printAtPos(screenRow, screenColumn, "  ", reverse_);
   while (typed.size() < 2) {
     tb_.locate(screenRow, screenColumn + static_cast<int>(typed.size()));
-    std::string k = tb_.console().waitKey();
+    std::string k = waitForKey(tb_);
     if (key::isExtended(k) || k.empty()) continue;
     auto c = static_cast<unsigned char>(k[0]);
     if (c == key::kEsc) return std::nullopt;

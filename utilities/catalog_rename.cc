@@ -6,6 +6,7 @@
 #include "catalog/files/open_catalog.h"
 #include "frame/fields/fields.h"
 #include "frame/state/next.h"
+#include "frame/toolbox/input_wait.h"
 #include "index/index_names.h"
 #include "index/index_stale.h"
 #include "platform/dos_files.h"
@@ -108,7 +109,7 @@ Next renameCatalog(UtilityContext ctx) {
     tb.printAtPos(10, 10, "Unable to rename this catalog.   ", 7);
     tb.printAtPos(11, 10, "There may already be an existing catalog with the", 7);
     tb.printAtPos(12, 10, "name you want to use.   Push any key... ", 7);
-    tb.console().waitKey();
+    waitForKey(tb);
     tb.closePopup();
     return Next::kMainScreen;
   };

@@ -52,7 +52,7 @@ bool typedName(UtilityContext ctx, std::string* name) {
 }
 
 // Waits for a key and throws it away.
-void anyKey(Toolbox& tb) { tb.console().waitKey(); }
+void anyKey(Toolbox& tb) { waitForKey(tb); }
 
 // Choosing a catalog: checks the chosen name (length, no digit 1-9) and stores it in the
 // settings. True when the name was stored, false when the user is to start again.

@@ -308,7 +308,7 @@ void FormatSetup::message(const std::string& name, const std::string& first,
   tb_.printAtPos(10, 10, name + first, 7);
   tb_.printAtPos(11, 10, second, 7);
   tb_.printAtPos(12, 10, "Push any key... ", 7);
-  tb_.console().waitKey();
+  waitForKey(tb_);
 }
 
 void FormatSetup::copyFormat() {

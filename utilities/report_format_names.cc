@@ -136,7 +136,7 @@ Next chooseReportFormat(UtilityContext ctx) {
       tb.printAtPos(3, 3, " This is not a valid report name.  Report names can not have", attr);
       tb.printAtPos(4, 3, " more than 8 characters.  They may not contain spaces or    ", attr);
       tb.printAtPos(5, 3, " punctuation such as \\, :, or periods.  Push any key...    ", attr);
-      tb.console().waitKey();
+      waitForKey(tb);
       tb.closePopup();
       continue;
     }
@@ -156,7 +156,7 @@ Next deleteReportFormat(UtilityContext ctx) {
   FormatList list = formatList(tb);
   if (list.count() == 0) {
     tb.printAtPos(5, 3, "There is no report format to delete.  Push any key... ", kWindowAttribute);
-    tb.console().waitKey();
+    waitForKey(tb);
     leave(tb);
     return Next::kRedrawKeyBar;
   }

@@ -6,6 +6,7 @@
 
 #include "frame/state/next.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
@@ -72,7 +73,7 @@ Next runReserveSpace(UtilityContext ctx) {
   int32_t x = 0;
   for (;;) {
     tb.printAtPos(11, 43, formatNumber(x, "####### "), 7);
-    std::string k = con.waitKey();
+    std::string k = waitForKey(tb);
     if (k == std::string(1, key::kEsc)) {
       tb.closePopup();
       return Next::kMainScreen;

@@ -30,4 +30,10 @@ std::string waitKeyOrClick(Toolbox& tb, int* button, int* x, int* y) {
   return {};
 }
 
+std::string waitForKey(Toolbox& tb) {
+  ModalRules keysOnly;
+  keysOnly.takesPresses = false;
+  return waitModalEvent(tb, keysOnly).key;
+}
+
 }  // namespace vlm

@@ -23,6 +23,10 @@ void waitForRelease(Toolbox& tb);
 // pressed to *x, *y when asked for). A click is returned once its release came too.
 std::string waitKeyOrClick(Toolbox& tb, int* button = nullptr, int* x = nullptr, int* y = nullptr);
 
+// Blocks until a key arrives and returns it: the wait of a screen that takes keys only.
+// Clicks meanwhile stay counted for the screen after it.
+std::string waitForKey(Toolbox& tb);
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_TOOLBOX_INPUT_WAIT_H_

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "frame/toolbox/input_wait.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"
@@ -12,7 +13,6 @@ namespace vlm {
 
 bool eraseIndex(IndexContext ctx) {
   Toolbox& tb = ctx.toolbox;
-  auto& console = ctx.platform.console;
   const CatalogDescription& cat = ctx.catalog;
   int a = Toolbox::makeAttribute(ctx.state.colours.textFore, ctx.state.colours.textBack);
   int reverse = Toolbox::makeAttribute(ctx.state.colours.textBack, ctx.state.colours.textFore);
@@ -46,7 +46,7 @@ bool eraseIndex(IndexContext ctx) {
     tb.printAtPos(20, 40, "PUSH A LETTER TO SELECT", a);
     tb.printAtPos(21, 40, "INDEX TO BE ERASED: ", a);
     tb.locate(21, 60);
-    std::string k = console.waitKey();
+    std::string k = waitForKey(tb);
     if (k == std::string(1, key::kEsc) || k == "\r") return true;
     int line = 0;
     if (k.size() == 1 && k[0] >= 'A' && k[0] <= 'U') line = k[0] - 'A' + 1;

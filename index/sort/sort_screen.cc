@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/yes_no_question.h"
 #include "platform/keys.h"
 #include "platform/poll_clock.h"
@@ -140,12 +141,12 @@ void SortScreen::showError(std::string_view message, int status) {
   int a = textAttr();
   tb.printAtPos(19, 20, std::string(message) + " " + std::to_string(status), a);
   tb.printAtPos(21, 20, "Push any key for menu... ", a);
-  ctx_.platform.console.waitKey();
+  waitForKey(ctx_.toolbox);
 }
 
 void SortScreen::showChainError() {
   ctx_.toolbox.printAtPos(23, 30, " ERROR IN SORTING.  PUSH ANY KEY TO CANCEL ", reverseAttr());
-  ctx_.platform.console.waitKey();
+  waitForKey(ctx_.toolbox);
 }
 
 void SortScreen::showNoEntries() {
@@ -167,7 +168,7 @@ void SortScreen::showNoEntries() {
   };
   int row = 5;
   for (const char* l : lines) tb.printAtPos(row++, 1, l, a);
-  ctx_.platform.console.waitKey();
+  waitForKey(ctx_.toolbox);
 }
 
 void SortScreen::showRunaway() {
@@ -175,7 +176,7 @@ void SortScreen::showRunaway() {
   int a = textAttr();
   tb.printAtPos(22, 5, "Sorting problem.  Be sure to turn the previous", a);
   tb.printAtPos(23, 5, "sort OFF before starting a new sort.  Push any key: ", a);
-  ctx_.platform.console.waitKey();
+  waitForKey(ctx_.toolbox);
 }
 
 }  // namespace vlm
