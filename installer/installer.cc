@@ -164,11 +164,14 @@ class Installer {
     say("The root directory on your hard disk needs to have a CONFIG.SYS");
     say("file with a line that has FILES set to at least 20 (FILES=20)");
     if (!yes(row_, "Do you want to check for a CONFIG.SYS file (Y/N)? ")) return;
-    tb_.printAtPos(row_, kInfoColumn, "Checking the C: drive... ", colours_.text);
+    const std::string checking = "Checking the C: drive... ";
+    tb_.printAtPos(row_, kInfoColumn, checking, colours_.text);
     std::string path = tb_.files().hostPath(kConfigFile);
     std::vector<std::string> lines;
     if (tb_.files().exists(kConfigFile) && platform::readTextLines(path, &lines).ok()) {
-      tb_.printAt(" CONFIG.SYS found.", colours_.text);
+      // The finding goes on the same line, after the words that announced the search.
+      tb_.printAtPos(row_, kInfoColumn + static_cast<int>(checking.size()), " CONFIG.SYS found.",
+                     colours_.text);
       ++row_;
       for (size_t i = 0; i < lines.size() && i < kMaxConfigLines; ++i) {
         if (lines[i].find("FILES") != std::string::npos) {

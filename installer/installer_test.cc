@@ -193,6 +193,12 @@ TEST_F(InstallerRun, TheAnswerIsShownAfterTheQuestion) {
   EXPECT_NE(rig.console.screenDump().find("Do you want to check for a CONFIG.SYS file (Y/N)? YES"),
             std::string::npos)
       << rig.console.screenDump();
+  // What the check found follows its announcement on the same line, which stays whole.
+  EXPECT_NE(rig.console.screenDump().find("Checking the C: drive...  CONFIG.SYS found.  "),
+            std::string::npos)
+      << rig.console.screenDump();
+  EXPECT_NE(rig.console.screenDump().find(" Found FILES=30"), std::string::npos)
+      << rig.console.screenDump();
 }
 
 // C: as the root of this machine (no VLM_DRIVE_C) is no DOS disk: the installer says the

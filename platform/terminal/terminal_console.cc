@@ -158,7 +158,8 @@ void TerminalConsole::refuse(char32_t first, int count) {
   refusal_ = " Not typed: " + codePointText(first);
   if (count > 1) refusal_ += " and " + std::to_string(count - 1) + " more";
   refusal_ += count > 1 ? " have" : " has";
-  refusal_ += " no form in code page 437, the character set of VLM's files ";
+  // Kept short enough for the status row whatever the counts: the row shows 80 columns.
+  refusal_ += " no form in code page 437 ";
   refusalUntil_ = Clock::now() + kRefusalShown;
   if (beepOnRefusal) beep();
 }

@@ -100,8 +100,9 @@ TEST(VlmTerminal, TypedCharactersWithoutACodePageFormAreRefusedAndTheRestIsKept)
   size_t mark = s.rawOutput().size();
   // Four characters the catalog cannot hold, then a blank and one it can.
   s.sendKeys("\xe6\x97\xa5\xe6\x9c\xac\xe3\x81\xae\xe6\x9c\xac \xc3\xb1");
-  EXPECT_TRUE(s.waitForText(25, 1, " Not typed: U+65E5 and 3 more have no form in code page 437"))
-      << s.screenDump();
+  // The whole word fits on the status row: nothing of it is cut at the right edge.
+  const std::string word = " Not typed: U+65E5 and 3 more have no form in code page 437 ";
+  EXPECT_TRUE(s.waitForText(25, 1, word + std::string(80 - word.size(), ' '))) << s.screenDump();
   EXPECT_TRUE(s.waitForText(3, 16, " \u00f1")) << s.screenDump();
   EXPECT_EQ(s.rawOutput().find('\a', mark), std::string::npos) << "the beep is off";
   s.sendKeys(keys::kF5);
