@@ -12,6 +12,7 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/toolbox/input_wait.h"
+#include "platform/fault.h"
 
 namespace vlm {
 namespace {
@@ -99,8 +100,17 @@ Next openMemo(EditorContext ctx) {
     files.writeMemoCounter(next + 1);
     files.formatFile().flush();
   }
-  memo.write(memoNumber, memoRecordOfText(text));
-  memo.flush();
+  int64_t memoBytes = memo.byteSize();
+  try {
+    memo.write(memoNumber, memoRecordOfText(text));
+    memo.flush();
+  } catch (const platform::Fault&) {
+    // A record that did not fit (a full disk) leaves no part behind; the entry keeps its
+    // link and the counter's record stays unused.
+    (void)memo.truncate(memoBytes);
+    memo.close();
+    throw;
+  }
   memo.close();
   if (newEntry) {
     // Written into the entry's record when the entry is saved.

@@ -10,6 +10,8 @@
 #include "catalog/entry_test_rig.h"
 #include "editors/editor_hooks.h"
 #include "frame/state/next.h"
+#include "platform/disk_space.h"
+#include "platform/fault.h"
 
 namespace vlm {
 namespace {
@@ -112,6 +114,29 @@ TEST_F(MemoOpenTest, ANewEntryLeftUnsavedLeavesNoEntryAndTheNextFormNoMemo) {
   EXPECT_EQ(r.stored(4).line[1], padded("Nosferatu", 20));
   EXPECT_EQ(r.stored(4).memo, 0) << "the memo of the form left unsaved is not this entry's";
   EXPECT_EQ(r.indexKeys(1).size(), 4u);
+}
+
+TEST_F(MemoOpenTest, AMemoThatDoesNotFitLeavesTheEntryAndTheMemoFileAsTheyWere) {
+  std::vector<Entry> entries = films(2);
+  entries[0].memo = 1;
+  open(entries, 2);
+  r.rig.writeFile("CATALOG.MEM", memoRecord({"kept"}));
+  const std::string dat = r.dat();
+  int reported = 0;
+  r.app.actions.problemReport = [&](int code) {
+    reported = code;
+    return true;
+  };
+  edit(2);
+  {
+    platform::DiskSpaceGuard full(platform::DiskSpaceLimit{700, r.rig.folder()});
+    r.keys().key(kPgDn).type("Too much").key(kEsc);
+    then();
+  }
+  EXPECT_EQ(reported, platform::kDiskFull);
+  EXPECT_EQ(mem(), memoRecord({"kept"})) << "no part of the new record is left";
+  EXPECT_EQ(r.dat(), dat) << "the entry keeps its link";
+  EXPECT_DOUBLE_EQ(counter(), 3) << "the record the counter gave out stays unused";
 }
 
 TEST_F(MemoOpenTest, ADetachedMemoStartsEmptyAndIsSavedBackIntoItsRecord) {

@@ -12,6 +12,7 @@
 #include "frame/toolbox/input_wait.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "platform/scratch_file.h"
 
 namespace vlm {
 namespace {
@@ -181,6 +182,9 @@ bool reportFault(ShellContext ctx, int code) {
 
 void runProgram(ShellContext ctx, Next next) {
   Actions& a = ctx.actions;
+  // What the start-up and every reload used and let go goes back to the system, so the
+  // idle program holds only what it keeps.
+  platform::releaseFreeMemory();
   for (;;) {
     try {
       if (ctx.state.quitRequested) next = Next::kQuit;
@@ -194,10 +198,12 @@ void runProgram(ShellContext ctx, Next next) {
           } else if (a.reload) {
             a.reload();
           }
+          platform::releaseFreeMemory();
           showMainScreen(ctx);
           break;
         case Next::kReload:
           if (a.reload) a.reload();
+          platform::releaseFreeMemory();
           showMainScreen(ctx);
           break;
         case Next::kMainScreen:

@@ -34,6 +34,9 @@ class MemoFile {
   void write(int32_t n, const MemoLines& lines);
   // Puts what was written on the disk.
   void flush() { file_.flush(); }
+  // The file's size, and cutting it back to one (a record that did not fit taken back).
+  int64_t byteSize() const { return file_.byteSize(); }
+  platform::Status truncate(int64_t bytes) { return file_.truncate(bytes); }
 
  private:
   platform::RecordFile file_;
