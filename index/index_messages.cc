@@ -1,25 +1,16 @@
 #include "index/index_messages.h"
 
 #include "frame/text/number_format.h"
-#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "index/dbase/db_status.h"
 
 namespace vlm {
 
 void waitKeyOrLeftClick(Toolbox& tb) {
-  auto& console = tb.console();
-  console.mouse.presses(0);  // a click from before the message does not count
-  for (;;) {
-    if (console.keyWaiting()) {
-      console.readKey();
-      return;
-    }
-    if (tb.mousePresent() && console.mouse.presses(0).count > 0) {
-      waitForRelease(tb);
-      return;
-    }
-    console.waitInput(-1);
-  }
+  tb.console().mouse.presses(0);  // a click from before the message does not count
+  ModalRules leftOnly;
+  leftOnly.takesRightButton = false;
+  waitModalEvent(tb, leftOnly);
 }
 
 void showNoIndex(Toolbox& tb) { tb.printAtPos(24, 1, " NO INDEX... ", kIndexTextAttribute); }

@@ -2,6 +2,7 @@
 
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/mouse_input.h"
 #include "frame/toolbox/yes_no_question.h"
 #include "platform/keys.h"
@@ -79,7 +80,6 @@ void CopyScreen::drawRow(int n) {
 
 bool CopyScreen::chooseMapping() {
   for (int n = 1; n <= kLineCount; ++n) drawRow(n);
-  platform::Console& con = tb_.console();
   takePresses(tb_, 0);
   takePresses(tb_, 1);
   auto moveTo = [&](int n) {
@@ -95,11 +95,11 @@ bool CopyScreen::chooseMapping() {
     drawRow(was);
     drawRow(current_);
   };
-  for (;;) {
-    std::string k = con.readKey();
-    if (!k.empty()) {
-      if (k == std::string(1, key::kEsc)) return false;
-      if (k == std::string(1, kF6Char) || key::scanOf(k) == key::kF6) return true;
+  auto answer = [&](const ModalEvent& e) {
+    if (e.isKey()) {
+      const std::string& k = e.key;
+      if (k == std::string(1, key::kEsc)) return modalDone(false);
+      if (k == std::string(1, kF6Char) || key::scanOf(k) == key::kF6) return modalDone(true);
       if (key::scanOf(k) == key::kUp) moveTo(current_ == 1 ? kLineCount : current_ - 1);
       if (key::scanOf(k) == key::kDown) moveTo(current_ == kLineCount ? 1 : current_ + 1);
       if (k.size() == 1 && !fixed_) {
@@ -107,31 +107,29 @@ bool CopyScreen::chooseMapping() {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
         if (c >= 'A' && c <= 'U') swapWith(c - 'A' + 1);
       }
-      continue;
+      return kModalGoesOn;
     }
-    if (takePresses(tb_, 1) > 0) {
-      waitForRelease(tb_);
-      return false;
+    if (e.isPress(1)) return modalDone(false);
+    int row = e.y / 8 + 1, column = e.x / 8 + 1;
+    // "F6 - START COPYING" and "ESC - EXIT" on the bottom row.
+    if (row == 25 && ((column >= 31 && column <= 48) || column >= 60)) {
+      return modalDone(column <= 48);
     }
-    int x = 0, y = 0;
-    if (takePresses(tb_, 0, &x, &y) > 0) {
-      int row = y / 8 + 1, column = x / 8 + 1;
-      if (row == 25 && ((column >= 31 && column <= 48) || column >= 60)) {
-        waitForRelease(tb_);
-        return column <= 48;
+    // A press held on a row swaps it with the current one; a short click moves to it.
+    if (!fixed_ && row >= 3 && row <= 23 && column <= 30) {
+      tb_.waitTicks(kHoldTicks);
+      if (tb_.mouseState().buttons & 1) {
+        swapWith(row - 2);
+      } else {
+        moveTo(row - 2);
       }
-      if (!fixed_ && row >= 3 && row <= 23 && column <= 30) {
-        tb_.waitTicks(kHoldTicks);
-        if (tb_.mouseState().buttons & 1) {
-          swapWith(row - 2);
-        } else {
-          moveTo(row - 2);
-        }
-      }
-      continue;
     }
-    con.waitInput(-1);
-  }
+    return kModalGoesOn;
+  };
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  rules.releaseBeforeAnswer = false;
+  return runModal(tb_, answer, rules) != 0;
 }
 
 void CopyScreen::showCopying() { tb_.printAtPos(25, 30, "  COPYING CATALOG   ", reverse_); }

@@ -18,6 +18,7 @@ bool takeEvent(Toolbox& tb, const ModalRules& rules, ModalEvent* event) {
   if (!rules.takesPresses || !tb.mousePresent()) return false;
   for (int i = 0; i < 2; ++i) {
     int b = rules.rightButtonFirst ? 1 - i : i;
+    if (b == 1 && !rules.takesRightButton) continue;
     platform::PressCount press = con.mouse.presses(b);
     if (press.count > 0) {
       event->kind = ModalEvent::kPress;
@@ -63,6 +64,18 @@ int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules) {
     if (press && !rules.releaseBeforeAnswer && answer.done) waitForRelease(tb);
     if (answer.done) return answer.result;
   }
+}
+
+int runModal(Toolbox& tb, const ModalAnswerer& answer, ModalRules rules) {
+  class Answers : public ModalScreen {
+   public:
+    explicit Answers(const ModalAnswerer& a) : a_(a) {}
+    ModalAnswer answer(const ModalEvent& event) override { return a_(event); }
+
+   private:
+    const ModalAnswerer& a_;
+  } screen(answer);
+  return runModal(tb, screen, rules);
 }
 
 ModalEvent waitModalEvent(Toolbox& tb, ModalRules rules) {

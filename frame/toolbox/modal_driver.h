@@ -5,6 +5,7 @@
 #ifndef VLM_FRAME_TOOLBOX_MODAL_DRIVER_H_
 #define VLM_FRAME_TOOLBOX_MODAL_DRIVER_H_
 
+#include <functional>
 #include <string>
 
 namespace vlm {
@@ -55,6 +56,8 @@ struct ModalRules {
   bool releaseBeforeAnswer = true;
   // false: the screen answers keys only, and presses stay counted for whoever looks next.
   bool takesPresses = true;
+  // false: presses of the right button stay counted, and only the left one is handed on.
+  bool takesRightButton = true;
 };
 
 // Runs the screen until it is done and returns its result. Each turn brings in what the
@@ -62,6 +65,10 @@ struct ModalRules {
 // waiting key, else a press of the left or right button (one press per turn, the other
 // button's presses stay counted), else blocks until the devices report something.
 int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules = {});
+
+// The same for a screen that has nothing to show before each look: its answers alone.
+using ModalAnswerer = std::function<ModalAnswer(const ModalEvent&)>;
+int runModal(Toolbox& tb, const ModalAnswerer& answer, ModalRules rules = {});
 
 // Blocks until the user presses a key or clicks a button (0 left, 1 right) and returns it:
 // the wait of every message that stays until the user does something.

@@ -47,11 +47,14 @@ TEST(ModalDriver, HandsKeysBeforePressesAndOneButtonAtATimeInTheRulesOrder) {
     bool rightFirst;
     bool releaseFirst;
     std::vector<std::string> seen;
+    bool takesRight = true;
   } cases[] = {
       // The other button's press goes with the release of the click.
       {"left first, whole clicks", false, true, {"key a", "left", "key b"}},
       {"right first, whole clicks", true, true, {"key a", "right", "key b"}},
       {"presses at once", false, false, {"key a", "left held", "right held"}},
+      // The right button's press stays counted for whoever looks next.
+      {"left button only", true, false, {"key a", "left held", "key b"}, false},
   };
   for (const auto& c : cases) {
     DriverRig g;
@@ -62,8 +65,10 @@ TEST(ModalDriver, HandsKeysBeforePressesAndOneButtonAtATimeInTheRulesOrder) {
     ModalRules rules;
     rules.rightButtonFirst = c.rightFirst;
     rules.releaseBeforeAnswer = c.releaseFirst;
+    rules.takesRightButton = c.takesRight;
     EXPECT_EQ(runModal(g.tb, screen, rules), 3) << c.what;
     EXPECT_EQ(screen.seen, c.seen) << c.what;
+    EXPECT_EQ(g.rig.console.mouse.presses(1).count, c.takesRight ? 0 : 1) << c.what;
   }
 }
 
