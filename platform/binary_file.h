@@ -47,7 +47,7 @@ class BinaryFile {
   // written, starts writing them to the disk and waits until what was written more than
   // kWriteBackLag bytes before them is there. The writer then keeps the disk's pace, with
   // its progress on the screen, and a sync at the end has little left to wait for.
-  static constexpr int64_t kWriteBackLag = int64_t{32} << 20;
+  static constexpr int64_t kWriteBackLag = int64_t{8} << 20;
   Status writeBackAlong(int64_t offset, int64_t n);
   Status close();
 
