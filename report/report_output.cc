@@ -25,10 +25,20 @@ constexpr int kNewSheetTicks = 32;
 // [1..22]; views of texts that stay in place while the block is output.
 using ItemTexts = std::array<std::string_view, kReportItems + 1>;
 
+// A report to it goes to the printer (through the trap), or to a document file.
 bool printerDestination(int d) {
-  return d == kToPrinterContinuous || d == kToPrinterSheets || d == kToLabels;
+  ReportForm form = reportFormOf(d);
+  return form == ReportForm::kContinuousPaper || form == ReportForm::kSingleSheets ||
+         form == ReportForm::kLabels;
 }
-bool reportDestination(int d) { return printerDestination(d) || d == kToFile; }
+bool fileDestination(int d) { return reportFormOf(d) == ReportForm::kDocumentFile; }
+bool labelsDestination(int d) { return reportFormOf(d) == ReportForm::kLabels; }
+// Paper with a title, headings and totals (labels have none of them).
+bool paperDestination(int d) {
+  ReportForm form = reportFormOf(d);
+  return form == ReportForm::kContinuousPaper || form == ReportForm::kSingleSheets;
+}
+bool reportDestination(int d) { return printerDestination(d) || fileDestination(d); }
 bool headingsOn(ReportContext ctx) { return ctx.catalog.columnHeadings == "ON"; }
 int attr(int fore, int back) { return Toolbox::makeAttribute(fore, back); }
 
@@ -203,7 +213,7 @@ void formFeedLine(ReportContext ctx) { line(ctx, "\f"); }
 void beginReport(ReportContext ctx, int destination) {
   ReportState& r = ctx.report;
   r.destination = destination;
-  r.toFile = destination == kToFile;
+  r.toFile = fileDestination(destination);
   r.lineCounter = 0;
   r.topLineMemory.clear();
   r.blockState = BlockState::kNewBlock;
@@ -235,11 +245,11 @@ bool startReport(ReportContext ctx, ReportWalk walk) {
   int dest = ctx.state.outputDestination;
   if (!reportDestination(dest)) return true;
   endOpenReport(ctx);
-  if (dest == kToFile && !askReportFileName(ctx)) return false;
+  if (fileDestination(dest) && !askReportFileName(ctx)) return false;
   std::string title;
-  bool wantsTitle = dest != kToLabels && walk != ReportWalk::kEntryRange;
+  bool wantsTitle = !labelsDestination(dest) && walk != ReportWalk::kEntryRange;
   if (wantsTitle && !askTitle(ctx, title)) {
-    if (dest == kToFile) {
+    if (fileDestination(dest)) {
       ctx.report.reportFile.failed = true;  // nothing was written: the old file stays
       closeReportFile(ctx);
     }
@@ -247,10 +257,10 @@ bool startReport(ReportContext ctx, ReportWalk walk) {
   }
   beginReport(ctx, dest);
   ReportState& r = ctx.report;
-  bool file = dest == kToFile;
+  bool file = fileDestination(dest);
   switch (walk) {
     case ReportWalk::kSearch:
-      if (dest == kToLabels) break;
+      if (labelsDestination(dest)) break;
       r.lineCounter = 2;
       if (!title.empty()) {
         line(ctx, title);
@@ -270,7 +280,7 @@ bool startReport(ReportContext ctx, ReportWalk walk) {
       if (headingsOn(ctx)) printColumnHeadings(ctx);
       break;
     case ReportWalk::kAlphabetical:
-      if (dest != kToLabels) {
+      if (!labelsDestination(dest)) {
         if (!title.empty()) {
           line(ctx, title);
           line(ctx);
@@ -305,8 +315,8 @@ void printColumnHeadings(ReportContext ctx) {
   // another.
   outputBlock(ctx, text);
   int dest = ctx.report.destination;
-  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) line(ctx);
-  if (dest == kToFile) line(ctx, " ");
+  if (paperDestination(dest)) line(ctx);
+  if (fileDestination(dest)) line(ctx, " ");
   ctx.report.lineCounter += 1;
 }
 
@@ -338,10 +348,10 @@ void endPage(ReportContext ctx) {
   ReportState& r = ctx.report;
   Toolbox& tb = ctx.toolbox;
   r.lineCounter = 0;
-  if (r.destination == kToLabels) return;
+  if (labelsDestination(r.destination)) return;
   r.topLineMemory.clear();
   formFeedLine(ctx);
-  if (r.destination != kToPrinterSheets) return;
+  if (reportFormOf(r.destination) != ReportForm::kSingleSheets) return;
   send(ctx);
   tb.openPopup(kMessageRect2);
   tb.printAtPos(10, 14, "Put a new sheet of paper in the printer.", 7);
@@ -360,7 +370,7 @@ void finishReport(ReportContext ctx) {
   int dest = r.destination;
   if (!reportDestination(dest)) return;
   const CatalogDescription& c = ctx.catalog;
-  if (dest == kToPrinterContinuous || dest == kToPrinterSheets) {
+  if (paperDestination(dest)) {
     line(ctx);
     r.topLineMemory.clear();
     r.lineCounter += 1;
@@ -377,7 +387,7 @@ void finishReport(ReportContext ctx) {
     }
     line(ctx, formatNumber(ctx.totals.listedCount, "      TOTAL PRINTED: ######## "));
     formFeedLine(ctx);
-  } else if (dest == kToFile) {
+  } else if (fileDestination(dest)) {
     line(ctx, " ");
     r.topLineMemory.clear();
     r.lineCounter += 1;

@@ -61,7 +61,7 @@ void accumulateEntry(ReportContext ctx) {
 
 void showTotals(ReportContext ctx) {
   ctx.report.topLineMemory.clear();
-  if (ctx.state.outputDestination == kToQuickView) return;
+  if (gathersInQuickView(ctx.state.outputDestination)) return;
   Toolbox& tb = ctx.toolbox;
   int attr = normalAttr(ctx);
   for (int n = 1; n <= kLineCount; ++n) {

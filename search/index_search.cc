@@ -106,7 +106,7 @@ Next becomeNewEntry(SearchContext ctx) {
   ctx.catalog.currentEntry = ctx.catalog.entryCount + 1;
   ctx.search.walk = Walk::kNone;
   s.screenMode = kModeMakeEntries;
-  if (s.outputDestination != kToMonitor) {
+  if (!showsEachEntry(s.outputDestination)) {
     ctx.entry.clearGrid();
     return Next::kMainScreen;
   }
@@ -134,7 +134,7 @@ Next entryScreenStep(SearchContext ctx, ModeStep step) {
 
 // The search is over and the user did not choose to go on: the output is finished.
 Next finishSearch(SearchContext ctx) {
-  if (ctx.state.outputDestination == kToQuickView) return showWalkQuickViewList(ctx);
+  if (gathersInQuickView(ctx.state.outputDestination)) return showWalkQuickViewList(ctx);
   finishWalkOutput(ctx);
   clearWalkTotals(ctx);
   ctx.entry.clearGrid();
@@ -168,7 +168,7 @@ Next indexFailure(SearchContext ctx, int status) {
   Toolbox& tb = ctx.toolbox;
   SearchState& st = ctx.search;
   bool end = status == dbase::kDbKeyNotFound || status == dbase::kDbEndOfIndex;
-  if (ctx.state.outputDestination == kToQuickView && end && st.quickViewAdded > 0) {
+  if (gathersInQuickView(ctx.state.outputDestination) && end && st.quickViewAdded > 0) {
     return showWalkQuickViewList(ctx);
   }
   tb.openPopup(kSmallRect);
@@ -298,7 +298,7 @@ class ListingReadAhead {
  public:
   explicit ListingReadAhead(SearchContext ctx) : ctx_(ctx) {
     SearchState& st = ctx.search;
-    if (!st.readAheadOn && ctx.state.outputDestination != kToMonitor) st.readAheadOn = true;
+    if (!st.readAheadOn && !showsEachEntry(ctx.state.outputDestination)) st.readAheadOn = true;
   }
   ~ListingReadAhead() {
     SearchState& st = ctx_.search;
@@ -362,7 +362,7 @@ Next runIndexWalkSteps(SearchContext ctx, bool slice) {
     if (c == Candidate::kMatch) {
       Next next = indexMatch(ctx);
       bool walking = st.walk == Walk::kIndex || st.walk == Walk::kAlphabetical;
-      if (!walking || ctx.state.outputDestination == kToMonitor) return next;
+      if (!walking || showsEachEntry(ctx.state.outputDestination)) return next;
     }
     if (count % 256 == 0) {
       uint32_t now = ctx.toolbox.ticks();
@@ -399,7 +399,7 @@ Next indexSearch(SearchContext ctx) {
     s.screenMode = kModeListing;
     drawModeLabel(ctx);
   }
-  if (s.outputDestination != kToQuickView) {
+  if (!gathersInQuickView(s.outputDestination)) {
     tb.printAtPos(2, 59, "  SEARCHING...      ", frameAttribute(ctx));
   }
   bool fold = ctx.catalog.caseFlag == 1 &&

@@ -52,7 +52,7 @@ Next searchModeKey(SearchContext ctx, const std::string& key) {
 // One step of the walk that runs: a slice of it when the key loop runs it, the next entry
 // shown on the monitor otherwise (F5 in an index search goes on this way).
 Next runOutputStep(SearchContext ctx) {
-  bool slice = ctx.state.outputDestination != kToMonitor;
+  bool slice = !showsEachEntry(ctx.state.outputDestination);
   switch (ctx.search.walk) {
     case Walk::kSequential:
       return runSequentialScan(ctx, slice);
@@ -94,7 +94,7 @@ Next continueOutput(SearchContext ctx) {
 // F9 in modes 4, 5 and 6; the key loop then shows the main screen.
 void stopListing(SearchContext ctx) {
   ctx.catalog.chainFirst = ctx.catalog.chainRestart;
-  if (ctx.state.outputDestination != kToQuickView) finishWalkOutput(ctx);
+  if (!gathersInQuickView(ctx.state.outputDestination)) finishWalkOutput(ctx);
   clearWalkTotals(ctx);
   ctx.entry.clearGrid();
   ctx.search.walk = Walk::kNone;

@@ -30,7 +30,7 @@ int32_t chainField(const SearchContext& ctx, const uint8_t* record, int field) {
 void showScanPosition(SearchContext ctx, int32_t r) {
   Toolbox& tb = ctx.toolbox;
   tb.printAtPos(1, 69, formatNumber(r, "########,"), normalAttribute(ctx));
-  if (ctx.state.outputDestination != kToQuickView) {
+  if (!gathersInQuickView(ctx.state.outputDestination)) {
     tb.printAtPos(2, 59, "  SEARCHING...    ", frameAttribute(ctx));
   }
 }
@@ -110,7 +110,7 @@ Next scanEntryOrder(SearchContext ctx, bool slice) {
     if (matcher.matches(st.scanner.entry(r), length)) {
       showScanPosition(ctx, r);
       Next next = passMatch(ctx, r);
-      if (st.walk != Walk::kSequential || ctx.state.outputDestination == kToMonitor) {
+      if (st.walk != Walk::kSequential || showsEachEntry(ctx.state.outputDestination)) {
         return next;
       }
     }
@@ -157,7 +157,7 @@ Next scanChainOrder(SearchContext ctx, bool slice) {
     if (matcher.matches(record, length)) {
       showScanPosition(ctx, r);
       Next next = passMatch(ctx, r);
-      if (st.walk != Walk::kSequential || ctx.state.outputDestination == kToMonitor) {
+      if (st.walk != Walk::kSequential || showsEachEntry(ctx.state.outputDestination)) {
         return next;
       }
     }
@@ -214,7 +214,7 @@ Next startSequentialSearch(SearchContext ctx) {
   ProgramState& s = ctx.state;
   s.screenMode = kModeAlphaSearch;
   drawModeLabel(ctx);
-  if (s.outputDestination != kToQuickView) {
+  if (!gathersInQuickView(s.outputDestination)) {
     tb.printAtPos(2, 59, "  SEARCHING...      ", frameAttribute(ctx));
   }
   SearchState& st = ctx.search;

@@ -189,19 +189,19 @@ WalkPoll pollWalkKeys(SearchContext ctx, bool takeDirection) {
 Next passMatch(SearchContext ctx, int32_t r, bool recordRead) {
   // On the monitor the keys are looked at once more before the entry is shown; a walk to
   // another destination looks at them between its slices.
-  if (ctx.state.outputDestination == kToMonitor) {
+  if (showsEachEntry(ctx.state.outputDestination)) {
     WalkPoll poll = pollWalkKeys(ctx, false);
     if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
     if (poll == WalkPoll::kStop) return stopWalk(ctx);
   }
   ctx.catalog.currentEntry = r;
   ctx.search.shownEntry = r;
-  if (ctx.state.outputDestination == kToQuickView) {
+  if (gathersInQuickView(ctx.state.outputDestination)) {
     if (!outputWalkEntry(ctx, r)) return showWalkQuickViewList(ctx);
     return Next::kKeyLoop;
   }
   showFoundEntry(ctx, r, recordRead);
-  if (ctx.state.outputDestination == kToMonitor) return Next::kRedrawKeyBar;
+  if (showsEachEntry(ctx.state.outputDestination)) return Next::kRedrawKeyBar;
   if (!outputWalkEntry(ctx, r)) return abandonWalk(ctx);
   return Next::kKeyLoop;
 }
@@ -224,7 +224,7 @@ Next endScreen(SearchContext ctx, bool noEntries) {
   if (noEntries) {
     ctx.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(ctx));
   }
-  if (ctx.state.outputDestination == kToQuickView) return showWalkQuickViewList(ctx);
+  if (gathersInQuickView(ctx.state.outputDestination)) return showWalkQuickViewList(ctx);
   finishWalkOutput(ctx);
   showWalkTotals(ctx);
   waitKeyOrLeftClick(ctx);
@@ -236,7 +236,7 @@ Next endScreen(SearchContext ctx, bool noEntries) {
 
 Next stopWalk(SearchContext ctx) {
   ctx.catalog.chainFirst = ctx.catalog.chainRestart;
-  if (ctx.state.outputDestination == kToQuickView) return showWalkQuickViewList(ctx);
+  if (gathersInQuickView(ctx.state.outputDestination)) return showWalkQuickViewList(ctx);
   finishWalkOutput(ctx);
   clearWalkTotals(ctx);
   ctx.entry.clearGrid();

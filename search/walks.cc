@@ -107,7 +107,7 @@ Next runGlobalSearch(SearchContext ctx, bool slice) {
     if (!anyLineContains(record, length, layout, st.globalText)) continue;
     showPosition(r);
     Next next = passMatch(ctx, r);
-    if (st.walk != Walk::kGlobal || ctx.state.outputDestination == kToMonitor) {
+    if (st.walk != Walk::kGlobal || showsEachEntry(ctx.state.outputDestination)) {
       return next;
     }
   }
@@ -200,8 +200,8 @@ Next listRange(SearchContext ctx) {
   for (int32_t r = from; r <= to; ++r) {
     ctx.catalog.currentEntry = r;
     tb.printAtPos(1, 61, formatNumber(r, "LISTING:########,"), normalAttribute(ctx));
-    if (destination != kToQuickView) showFoundEntry(ctx, r);
-    if (destination == kToMonitor) {
+    if (!gathersInQuickView(destination)) showFoundEntry(ctx, r);
+    if (showsEachEntry(destination)) {
       std::string k = waitKeyOrClick(tb);
       int code = k.size() == 1 ? static_cast<unsigned char>(k[0]) : -1;
       ModeStep step = waitStep(WalkWait::kRangeListing, mainKeyNumber(code));
@@ -224,10 +224,10 @@ Next listRange(SearchContext ctx) {
       }
     }
     const RecordBuffer& record = ctx.catalogFiles.entryBuffer();
-    if (destination == kToQuickView) ctx.catalogFiles.readEntry(r);
+    if (gathersInQuickView(destination)) ctx.catalogFiles.readEntry(r);
     if (deletedStatus(record.data(), record.size())) continue;
     if (!outputWalkEntry(ctx, r)) {
-      return destination == kToQuickView ? showWalkQuickViewList(ctx) : abandonWalk(ctx);
+      return gathersInQuickView(destination) ? showWalkQuickViewList(ctx) : abandonWalk(ctx);
     }
   }
   tb.printAtPos(25, 2, " END OF LISTING.   Push any key... ", reverseAttribute(ctx));

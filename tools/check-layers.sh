@@ -62,13 +62,11 @@ rule "$(ls frame/*.h frame/*.cc | grep -E "^frame/(key_loop|startup|main_screen|
 
 # Only platform/ talks to the host: program code elsewhere includes no system header of
 # files, folders, processes, signals or the clock, so the tests' full disks, faults and
-# clocks reach every use of them. The floppy backup still reaches its archive's folder
-# itself.
+# clocks reach every use of them.
 OS_HEADERS='<(filesystem|unistd\.h|fcntl\.h|dirent\.h|signal\.h|ctime|time\.h|chrono|pty\.h|termios\.h|poll\.h|sys/[a-z_]+\.h)>'
 for part in frame catalog search index report utilities editors desk viewer manual installer programs; do
   bad=$(find "$part" \( -name '*.cc' -o -name '*.h' \) ! -name '*_test.cc' ! -name '*_test_driver.cc' \
-    ! -name '*fuzz*' ! -name '*test_rig.h' ! -name '*_test_util.*' ! -path '*/testdata/*' \
-    ! -path utilities/floppy_backup.cc | sort | xargs grep -HE "^#include $OS_HEADERS" || true)
+    ! -name '*fuzz*' ! -name '*test_rig.h' ! -name '*_test_util.*' ! -path '*/testdata/*' | sort | xargs grep -HE "^#include $OS_HEADERS" || true)
   if [ -n "$bad" ]; then
     echo "$part must reach the host through platform/:"
     echo "$bad" | sed 's/^/  /'

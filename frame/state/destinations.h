@@ -31,6 +31,15 @@ enum class OutputSink {
   kQuickView,   // the quick view list, shown when the walk ends
 };
 
+// How the report output lays out a report to it (none: the walks do not report to it).
+enum class ReportForm {
+  kNone,
+  kContinuousPaper,  // the printer: totals at the end, a form feed per page
+  kSingleSheets,     // the printer, waiting for a new sheet at each page end
+  kDocumentFile,     // an ASCII file named before the report starts
+  kLabels,           // the printer, blocks only: no title, headings or totals
+};
+
 struct DestinationDescriptor {
   Destination code;
   const char* label;   // 10 characters: the Reports menu and row 2 while a search runs
@@ -42,6 +51,7 @@ struct DestinationDescriptor {
   int clickToX;
   bool slicedInSearches;  // a search to it advances a slice per pass of the key loop
   OutputSink sink;
+  ReportForm report;
 };
 
 inline constexpr int kLeftOfChooser = std::numeric_limits<int>::min();
@@ -49,18 +59,20 @@ inline constexpr int kRightOfChooser = std::numeric_limits<int>::max();
 
 // In the order of their codes, which is the chooser's TAB order.
 inline constexpr DestinationDescriptor kDestinations[] = {
-    {kToMonitor, " MONITOR  ", "Monitor", 8, 10, kLeftOfChooser, 299, false, OutputSink::kShown},
+    {kToMonitor, " MONITOR  ", "Monitor", 8, 10, kLeftOfChooser, 299, false, OutputSink::kShown,
+     ReportForm::kNone},
     {kToPrinterContinuous, "PRINTER -C", "Printer - Continuous Paper", 9, 10, kLeftOfChooser, 299,
-     true, OutputSink::kReport},
+     true, OutputSink::kReport, ReportForm::kContinuousPaper},
     {kToPrinterSheets, "PRINTER -S", "Printer - Single Sht. Feed", 10, 10, kLeftOfChooser, 299,
-     true, OutputSink::kReport},
+     true, OutputSink::kReport, ReportForm::kSingleSheets},
     {kToFile, "ASCII File", "ASCII (document) file", 11, 10, kLeftOfChooser, 299, true,
-     OutputSink::kReport},
+     OutputSink::kReport, ReportForm::kDocumentFile},
     {kToDbase, "dBase File", "DBase File", 8, 46, 351, kRightOfChooser, true,
-     OutputSink::kDbaseTable},
+     OutputSink::kDbaseTable, ReportForm::kNone},
     {kToQuickView, "QUICK VIEW", "Quick View", 9, 46, 351, kRightOfChooser, true,
-     OutputSink::kQuickView},
-    {kToLabels, " LABELS   ", "Labels", 10, 46, 351, kRightOfChooser, false, OutputSink::kLabels},
+     OutputSink::kQuickView, ReportForm::kNone},
+    {kToLabels, " LABELS   ", "Labels", 10, 46, 351, kRightOfChooser, false, OutputSink::kLabels,
+     ReportForm::kLabels},
 };
 inline constexpr int kDestinationCount = static_cast<int>(std::size(kDestinations));
 
@@ -76,6 +88,26 @@ constexpr const DestinationDescriptor* destinationOf(int destination) {
 constexpr const char* destinationLabel(int destination) {
   const DestinationDescriptor* d = destinationOf(destination);
   return d != nullptr ? d->label : "";
+}
+
+// True when a walk to it shows each entry it passes and waits on it (the monitor); false
+// for an unknown code.
+constexpr bool showsEachEntry(int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  return d != nullptr && d->sink == OutputSink::kShown;
+}
+
+// True when a walk to it gathers its entries in the quick view's list instead of showing
+// them; false for an unknown code.
+constexpr bool gathersInQuickView(int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  return d != nullptr && d->sink == OutputSink::kQuickView;
+}
+
+// How a report to it is laid out; none for an unknown code.
+constexpr ReportForm reportFormOf(int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  return d != nullptr ? d->report : ReportForm::kNone;
 }
 
 }  // namespace vlm
