@@ -8,6 +8,7 @@
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/keys.h"
 #include "utilities/colour_context.h"
 
@@ -78,46 +79,38 @@ int colourSettingsScreen(ColourContext ctx) {
     settings.read(kColourRecord);
     drawScreen(ctx, beepOn);
     forgetClicks(tb);
-    for (;;) {
-      int button = -1, x = 0, y = 0;
-      std::string k = waitKeyOrClick(tb, &button, &x, &y);
-      bool toggle = false;
-      int chosen = -1;
-      if (k.empty()) {
-        if (button == 1) {
-          leave(tb);
-          return -1;
-        }
-        int row = y / 8 + 1, column = x / 8 + 1;
-        if (row == 25 && column <= 26) {
-          toggle = true;
-        } else if (row == 25 && column >= 69) {
-          leave(tb);
-          return -1;
-        } else if (row == 1 || row == 24) {
-          continue;
-        } else {
-          chosen = settingOfRow(row);
-        }
-      } else if (k == std::string(1, key::kEsc)) {
-        leave(tb);
-        return -1;
-      } else if (k == std::string(1, kF1Programmed) || k == key::extended(key::kF1)) {
-        toggle = true;
-      } else {
-        // Any other key is a setting number; one that is not 0 to 4 is setting 0.
-        chosen = k.size() == 1 && k[0] >= '0' && k[0] <= '4' ? k[0] - '0' : 0;
+    // The answer: a setting 0 to 4, kLeave or kToggleBeep.
+    constexpr int kLeave = -1, kToggleBeep = -2;
+    int chosen = runModal(tb, [](const ModalEvent& e) {
+      if (!e.isKey()) {
+        if (e.button == 1) return modalDone(kLeave);
+        int row = e.y / 8 + 1, column = e.x / 8 + 1;
+        if (row == 25 && column <= 26) return modalDone(kToggleBeep);
+        if (row == 25 && column >= 69) return modalDone(kLeave);
+        if (row == 1 || row == 24) return kModalGoesOn;
+        return modalDone(settingOfRow(row));
       }
-      if (toggle) {
-        settings.read(kBeepRecord);
-        settings.setWord(1, beepOn ? 0 : 1);
-        settings.write(kBeepRecord);
-        break;  // the whole screen again
+      const std::string& k = e.key;
+      if (k == std::string(1, key::kEsc)) return modalDone(kLeave);
+      if (k == std::string(1, kF1Programmed) || k == key::extended(key::kF1)) {
+        return modalDone(kToggleBeep);
       }
-      settings.writeColourCode(chosen + 1);
+      // Any other key is a setting number; one that is not 0 to 4 is setting 0.
+      return modalDone(k.size() == 1 && k[0] >= '0' && k[0] <= '4' ? k[0] - '0' : 0);
+    });
+    if (chosen == kLeave) {
       leave(tb);
-      return chosen;
+      return -1;
     }
+    if (chosen == kToggleBeep) {
+      settings.read(kBeepRecord);
+      settings.setWord(1, beepOn ? 0 : 1);
+      settings.write(kBeepRecord);
+      continue;  // the whole screen again
+    }
+    settings.writeColourCode(chosen + 1);
+    leave(tb);
+    return chosen;
   }
 }
 
