@@ -26,6 +26,7 @@
 #include "programs/app.h"
 #include "report/report_hooks.h"
 #include "report/report_output.h"
+#include "report/report_walk_outputs.h"
 #include "report/totals.h"
 #include "search/index_search.h"
 #include "search/search_hooks.h"
@@ -92,6 +93,8 @@ int main(int argc, char** argv) {
 
     // The report module's own output, laid out as one row holding the title.
     vlm::installReportActions(app);
+    vlm::ReportWalkOutputs outputs(app);
+    app.search.outputs = &outputs;
     app.reportLayout.itemRow[1] = 1;
     app.reportLayout.itemColumn[1] = 1;
     app.reportLayout.itemWidth[1] = kTitleLength;

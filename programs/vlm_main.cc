@@ -27,6 +27,7 @@
 #include "report/report_hooks.h"
 #include "report/report_module.h"
 #include "report/report_output.h"
+#include "report/report_walk_outputs.h"
 #include "report/totals.h"
 #include "search/quick_view.h"
 #include "search/search_hooks.h"
@@ -48,25 +49,36 @@ DbaseOutputContext dbaseContext(App& p) {
       p.dbaseOutput};
 }
 
-// The destinations a walk hands its entries to besides the monitor and the printed reports.
+// Where the walks hand their entries: the report module's report output, the dBase table
+// and the quick view's list.
+class ProgramWalkOutputs : public ReportWalkOutputs {
+ public:
+  explicit ProgramWalkOutputs(App& p) : ReportWalkOutputs(p), p_(p) {}
+
+  bool startDbaseTable() override {
+    DbaseOutputContext c = dbaseContext(p_);
+    return startDbaseOutput(c);
+  }
+  bool writeDbaseEntry() override {
+    DbaseOutputContext c = dbaseContext(p_);
+    return vlm::writeDbaseEntry(c, p_.entry.displayText);
+  }
+  void finishDbaseTable() override {
+    DbaseOutputContext c = dbaseContext(p_);
+    finishDbaseOutput(c);
+  }
+  void openQuickView() override { vlm::openQuickView(p_); }
+  bool addToQuickView(int32_t entry) override { return vlm::addToQuickView(p_, entry); }
+  std::optional<Next> showQuickViewList() override { return vlm::showQuickViewList(p_); }
+  void endQuickView() override { vlm::endQuickView(p_); }
+
+ private:
+  App& p_;
+};
+
+// The quick view's list as the key loop pages and asks about it.
 void wireDestinations(App& p) {
   Actions& a = p.actions;
-  a.startDbaseOutput = [&p] {
-    DbaseOutputContext c = dbaseContext(p);
-    return startDbaseOutput(c);
-  };
-  a.writeDbaseEntry = [&p] {
-    DbaseOutputContext c = dbaseContext(p);
-    return writeDbaseEntry(c, p.entry.displayText);
-  };
-  a.finishDbaseOutput = [&p] {
-    DbaseOutputContext c = dbaseContext(p);
-    finishDbaseOutput(c);
-  };
-  a.openQuickView = [&p] { openQuickView(p); };
-  a.addToQuickView = [&p](int entry) { return addToQuickView(p, entry); };
-  a.showQuickViewList = [&p] { return showQuickViewList(p); };
-  a.endQuickView = [&p] { endQuickView(p); };
   a.quickViewPage = [&p](int) { return returnToList(p); };
   a.quickViewActive = [&p] { return quickViewCollecting(p); };
 }
@@ -150,6 +162,8 @@ int runVlm(const std::string& commandTail, std::string* farewell) {
 
   App app(machine);
   wireActions(app);
+  ProgramWalkOutputs walkOutputs(app);
+  app.search.outputs = &walkOutputs;
   StartupHooks hooks = startupHooks(app);
   installStartupActions(app, hooks);
 

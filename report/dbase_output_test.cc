@@ -15,6 +15,7 @@
 #include "index/dbase/db_kit.h"
 #include "platform/disk_space.h"
 #include "search/search_test_rig.h"
+#include "search/walk_outputs_test_util.h"
 
 namespace vlm {
 namespace {
@@ -254,18 +255,20 @@ TEST(DbaseOutputFullDisk, TheOldTableStaysAndTheListingEndsWithTheReason) {
                                 app.catalog,     app.state.catalogName, 7,
                                 app.dbaseOutput};
     };
-    app.actions.startDbaseOutput = [&] {
+    testing::FakeWalkOutputs outputs;
+    outputs.startTable = [&] {
       DbaseOutputContext c = context();
       return startDbaseOutput(c);
     };
-    app.actions.writeDbaseEntry = [&] {
+    outputs.writeTable = [&] {
       DbaseOutputContext c = context();
       return writeDbaseEntry(c, app.entry.displayText);
     };
-    app.actions.finishDbaseOutput = [&] {
+    outputs.finishTable = [&] {
       DbaseOutputContext c = context();
       finishDbaseOutput(c);
     };
+    app.search.outputs = &outputs;
     t.open(testing::films(30));
     app.state.outputDestination = kToDbase;
     t.form({{4, "Drama"}});

@@ -12,9 +12,6 @@ void installReportActions(ReportContext ctx) {
   Actions& a = ctx.actions;
   a.chooseDestination = [ctx] { return chooseDestination(ctx); };
   a.setPageLength = [ctx] { return setPageLength(ctx); };
-  a.startReport = [ctx](ReportWalk walk) { return startReport(ctx, walk); };
-  a.outputEntry = [ctx] { outputEntry(ctx); };
-  a.finishReport = [ctx] { finishReport(ctx); };
   a.accumulateEntry = [ctx] { accumulateEntry(ctx); };
   a.showTotals = [ctx] { showTotals(ctx); };
   a.clearTotals = [ctx] { clearTotals(ctx); };

@@ -161,6 +161,17 @@ bool outputRow(ReportContext ctx, const ItemTexts& text, int row) {
     put(ctx, itemText);
     // The scan goes on after the item's last column (an item of no width takes none).
     int last = c + width - 1;
+    // A text shorter than its item (the entry number of the heading block has none) is filled
+    // out to the item's width when another item follows on the row, so that one stands where
+    // the layout puts it.
+    if (itemText.size() < static_cast<size_t>(width)) {
+      for (size_t j = k + 1; j < count; ++j) {
+        if (onRow[j].first > std::max(c, last)) {
+          spaces(ctx, width - static_cast<int>(itemText.size()));
+          break;
+        }
+      }
+    }
     p = last;
     scanned = std::max(c, last);
   }

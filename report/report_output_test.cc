@@ -101,6 +101,26 @@ TEST(ReportOutput, HeadingsTitlesAndTheEntryNumberItem) {
   CHECK_OUTPUT(t.printed(), "titles.prn");
 }
 
+// The entry number has no text in the heading block: the headings after it on its row still
+// stand over their columns.
+TEST(ReportOutput, HeadingsAfterTheEntryNumberStandOverTheirColumns) {
+  ReportRig t({{"JONES", "1", "A"}});
+  t.app.catalog.columnHeadings = "ON";
+  t.place(kEntryNumberItem, 1, 1, 7);
+  t.place(1, 1, 9, 12);
+  t.place(2, 0, 0, 0);
+  t.place(3, 0, 0, 0);
+  t.destination(4);
+  t.keys().type("BOOKS").key("\r").key("\r");
+  ASSERT_TRUE(t.report(ReportWalk::kEntryRange, {1}));
+  std::string doc = t.r.rig.readFile("BOOKS.DOC");
+  size_t heading = doc.find("AUTHOR");
+  size_t entry = doc.find("JONES");
+  ASSERT_NE(heading, std::string::npos) << doc;
+  ASSERT_NE(entry, std::string::npos) << doc;
+  EXPECT_EQ(heading - (doc.rfind('\n', heading) + 1), entry - (doc.rfind('\n', entry) + 1)) << doc;
+}
+
 TEST(ReportOutput, FileReportWithoutTitleListsTheCriteriaGathered) {
   ReportRig t;
   t.app.criteria.text[1] = "SMITH";

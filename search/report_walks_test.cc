@@ -7,6 +7,7 @@
 
 #include "report/report_hooks.h"
 #include "report/report_output.h"
+#include "report/report_walk_outputs.h"
 #include "report/totals.h"
 #include "search/index_search.h"
 #include "search/search_test_rig.h"
@@ -39,6 +40,7 @@ class ReportWalkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     installReportActions(s.r.app);
+    s.r.app.search.outputs = &outputs;
     s.open(
         {testEntry("Harbour Lights", "1990", "Drama"), testEntry("Copper Kettle", "1985", "Comedy"),
          testEntry("Salt Flats", "1971", "Drama", 9), testEntry("Arctic Convoy", "2001", "Drama")});
@@ -57,6 +59,7 @@ class ReportWalkTest : public ::testing::Test {
   }
   std::string report() const { return visible(s.r.rig.readFile("REPORT.DOC")); }
   SearchRig s;
+  ReportWalkOutputs outputs{s.r.app};
 };
 
 TEST_F(ReportWalkTest, SequentialSearchWritesTheMatches) {

@@ -10,6 +10,8 @@
 
 namespace vlm {
 
+class WalkOutputs;
+
 enum class Walk {
   kNone,
   kSequential,    // the scan for the criteria typed into the form (F8)
@@ -22,6 +24,8 @@ enum class Walk {
 
 struct SearchState {
   Walk walk = Walk::kNone;
+  // Where the walks' entries go besides the monitor (programs/ sets it); none: nowhere.
+  WalkOutputs* outputs = nullptr;
   // The line under the edit position when the walk started, and what was typed into it.
   int searchLine = 1;
   std::string searchLineCriterion;

@@ -10,10 +10,12 @@
 #include "search/search_test_rig.h"
 #include "search/sequential_search.h"
 #include "search/walk_output.h"
+#include "search/walk_outputs_test_util.h"
 
 namespace vlm {
 namespace {
 
+using testing::FakeWalkOutputs;
 using testing::fkey;
 using testing::SearchRig;
 using testing::testEntry;
@@ -150,28 +152,29 @@ TEST_F(ChainSearchTest, BackwardsEndsAtTheChainsFirstEntry) {
   EXPECT_TRUE(s.noEntriesFound());
 }
 
-// A report destination whose output hooks log what they are given.
+// A report destination whose outputs log what they are given.
 class DestinationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    logReports(s);
+    logReports(s, outputs);
     s.open(people());
     s.r.app.state.outputDestination = kToFile;
   }
   // The report's start, each entry output and the end are logged.
-  void logReports(SearchRig& rig) {
-    Actions& a = rig.r.app.actions;
-    a.startReport = [this](ReportWalk) {
+  void logReports(SearchRig& rig, FakeWalkOutputs& out) {
+    out.start = [this](ReportWalk) {
       log.push_back("start");
       return true;
     };
-    a.outputEntry = [this, &app = rig.r.app]() {
+    out.entry = [this, &app = rig.r.app]() {
       log.push_back(std::to_string(app.catalog.currentEntry) + ":" +
                     app.entry.displayText[1].substr(0, 5));
     };
-    a.finishReport = [this]() { log.push_back("finish"); };
+    out.finish = [this]() { log.push_back("finish"); };
+    rig.r.app.search.outputs = &out;
   }
   SearchRig s;
+  FakeWalkOutputs outputs;
   std::vector<std::string> log;
 };
 
@@ -182,7 +185,8 @@ TEST_F(DestinationTest, FileGetsEveryMatchThenTheEnd) {
   EXPECT_EQ(log, (std::vector<std::string>{"start", "1:SMITH", "3:smith", "5:Smith"}));
 
   SearchRig t;
-  logReports(t);
+  FakeWalkOutputs tOutputs;
+  logReports(t, tOutputs);
   t.open(people());
   t.r.app.state.outputDestination = kToFile;
   t.form({{kGenre, "Comedy"}});
@@ -201,7 +205,7 @@ TEST_F(DestinationTest, EscAbandonsWithoutFinishing) {
 }
 
 TEST_F(DestinationTest, CancelledStartOutputsNothing) {
-  s.r.app.actions.startReport = [](ReportWalk) { return false; };
+  outputs.start = [](ReportWalk) { return false; };
   s.form({{kGenre, "Drama"}});
   s.f(8).go();
   EXPECT_TRUE(log.empty());
@@ -225,11 +229,12 @@ TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
   };
   for (const Case& c : cases) {
     SearchRig t;
-    Actions& a = t.r.app.actions;
-    a.startReport = s.r.app.actions.startReport;
-    a.finishReport = s.r.app.actions.finishReport;
+    FakeWalkOutputs a;
+    t.r.app.search.outputs = &a;
+    a.start = outputs.start;
+    a.finish = outputs.finish;
     int last = 0;
-    a.outputEntry = [&, &app = t.r.app]() {
+    a.entry = [&, &app = t.r.app]() {
       last = app.catalog.currentEntry;
       if (last != 1) return;
       app.toolbox.console().keyboard.pushRaw(c.typed[0]);
@@ -254,17 +259,17 @@ TEST_F(DestinationTest, WalkKeysTypedWhileABlockIsPrintedGoToTheWalk) {
 // A quick view whose walk ends without its list is turned off: ESC during the walk, and
 // ENTER at the end of an index search (the typed texts become a new entry).
 TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
-  Actions& a = s.r.app.actions;
-  a.openQuickView = [this]() { log.push_back("open"); };
-  a.addToQuickView = [this](int entry) {
+  FakeWalkOutputs a;
+  a.open = [this]() { log.push_back("open"); };
+  a.add = [this](int32_t entry) {
     log.push_back(std::to_string(entry));
     return true;
   };
-  a.showQuickViewList = [this]() {
+  a.list = [this]() {
     log.push_back("list");
     return Next::kKeyLoop;
   };
-  a.endQuickView = [this]() { log.push_back("off"); };
+  a.end = [this]() { log.push_back("off"); };
   struct Case {
     const char* what;
     int line;
@@ -277,11 +282,7 @@ TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
   };
   for (const Case& c : cases) {
     SearchRig t;
-    Actions& ta = t.r.app.actions;
-    ta.openQuickView = a.openQuickView;
-    ta.addToQuickView = a.addToQuickView;
-    ta.showQuickViewList = a.showQuickViewList;
-    ta.endQuickView = a.endQuickView;
+    t.r.app.search.outputs = &a;
     t.open(people());
     t.r.app.state.outputDestination = kToQuickView;
     t.form({{c.line, c.text}}, c.line);
@@ -294,12 +295,12 @@ TEST_F(DestinationTest, QuickViewIsTurnedOffWhenTheWalkEndsWithoutItsList) {
 }
 
 TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
-  Actions& a = s.r.app.actions;
-  a.startDbaseOutput = [this]() {
+  FakeWalkOutputs a;
+  a.startTable = [this]() {
     log.push_back("open");
     return true;
   };
-  a.finishDbaseOutput = [this]() { log.push_back("close"); };
+  a.finishTable = [this]() { log.push_back("close"); };
   struct Case {
     const char* what;
     bool escape;
@@ -310,13 +311,14 @@ TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
   };
   for (const Case& c : cases) {
     SearchRig t;
-    Actions& ta = t.r.app.actions;
-    ta.startDbaseOutput = a.startDbaseOutput;
-    ta.writeDbaseEntry = [this, &app = t.r.app]() {
+    FakeWalkOutputs ta;
+    t.r.app.search.outputs = &ta;
+    ta.startTable = a.startTable;
+    ta.writeTable = [this, &app = t.r.app]() {
       log.push_back(std::to_string(app.catalog.currentEntry));
       return true;
     };
-    ta.finishDbaseOutput = a.finishDbaseOutput;
+    ta.finishTable = a.finishTable;
     t.open(people());
     t.r.app.state.outputDestination = kToDbase;
     t.form({{kGenre, "Drama"}});
@@ -329,13 +331,12 @@ TEST_F(DestinationTest, DbaseTableIsClosedOnEveryWayOut) {
 }
 
 TEST_F(DestinationTest, QuickViewCollectsTheMatchesAndShowsTheList) {
-  Actions& a = s.r.app.actions;
-  a.openQuickView = [this]() { log.push_back("open"); };
-  a.addToQuickView = [this](int entry) {
+  outputs.open = [this]() { log.push_back("open"); };
+  outputs.add = [this](int32_t entry) {
     log.push_back(std::to_string(entry));
     return true;
   };
-  a.showQuickViewList = [this]() {
+  outputs.list = [this]() {
     log.push_back("list");
     return Next::kKeyLoop;
   };

@@ -1,5 +1,7 @@
 #include "search/walk_output.h"
 
+#include <optional>
+
 #include "catalog/entry_screen.h"
 #include "frame/state/mode_keys.h"
 #include "frame/state/next.h"
@@ -8,6 +10,7 @@
 #include "platform/fault.h"
 #include "platform/keys.h"
 #include "search/search_context.h"
+#include "search/walk_outputs.h"
 
 namespace vlm {
 
@@ -36,6 +39,12 @@ void openEntryScanner(SearchContext ctx) {
 
 namespace {
 
+// Where the entries go when programs/ has set nothing: nowhere.
+WalkOutputs& outputsOf(const SearchContext& ctx) {
+  static WalkOutputs nowhere;
+  return ctx.search.outputs != nullptr ? *ctx.search.outputs : nowhere;
+}
+
 // What a walk does with the entries it passes on, one sink per kind of destination: start
 // (false when the output was cancelled or could not be made), each entry (false when the
 // walk is to end: a full quick view or a failed dBase table) and the end.
@@ -50,23 +59,21 @@ bool passNothing(SearchContext, int32_t) { return true; }
 void finishNothing(SearchContext) {}
 
 bool startReportOutput(SearchContext ctx, ReportWalk walk) {
-  return !ctx.actions.startReport || ctx.actions.startReport(walk);
+  return outputsOf(ctx).startReport(walk);
 }
 bool reportEntry(SearchContext ctx, int32_t) {
-  if (ctx.actions.outputEntry) ctx.actions.outputEntry();
+  outputsOf(ctx).outputEntry();
   return true;
 }
-void finishReportOutput(SearchContext ctx) {
-  if (ctx.actions.finishReport) ctx.actions.finishReport();
-}
+void finishReportOutput(SearchContext ctx) { outputsOf(ctx).finishReport(); }
 
 bool startDbaseTable(SearchContext ctx, ReportWalk) {
-  if (ctx.actions.startDbaseOutput && !ctx.actions.startDbaseOutput()) return false;
+  if (!outputsOf(ctx).startDbaseTable()) return false;
   ctx.search.dbaseOpen = true;
   return true;
 }
 bool dbaseEntry(SearchContext ctx, int32_t) {
-  if (ctx.actions.writeDbaseEntry && !ctx.actions.writeDbaseEntry()) {
+  if (!outputsOf(ctx).writeDbaseEntry()) {
     ctx.search.dbaseOpen = false;  // closed, and its work file gone
     return false;
   }
@@ -74,11 +81,11 @@ bool dbaseEntry(SearchContext ctx, int32_t) {
 }
 
 bool startQuickView(SearchContext ctx, ReportWalk) {
-  if (ctx.actions.openQuickView) ctx.actions.openQuickView();
+  outputsOf(ctx).openQuickView();
   return true;
 }
 bool quickViewEntry(SearchContext ctx, int32_t r) {
-  if (ctx.actions.addToQuickView && !ctx.actions.addToQuickView(r)) return false;
+  if (!outputsOf(ctx).addToQuickView(r)) return false;
   ++ctx.search.quickViewAdded;
   return true;
 }
@@ -120,12 +127,12 @@ void finishWalkOutput(SearchContext ctx) { currentSink(ctx).finish(ctx); }
 void closeDbaseOutput(SearchContext ctx) {
   if (!ctx.search.dbaseOpen) return;
   ctx.search.dbaseOpen = false;
-  if (ctx.actions.finishDbaseOutput) ctx.actions.finishDbaseOutput();
+  outputsOf(ctx).finishDbaseTable();
 }
 
 void abandonWalkOutput(SearchContext ctx) {
   closeDbaseOutput(ctx);
-  if (ctx.actions.endQuickView) ctx.actions.endQuickView();
+  outputsOf(ctx).endQuickView();
 }
 
 void showFoundEntry(SearchContext ctx, int32_t r, bool recordRead) {
@@ -208,7 +215,7 @@ Next passMatch(SearchContext ctx, int32_t r, bool recordRead) {
 
 Next showWalkQuickViewList(SearchContext ctx) {
   ctx.search.walk = Walk::kNone;
-  if (ctx.actions.showQuickViewList) return ctx.actions.showQuickViewList();
+  if (std::optional<Next> shown = outputsOf(ctx).showQuickViewList()) return *shown;
   ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
 }

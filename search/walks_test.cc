@@ -9,6 +9,7 @@
 #include "frame/state/next.h"
 #include "search/search_test_rig.h"
 #include "search/walk_output.h"
+#include "search/walk_outputs_test_util.h"
 
 namespace vlm {
 namespace {
@@ -101,9 +102,11 @@ TEST_F(ListRangeTest, StepsWithF1AndF2AndLeavesTheOtherKeyToTheKeyLoop) {
 TEST_F(ListRangeTest, PrintedRangeCountsADeletedEntryButDoesNotPrintIt) {
   std::vector<int> printed;
   int counted = 0;
+  testing::FakeWalkOutputs outputs;
+  outputs.start = [](ReportWalk w) { return w == ReportWalk::kEntryRange; };
+  outputs.entry = [&, &app = s.r.app]() { printed.push_back(app.catalog.currentEntry); };
+  s.r.app.search.outputs = &outputs;
   Actions& a = s.r.app.actions;
-  a.startReport = [](ReportWalk w) { return w == ReportWalk::kEntryRange; };
-  a.outputEntry = [&, &app = s.r.app]() { printed.push_back(app.catalog.currentEntry); };
   a.accumulateEntry = [&]() { ++counted; };
   s.r.app.state.outputDestination = kToPrinterContinuous;
   s.r.keys().type("1").key("\r").type("3").key("\r");

@@ -332,7 +332,7 @@ CsvPlan planCsvImport(const platform::DosFiles& files, const std::string& csvHos
     return plan;
   }
   if (csv::holdsZeroBytes(plan.data)) {
-    plan.refusal = "The file is not text: it holds zero bytes.";
+    plan.refusal = "The file is not text: it holds bytes of value 0 (NUL).";
     return plan;
   }
 

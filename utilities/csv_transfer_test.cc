@@ -244,7 +244,7 @@ TEST_F(CsvTransferTest, BadInputsAreRefusedAndLeaveTheCatalogAlone) {
       {"an empty file", "", "", 1, "The file is empty."},
       {"a header only", "TITLE,YEAR\r\n", "", 1, "The file holds a header but no rows."},
       {"a binary file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "", 1,
-       "The file is not text: it holds zero bytes."},
+       "The file is not text: it holds bytes of value 0 (NUL)."},
       {kUnmatched, "TITLE,Stars\r\nA,5\r\n", "", 1,
        "No line of CATALOG is titled like column 2 (Stars): give the lines with --map."},
       {"a map naming no column", "TITLE\r\nA\r\n", "--map 'Name=TITLE'", 1,

@@ -14,6 +14,7 @@
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
@@ -482,46 +483,52 @@ Next FormatSetup::run() {
   counter_ = 1;
   tb_.showPointer();
 
-  platform::Console& con = tb_.console();
-  bool leave = false;
-  while (!leave) {
-    drawCurrentTitle();
-    std::string k = con.readKey();
-    if (!k.empty()) {
-      if (key::isExtended(k)) {
-        int scan = key::scanOf(k);
-        if (scan == key::kUp) moveTo(line_ == 1 ? kLineCount : line_ - 1);
-        if (scan == key::kDown) nextLine();
-        continue;
+  class Editor : public ModalScreen {
+   public:
+    explicit Editor(FormatSetup& setup) : s_(setup) {}
+    ModalAnswer ready() override {
+      s_.drawCurrentTitle();
+      return kModalGoesOn;
+    }
+    ModalAnswer answer(const ModalEvent& e) override {
+      if (e.isKey()) {
+        const std::string& k = e.key;
+        if (key::isExtended(k)) {
+          int scan = key::scanOf(k);
+          if (scan == key::kUp) s_.moveTo(s_.line_ == 1 ? kLineCount : s_.line_ - 1);
+          if (scan == key::kDown) s_.nextLine();
+          return kModalGoesOn;
+        }
+        return s_.handle(k[0]) ? modalDone(0) : kModalGoesOn;
       }
-      leave = handle(k[0]);
-      continue;
-    }
-    if (takePresses(tb_, 1) > 0) {
-      waitForRelease(tb_);
-      break;
-    }
-    int x = 0, y = 0;
-    if (takePresses(tb_, 0, &x, &y) > 0) {
-      int r = y / 8 + 1, col = x / 8 + 1;
+      if (e.isPress(1)) return modalDone(0);
+      int r = e.y / 8 + 1, col = e.x / 8 + 1;
       if (r == 25) {
-        waitForRelease(tb_);
+        // The key bar: its keys may open other screens, so the click ends first.
+        waitForRelease(s_.tb_);
+        bool leave = false;
         if (col <= 19) {
-          leave = handle(kF2Char);
+          leave = s_.handle(kF2Char);
         } else if (col <= 31) {
-          leave = handle(kF3Char);
+          leave = s_.handle(kF3Char);
         } else if (col <= 43) {
-          leave = handle(kF5Char);
+          leave = s_.handle(kF5Char);
         } else if (col >= 68) {
           leave = true;
         }
-      } else if (r >= kFirstRow && r <= kFirstRow + kLineCount - 1) {
-        clickLine(r - 2);
+        return leave ? modalDoneReleased(0) : kModalGoesOn;
       }
-      continue;
+      if (r >= kFirstRow && r <= kFirstRow + kLineCount - 1) s_.clickLine(r - 2);
+      return kModalGoesOn;
     }
-    con.waitInput(-1);
-  }
+
+   private:
+    FormatSetup& s_;
+  } editor(*this);
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  rules.releaseBeforeAnswer = false;
+  runModal(tb_, editor, rules);
 
   tb_.hidePointer();
   tb_.showCursor(false);

@@ -108,35 +108,11 @@ struct Actions {
   Action toggleDashedLine;
   Action toggleColumnHeadings;
 
-  // --- Report output, filled by the report module and called by the walks ---
-  // The report's start for the current destination; false when the user cancelled it
-  // (ESC at the title prompt), and then nothing was output.
-  std::function<bool(ReportWalk)> startReport;
-  // One block for the entry last loaded, to the printer (2, 3, 7) or the report file (4).
-  std::function<void()> outputEntry;
-  // The totals and the end of the report.
-  std::function<void()> finishReport;
+  // --- The running totals, filled by the report module ---
   // The running totals: an entry loaded and shown adds to them; the column beside the form.
   std::function<void()> accumulateEntry;
   std::function<void()> showTotals;
   std::function<void()> clearTotals;
-
-  // The dBase table destination (5): started with a walk, a record per entry output,
-  // closed on every way out of the walk. startDbaseOutput is false when the table could not
-  // be made (its status was shown); writeDbaseEntry is false when a record could not be
-  // written (shown; the walk is abandoned).
-  std::function<bool()> startDbaseOutput;
-  std::function<bool()> writeDbaseEntry;
-  std::function<void()> finishDbaseOutput;
-  // The quick view destination (6): collecting starts with the walk, every match or listed
-  // entry is added (false when the capacity is reached: the walk is abandoned and the list
-  // shown), and the list is browsed when the walk ends.
-  std::function<void()> openQuickView;
-  std::function<bool(int)> addToQuickView;  // the entry number
-  Action showQuickViewList;
-  // A walk that ends without its list (abandoned, or turned into a new entry) turns the
-  // quick view off: the list file is closed and removed.
-  std::function<void()> endQuickView;
 
   // --- Reports ---
   Action printEntry;

@@ -61,7 +61,9 @@ int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules) {
     bool press = event.kind == ModalEvent::kPress;
     if (press && rules.releaseBeforeAnswer) waitForRelease(tb);
     answer = screen.answer(event);
-    if (press && !rules.releaseBeforeAnswer && answer.done) waitForRelease(tb);
+    if (press && !rules.releaseBeforeAnswer && answer.done && !answer.releaseTaken) {
+      waitForRelease(tb);
+    }
     if (answer.done) return answer.result;
   }
 }

@@ -29,9 +29,15 @@ struct ModalEvent {
 struct ModalAnswer {
   bool done = false;
   int result = 0;
+  bool releaseTaken = false;  // the screen took the press's release itself
 };
 inline constexpr ModalAnswer kModalGoesOn{};
 inline constexpr ModalAnswer modalDone(int result) { return ModalAnswer{true, result}; }
+// Done after a press whose release the screen took before acting on it (waitForRelease),
+// say because it opened another screen: the driver leaves the mouse alone.
+inline constexpr ModalAnswer modalDoneReleased(int result) {
+  return ModalAnswer{true, result, true};
+}
 
 // A screen the driver runs.
 class ModalScreen {

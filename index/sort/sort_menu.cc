@@ -4,7 +4,7 @@
 
 #include "catalog/files/format_record.h"
 #include "frame/state/next.h"
-#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/yes_no_question.h"
 #include "index/catalog_indexes.h"
 #include "index/sort/erase_index.h"
@@ -18,10 +18,26 @@ namespace {
 
 constexpr int kDiagramRow = 3;
 
-class SortMenu {
+class SortMenu : public ModalScreen {
  public:
   explicit SortMenu(IndexContext ctx) : ctx_(ctx), tb_(ctx.toolbox) {}
   void run();
+
+  // The cursor waits beside the list of lines.
+  ModalAnswer ready() override {
+    tb_.locate(3, 10);
+    return kModalGoesOn;
+  }
+  // Keys and clicks; the right button leaves.
+  ModalAnswer answer(const ModalEvent& e) override {
+    Step s = Step::kLeave;
+    if (e.isKey()) {
+      s = handleKey(e.key);
+    } else if (e.isPress(0)) {
+      s = handleClick(e.x, e.y);
+    }
+    return s == Step::kLeave ? modalDone(0) : kModalGoesOn;
+  }
 
  private:
   enum class Step { kStay, kLeave };
@@ -215,26 +231,10 @@ void SortMenu::run() {
   ProgrammedKeys keys(ctx_.platform.console.keyboard, sortMenuKeys());
   closeCatalogIndexes(ctx_.indexes);
   draw();
-  auto& console = ctx_.platform.console;
   tb_.showPointer();
-  for (;;) {
-    tb_.locate(3, 10);
-    Step s = Step::kStay;
-    int x = 0, y = 0;
-    if (console.keyWaiting()) {
-      s = handleKey(console.readKey());
-    } else if (tb_.buttonPresses(1) > 0) {
-      waitForRelease(tb_);
-      s = Step::kLeave;
-    } else if (tb_.buttonPresses(0, &x, &y) > 0) {
-      waitForRelease(tb_);
-      s = handleClick(x, y);
-    } else {
-      console.waitInput(-1);
-      continue;
-    }
-    if (s == Step::kLeave) break;
-  }
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  runModal(tb_, *this, rules);
   tb_.hidePointer();
   // Leaving: a clean screen and the entries read with their own layout again.
   tb_.clearRectangle({1, 1, 25, 80}, attr());

@@ -23,6 +23,7 @@
 #include "platform/fault.h"
 #include "report/dbase_output.h"
 #include "search/search_hooks.h"
+#include "search/walk_outputs_test_util.h"
 #include "tests/kill/kill_rig.h"
 #include "tests/support/catalog_builder.h"
 #include "utilities/catalog_utility.h"
@@ -344,18 +345,20 @@ const std::vector<KillCase>& killCases() {
                                      app.catalog,     app.state.catalogName, 7,
                                      app.dbaseOutput};
          };
-         app.actions.startDbaseOutput = [context] {
+         testing::FakeWalkOutputs outputs;
+         outputs.startTable = [context] {
            DbaseOutputContext c = context();
            return startDbaseOutput(c);
          };
-         app.actions.writeDbaseEntry = [context, &app] {
+         outputs.writeTable = [context, &app] {
            DbaseOutputContext c = context();
            return writeDbaseEntry(c, app.entry.displayText);
          };
-         app.actions.finishDbaseOutput = [context] {
+         outputs.finishTable = [context] {
            DbaseOutputContext c = context();
            finishDbaseOutput(c);
          };
+         app.search.outputs = &outputs;
          installSearchActions(app);
          console.key(kEnter).key(kEnter).type("NOTE").key(kF8).pause(1).key("x");
          entryScreen(app, "CATALOG");
