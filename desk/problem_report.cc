@@ -10,6 +10,7 @@
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
@@ -74,26 +75,14 @@ void forgetPresses(Toolbox& tb) {
 
 enum class Answer { kGoOn, kResetName, kEnd };
 
+// A left click goes on and a right click ends.
 Answer waitForAnswer(Toolbox& tb) {
-  auto& con = tb.console();
-  for (;;) {
-    if (con.keyboard.empty()) con.pump(0);
-    if (!con.keyboard.empty()) {
-      std::string k = con.keyboard.pop();
-      if (k == std::string(1, key::kEsc) || k == key::extended(key::kF10)) return Answer::kEnd;
-      if (k == std::string(1, kF1Character)) return Answer::kResetName;
-      return Answer::kGoOn;
-    }
-    if (tb.mousePresent()) {
-      for (Answer a : {Answer::kGoOn, Answer::kEnd}) {
-        if (con.mouse.presses(a == Answer::kGoOn ? 0 : 1).count > 0) {
-          waitForRelease(tb);
-          return a;
-        }
-      }
-    }
-    con.waitInput(-1);
-  }
+  ModalEvent e = waitModalEvent(tb);
+  if (!e.isKey()) return e.button == 0 ? Answer::kGoOn : Answer::kEnd;
+  const std::string& k = e.key;
+  if (k == std::string(1, key::kEsc) || k == key::extended(key::kF10)) return Answer::kEnd;
+  if (k == std::string(1, kF1Character)) return Answer::kResetName;
+  return Answer::kGoOn;
 }
 
 ProblemResult runTimeError(ProblemContext ctx, int code) {

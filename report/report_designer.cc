@@ -9,6 +9,7 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/mouse_input.h"
 #include "platform/keys.h"
 #include "report/report_context.h"
@@ -129,39 +130,42 @@ Next Designer::run() {
 
   ProgrammedKeys keys(tb_.console().keyboard, mainScreenKeys());
 
-  platform::Console& con = tb_.console();
   setUp();
   tb_.showPointer();
-  Outcome outcome = Outcome::kStay;
-  while (outcome != Outcome::kLeave) {
-    if (outcome == Outcome::kRestart) {
-      setUp();
-      tb_.showPointer();
+  class Screen : public ModalScreen {
+   public:
+    explicit Screen(Designer& d) : d_(d) {}
+    ModalAnswer ready() override {
+      if (outcome_ == Outcome::kRestart) {
+        d_.setUp();
+        d_.tb_.showPointer();
+      }
+      outcome_ = Outcome::kStay;
+      d_.drawPosition();
+      return kModalGoesOn;
     }
-    outcome = Outcome::kStay;
-    drawPosition();
-    std::string k = con.readKey();
-    if (!k.empty()) {
-      outcome = key(k);
-      continue;
+    ModalAnswer answer(const ModalEvent& e) override {
+      if (e.isKey()) {
+        outcome_ = d_.key(e.key);
+      } else if (e.isPress(1)) {
+        outcome_ = Outcome::kLeave;
+      } else {
+        // The driver took the click's release first, so it reaches no screen the click opens.
+        outcome_ = d_.click(e.x, e.y);
+        d_.tb_.waitTicks(kClickSettleTicks);
+        takePresses(d_.tb_, 0);
+        takePresses(d_.tb_, 1);
+      }
+      return outcome_ == Outcome::kLeave ? modalDone(0) : kModalGoesOn;
     }
-    if (takePresses(tb_, 1) > 0) {
-      waitForRelease(tb_);
-      outcome = Outcome::kLeave;
-      continue;
-    }
-    int x = 0, y = 0;
-    if (takePresses(tb_, 0, &x, &y) > 0) {
-      // The click's release goes with it, not to a screen the click opens.
-      waitForRelease(tb_);
-      outcome = click(x, y);
-      tb_.waitTicks(kClickSettleTicks);
-      takePresses(tb_, 0);
-      takePresses(tb_, 1);
-      continue;
-    }
-    con.waitInput(-1);
-  }
+
+   private:
+    Designer& d_;
+    Outcome outcome_ = Outcome::kStay;
+  } designer(*this);
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  runModal(tb_, designer, rules);
 
   tb_.hidePointer();
   tb_.showCursor(false);
