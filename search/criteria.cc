@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/text/mbf_single.h"
@@ -22,10 +24,103 @@ std::string_view fieldBytes(const uint8_t* record, size_t recordLength, size_t o
   return spill;
 }
 
-bool contains(std::string_view haystack, std::string_view needle) {
-  if (needle.empty()) return true;
-  if (needle.size() > haystack.size()) return false;
-  return memmem(haystack.data(), haystack.size(), needle.data(), needle.size()) != nullptr;
+// Eight copies of a byte, and the high bit of each lane of a word that holds a zero byte.
+constexpr uint64_t kLowBits = 0x0101010101010101ULL;
+constexpr uint64_t kSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+uint64_t zeroLanes(uint64_t x) { return ~(((x & kSevenBits) + kSevenBits) | x | kSevenBits); }
+uint64_t load8(const char* p) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+// The place (0 to 7) in memory of the lowest-addressed lane marked in a mask of lanes.
+size_t firstLane(uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(mask)) / 8;
+  } else {
+    return static_cast<size_t>(std::countl_zero(mask)) / 8;
+  }
+}
+uint64_t dropFirstLane(uint64_t mask) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return mask & (mask - 1);
+  } else {
+    return mask & ~(uint64_t{0x80} << (56 - 8 * firstLane(mask)));
+  }
+}
+
+// Sixteen bytes side by side, compared lane by lane in one step where the machine can.
+using Lanes16 = unsigned char __attribute__((vector_size(16)));
+Lanes16 load16(const char* p) {
+  Lanes16 v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+bool anyLane(Lanes16 v) {
+  uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  return (half[0] | half[1]) != 0;
+}
+
+// The search below for haystacks with at least sixteen starting places: sixteen at a time,
+// the last sixteen overlapping the ones before when they do not fit.
+inline __attribute__((always_inline)) bool containsBy16(const char* h, size_t starts,
+                                                        const char* nd, size_t n) {
+  Lanes16 first = Lanes16{} + static_cast<unsigned char>(nd[0]);
+  Lanes16 last = Lanes16{} + static_cast<unsigned char>(nd[n - 1]);
+  Lanes16 found{};
+  for (size_t i = 0;; i += 16) {
+    if (i + 16 > starts) i = starts - 16;
+    auto both =
+        reinterpret_cast<Lanes16>((load16(h + i) == first) & (load16(h + i + n - 1) == last));
+    if (n <= 2) {
+      found |= both;
+    } else if (anyLane(both)) {
+      for (size_t k = i; k < i + 16; ++k) {
+        if (h[k] == nd[0] && std::memcmp(h + k, nd, n) == 0) return true;
+      }
+    }
+    if (i + 16 == starts) return anyLane(found);
+  }
+}
+
+// Whether needle occurs in haystack. Fields are short and the criteria shorter still, so
+// eight starting places are tried at once for the needle's first and last bytes, and the
+// bytes between are compared only where both agree.
+inline __attribute__((always_inline)) bool contains(std::string_view haystack,
+                                                    std::string_view needle) {
+  size_t n = needle.size();
+  if (n == 0) return true;
+  if (n > haystack.size()) return false;
+  const char* h = haystack.data();
+  const char* nd = needle.data();
+  size_t starts = haystack.size() - n + 1;  // the places where the needle could begin
+  if (starts < 8) {
+    for (size_t i = 0; i < starts; ++i) {
+      if (h[i] == nd[0] && std::memcmp(h + i, nd, n) == 0) return true;
+    }
+    return false;
+  }
+  if (starts >= 16) return containsBy16(h, starts, nd, n);
+  uint64_t first = kLowBits * static_cast<unsigned char>(nd[0]);
+  uint64_t last = kLowBits * static_cast<unsigned char>(nd[n - 1]);
+  // Eight places at a time; the last eight overlap the ones before when they do not fit.
+  // A needle of one or two bytes is found by its ends alone, so its marks are gathered
+  // without a branch on where they fall.
+  uint64_t found = 0;
+  for (size_t i = 0;; i += 8) {
+    if (i + 8 > starts) i = starts - 8;
+    uint64_t mask = zeroLanes(load8(h + i) ^ first) & zeroLanes(load8(h + i + n - 1) ^ last);
+    if (n <= 2) {
+      found |= mask;
+    } else {
+      while (mask != 0) {
+        if (std::memcmp(h + i + firstLane(mask) + 1, nd + 1, n - 2) == 0) return true;
+        mask = dropFirstLane(mask);
+      }
+    }
+    if (i + 8 == starts) return found != 0;
+  }
 }
 
 constexpr uint8_t kActiveBytes[4] = {0, 0, 0, 0x82};  // 2 as a single

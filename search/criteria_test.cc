@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -106,6 +107,41 @@ TEST(AnyLineContains, KeepsLetterCase) {
   EXPECT_TRUE(anyLineContains(r.data(), r.size(), layout(), "ris"));
   EXPECT_FALSE(anyLineContains(r.data(), r.size(), layout(), "cat"));
   EXPECT_TRUE(anyLineContains(r.data(), r.size(), layout(), "")) << "the empty text is everywhere";
+}
+
+// The search of a field against a plain find, for every field width the search treats in
+// its own way (few places, eight at a time, sixteen at a time, an overlapping last step)
+// and for texts of two letters, where the first and last bytes agree in many places.
+TEST(AnyLineContains, AgreesWithPlainFindAtEveryWidth) {
+  uint64_t x = 12345;
+  auto letter = [&x] {
+    x = x * 6364136223846793005ULL + 1442695040888963407ULL;
+    return (x >> 60) % 2 == 0 ? 'A' : 'B';
+  };
+  for (int width = 1; width <= 70; ++width) {
+    CatalogDescription c;
+    c.lineLength.fill(0);
+    c.lineLength[0] = 4;
+    c.lineLength[1] = width;
+    c.lineLength[22] = c.lineLength[23] = c.lineLength[24] = 4;
+    c.recordLength = 4 + width + 12;
+    for (int round = 0; round < 20; ++round) {
+      std::string text;
+      for (int k = 0; k < width; ++k) text += letter();
+      Entry e;
+      e.status = 2;
+      e.line[1] = text;
+      RecordBuffer r(static_cast<size_t>(c.recordLength), 0);
+      encodeEntry(e, c, r);
+      for (size_t n = 1; n <= 7; ++n) {
+        std::string needle;
+        for (size_t k = 0; k < n; ++k) needle += letter();
+        EXPECT_EQ(anyLineContains(r.data(), r.size(), c, needle),
+                  text.find(needle) != std::string::npos)
+            << "width " << width << " text " << text << " needle " << needle;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "frame/text/number_format.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -142,43 +143,44 @@ std::string plainNumber(double value) {
 }
 
 double readLeadingNumber(std::string_view text) {
+  const char* p = text.data();
+  size_t size = text.size();
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
+  while (i < size && p[i] == ' ') ++i;
   size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool minus = false;
+  if (i < size && (p[i] == '+' || p[i] == '-')) {
+    minus = p[i] == '-';
+    ++i;
+  }
+  // One pass gathers the digits as a whole number (it wraps harmlessly past 19 digits,
+  // where it is not used) and counts those after the point.
+  uint64_t whole = 0;
   size_t digits = 0;
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= '0' && c <= '9') {
+  int decimals = -1;
+  for (; i < size; ++i) {
+    auto d = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+    if (d <= 9) {
+      whole = whole * 10 + d;
       ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
+      if (decimals >= 0) ++decimals;
+    } else if (p[i] == '.' && decimals < 0) {
+      decimals = 0;
     } else {
       break;
     }
   }
   if (digits == 0) return 0;
-  std::string_view part = text.substr(start, i - start);
   if (digits <= 15) {
     // Few enough digits for the digits and the power of ten to be exact doubles: their
     // quotient is the correctly rounded value, as strtod gives it, without the copy.
     static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    double mantissa = 0;
-    int decimals = -1;
-    bool negative = part[0] == '-';
-    for (char c : part) {
-      if (c == '.') {
-        decimals = 0;
-      } else if (c >= '0' && c <= '9') {
-        mantissa = mantissa * 10 + (c - '0');
-        if (decimals >= 0) ++decimals;
-      }
-    }
-    double value = decimals > 0 ? mantissa / kPow10[decimals] : mantissa;
-    return negative ? -value : value;
+    auto value = static_cast<double>(whole);
+    if (decimals > 0) value /= kPow10[decimals];
+    return minus ? -value : value;
   }
+  std::string_view part = text.substr(start, i - start);
   bool negative = false;
   if (part[0] == '+' || part[0] == '-') {
     negative = part[0] == '-';
