@@ -13,8 +13,6 @@ void installReportActions(ReportContext ctx) {
   a.chooseDestination = [ctx] { return chooseDestination(ctx); };
   a.setPageLength = [ctx] { return setPageLength(ctx); };
   a.accumulateEntry = [ctx] { accumulateEntry(ctx); };
-  a.showTotals = [ctx] { showTotals(ctx); };
-  a.clearTotals = [ctx] { clearTotals(ctx); };
   a.totals = [ctx] { return calculateTotals(ctx); };
   a.printEntry = [ctx] { return printShownEntry(ctx); };
 }

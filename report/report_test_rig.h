@@ -16,6 +16,7 @@
 #include "report/destination.h"
 #include "report/report_output.h"
 #include "report/totals.h"
+#include "search/walk_outputs_test_util.h"
 
 namespace vlm::testing {
 
@@ -91,8 +92,9 @@ class ReportRig {
     r.open(bookShape(books));
     Actions& a = r.app.actions;
     a.accumulateEntry = [this] { accumulateEntry(r.app); };
-    a.showTotals = [this] { showTotals(r.app); };
-    a.clearTotals = [this] { clearTotals(r.app); };
+    totalsOutputs.show = [this] { showTotals(r.app); };
+    totalsOutputs.clear = [this] { clearTotals(r.app); };
+    r.app.search.outputs = &totalsOutputs;
     // One row: AUTHOR at column 1, PRICE at 15, TITLE at 25.
     place(1, 1, 1, 12);
     place(2, 1, 15, 8);
@@ -123,6 +125,8 @@ class ReportRig {
   std::string text(int row, int col, int n) const { return r.text(row, col, n); }
 
   EntryRig r;
+  // The walks show and clear the totals through the report's totals, as the program does.
+  FakeWalkOutputs totalsOutputs;
   App& app = r.app;
 };
 

@@ -1,5 +1,5 @@
 // The report part of where a walk's entries go: the report output (report_output.h) for the
-// printer, the labels and the document file.
+// printer, the labels and the document file, and the running totals (totals.h).
 #ifndef VLM_REPORT_REPORT_WALK_OUTPUTS_H_
 #define VLM_REPORT_REPORT_WALK_OUTPUTS_H_
 
@@ -15,6 +15,8 @@ class ReportWalkOutputs : public WalkOutputs {
   bool startReport(ReportWalk walk) override;
   void outputEntry() override;
   void finishReport() override;
+  void showTotals() override;
+  bool clearTotals() override;
 
  private:
   ReportContext ctx_;

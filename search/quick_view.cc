@@ -11,6 +11,7 @@
 #include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
 #include "search/search_context.h"
+#include "search/walk_outputs.h"
 
 namespace vlm {
 namespace {
@@ -128,9 +129,7 @@ Next leave(SearchContext ctx) {
   discardList(ctx);
   q.capacityReached = false;
   ctx.state.screenMode = kModeMakeEntries;
-  if (ctx.actions.clearTotals) {
-    ctx.actions.clearTotals();
-  } else {
+  if (ctx.search.outputs == nullptr || !ctx.search.outputs->clearTotals()) {
     ctx.totals = RunningTotals{};
   }
   return Next::kReload;

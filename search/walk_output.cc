@@ -141,16 +141,10 @@ void showFoundEntry(SearchContext ctx, int32_t r, bool recordRead) {
   ctx.entry.editColumn = kFieldColumn;
 }
 
-void showWalkTotals(SearchContext ctx) {
-  if (ctx.actions.showTotals) ctx.actions.showTotals();
-}
+void showWalkTotals(SearchContext ctx) { outputsOf(ctx).showTotals(); }
 
 void clearWalkTotals(SearchContext ctx) {
-  if (ctx.actions.clearTotals) {
-    ctx.actions.clearTotals();
-  } else {
-    ctx.totals = RunningTotals{};
-  }
+  if (!outputsOf(ctx).clearTotals()) ctx.totals = RunningTotals{};
 }
 
 void waitKeyOrLeftClick(SearchContext ctx) {

@@ -1,7 +1,7 @@
 // Where a walk's entries go besides the monitor: the report output, a dBase table and the
-// quick view's list. The walks own this interface; the report module implements the report
-// part (report/report_walk_outputs.h) and programs/ the rest. A part nobody implements takes
-// the entries and does nothing with them.
+// quick view's list; and the running totals the walk's entries add to. The walks own this
+// interface; the report module implements the report part (report/report_walk_outputs.h) and
+// programs/ the rest. A part nobody implements takes the entries and does nothing with them.
 #ifndef VLM_SEARCH_WALK_OUTPUTS_H_
 #define VLM_SEARCH_WALK_OUTPUTS_H_
 
@@ -36,6 +36,11 @@ class WalkOutputs {
   virtual bool addToQuickView(int32_t) { return true; }
   virtual std::optional<Next> showQuickViewList() { return std::nullopt; }
   virtual void endQuickView() {}
+
+  // The running totals: shown beside the form when a walk ends, and cleared after it
+  // (false: nobody keeps them, and the walk clears them itself).
+  virtual void showTotals() {}
+  virtual bool clearTotals() { return false; }
 };
 
 }  // namespace vlm

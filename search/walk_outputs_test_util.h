@@ -20,6 +20,8 @@ struct FakeWalkOutputs : WalkOutputs {
   std::function<bool(int32_t)> add;
   std::function<Next()> list;
   std::function<void()> end;
+  std::function<void()> show;
+  std::function<void()> clear;
 
   bool startReport(ReportWalk walk) override { return !start || start(walk); }
   void outputEntry() override {
@@ -43,6 +45,13 @@ struct FakeWalkOutputs : WalkOutputs {
   }
   void endQuickView() override {
     if (end) end();
+  }
+  void showTotals() override {
+    if (show) show();
+  }
+  bool clearTotals() override {
+    if (clear) clear();
+    return static_cast<bool>(clear);
   }
 };
 

@@ -109,10 +109,8 @@ struct Actions {
   Action toggleColumnHeadings;
 
   // --- The running totals, filled by the report module ---
-  // The running totals: an entry loaded and shown adds to them; the column beside the form.
+  // An entry loaded and shown on the entry screen adds to them.
   std::function<void()> accumulateEntry;
-  std::function<void()> showTotals;
-  std::function<void()> clearTotals;
 
   // --- Reports ---
   Action printEntry;
