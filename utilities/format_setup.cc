@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 #include <string>
 
 #include "catalog/files/catalog_description.h"
@@ -16,8 +17,10 @@
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/mouse_input.h"
+#include "index/index_stale.h"
 #include "platform/keys.h"
 #include "platform/record_file.h"
+#include "platform/status.h"
 #include "utilities/catalog_names.h"
 #include "utilities/catalog_setting.h"
 #include "utilities/entry_adjust.h"
@@ -103,6 +106,7 @@ class FormatSetup {
   std::array<std::string, kLineCount + 1> title_{};
   LineLengths length_{};
   std::array<bool, kLineCount + 1> indexed_{};
+  std::array<bool, kLineCount + 1> wasIndexed_{};  // as the format file had them
   std::array<bool, kLineCount + 1> value_{};
   int total_ = 17;  // T: the estimated bytes an entry takes
 
@@ -129,6 +133,7 @@ void FormatSetup::load() {
     value_[i] = code == kCodeValue || code == kCodeIndexedValue;
     if (value_[i]) code -= 2;
     indexed_[i] = code == kCodeIndexedText;
+    wasIndexed_[i] = indexed_[i];
   }
 }
 
@@ -353,6 +358,18 @@ void FormatSetup::copyFormat() {
 
 void FormatSetup::save() {
   tb_.printAtPos(25, 35, "  SAVING  ", reverse());
+  // A line newly indexed may find an index file of that name already there (one a sort
+  // left, or one of an earlier format): it is marked, so the next load fills it from the
+  // entries instead of taking it as it is.
+  std::set<int> newlyIndexed;
+  for (int n = 1; n <= kLineCount; ++n) {
+    if (indexed_[static_cast<size_t>(n)] && !wasIndexed_[static_cast<size_t>(n)]) {
+      newlyIndexed.insert(n);
+    }
+  }
+  if (!newlyIndexed.empty()) {
+    platform::raiseIfFailed(markIndexesStale(files_, catalog_, newlyIndexed), "index mark");
+  }
   {
     platform::RecordFile format;
     format.open(files_.hostPath(setName()), kFormatRecordLength);
@@ -389,6 +406,15 @@ void FormatSetup::save() {
     return;
   }
   dat.close();
+
+  // The entries are laid out anew under the indexes: each is marked before they change.
+  std::set<int> indexedLines;
+  for (int n = 1; n <= kLineCount; ++n) {
+    if (indexed_[static_cast<size_t>(n)]) indexedLines.insert(n);
+  }
+  if (!indexedLines.empty()) {
+    platform::raiseIfFailed(markIndexesStale(files_, catalog_, indexedLines), "index mark");
+  }
 
   AdjustJob job;
   job.dataPath = datPath;

@@ -24,6 +24,8 @@ class VlmIndexes : public ::testing::Test {
     ASSERT_TRUE(session->waitForText(25, 73, "10 Esc")) << session->screenDump();
   }
 
+  void indexTheGenreAndSearchIt();
+
   ScratchDir dir;
   std::unique_ptr<TerminalSession> session;
 };
@@ -46,10 +48,11 @@ TEST_F(VlmIndexes, AMissingIndexIsFilledAtTheStartAndWorkFilesAreRemoved) {
   EXPECT_TRUE(s.waitForText(3, 16, "The Clockmaker's Niece")) << s.screenDump();
 }
 
-TEST_F(VlmIndexes, ALineNewlyIndexedInTheFormatSetUpIsFilledFromTheEntries) {
+// Marks line 3, the genre, INDEXED in the format set-up and checks that its index holds the
+// 40 tapes at once.
+void VlmIndexes::indexTheGenreAndSearchIt() {
   start();
   TerminalSession& s = *session;
-  EXPECT_FALSE(dir.exists("CATALO03.NDX"));
   s.sendKeys(keys::alt('u'));
   std::optional<Cell> item = s.waitForMenuItem("SETUP NEW CAT");
   ASSERT_TRUE(item) << s.screenDump();
@@ -75,6 +78,18 @@ TEST_F(VlmIndexes, ALineNewlyIndexedInTheFormatSetUpIsFilledFromTheEntries) {
   s.sendKeys(keys::kF6);
   EXPECT_TRUE(s.waitForText(3, 16, "Riders of the Salt Flats")) << s.screenDump();
   EXPECT_FALSE(dir.exists("CATALOG.IXS"));
+}
+
+TEST_F(VlmIndexes, ALineNewlyIndexedInTheFormatSetUpIsFilledFromTheEntries) {
+  EXPECT_FALSE(dir.exists("CATALO03.NDX"));
+  indexTheGenreAndSearchIt();
+}
+
+// An index file of the line's name already there (one a sort left behind, say) is filled
+// anew, not taken as it is.
+TEST_F(VlmIndexes, ALineNewlyIndexedOverAnOldIndexFileIsFilledAnew) {
+  ASSERT_TRUE(dir.write("CATALO03.NDX", dir.read("CATALO01.NDX")));
+  indexTheGenreAndSearchIt();
 }
 
 }  // namespace
