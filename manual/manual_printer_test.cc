@@ -103,6 +103,19 @@ int pagesPrinted(const std::string& out) {
   }
 }
 
+// The shipped text files are DOS text: every line ends with CR LF, as they are printed and
+// as COPY VLM.DOC LPT1: sends them.
+TEST(ShippedText, EveryLineEndsWithCrLf) {
+  for (const char* name : {"VLM.DOC", "ORDER.FRM", "PELLMONT.HLP"}) {
+    std::string text = fileText(std::string(VLM_SOURCE_ROOT) + "/support/" + name);
+    ASSERT_FALSE(text.empty()) << name;
+    for (size_t p = text.find('\n'); p != std::string::npos; p = text.find('\n', p + 1)) {
+      ASSERT_TRUE(p > 0 && text[p - 1] == '\r')
+          << name << ": a line ending without CR at byte " << p;
+    }
+  }
+}
+
 TEST_F(ManualPrinterTest, TheOpeningScreenTellsThePagesTheRunPrints) {
   struct Case {
     std::string form, manual;
