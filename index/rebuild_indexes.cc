@@ -10,6 +10,7 @@
 #include "catalog/files/entry_record.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/yes_no_question.h"
 #include "index/catalog_indexes.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_keys.h"
@@ -29,23 +30,16 @@ constexpr int kPromptRow = 9;
 constexpr int kPromptColumn = 20;
 constexpr int kYesColumn = 33;  // the "Y" of "(Y/N)"
 
-// Waits for the answer to "OK to start (Y/N)? ": a "Y" key or a left click on the Y.
+// Waits for the answer to "OK to start (Y/N)? ": a "Y" key or a left click on the Y. A
+// click answers with its release, so the release never reaches the screen after it.
 bool askToStart(Toolbox& tb) {
   auto& console = tb.console();
   console.mouse.presses(0);
   console.mouse.presses(1);
-  for (;;) {
-    if (console.keyWaiting()) {
-      std::string key = console.readKey();
-      return key == "y" || key == "Y";
-    }
-    if (tb.mousePresent()) {
-      platform::PressCount left = console.mouse.presses(0);
-      if (left.count > 0) return left.y / 8 + 1 == kPromptRow && left.x / 8 + 1 == kYesColumn;
-      if (console.mouse.presses(1).count > 0) return false;
-    }
-    console.waitInput(-1);
-  }
+  YesNoQuestion question;
+  question.row = kPromptRow;
+  question.yesColumns = {kYesColumn};
+  return askYesNo(tb, question) == YesNo::kYes;
 }
 
 // True when ESC is among the keys typed since the last look; other keys are dropped.

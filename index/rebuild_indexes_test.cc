@@ -168,6 +168,9 @@ TEST_F(RebuildTest, AnythingButYesLeavesTheIndexesAsTheyWere) {
     EXPECT_EQ(local.indexes.handle[1], 0);
     EXPECT_FALSE(local.machine.fileExists("BOOKSX01.NDX"));
     EXPECT_EQ(staleIndexLines(local.machine.files, local.name), (std::set<int>{1, 3}));
+    // A click that answers takes its release along.
+    EXPECT_EQ(local.machine.console.mouse.releases(0).count, 0);
+    EXPECT_EQ(local.machine.console.mouse.releases(1).count, 0);
   }
 }
 
@@ -177,6 +180,7 @@ TEST_F(RebuildTest, ALeftClickOnTheYStarts) {
   rig.machine.console.clickCell(9, 33);
   EXPECT_EQ(rebuild(), RebuildResult::kDone);
   EXPECT_EQ(rig.keys(1).size(), 7u);
+  EXPECT_EQ(rig.machine.console.mouse.releases(0).count, 0) << "the release went with the click";
 }
 
 TEST_F(RebuildTest, ACatalogWithoutIndexedLinesReturnsAtOnce) {
