@@ -6,6 +6,7 @@
 
 #include "catalog/entry_actions.h"
 #include "catalog/entry_context.h"
+#include "editors/memo_open.h"
 #include "frame/fields/editing_keys.h"
 #include "frame/fields/fields.h"
 #include "frame/screen_rows.h"
@@ -308,7 +309,7 @@ Next handleEntryKey(EntryContext ctx, int scanCode) {
     case kCtrlPgDn:
       return showPicture(ctx);
     case kPgDn:
-      return ctx.actions.openMemo ? ctx.actions.openMemo() : Next::kKeyLoop;
+      return openMemo(ctx);
     case kAltF3:
       return copyLineFromPrevious(ctx);
     default:

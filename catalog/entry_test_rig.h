@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "catalog/entry_hooks.h"
+#include "catalog/entry_screen_for_editors.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/key_loop.h"
 #include "frame/main_screen.h"
@@ -64,6 +65,7 @@ class EntryRig {
   EntryRig() {
     app.toolbox.probeMouse();
     installEntryActions(app);
+    app.editors.entryScreen = &memoEntryScreen;
     app.actions.colourModule = [this](int code) { return runColourModule(app, code); };
   }
 
@@ -143,6 +145,7 @@ class EntryRig {
 
   platform::HeadlessPlatform rig;
   App app{rig.platform};
+  EntryScreenForEditors memoEntryScreen{app};
   CatalogShape shape;
 };
 

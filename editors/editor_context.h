@@ -1,12 +1,13 @@
 // What the memo and macro editors work with: the machine, the screen and its menu texts,
-// the open catalog and the entry shown (its memo), the macros, and the hooks back to the
-// entry screen.
+// the open catalog and the entry shown (its memo), the macros, the entry screen it returns
+// to, and the hooks.
 #ifndef VLM_EDITORS_EDITOR_CONTEXT_H_
 #define VLM_EDITORS_EDITOR_CONTEXT_H_
 
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
+#include "editors/memo_entry_screen.h"
 #include "frame/fields/lock_indicators.h"
 #include "frame/state/actions.h"
 #include "frame/state/entry_state.h"
@@ -29,6 +30,7 @@ struct EditorContext {
         catalogFiles(whole.catalogFiles),
         entry(whole.entry),
         macros(whole.macros),
+        editors(whole.editors),
         lockIndicators(whole.lockIndicators),
         actions(whole.actions) {}
 
@@ -40,6 +42,7 @@ struct EditorContext {
   OpenCatalog& catalogFiles;
   EntryState& entry;
   MacroTable& macros;
+  EditorState& editors;
   LockIndicators& lockIndicators;
   Actions& actions;
 };

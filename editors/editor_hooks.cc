@@ -10,7 +10,6 @@ namespace vlm {
 
 void installEditorActions(EditorContext ctx) {
   Actions& a = ctx.actions;
-  a.openMemo = [ctx]() { return openMemo(ctx); };
   a.detachMemo = [ctx]() { return detachMemo(ctx); };
   a.macroEditor = [ctx]() {
     macroEditor(ctx, ctx.state.colours.textFore, ctx.state.colours.textBack);

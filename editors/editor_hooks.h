@@ -6,7 +6,7 @@
 
 namespace vlm {
 
-// openMemo (PgDn on the entry screen), detachMemo (Edit, item 8) and macroEditor
+// detachMemo (Edit, item 8) and macroEditor
 // (Utilities, item 10; the macros are loaded again afterwards, so the new texts play at
 // once).
 void installEditorActions(EditorContext ctx);

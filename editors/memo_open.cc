@@ -125,7 +125,7 @@ Next openMemo(EditorContext ctx) {
   tb.window(0, 0, Rect{}, 0);
   drawMenuBar(ctx);
   drawDoubleRule(ctx);
-  if (ctx.actions.drawInsertIndicator) ctx.actions.drawInsertIndicator();
+  if (ctx.editors.entryScreen != nullptr) ctx.editors.entryScreen->drawInsertIndicator();
   showSeeMemo(ctx, true);
   drawEntryNumber(ctx);
   return Next::kRedrawKeyBar;
@@ -148,7 +148,7 @@ Next detachMemo(EditorContext ctx) {
     setEntryNumber(files.entryBuffer(), files.layout(), kMemoField, -static_cast<double>(link));
     files.writeEntry(n);
   }
-  if (ctx.actions.loadCurrentEntry) ctx.actions.loadCurrentEntry();
+  if (ctx.editors.entryScreen != nullptr) ctx.editors.entryScreen->loadCurrentEntry();
   drawEntryNumber(ctx);
   return Next::kRedrawKeyBar;
 }

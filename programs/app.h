@@ -9,6 +9,7 @@
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/macro_file.h"
+#include "editors/memo_entry_screen.h"
 #include "frame/fields/lock_indicators.h"
 #include "frame/settings_file.h"
 #include "frame/state/actions.h"
@@ -48,7 +49,8 @@ struct App {
   SettingsFile settings;
   // Module state structs are added below as their modules land.
   MacroTable macros;
-  EntryState entry;  // the entry screen: grid, edit position, insert flag, copy source
+  EditorState editors;  // the entry screen the memo editor returns to
+  EntryState entry;     // the entry screen: grid, edit position, insert flag, copy source
   Actions actions;
   FrameState frame;
   LockIndicators lockIndicators;  // what row 25 shows of Caps Lock and Num Lock

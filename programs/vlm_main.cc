@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog/entry_hooks.h"
+#include "catalog/entry_screen_for_editors.h"
 #include "catalog/files/repair_entry_count.h"
 #include "desk/calculator.h"
 #include "desk/problem_report.h"
@@ -164,6 +165,8 @@ int runVlm(const std::string& commandTail, std::string* farewell) {
   wireActions(app);
   ProgramWalkOutputs walkOutputs(app);
   app.search.outputs = &walkOutputs;
+  EntryScreenForEditors memoEntryScreen(app);
+  app.editors.entryScreen = &memoEntryScreen;
   StartupHooks hooks = startupHooks(app);
   installStartupActions(app, hooks);
 

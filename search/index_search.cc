@@ -127,9 +127,7 @@ bool isEntryScreenStep(ModeStep step) {
 Next entryScreenStep(SearchContext ctx, ModeStep step) {
   ctx.search.walk = Walk::kNone;
   ctx.state.screenMode = kModeEdit;
-  const Actions::Action& a =
-      step == ModeStep::kPreviousEntry ? ctx.actions.previousEntry : ctx.actions.nextEntry;
-  return a ? a() : Next::kMainScreen;
+  return step == ModeStep::kPreviousEntry ? previousEntry(ctx) : nextEntry(ctx);
 }
 
 // The search is over and the user did not choose to go on: the output is finished.

@@ -1,5 +1,6 @@
 #include "search/search_hooks.h"
 
+#include "catalog/entry_actions.h"
 #include "catalog/entry_screen.h"
 #include "frame/state/actions.h"
 #include "frame/state/mode_keys.h"
@@ -38,7 +39,7 @@ Next searchModeKey(SearchContext ctx, const std::string& key) {
       if (code == kKeyF9) return stopWalk(ctx);
       break;
     case kModeFindDeleted:
-      if (code == kKeyF4 && ctx.actions.toggleDeleted) return ctx.actions.toggleDeleted();
+      if (code == kKeyF4) return toggleDeleted(ctx);
       if (code == kKeyF9) return stopWalk(ctx);
       break;
     default:

@@ -82,7 +82,6 @@ struct Actions {
   Action copyEntry;  // asks for the entry's number
   Action toggleDeleted;
   Action detachMemo;
-  Action openMemo;  // PgDn: the memo of the entry shown
 
   // --- Searches and listings ---
   Action listByNumbers;

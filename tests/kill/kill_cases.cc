@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/entry_hooks.h"
+#include "catalog/entry_screen_for_editors.h"
 #include "catalog/files/catalog_file_names.h"
 #include "catalog/files/open_catalog.h"
 #include "editors/editor_hooks.h"
@@ -104,7 +105,10 @@ void entryScreen(App& app, const std::string& name) {
   app.state.memoFileName = catalogFileNames(name).memoFileName;
   installEntryActions(app);
   installEditorActions(app);
+  EntryScreenForEditors memoEntryScreen(app);
+  app.editors.entryScreen = &memoEntryScreen;
   runProgram(app, Next::kMainScreen);
+  app.editors.entryScreen = nullptr;
 }
 
 // A backup of the catalog when it held other entries, GOBACKUP.LZH beside it (the folder
