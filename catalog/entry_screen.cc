@@ -19,6 +19,7 @@
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
 #include "platform/keys.h"
+#include "utilities/colour_settings.h"
 
 namespace vlm {
 namespace {
@@ -297,7 +298,7 @@ Next handleEntryKey(EntryContext ctx, int scanCode) {
       return Next::kKeyLoop;
     case EditKey::kInsert:
       // The colour module keeps the insert flag and its indicator.
-      if (ctx.actions.colourModule) ctx.actions.colourModule(kInsertIndicatorCode);
+      runColourModule(ctx, kInsertIndicatorCode);
       return Next::kKeyLoop;
     case EditKey::kDelete:
       deleteCharacter(ctx);

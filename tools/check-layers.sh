@@ -94,13 +94,14 @@ if [ -n "$loop" ]; then
 fi
 
 # A feature includes another feature only where this list says so: the entry screen uses the
-# problem report, the macros and the indexes; the searches the entry screen, the problem
-# report and the indexes; the report output the entry screen's context, the walks' outputs
+# problem report, the macros, the memo editor, the indexes and the colour settings; the
+# searches the entry screen, the problem report and the indexes; the report output the entry screen's context, the walks' outputs
 # it implements, and the title prompt and floppy backup of the utilities; the catalog utilities the indexes.
 FEATURES='catalog|editors|search|index|index/sort|report|utilities|desk|viewer|manual|installer'
 DECLARED='catalog desk
 catalog editors
 catalog index
+catalog utilities
 index desk
 index/sort index
 report catalog
