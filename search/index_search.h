@@ -30,8 +30,9 @@ Next stepIndexWalk(SearchContext ctx, bool backwards);
 // An index walk to a device reads the entries of this many keys ahead at a time, in the
 // order they lie in the entries file.
 inline constexpr size_t kListingBatchEntries = size_t{64} << 10;
-// Ends the walk's reading ahead and gives its memory back (when a walk ends or the state
-// is cleared).
+// Ends the walk's reading ahead and gives its memory back (when a walk ends, stops at its
+// end screen or shows its quick view list, or the state is cleared); a walk that goes on
+// reads ahead again.
 void stopListingReadAhead(SearchContext ctx);
 
 // After an entry was saved while an index walk shows it: the index is put back on the key

@@ -450,6 +450,31 @@ TEST_F(IndexSearchTest, AlphabeticalListingListsActiveEntriesInKeyOrder) {
   EXPECT_EQ(s.text(12, 17, 17), " Push any key... ");
 }
 
+// A listing to the quick view reads the entries of its keys ahead; the list is browsed
+// with none of them kept.
+TEST_F(IndexSearchTest, TheQuickViewListIsShownWithNothingReadAhead) {
+  FakeWalkOutputs outputs;
+  Found added;
+  bool kept = true;
+  outputs.add = [&](int32_t entry) {
+    added.push_back(entry);
+    EXPECT_TRUE(s.r.app.search.readAheadOn);
+    return true;
+  };
+  outputs.list = [&]() {
+    kept = s.r.app.search.readAheadOn;
+    for (int n = 1; n <= 6; ++n) kept = kept || s.r.app.catalogFiles.entriesFile().preloaded(n + 1);
+    return Next::kKeyLoop;
+  };
+  s.r.app.search.outputs = &outputs;
+  s.r.app.state.outputDestination = kToQuickView;
+  s.form({}, kTitle);
+  s.call(alphabeticalListing);
+  s.go();
+  EXPECT_EQ(added, (Found{4, 3, 2, 1}));
+  EXPECT_FALSE(kept);
+}
+
 TEST_F(IndexSearchTest, AlphabeticalListingRefusesALineWithoutIndex) {
   s.form({}, kGenre);
   s.call(alphabeticalListing);

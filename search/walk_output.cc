@@ -9,6 +9,7 @@
 #include "frame/toolbox/toolbox.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "search/index_search.h"
 #include "search/search_context.h"
 #include "search/walk_outputs.h"
 
@@ -209,6 +210,8 @@ Next passMatch(SearchContext ctx, int32_t r, bool recordRead) {
 
 Next showWalkQuickViewList(SearchContext ctx) {
   ctx.search.walk = Walk::kNone;
+  // The entries read ahead and the index pages go before the list is browsed.
+  stopListingReadAhead(ctx);
   if (std::optional<Next> shown = outputsOf(ctx).showQuickViewList()) return *shown;
   ctx.state.screenMode = kModeMainScreen;
   return Next::kReload;
@@ -222,6 +225,7 @@ Next abandonWalk(SearchContext ctx) {
 }
 
 Next endScreen(SearchContext ctx, bool noEntries) {
+  stopListingReadAhead(ctx);
   if (noEntries) {
     ctx.toolbox.printAtPos(25, 1, " NO ENTRIES FOUND, push any key...", reverseAttribute(ctx));
   }
