@@ -83,6 +83,8 @@ int main(int argc, char** argv) {
     vlm::App app(machine.platform);
     vlm::installEntryActions(app);
     vlm::installSearchActions(app);
+    vlm::SearchWalkAfterSave walkAfterSave(app);
+    app.entryScreenLinks.walk = &walkAfterSave;
     vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
     machine.console.key("y");
     if (vlm::rebuildIndexes(app.toolbox, app.indexes, app.catalog, app.catalogFiles, "CATALOG",

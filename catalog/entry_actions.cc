@@ -274,11 +274,13 @@ Next saveEntry(EntryContext ctx) {
   if (mode == kModeEdit) tb.printAtPos(2, 6, std::string(14, kRuleChar), ruleAttr(ctx));
 
   if (indexed && (mode == kModeAlphaListing || mode == kModeAlphaSearch || mode == kModeListing) &&
-      ctx.actions.restoreIndexPosition) {
-    ctx.actions.restoreIndexPosition();
+      ctx.entryScreenLinks.walk != nullptr) {
+    ctx.entryScreenLinks.walk->restoreIndexPosition();
   }
 
-  if (mode == kModeListing && ctx.actions.continueOutput) return ctx.actions.continueOutput();
+  if (mode == kModeListing && ctx.entryScreenLinks.walk != nullptr) {
+    return ctx.entryScreenLinks.walk->continueOutput();
+  }
   drawModeLabel(ctx);
   if (mode == kModeMakeEntries) {
     ctx.entry.clearGrid();

@@ -167,6 +167,8 @@ int runVlm(const std::string& commandTail, std::string* farewell) {
   app.search.outputs = &walkOutputs;
   ReportShownEntryTotals shownEntryTotals(app);
   app.entryScreenLinks.totals = &shownEntryTotals;
+  SearchWalkAfterSave walkAfterSave(app);
+  app.entryScreenLinks.walk = &walkAfterSave;
   EntryScreenForEditors memoEntryScreen(app);
   app.editors.entryScreen = &memoEntryScreen;
   StartupHooks hooks = startupHooks(app);

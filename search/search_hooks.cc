@@ -133,7 +133,9 @@ void installSearchActions(SearchContext ctx) {
   a.continueOutput = [ctx]() { return continueOutput(ctx); };
   a.stopListing = [ctx]() { stopListing(ctx); };
   a.searchModeKey = [ctx](const std::string& k) { return searchModeKey(ctx, k); };
-  a.restoreIndexPosition = [ctx]() { restoreIndexPosition(ctx); };
 }
+
+void SearchWalkAfterSave::restoreIndexPosition() { vlm::restoreIndexPosition(ctx_); }
+Next SearchWalkAfterSave::continueOutput() { return vlm::continueOutput(ctx_); }
 
 }  // namespace vlm

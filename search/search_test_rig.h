@@ -17,7 +17,10 @@ namespace vlm::testing {
 
 class SearchRig {
  public:
-  SearchRig() { installSearchActions(r.app); }
+  SearchRig() {
+    installSearchActions(r.app);
+    r.app.entryScreenLinks.walk = &walkAfterSave;
+  }
 
   void open(std::vector<Entry> entries, CatalogShape s = testCatalogShape()) {
     s.entries = std::move(entries);
@@ -80,6 +83,7 @@ class SearchRig {
   }
 
   EntryRig r;
+  SearchWalkAfterSave walkAfterSave{r.app};
 };
 
 }  // namespace vlm::testing

@@ -93,10 +93,8 @@ struct Actions {
   Action setStartingPoint;
   Action searchBackStep;  // Edit, previous entry while a search runs (mode 5)
   Action nextDeleted;
-  Action continueOutput;  // one step of a listing sent to a device
-  Action continueWalk;    // Search, continue: the running walk's next step
-  // After a save while an index walk shows the entry: the walk's index position back.
-  std::function<void()> restoreIndexPosition;
+  Action continueOutput;              // one step of a listing sent to a device
+  Action continueWalk;                // Search, continue: the running walk's next step
   std::function<void()> stopListing;  // F9 while listing: restart the sort chain walk
   KeyAction searchModeKey;            // keys of modes 4-9 and 12
   Action quickViewBrowser;

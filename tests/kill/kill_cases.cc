@@ -364,6 +364,8 @@ const std::vector<KillCase>& killCases() {
          };
          app.search.outputs = &outputs;
          installSearchActions(app);
+         SearchWalkAfterSave walkAfterSave(app);
+         app.entryScreenLinks.walk = &walkAfterSave;
          console.key(kEnter).key(kEnter).type("NOTE").key(kF8).pause(1).key("x");
          entryScreen(app, "CATALOG");
        },
