@@ -95,6 +95,8 @@ int main(int argc, char** argv) {
     vlm::installReportActions(app);
     vlm::ReportWalkOutputs outputs(app);
     app.search.outputs = &outputs;
+    vlm::ReportShownEntryTotals shownEntryTotals(app);
+    app.entryScreenLinks.totals = &shownEntryTotals;
     app.reportLayout.itemRow[1] = 1;
     app.reportLayout.itemColumn[1] = 1;
     app.reportLayout.itemWidth[1] = kTitleLength;

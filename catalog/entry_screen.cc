@@ -243,7 +243,7 @@ void loadEntry(EntryContext ctx, int32_t n, bool recordRead) {
   int32_t memo = wholeNumber(entryNumber(record, layout, kMemoField));
   if (memo >= 1) tb.printAtPos(24, 70, " SEE MEMO ", attr(c.textFore, c.memoBack));
   drawModeLabel(ctx);
-  if (ctx.actions.accumulateEntry) ctx.actions.accumulateEntry();
+  if (ctx.entryScreenLinks.totals != nullptr) ctx.entryScreenLinks.totals->addShownEntry();
 }
 
 void drawInsertIndicator(EntryContext ctx) {

@@ -8,6 +8,7 @@
 
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/open_catalog.h"
+#include "catalog/shown_entry_totals.h"
 #include "editors/macro_file.h"
 #include "editors/memo_entry_screen.h"
 #include "frame/fields/lock_indicators.h"
@@ -51,6 +52,7 @@ struct App {
   MacroTable macros;
   EditorState editors;  // the entry screen the memo editor returns to
   EntryState entry;     // the entry screen: grid, edit position, insert flag, copy source
+  EntryScreenLinks entryScreenLinks;  // the running totals the entries shown add to
   Actions actions;
   FrameState frame;
   LockIndicators lockIndicators;  // what row 25 shows of Caps Lock and Num Lock

@@ -165,6 +165,8 @@ int runVlm(const std::string& commandTail, std::string* farewell) {
   wireActions(app);
   ProgramWalkOutputs walkOutputs(app);
   app.search.outputs = &walkOutputs;
+  ReportShownEntryTotals shownEntryTotals(app);
+  app.entryScreenLinks.totals = &shownEntryTotals;
   EntryScreenForEditors memoEntryScreen(app);
   app.editors.entryScreen = &memoEntryScreen;
   StartupHooks hooks = startupHooks(app);

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 #include "report/report_output.h"
+#include "report/report_walk_outputs.h"
 #include "report/totals.h"
 #include "tests/support/catalog_builder.h"
 
@@ -19,7 +20,8 @@ int main() {
   std::unique_ptr<platform::Printer> printer = platform::printerFromEnvironment();
   platform::Platform machine{rig.console, rig.files, *printer, rig.commands};
   App app(machine);
-  app.actions.accumulateEntry = [&app] { accumulateEntry(app); };
+  ReportShownEntryTotals shownEntryTotals(app);
+  app.entryScreenLinks.totals = &shownEntryTotals;
   app.actions.problemReport = [](int code) {
     std::fprintf(stderr, "the printer failed (error %d)\n", code);
     return false;

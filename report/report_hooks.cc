@@ -12,7 +12,6 @@ void installReportActions(ReportContext ctx) {
   Actions& a = ctx.actions;
   a.chooseDestination = [ctx] { return chooseDestination(ctx); };
   a.setPageLength = [ctx] { return setPageLength(ctx); };
-  a.accumulateEntry = [ctx] { accumulateEntry(ctx); };
   a.totals = [ctx] { return calculateTotals(ctx); };
   a.printEntry = [ctx] { return printShownEntry(ctx); };
 }

@@ -8,7 +8,7 @@
 namespace vlm {
 
 // chooseDestination, setPageLength, startReport, outputEntry, finishReport,
-// accumulateEntry, showTotals, clearTotals, totals and printEntry.
+// showTotals, clearTotals, totals and printEntry.
 void installReportActions(ReportContext ctx);
 
 }  // namespace vlm

@@ -15,6 +15,7 @@
 #include "catalog/entry_test_rig.h"
 #include "report/destination.h"
 #include "report/report_output.h"
+#include "report/report_walk_outputs.h"
 #include "report/totals.h"
 #include "search/walk_outputs_test_util.h"
 
@@ -90,8 +91,7 @@ class ReportRig {
  public:
   explicit ReportRig(const std::vector<Book>& books = sampleBooks()) {
     r.open(bookShape(books));
-    Actions& a = r.app.actions;
-    a.accumulateEntry = [this] { accumulateEntry(r.app); };
+    r.app.entryScreenLinks.totals = &shownEntryTotals;
     totalsOutputs.show = [this] { showTotals(r.app); };
     totalsOutputs.clear = [this] { clearTotals(r.app); };
     r.app.search.outputs = &totalsOutputs;
@@ -127,6 +127,7 @@ class ReportRig {
   EntryRig r;
   // The walks show and clear the totals through the report's totals, as the program does.
   FakeWalkOutputs totalsOutputs;
+  ReportShownEntryTotals shownEntryTotals{r.app};
   App& app = r.app;
 };
 

@@ -14,4 +14,6 @@ bool ReportWalkOutputs::clearTotals() {
   return true;
 }
 
+void ReportShownEntryTotals::addShownEntry() { accumulateEntry(ctx_); }
+
 }  // namespace vlm

@@ -41,6 +41,7 @@ class ReportWalkTest : public ::testing::Test {
   void SetUp() override {
     installReportActions(s.r.app);
     s.r.app.search.outputs = &outputs;
+    s.r.app.entryScreenLinks.totals = &shownEntryTotals;
     s.open(
         {testEntry("Harbour Lights", "1990", "Drama"), testEntry("Copper Kettle", "1985", "Comedy"),
          testEntry("Salt Flats", "1971", "Drama", 9), testEntry("Arctic Convoy", "2001", "Drama")});
@@ -60,6 +61,7 @@ class ReportWalkTest : public ::testing::Test {
   std::string report() const { return visible(s.r.rig.readFile("REPORT.DOC")); }
   SearchRig s;
   ReportWalkOutputs outputs{s.r.app};
+  ReportShownEntryTotals shownEntryTotals{s.r.app};
 };
 
 TEST_F(ReportWalkTest, SequentialSearchWritesTheMatches) {

@@ -106,8 +106,12 @@ TEST_F(ListRangeTest, PrintedRangeCountsADeletedEntryButDoesNotPrintIt) {
   outputs.start = [](ReportWalk w) { return w == ReportWalk::kEntryRange; };
   outputs.entry = [&, &app = s.r.app]() { printed.push_back(app.catalog.currentEntry); };
   s.r.app.search.outputs = &outputs;
-  Actions& a = s.r.app.actions;
-  a.accumulateEntry = [&]() { ++counted; };
+  struct CountedTotals : ShownEntryTotals {
+    int& counted;
+    explicit CountedTotals(int& c) : counted(c) {}
+    void addShownEntry() override { ++counted; }
+  } totals(counted);
+  s.r.app.entryScreenLinks.totals = &totals;
   s.r.app.state.outputDestination = kToPrinterContinuous;
   s.r.keys().type("1").key("\r").type("3").key("\r");
   s.call(listRange);

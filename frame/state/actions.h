@@ -107,10 +107,6 @@ struct Actions {
   Action toggleDashedLine;
   Action toggleColumnHeadings;
 
-  // --- The running totals, filled by the report module ---
-  // An entry loaded and shown on the entry screen adds to them.
-  std::function<void()> accumulateEntry;
-
   // --- Reports ---
   Action printEntry;
   Action totals;
