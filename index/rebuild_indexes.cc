@@ -285,12 +285,8 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
 
 IndexFillProgress indexFillProgress(Toolbox& tb) {
   auto shownAt = std::make_shared<uint32_t>(tb.console().ticks());
-  // The line's keys pass by more than once (as read, then into the index); the count shown
-  // is the highest reached, so it never runs back.
-  auto shownDone = std::make_shared<int64_t>(0);
-  return [&tb, shownAt, shownDone](int64_t done) {
-    if (done > *shownDone) {
-      *shownDone = done;
+  return [&tb, shownAt](int64_t done) {
+    if (done > 0) {
       tb.printAtPos(12, 20,
                     "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
                     kIndexTextAttribute);
