@@ -1,6 +1,5 @@
 #include "utilities/catalog_copy.h"
 
-#include <algorithm>
 #include <set>
 
 #include "catalog/files/catalog_file_names.h"
@@ -46,7 +45,6 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
   Toolbox& tb = ctx.toolbox;
   bool shown = false;
   int shownLine = 0;
-  int64_t shownDone = 0;  // the count of the line being indexed never runs back
   int16_t status = makeCatalogIndexesAnew(
       ctx.indexes.kit, ctx.platform.files, catalog,
       [&](const CatalogDescription& description) -> IndexProgress {
@@ -55,19 +53,16 @@ void remakeIndexes(UtilityContext ctx, const std::string& catalog) {
           tb.openPopup(kMessageRect);
           tb.printAtPos(7, 29, "[ MAKE NEW INDEXES ]", kIndexTextAttribute);
         }
-        return [&tb, &description, &shownLine, &shownDone](int line, int64_t done) {
+        return [&tb, &description, &shownLine](int line, int64_t done) {
           if (line != shownLine) {
             shownLine = line;
-            shownDone = 0;
             tb.printAtPos(10, 20,
                           "Indexing " + description.lineTitle[static_cast<size_t>(line)] +
                               std::string(10, ' '),
                           kIndexTextAttribute);
           }
-          shownDone = std::max(shownDone, done);
           tb.printAtPos(
-              12, 20,
-              "Entry number: " + formatNumber(static_cast<double>(shownDone), "########,") + " ",
+              12, 20, "Entry number: " + formatNumber(static_cast<double>(done), "########,") + " ",
               kIndexTextAttribute);
           tb.console().present();
         };

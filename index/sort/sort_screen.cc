@@ -1,6 +1,5 @@
 #include "index/sort/sort_screen.h"
 
-#include <algorithm>
 #include <string>
 
 #include "frame/text/number_format.h"
@@ -52,15 +51,11 @@ void SortScreen::showIndexing(int line) {
                      " - ENTRY #:" + std::string(20, ' ');
   tb.printAtPos(15, 20, text, a);
   entryColumn_ = 20 + 9 + 14 + 11;
-  entryShown_ = 0;
 }
 
 void SortScreen::showEntryNumber(int32_t entry) {
   // The number changes faster than anyone reads it: it is written out at most every 50 ms,
-  // and for the last entry. The keys of a line pass by in several orders (as read, while
-  // ordered, into the index); the count shown is the highest reached, so it never runs back.
-  entry = std::max(entry, entryShown_);
-  entryShown_ = entry;
+  // and for the last entry.
   if (!numberClock_.due() && entry != ctx_.catalog.entryCount) return;
   ctx_.toolbox.printAtPos(15, entryColumn_, formatNumber(entry, "#########,") + "     ",
                           textAttr());

@@ -58,7 +58,6 @@ class SortScreen {
   platform::PollClock numberClock_;  // writes out the entry numbers
   int entryColumn_ = 54;
   int lastPercent_ = -1;
-  int32_t entryShown_ = 0;  // the highest entry count shown for the line being indexed
 };
 
 }  // namespace vlm
