@@ -55,6 +55,7 @@ int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules) {
     if (answer.done) return answer.result;
     ModalEvent event;
     if (!takeEvent(tb, rules, &event)) {
+      screen.idle();
       con.waitInput(-1);
       continue;
     }

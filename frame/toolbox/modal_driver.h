@@ -49,6 +49,9 @@ class ModalScreen {
   virtual ModalAnswer ready() { return kModalGoesOn; }
   // What the user did.
   virtual ModalAnswer answer(const ModalEvent& event) = 0;
+  // Called when nothing was waiting for the screen, just before the driver blocks: the
+  // screen may drop what it does not take (say the releases of presses it acted on).
+  virtual void idle() {}
 };
 
 // How the driver takes mouse presses.
@@ -69,7 +72,8 @@ struct ModalRules {
 // Runs the screen until it is done and returns its result. Each turn brings in what the
 // devices reported without waiting, asks the screen whether it is ready, then hands it a
 // waiting key, else a press of the left or right button (one press per turn, the other
-// button's presses stay counted), else blocks until the devices report something.
+// button's presses stay counted), else tells the screen it is idle and blocks until the
+// devices report something.
 int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules = {});
 
 // The same for a screen that has nothing to show before each look: its answers alone.
