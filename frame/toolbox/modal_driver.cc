@@ -101,7 +101,10 @@ int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules) {
       answer = screen.answer(event);
       if (answer.done) return answer.result;
     }
-    if (!handed) con.waitInput(rules.waitTicks);
+    if (!handed) {
+      screen.idle();
+      con.waitInput(rules.waitTicks);
+    }
   }
 }
 

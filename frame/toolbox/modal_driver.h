@@ -58,6 +58,9 @@ class ModalScreen {
   virtual ModalAnswer ready() { return kModalGoesOn; }
   // What the user did.
   virtual ModalAnswer answer(const ModalEvent& event) = 0;
+  // Called when nothing was waiting for the screen, just before the driver blocks: the
+  // screen may drop what it does not take (say the releases of presses it acted on).
+  virtual void idle() {}
 };
 
 // How the driver takes mouse presses.
@@ -91,7 +94,8 @@ struct ModalRules {
 // devices reported without waiting, asks the screen whether it is ready, then hands it a
 // waiting key, else a press (or release) of the left or right button (one per turn, the
 // other button's stay counted) and then the pointer's move when the rules take moves,
-// else blocks until the devices report something (or the rules' waitTicks pass).
+// else tells the screen it is idle and blocks until the devices report something (or the
+// rules' waitTicks pass).
 int runModal(Toolbox& tb, ModalScreen& screen, ModalRules rules = {});
 
 // The same for a screen that has nothing to show before each look: its answers alone.

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/headless/headless_platform.h"
 
@@ -109,6 +110,30 @@ TEST(ModalDriver, WithoutAMousePressesAreNotHandedOn) {
   EXPECT_EQ(waitModalEvent(g.tb).key, "k");
 }
 
+TEST(ModalDriver, TheScreenIsToldWhenNothingWaitsBeforeTheDriverBlocks) {
+  // Drops the releases of the presses it acts on, as a list that moves on a press does.
+  class DropsReleases : public Recorder {
+   public:
+    using Recorder::Recorder;
+    Toolbox* tb = nullptr;
+    void idle() override {
+      seen.push_back("idle");
+      tb->console().mouse.releases(0);
+    }
+  };
+  DriverRig g;
+  g.rig.console.keyboard.push("a");
+  g.rig.console.mouseAt(8, 8, 1).pause(1).mouseAt(8, 8, 0).pause(1).key("b");
+  DropsReleases screen(g.tb, 3);
+  screen.tb = &g.tb;
+  ModalRules rules;
+  rules.releaseBeforeAnswer = false;
+  EXPECT_EQ(runModal(g.tb, screen, rules), 5);
+  // Never while a key or a press waits: only before each wait for the release and the key.
+  EXPECT_EQ(screen.seen, (std::vector<std::string>{"key a", "left held", "idle", "idle", "key b"}));
+  EXPECT_EQ(g.rig.console.mouse.releases(0).count, 0);
+}
+
 TEST(ModalDriver, AScreenCanEndBeforeAnythingIsTakenAndWaitingDoesNotSpin) {
   DriverRig g;
   g.rig.console.keyboard.push("x");
@@ -203,6 +228,26 @@ TEST(ModalDriver, AScreenIsAskedAgainAfterItsWaitTicksWhileNothingComes) {
     rules.waitTicks = c.waitTicks;
     runModal(g.tb, screen, rules);
     EXPECT_EQ(screen.asked, c.asked) << c.waitTicks;
+  }
+}
+
+TEST(EscapeTyped, DropsTheKeysUpToEscAndLeavesTheOnesAfterIt) {
+  struct Case {
+    std::vector<std::string> typed;
+    bool escape;
+    std::vector<std::string> left;
+  } cases[] = {
+      {{}, false, {}},
+      {{"a", "b"}, false, {}},
+      {{"a", "\x1b", "y", "\x1b"}, true, {"y", "\x1b"}},
+  };
+  for (const auto& c : cases) {
+    DriverRig g;
+    for (const std::string& k : c.typed) g.rig.console.keyboard.push(k);
+    EXPECT_EQ(escapeTyped(g.tb), c.escape) << c.typed.size();
+    std::vector<std::string> left;
+    while (!g.rig.console.keyboard.empty()) left.push_back(g.rig.console.keyboard.pop());
+    EXPECT_EQ(left, c.left) << c.typed.size();
   }
 }
 
