@@ -408,7 +408,7 @@ Next nextEntry(EntryContext ctx) {
 Next goToEntry(EntryContext ctx) {
   Toolbox& tb = ctx.toolbox;
   const ColourRoles& c = ctx.state.colours;
-  if (ctx.state.outputDestination == kToLabels) ctx.state.outputDestination = kToMonitor;
+  if (givesWayOnGoToEntry(ctx.state.outputDestination)) ctx.state.outputDestination = kToMonitor;
   for (;;) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(14, 29, "[ ALT-C TO CLEAR ]", attr(c.textBack, c.textFore));

@@ -51,7 +51,7 @@ Next dispatchKey(ShellContext ctx, const std::string& key) {
   int mode = s.screenMode;
 
   // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
-  if (k == kMainF2 && s.outputDestination == kToLabels && a.quickViewBrowser) {
+  if (k == kMainF2 && browsesListOnF2(s.outputDestination) && a.quickViewBrowser) {
     return a.quickViewBrowser();
   }
   if (k == kMainF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {

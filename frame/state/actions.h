@@ -12,13 +12,6 @@
 
 namespace vlm {
 
-// The walk a report belongs to: it decides what the report asks for and prints first.
-enum class ReportWalk {
-  kSearch,        // sequential, index and global search
-  kEntryRange,    // listing by entry numbers
-  kAlphabetical,  // alphabetical listing
-};
-
 // What the key bar and row 1 need to know about the open catalog.
 struct CatalogView {
   int currentEntry = 1;
