@@ -48,9 +48,6 @@ struct Actions {
   std::function<void()> restart;
   // Closes every file and index before the program ends.
   std::function<void()> endProgram;
-  // The problem screen for a run-time error code; returns false when the user chose to end
-  // the program there.
-  std::function<bool(int)> problemReport;
 
   // --- The entry screen ---
   std::function<void()> drawForm;
