@@ -104,7 +104,7 @@ inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
 
 void RecordSorter::sortByPrefix(Item* first, Item* last) {
   const auto n = static_cast<size_t>(last - first);
-  if (n < 4096) {
+  if (n < 256) {
     std::sort(first, last, [](const Item& a, const Item& b) {
       return a.prefix != b.prefix ? a.prefix < b.prefix : a.rank < b.rank;
     });
