@@ -37,7 +37,10 @@ int16_t& lineHandle(SearchContext ctx) {
 int16_t moveIndex(SearchContext ctx, int op, const std::string& seekKey = {}) {
   SearchState& st = ctx.search;
   int16_t status = 0;
-  std::string key = seekKey;
+  // The key of the move comes into room kept from move to move: a walk takes no memory
+  // from the system for each key.
+  static std::string key;
+  key = seekKey;
   double record = 0;
   ctx.indexes.kit.indexMove(lineHandle(ctx), status, key, record, op);
   if (status == 0) {
