@@ -5,10 +5,12 @@
 // indexed title line of random texts; its index is made as from the Utilities menu, then
 // the listing runs through the key loop to destination 4 until the end of the index, the
 // report output writing each entry's title on a row of its own; a key then ends the wait at
-// the end of the index. Printed: both times, their ratio, the time per entry, the growth of
-// the peak memory during the listing and the resident memory afterwards against before.
+// the end of the index. Both are timed three times and the best time kept, as the machine may
+// be busy. Printed: both times, their ratio, the time per entry, the growth of the peak
+// memory during the first listing and the resident memory after the last against before.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,7 @@ using vlm::bench::residentKb;
 using vlm::bench::seconds;
 
 constexpr int kTitleLength = 25;
+constexpr int kRuns = 3;
 
 std::string title(int32_t entry) {
   uint64_t x = static_cast<uint64_t>(entry) * 0x9E3779B97F4A7C15ULL;
@@ -74,10 +77,14 @@ int main(int argc, char** argv) {
     std::string sort = "LC_ALL=C sort -s --parallel=1 '" + machine.path("titles.txt") + "' > '" +
                        machine.path("sorted.txt") + "'";
     ::sync();  // what was written is on the disk before anything is timed
-    double sortSeconds = commandSeconds(sort);
-    if (sortSeconds < 0) {
-      std::printf("sort failed\n");
-      return 1;
+    double sortSeconds = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+      double took = commandSeconds(sort);
+      if (took < 0) {
+        std::printf("sort failed\n");
+        return 1;
+      }
+      sortSeconds = std::min(sortSeconds, took);
     }
 
     vlm::App app(machine.platform);
@@ -103,34 +110,37 @@ int main(int argc, char** argv) {
     app.reportLayout.itemColumn[1] = 1;
     app.reportLayout.itemWidth[1] = kTitleLength;
     app.reportLayout.reportLength = 1;
-    // The file name (REPORT.DOC), no title, and the key that ends the wait at the end.
-    machine.console.key("\r").key("\r").pause(1).key("\r");
-
     app.state.outputDestination = vlm::kToFile;
     vlm::showMainScreen(app);
-    app.entry.editRow = 3;
     ::sync();
     resetPeak();
     long before = residentKb();
-    Clock::time_point start = Clock::now();
-    try {
-      vlm::runProgram(app, vlm::alphabeticalListing(app));
-    } catch (const vlm::platform::ScriptExhausted&) {
-      // The key loop waits for the next key; the listing is over.
-    }
-    double listing = seconds(start);
-    long peak = peakKb();
-    long after = residentKb();
-    int64_t lines = 0;
-    {
-      std::ifstream in(machine.path("REPORT.DOC"));
-      std::string line;
-      while (std::getline(in, line))
-        lines += line.size() > 1 && line[0] >= 'A' && line[0] <= 'Z' ? 1 : 0;
-    }
-    if (lines != n) {
-      std::printf("the listing gave %lld entries, not %d\n", static_cast<long long>(lines), n);
-      return 1;
+    long peak = 0, after = 0;
+    double listing = 1e30;
+    for (int run = 0; run < kRuns; ++run) {
+      // The file name (REPORT.DOC), no title, and the key that ends the wait at the end.
+      machine.console.key("\r").key("\r").pause(1).key("\r");
+      app.entry.editRow = 3;
+      Clock::time_point start = Clock::now();
+      try {
+        vlm::runProgram(app, vlm::alphabeticalListing(app));
+      } catch (const vlm::platform::ScriptExhausted&) {
+        // The key loop waits for the next key; the listing is over.
+      }
+      listing = std::min(listing, seconds(start));
+      if (run == 0) peak = peakKb();
+      after = residentKb();
+      int64_t lines = 0;
+      {
+        std::ifstream in(machine.path("REPORT.DOC"));
+        std::string line;
+        while (std::getline(in, line))
+          lines += line.size() > 1 && line[0] >= 'A' && line[0] <= 'Z' ? 1 : 0;
+      }
+      if (lines != n) {
+        std::printf("the listing gave %lld entries, not %d\n", static_cast<long long>(lines), n);
+        return 1;
+      }
     }
     std::printf("%10d %11.3f %9.3f %8.2f %8.3f %10.1f %9.1f\n", n, listing, sortSeconds,
                 sortSeconds > 0 ? listing / sortSeconds : 0.0, listing * 1e6 / n,

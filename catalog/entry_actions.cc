@@ -19,6 +19,7 @@
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
 
@@ -308,44 +309,46 @@ Next copyEntry(EntryContext ctx, bool askNumber) {
     tb.printAtPos(10, 7, prompt, reverseAttr(ctx));
     int echoColumn = 7 + static_cast<int>(prompt.size());
     std::string typed;
+    // The cursor waits after the digits typed.
+    auto placeCursor = [&] { tb.locate(10, echoColumn + static_cast<int>(typed.size())); };
+    enum Asked { kChosen, kEscaped, kTooGreat };
     forgetClicks(tb);
-    for (;;) {
-      tb.locate(10, echoColumn + static_cast<int>(typed.size()));  // after the digits typed
-      int button = 0;
-      std::string k = waitKeyOrClick(tb, &button);
-      if (k.empty()) {
-        if (button == 0) break;  // a left click: the previous entry
-        continue;
+    placeCursor();
+    int asked = runModal(tb, [&](const ModalEvent& event) {
+      if (event.isPress(0)) return modalDone(kChosen);  // a left click: the previous entry
+      if (event.isKey() && event.key.size() == 1) {
+        char ch = event.key[0];
+        if (ch == key::kEsc) return modalDone(kEscaped);
+        if (ch >= '0' && ch <= '9') {
+          typed += ch;
+          tb.printAtPos(10, echoColumn, typed, reverseAttr(ctx));
+          if (readLeadingNumber(typed) >= current) return modalDone(kChosen);  // not earlier
+        } else if (ch == key::kEnter) {
+          if (typed.empty()) {
+            source = st.copySource;
+            return modalDone(kChosen);
+          }
+          double n = readLeadingNumber(typed);
+          if (n > current - 1 || n < 1) return modalDone(kTooGreat);
+          source = n;
+          st.copySource = n;
+          return modalDone(kChosen);
+        }
       }
-      if (k.size() != 1) continue;
-      char ch = k[0];
-      if (ch == key::kEsc) {
-        tb.closePopup();
-        return Next::kRedrawKeyBar;
-      }
-      if (ch >= '0' && ch <= '9') {
-        typed += ch;
-        tb.printAtPos(10, echoColumn, typed, reverseAttr(ctx));
-        if (readLeadingNumber(typed) >= current) break;  // not an earlier entry
-        continue;
-      }
-      if (ch != key::kEnter) continue;
-      if (typed.empty()) {
-        source = st.copySource;
-        break;
-      }
-      double n = readLeadingNumber(typed);
-      if (n > current - 1 || n < 1) {
-        int frame = ruleAttr(ctx);
-        tb.printAtPos(12, 8, "THIS NUMBER IS GREATER THAN THE TOTAL ENTRIES.   ", frame);
-        tb.printAtPos(13, 8, " Push any key... ", frame);
-        pushAnyKey(ctx);
-        tb.closePopup();
-        return Next::kRedrawKeyBar;
-      }
-      source = n;
-      st.copySource = n;
-      break;
+      placeCursor();
+      return kModalGoesOn;
+    });
+    if (asked == kEscaped) {
+      tb.closePopup();
+      return Next::kRedrawKeyBar;
+    }
+    if (asked == kTooGreat) {
+      int frame = ruleAttr(ctx);
+      tb.printAtPos(12, 8, "THIS NUMBER IS GREATER THAN THE TOTAL ENTRIES.   ", frame);
+      tb.printAtPos(13, 8, " Push any key... ", frame);
+      pushAnyKey(ctx);
+      tb.closePopup();
+      return Next::kRedrawKeyBar;
     }
   }
 

@@ -302,6 +302,22 @@ TEST_F(EntryActionsTest, CopyPromptChoices) {
   }
 }
 
+TEST_F(EntryActionsTest, CopyPromptPassesOverARightClickAndTakesALeftOneForThePreviousEntry) {
+  open(films(7));
+  edit(7);
+  r.app.entry.copySource = 3;
+  r.keys().clickCell(10, 40, 2).type("4\r");
+  copyEntry(r.app, true);
+  EXPECT_EQ(r.text(3, 16, 6), "Film 4");
+  EXPECT_DOUBLE_EQ(r.app.entry.copySource, 4);
+
+  r.keys().type("5").clickCell(10, 40);
+  copyEntry(r.app, true);
+  EXPECT_EQ(r.text(3, 16, 6), "Film 6") << "the entry before, whatever was typed or remembered";
+  EXPECT_DOUBLE_EQ(r.app.entry.copySource, 4);
+  EXPECT_EQ(r.app.toolbox.windowLevel(), 0);
+}
+
 TEST_F(EntryActionsTest, CopyOnTheFirstEntrySaysThereIsNoPreviousEntry) {
   open({});
   r.run();

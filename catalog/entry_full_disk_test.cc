@@ -9,6 +9,7 @@
 #include "catalog/entry_test_rig.h"
 #include "platform/disk_space.h"
 #include "platform/fault.h"
+#include "tests/support/problem_report_stand_in.h"
 
 namespace vlm::testing {
 namespace {
@@ -68,10 +69,11 @@ TEST(EntryFullDisk, ASaveThatDoesNotFitLeavesTheCatalogAsItWas) {
       r.open(s);
       const Snapshot before = snapshot(r);
       int reported = 0;
-      r.app.actions.problemReport = [&](int code) {
+      testing::ProblemReportStandIn problems([&](int code) {
         reported = code;
         return true;
-      };
+      });
+      r.app.frame.problemReporter = &problems;
       if (c.editing) r.keys().key(fkey(1));  // entry 3
       {
         platform::DiskSpaceGuard full(platform::DiskSpaceLimit{room, r.rig.folder()});

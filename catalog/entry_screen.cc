@@ -1,6 +1,8 @@
 #include "catalog/entry_screen.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -71,11 +73,15 @@ void rightLimit(EntryContext ctx) {
 
 // The character kept for a stored byte: control codes and the graphics codes above 175
 // (other than the Greek and mathematical ones, 224-253) are shown and kept as spaces.
-char shownCharacter(char c) {
-  int code = static_cast<unsigned char>(c);
-  if (code < 32 || (code > 175 && (code < 224 || code > 253))) return ' ';
-  return c;
-}
+constexpr std::array<char, 256> kShownCharacter = [] {
+  std::array<char, 256> shown{};
+  for (int code = 0; code < 256; ++code) {
+    bool kept = code >= 32 && (code <= 175 || (code >= 224 && code <= 253));
+    shown[static_cast<size_t>(code)] = kept ? static_cast<char>(code) : ' ';
+  }
+  return shown;
+}();
+char shownCharacter(char c) { return kShownCharacter[static_cast<unsigned char>(c)]; }
 
 std::string& cell(EntryContext ctx, int line, int position) {
   return ctx.entry.grid[static_cast<size_t>(line)][static_cast<size_t>(position)];
@@ -226,13 +232,21 @@ void loadEntry(EntryContext ctx, int32_t n, bool recordRead) {
     text.assign(static_cast<size_t>(length), ' ');
     size_t stored = static_cast<size_t>(
         std::max<int>(0, std::min(layout.lineLength[static_cast<size_t>(line)], length)));
-    for (size_t i = 0; i < stored && offset + i < record.size(); ++i) {
-      text[i] = static_cast<char>(record[offset + i]);
+    if (offset < record.size()) {
+      std::memcpy(text.data(), record.data() + offset, std::min(stored, record.size() - offset));
     }
-    for (int p = 1; p <= length; ++p) {
-      char ch = shownCharacter(text[static_cast<size_t>(p - 1)]);
-      text[static_cast<size_t>(p - 1)] = ch;
-      cell(ctx, line, p).assign(1, ch);
+    char* shown = text.data();
+    auto& cells = ctx.entry.grid[static_cast<size_t>(line)];
+    for (size_t p = 1; p <= static_cast<size_t>(length); ++p) {
+      char ch = shownCharacter(shown[p - 1]);
+      shown[p - 1] = ch;
+      // A cell holds one character: it is overwritten in place.
+      std::string& at = cells[p];
+      if (at.size() == 1) {
+        at[0] = ch;
+      } else {
+        at.assign(1, ch);
+      }
     }
     tb.printAtPos(line + 2, kFieldColumn, text, reverse);
     int code = ctx.catalog.lineCode[static_cast<size_t>(line)];
@@ -408,7 +422,7 @@ Next nextEntry(EntryContext ctx) {
 Next goToEntry(EntryContext ctx) {
   Toolbox& tb = ctx.toolbox;
   const ColourRoles& c = ctx.state.colours;
-  if (ctx.state.outputDestination == kToLabels) ctx.state.outputDestination = kToMonitor;
+  if (givesWayOnGoToEntry(ctx.state.outputDestination)) ctx.state.outputDestination = kToMonitor;
   for (;;) {
     tb.openPopup(kMessageRect);
     tb.printAtPos(14, 29, "[ ALT-C TO CLEAR ]", attr(c.textBack, c.textFore));

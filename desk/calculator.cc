@@ -6,7 +6,7 @@
 
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
-#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -39,6 +39,13 @@ struct Entry {
   char op = '=';
   double value = 0;
 };
+
+// The calculator answers keys only; clicks meanwhile stay counted for the screen after it.
+ModalRules keysOnly() {
+  ModalRules rules;
+  rules.takesPresses = false;
+  return rules;
+}
 
 // Colours whose text and background are the same (the monochrome scheme gives grey on
 // grey) would hide the tape: such a window is shown black on light grey instead.
@@ -108,59 +115,73 @@ class Calculator {
     bool insert = false;
     tb_.setCursorShape(false);
     tb_.showCursor(true);
-    for (;;) {
+    auto show = [&] {
       tb_.printAtPos(line_, left_ + 5, text, kFieldAttribute);
       tb_.locate(line_, left_ + 5 + pos);
-      std::string k = waitForKey(tb_);
-      int scan = key::scanOf(k);
-      char c = k.size() == 1 ? k[0] : '\0';
-      if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
-        if (insert) {
-          text.insert(static_cast<size_t>(pos), 1, c);
-          text.pop_back();
-        } else {
-          text[static_cast<size_t>(pos)] = c;
-        }
-        if (pos < kFieldWidth - 1) ++pos;
-      } else if (c == key::kBackspace) {
-        if (pos == kFieldWidth - 1 && text.back() != ' ') {
-          text.back() = ' ';
-        } else if (pos > 0) {
-          text[static_cast<size_t>(--pos)] = ' ';
-        }
-      } else if (c == '+' || c == '-' || c == '*' || c == '/' || c == '=' || c == key::kEnter) {
-        double value = readLeadingNumber(text);
-        // A number too large, or a division by 0: the tones, and the entry goes on.
-        if (value > kLargestEntry || (!first_ && pending_ == '/' && value == 0)) {
-          errorTones();
-          continue;
-        }
-        tb_.showCursor(false);
-        if (c == key::kEnter) return Entry{EntryEnd::kEnter, '=', value};
-        return Entry{EntryEnd::kOperator, c, value};
-      } else if (c == key::kEsc) {
-        tb_.showCursor(false);
-        return Entry{EntryEnd::kEscape};
-      } else if (scan == key::kF7) {
-        tb_.showCursor(false);
-        return Entry{EntryEnd::kPrintToggle};
-      } else if (scan == key::kIns) {
-        insert = !insert;
-        tb_.setCursorShape(insert);
-      } else if (scan == key::kLeft) {
-        if (pos > 0) --pos;
-      } else if (scan == key::kRight) {
-        if (pos < kFieldWidth - 1) ++pos;
-      } else if (scan == key::kHome) {
-        pos = 0;
-      } else if (scan == key::kEnd) {
-        size_t last = text.find_last_not_of(' ');
-        pos = last == std::string::npos ? 0 : std::min(static_cast<int>(last) + 1, kFieldWidth - 1);
-      } else if (scan == key::kDel) {
-        text.erase(static_cast<size_t>(pos), 1);
-        text.push_back(' ');
-      }
-    }
+    };
+    Entry entry;
+    auto ends = [&](Entry e) {
+      tb_.showCursor(false);
+      entry = e;
+      return modalDone(0);
+    };
+    show();
+    runModal(
+        tb_,
+        [&](const ModalEvent& event) {
+          const std::string& k = event.key;
+          int scan = key::scanOf(k);
+          char c = k.size() == 1 ? k[0] : '\0';
+          if (std::isdigit(static_cast<unsigned char>(c)) || c == '.') {
+            if (insert) {
+              text.insert(static_cast<size_t>(pos), 1, c);
+              text.pop_back();
+            } else {
+              text[static_cast<size_t>(pos)] = c;
+            }
+            if (pos < kFieldWidth - 1) ++pos;
+          } else if (c == key::kBackspace) {
+            if (pos == kFieldWidth - 1 && text.back() != ' ') {
+              text.back() = ' ';
+            } else if (pos > 0) {
+              text[static_cast<size_t>(--pos)] = ' ';
+            }
+          } else if (c == '+' || c == '-' || c == '*' || c == '/' || c == '=' || c == key::kEnter) {
+            double value = readLeadingNumber(text);
+            // A number too large, or a division by 0: the tones, and the entry goes on.
+            if (value > kLargestEntry || (!first_ && pending_ == '/' && value == 0)) {
+              errorTones();
+            } else if (c == key::kEnter) {
+              return ends(Entry{EntryEnd::kEnter, '=', value});
+            } else {
+              return ends(Entry{EntryEnd::kOperator, c, value});
+            }
+          } else if (c == key::kEsc) {
+            return ends(Entry{EntryEnd::kEscape});
+          } else if (scan == key::kF7) {
+            return ends(Entry{EntryEnd::kPrintToggle});
+          } else if (scan == key::kIns) {
+            insert = !insert;
+            tb_.setCursorShape(insert);
+          } else if (scan == key::kLeft) {
+            if (pos > 0) --pos;
+          } else if (scan == key::kRight) {
+            if (pos < kFieldWidth - 1) ++pos;
+          } else if (scan == key::kHome) {
+            pos = 0;
+          } else if (scan == key::kEnd) {
+            size_t last = text.find_last_not_of(' ');
+            pos = last == std::string::npos ? 0
+                                            : std::min(static_cast<int>(last) + 1, kFieldWidth - 1);
+          } else if (scan == key::kDel) {
+            text.erase(static_cast<size_t>(pos), 1);
+            text.push_back(' ');
+          }
+          show();
+          return kModalGoesOn;
+        },
+        keysOnly());
+    return entry;
   }
 
   // Takes the entered number onto the tape; true when the calculation is finished.
@@ -257,20 +278,23 @@ class Calculator {
       showBottomBorder();
       return;
     }
-    platform::Console& con = tb_.console();
     tb_.printAtPos(top_ + 17, left_ + 1, "\xCD", attr_);
     tb_.printAtPos(top_ + 17, left_ + 2, kTurnPrinterOn, attr_);
-    for (;;) {
-      if (printer_.ready() && printer_.write(" ") && printer_.write("\b")) {
-        printing_ = true;
-        break;
+    class TurnPrinterOn : public ModalScreen {
+     public:
+      explicit TurnPrinterOn(platform::Printer& p) : printer_(p) {}
+      ModalAnswer ready() override {
+        bool on = printer_.ready() && printer_.write(" ") && printer_.write("\b");
+        return on ? modalDone(1) : kModalGoesOn;
       }
-      if (con.keyWaiting()) {
-        con.readKey();
-        break;
-      }
-      con.waitInput(kPrinterRetryTicks);
-    }
+      ModalAnswer answer(const ModalEvent&) override { return modalDone(0); }
+
+     private:
+      platform::Printer& printer_;
+    } turnOn(printer_);
+    ModalRules retry = keysOnly();
+    retry.waitTicks = kPrinterRetryTicks;
+    if (runModal(tb_, turnOn, retry) == 1) printing_ = true;
     showBottomBorder();
   }
 
@@ -291,16 +315,20 @@ class Calculator {
       con.readKey();
       return false;
     }
-    for (;;) {
-      std::string k = waitForKey(tb_);
-      char c =
-          k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0]))) : '\0';
-      if (c == 'A') {
-        startCalculation();
-        return true;
-      }
-      if (c == 'Q' || c == key::kEsc) return false;
-    }
+    int chosen = runModal(
+        tb_,
+        [](const ModalEvent& event) {
+          const std::string& k = event.key;
+          char c = k.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(k[0])))
+                                 : '\0';
+          if (c == 'A') return modalDone(1);
+          if (c == 'Q' || c == key::kEsc) return modalDone(0);
+          return kModalGoesOn;
+        },
+        keysOnly());
+    if (chosen == 0) return false;
+    startCalculation();
+    return true;
   }
 
   Toolbox& tb_;

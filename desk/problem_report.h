@@ -5,6 +5,7 @@
 #define VLM_DESK_PROBLEM_REPORT_H_
 
 #include "desk/problem_context.h"
+#include "frame/state/problem_reporter.h"
 #include "frame/state/request_codes.h"
 
 namespace vlm {
@@ -24,6 +25,20 @@ enum class ProblemResult {
 // The report never raises: an unreadable help file leaves out the explanation, a settings
 // file that cannot be written is said so.
 ProblemResult showProblemReport(ProblemContext ctx, int code, int indexStatus = 0);
+
+// The report as the error trap shows it (frame/state/problem_reporter.h), for the window the
+// trap has opened.
+class DeskProblemReporter : public ProblemReporter {
+ public:
+  explicit DeskProblemReporter(ProblemContext ctx) : ctx_(ctx) {}
+
+  bool reportProblem(int code) override {
+    return showProblemReport(ctx_, code) == ProblemResult::kContinue;
+  }
+
+ private:
+  ProblemContext ctx_;
+};
 
 }  // namespace vlm
 

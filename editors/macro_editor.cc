@@ -1,11 +1,14 @@
 #include "editors/macro_editor.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "editors/editor_context.h"
 #include "editors/macro_file.h"
+#include "frame/fields/field_input.h"
 #include "frame/fields/fields.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/fault.h"
 
 namespace vlm {
@@ -79,6 +82,73 @@ class MacroScreen {
   int row_ = kFirstRow;
 };
 
+// The list as the modal driver runs it: the current line is edited in a text field, and
+// as the field ends the list takes its text and moves to the line the user went to.
+class MacroList : public ModalScreen {
+ public:
+  MacroList(Toolbox& tb, std::array<std::string, kMacroCount>& texts, LockIndicators& locks)
+      : tb_(tb), list_(tb, texts), locks_(locks) {
+    list_.drawPage();
+    openField();
+  }
+
+  ModalAnswer ready() override {
+    for (;;) {
+      ModalAnswer answer = field_->ready();
+      if (!answer.done) return answer;
+      if (fieldEnded(answer.result)) return modalDone(0);
+    }
+  }
+
+  ModalAnswer answer(const ModalEvent& event) override {
+    ModalAnswer answer = field_->answer(event);
+    if (!answer.done || !fieldEnded(answer.result)) return kModalGoesOn;
+    return answer.releaseTaken ? modalDoneReleased(0) : modalDone(0);
+  }
+
+ private:
+  void openField() {
+    list_.highlight();
+    tb_.locate(list_.row(), kTextColumn);
+    field_.emplace(tb_, list_.text(), kMacroLength, kCurrentAttribute, locks_);
+  }
+
+  // True when the way the field was left closes the editor. ESC drops the line being
+  // edited; every other way keeps it.
+  bool fieldEnded(int exitCode) {
+    std::string edited = field_->finish();
+    if (exitCode == kFieldCancelled) return true;
+    list_.text() = edited;
+    if (exitCode == kFieldBack) {
+      list_.up();
+    } else if (exitCode == kFieldMouse) {
+      int x = field_->pressX();
+      int y = field_->pressY();
+      int row = y / 8 + 1;
+      if (row == 24 && x > 471) return true;
+      if (y < 40) {
+        list_.goToRow(kFirstRow);
+        list_.up();
+      } else if (y > 152) {
+        list_.goToRow(kLastRow);
+        list_.down();
+      } else if (row >= kFirstRow && row <= kLastRow) {
+        list_.goToRow(row);
+        tb_.movePointer(x, y);
+      }
+    } else {
+      list_.down();
+    }
+    openField();
+    return false;
+  }
+
+  Toolbox& tb_;
+  MacroScreen list_;
+  LockIndicators& locks_;
+  std::optional<TextFieldEditor> field_;
+};
+
 }  // namespace
 
 void macroEditor(EditorContext ctx, int foreground, int background) {
@@ -94,37 +164,8 @@ void macroEditor(EditorContext ctx, int foreground, int background) {
     platform::raiseFault(code, "open " + fileName);
   }
 
-  MacroScreen screen(tb, texts);
-  screen.drawPage();
-  for (;;) {
-    screen.highlight();
-    std::string edited = screen.text();
-    int x = 0;
-    int exitCode = 0;
-    int y = kCurrentAttribute;
-    tb.locate(screen.row(), kTextColumn);
-    editText(tb, edited, kMacroLength, false, x, exitCode, y, &ctx.lockIndicators);
-    if (exitCode == kFieldCancelled) break;
-    screen.text() = edited;
-    if (exitCode == kFieldBack) {
-      screen.up();
-    } else if (exitCode == kFieldMouse) {
-      int row = y / 8 + 1;
-      if (row == 24 && x > 471) break;
-      if (y < 40) {
-        screen.goToRow(kFirstRow);
-        screen.up();
-      } else if (y > 152) {
-        screen.goToRow(kLastRow);
-        screen.down();
-      } else if (row >= kFirstRow && row <= kLastRow) {
-        screen.goToRow(row);
-        tb.movePointer(x, y);
-      }
-    } else {
-      screen.down();
-    }
-  }
+  MacroList list(tb, texts, ctx.lockIndicators);
+  runModal(tb, list, fieldRules());
 
   MacroTable table;
   for (int i = 0; i < kMacroCount; ++i)

@@ -113,6 +113,21 @@ TEST_F(MacroEditorTest, ClicksChooseALineTurnThePageOrEnd) {
   EXPECT_EQ(record(1), macroRecord("", 2));
 }
 
+TEST_F(MacroEditorTest, RightPastAFullLineGoesOnAClickTakesItsReleaseAndTheRightButtonDrops) {
+  const std::string full(kMacroLength - 1, 'x');
+  r.keys().type(full).key(key::extended(key::kRight)).type("2");
+  r.keys().clickCell(10, 40).type("Five").key(kEsc);
+  ASSERT_TRUE(runEditor());
+  EXPECT_EQ(record(1), macroRecord(full, 2));
+  EXPECT_EQ(record(2), macroRecord("2", 2)) << "Right past the end went to the next line";
+  EXPECT_EQ(record(5), macroRecord("", 2));
+  EXPECT_EQ(r.rig.console.mouse.releases(0).count, 0) << "the click's release went with it";
+
+  r.keys().type("One").clickCell(12, 40, 2);
+  ASSERT_TRUE(runEditor());
+  EXPECT_EQ(record(1), macroRecord(full, 2)) << "the right button closes as ESC does";
+}
+
 TEST_F(MacroEditorTest, TheNewTextsPlayAtOnceAndBlankTheRestOfTheField) {
   r.keys().type("VHS").key("\r").key(kEsc);
   ASSERT_TRUE(runEditor());

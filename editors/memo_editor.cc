@@ -5,6 +5,7 @@
 #include "frame/fields/editing_keys.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
 
@@ -27,6 +28,13 @@ constexpr int kAltL = 38;
 // ESC, and F10, which always acts as ESC.
 bool isEscape(const std::string& k) {
   return k == std::string(1, key::kEsc) || k == key::extended(key::kF10);
+}
+
+// The editor takes keys only: clicks stay counted, and are forgotten when it closes.
+ModalRules keysOnly() {
+  ModalRules rules;
+  rules.takesPresses = false;
+  return rules;
 }
 
 std::string chars(int code, int n) {
@@ -52,6 +60,17 @@ std::array<std::string, 9> buildHelp() {
          chars(198, 1) + chars(205, 14) + chars(188, 1);
   return h;
 }
+
+// The help box's wait: done as soon as a key is waiting, which it leaves in the keyboard.
+class KeyComes : public ModalScreen {
+ public:
+  explicit KeyComes(const platform::KeyboardBuffer& keyboard) : keyboard_(keyboard) {}
+  ModalAnswer ready() override { return keyboard_.empty() ? kModalGoesOn : modalDone(0); }
+  ModalAnswer answer(const ModalEvent&) override { return kModalGoesOn; }
+
+ private:
+  const platform::KeyboardBuffer& keyboard_;
+};
 
 class MemoWindow {
  public:
@@ -192,10 +211,11 @@ class MemoWindow {
     tb_.paintAttribute(Rect{3, 79, 11, 80}, kShadowAttribute);
     tb_.paintAttribute(Rect{11, 24, 11, 80}, kShadowAttribute);
     tb_.showCursor(false);
-    platform::Console& console = tb_.console();
-    while (!console.keyWaiting()) console.waitInput(-1);
+    KeyComes wait(tb_.console().keyboard);
+    runModal(tb_, wait, keysOnly());
     tb_.restoreRectangle(kHelpArea, under);
-    if (isEscape(console.keyboard.front())) console.keyboard.pop();
+    platform::KeyboardBuffer& keyboard = tb_.console().keyboard;
+    if (isEscape(keyboard.front())) keyboard.pop();
   }
 
   Toolbox& tb_;
@@ -239,10 +259,15 @@ void editMemoText(Toolbox& tb, MemoTextLines& lines, bool beepOn) {
   MemoText text(lines);
   MemoWindow window(tb, text, beepOn);
   window.drawFrame();
-  for (;;) {
-    window.draw();
-    if (!window.handle(tb.console().waitKey())) break;
-  }
+  window.draw();
+  runModal(
+      tb,
+      [&window](const ModalEvent& event) {
+        if (!window.handle(event.key)) return modalDone(0);
+        window.draw();
+        return kModalGoesOn;
+      },
+      keysOnly());
   lines = text.lines();
 
   tb.showCursor(false);

@@ -12,6 +12,7 @@
 #include "frame/state/next.h"
 #include "platform/disk_space.h"
 #include "platform/fault.h"
+#include "tests/support/problem_report_stand_in.h"
 
 namespace vlm {
 namespace {
@@ -123,10 +124,11 @@ TEST_F(MemoOpenTest, AMemoThatDoesNotFitLeavesTheEntryAndTheMemoFileAsTheyWere) 
   r.rig.writeFile("CATALOG.MEM", memoRecord({"kept"}));
   const std::string dat = r.dat();
   int reported = 0;
-  r.app.actions.problemReport = [&](int code) {
+  testing::ProblemReportStandIn problems([&](int code) {
     reported = code;
     return true;
-  };
+  });
+  r.app.frame.problemReporter = &problems;
   edit(2);
   {
     platform::DiskSpaceGuard full(platform::DiskSpaceLimit{700, r.rig.folder()});

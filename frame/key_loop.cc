@@ -51,7 +51,7 @@ Next dispatchKey(ShellContext ctx, const std::string& key) {
   int mode = s.screenMode;
 
   // Without a list browser F2 stays the mode's own (the next entry, the next deleted one).
-  if (k == kMainF2 && s.outputDestination == kToLabels && a.quickViewBrowser) {
+  if (k == kMainF2 && browsesListOnF2(s.outputDestination) && a.quickViewBrowser) {
     return a.quickViewBrowser();
   }
   if (k == kMainF9 && mode >= kModeAlphaListing && mode <= kModeAlphaSearch) {
@@ -163,9 +163,9 @@ bool reportFault(ShellContext ctx, int code) {
   while (tb.windowLevel() > 0) tb.window(0, 0, Rect{}, 0);
   bool goOn = true;
   tb.window(0, 1, kLargeRect, 7);
-  if (ctx.actions.problemReport) {
+  if (ctx.frame.problemReporter != nullptr) {
     try {
-      goOn = ctx.actions.problemReport(code);
+      goOn = ctx.frame.problemReporter->reportProblem(code);
     } catch (const platform::Fault&) {
       // The report itself could not read what it needs (the help file, the settings):
       // show the bare code.

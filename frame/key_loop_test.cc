@@ -9,6 +9,7 @@
 #include "frame/toolbox/function_keys.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
+#include "tests/support/problem_report_stand_in.h"
 
 namespace vlm {
 namespace {
@@ -412,10 +413,11 @@ TEST_F(KeyLoopTest, HelpTopicFromTheHelpMenu) {
 
 TEST_F(KeyLoopTest, FaultGoesToTheProblemScreenThenReloads) {
   std::vector<int> reported;
-  fr().app.actions.problemReport = [&](int code) {
+  testing::ProblemReportStandIn problems([&](int code) {
     reported.push_back(code);
     return true;
-  };
+  });
+  fr().app.frame.problemReporter = &problems;
   fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskFull); };
   run();
   script().key(kF5);
@@ -428,10 +430,11 @@ TEST_F(KeyLoopTest, FaultGoesToTheProblemScreenThenReloads) {
 
 TEST_F(KeyLoopTest, OutOfPaperReportsAndKeepsTheCatalogLoaded) {
   std::vector<int> reported;
-  fr().app.actions.problemReport = [&](int code) {
+  testing::ProblemReportStandIn problems([&](int code) {
     reported.push_back(code);
     return true;
-  };
+  });
+  fr().app.frame.problemReporter = &problems;
   fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kOutOfPaper); };
   run();
   script().key(kF5);
@@ -442,7 +445,8 @@ TEST_F(KeyLoopTest, OutOfPaperReportsAndKeepsTheCatalogLoaded) {
 }
 
 TEST_F(KeyLoopTest, FaultWhileAWindowIsOpenClosesIt) {
-  fr().app.actions.problemReport = [](int) { return true; };
+  testing::ProblemReportStandIn problems([](int) { return true; });
+  fr().app.frame.problemReporter = &problems;
   fr().app.actions.saveEntry = [&app = fr().app]() -> Next {
     app.toolbox.window(0, 1, kMessageRect, 7);
     app.toolbox.window(0, 1, kSmallRect, 7);
@@ -455,7 +459,8 @@ TEST_F(KeyLoopTest, FaultWhileAWindowIsOpenClosesIt) {
 }
 
 TEST_F(KeyLoopTest, EndingOnTheProblemScreenEndsTheProgram) {
-  fr().app.actions.problemReport = [](int) { return false; };
+  testing::ProblemReportStandIn problems([](int) { return false; });
+  fr().app.frame.problemReporter = &problems;
   fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskNotReady); };
   run();
   script().key(kF5);
@@ -464,9 +469,9 @@ TEST_F(KeyLoopTest, EndingOnTheProblemScreenEndsTheProgram) {
 }
 
 TEST_F(KeyLoopTest, ProblemScreenThatFaultsItselfStillShowsTheCode) {
-  fr().app.actions.problemReport = [](int) -> bool {
-    platform::raiseFault(platform::kFileNotFound);
-  };
+  testing::ProblemReportStandIn problems(
+      [](int) -> bool { platform::raiseFault(platform::kFileNotFound); });
+  fr().app.frame.problemReporter = &problems;
   fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskFull); };
   run();
   script().key(kF5);
@@ -475,9 +480,9 @@ TEST_F(KeyLoopTest, ProblemScreenThatFaultsItselfStillShowsTheCode) {
 }
 
 TEST_F(KeyLoopTest, EscOnTheBareProblemScreenEndsTheProgram) {
-  fr().app.actions.problemReport = [](int) -> bool {
-    platform::raiseFault(platform::kFileNotFound);
-  };
+  testing::ProblemReportStandIn problems(
+      [](int) -> bool { platform::raiseFault(platform::kFileNotFound); });
+  fr().app.frame.problemReporter = &problems;
   fr().app.actions.saveEntry = []() -> Next { platform::raiseFault(platform::kDiskFull); };
   run();
   script().key(kF5).key("\x1b");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/keys.h"
 
 namespace vlm {
@@ -30,14 +31,18 @@ bool isSeparator(const MenuTable& menus, int m, int item) { return textOf(menus,
 
 char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
-class MenuSession {
+class MenuSession : public ModalScreen {
  public:
   MenuSession(Toolbox& tb, const MenuTable& menus, const ScreenConfig& config)
       : tb_(tb), menus_(menus), config_(config), count_(std::max(1, menuCount(menus))) {}
 
   int run(int& menu, int& item);
+  ModalAnswer answer(const ModalEvent& event) override;
 
  private:
+  ModalAnswer answerKey(const std::string& k);
+  // Closes the menu and reports the choice.
+  ModalAnswer finish(int chosenMenu, int chosenItem);
   void open(int m, int item);
   void close();
   void drawItem(int item, bool highlighted);
@@ -67,6 +72,8 @@ class MenuSession {
   Rect saved_{};
   ScreenBuffer under_;
   bool isOpen_ = false;
+  int* menuOut_ = nullptr;
+  int* itemOut_ = nullptr;
 };
 
 int MenuSession::step(int from, int direction) const {
@@ -178,107 +185,100 @@ void MenuSession::open(int m, int item) {
   }
 }
 
-int MenuSession::run(int& menu, int& item) {
-  platform::Console& console = tb_.console();
-  int m = menu >= 0 && menu < count_ ? menu : 0;
-  open(m, item);
+ModalAnswer MenuSession::finish(int chosenMenu, int chosenItem) {
+  close();
+  forgetClicks(tb_);
+  *menuOut_ = chosenMenu;
+  *itemOut_ = chosenItem;
+  return modalDone(chosenMenu);
+}
 
-  int lastRow = 0, lastColumn = 0;
-  if (tb_.mousePresent()) {
-    auto s = console.mouse.status();
-    lastRow = s.y / 8 + 1;
-    lastColumn = s.x / 8 + 1;
-  }
-
-  auto finish = [&](int chosenMenu, int chosenItem) {
-    close();
-    forgetClicks(tb_);
-    menu = chosenMenu;
-    item = chosenItem;
-    return chosenMenu;
-  };
-
-  for (;;) {
-    bool acted = false;
-    if (console.keyWaiting()) {
-      acted = true;
-      std::string k = console.readKey();
-      if (key::isExtended(k)) {
-        int scan = key::scanOf(k);
-        switch (scan) {
-          case key::kUp:
-            highlight(step(item_ == 0 ? 1 : item_, -1));
-            break;
-          case key::kDown:
-            highlight(step(item_ == 0 ? items_ : item_, 1));
-            break;
-          case key::kHome:
-            highlight(firstSelectable());
-            break;
-          case key::kEnd:
-            highlight(lastSelectable());
-            break;
-          case key::kLeft:
-            open((menu_ + count_ - 1) % count_, 1);
-            break;
-          case key::kRight:
-            open((menu_ + 1) % count_, 1);
-            break;
-          default: {
-            int target = menuOfAltKey(scan);
-            if (target >= 0 && target != menu_) open(target, 1);
-          }
-        }
-      } else if (k.size() == 1) {
-        unsigned char c = static_cast<unsigned char>(k[0]);
-        if (c == key::kEsc) return finish(kMenuEscaped, item_);
-        if (c == key::kEnter) {
-          if (selectable(item_)) return finish(menu_, item_);
-        } else if (c > 32 && c < 127 && items_ > 0) {
-          for (int n = 1; n <= items_; ++n) {
-            int i = (item_ - 1 + n) % items_ + 1;
-            const std::string& t = textOf(menus_, i, menu_);
-            if (selectable(i) && upper(t[0]) == upper(static_cast<char>(c))) {
-              highlight(i);
-              break;
-            }
-          }
-        }
+ModalAnswer MenuSession::answerKey(const std::string& k) {
+  if (key::isExtended(k)) {
+    int scan = key::scanOf(k);
+    switch (scan) {
+      case key::kUp:
+        highlight(step(item_ == 0 ? 1 : item_, -1));
+        break;
+      case key::kDown:
+        highlight(step(item_ == 0 ? items_ : item_, 1));
+        break;
+      case key::kHome:
+        highlight(firstSelectable());
+        break;
+      case key::kEnd:
+        highlight(lastSelectable());
+        break;
+      case key::kLeft:
+        open((menu_ + count_ - 1) % count_, 1);
+        break;
+      case key::kRight:
+        open((menu_ + 1) % count_, 1);
+        break;
+      default: {
+        int target = menuOfAltKey(scan);
+        if (target >= 0 && target != menu_) open(target, 1);
       }
-    } else if (tb_.mousePresent()) {
-      platform::PressCount released = console.mouse.releases(0);
-      if (released.count > 0) {
-        acted = true;
-        int row = released.y / 8 + 1;
-        int column = released.x / 8 + 1;
-        if (row == 1) {
-          int target = menuUnderBarPixel(menus_, released.x);
-          if (target != menu_) open(target, 1);
-        } else if (insideBox(row, column)) {
-          int i = itemAtCell(row, column);
-          if (selectable(i)) return finish(menu_, i);
-        } else {
-          return finish(kMenuEscaped, item_);
-        }
-      }
-      auto s = console.mouse.status();
-      int row = s.y / 8 + 1;
-      int column = s.x / 8 + 1;
-      if (row != lastRow || column != lastColumn) {
-        acted = true;
-        lastRow = row;
-        lastColumn = column;
-        if (row == 1) {
-          int target = menuUnderBarPixel(menus_, s.x);
-          if (target != menu_) open(target, 1);
-        } else {
-          int i = itemAtCell(row, column);
-          if (i > 0) highlight(i);
+    }
+  } else if (k.size() == 1) {
+    unsigned char c = static_cast<unsigned char>(k[0]);
+    if (c == key::kEsc) return finish(kMenuEscaped, item_);
+    if (c == key::kEnter) {
+      if (selectable(item_)) return finish(menu_, item_);
+    } else if (c > 32 && c < 127 && items_ > 0) {
+      for (int n = 1; n <= items_; ++n) {
+        int i = (item_ - 1 + n) % items_ + 1;
+        const std::string& t = textOf(menus_, i, menu_);
+        if (selectable(i) && upper(t[0]) == upper(static_cast<char>(c))) {
+          highlight(i);
+          break;
         }
       }
     }
-    if (!acted) console.waitInput(-1);
   }
+  return kModalGoesOn;
+}
+
+ModalAnswer MenuSession::answer(const ModalEvent& event) {
+  if (event.isKey()) return answerKey(event.key);
+  int row = event.y / 8 + 1;
+  int column = event.x / 8 + 1;
+  if (event.isRelease(0)) {
+    // Let go on the bar: the menu under the pointer; on an item: that item; elsewhere
+    // outside the box: no choice.
+    if (row == 1) {
+      int target = menuUnderBarPixel(menus_, event.x);
+      if (target != menu_) open(target, 1);
+    } else if (insideBox(row, column)) {
+      int i = itemAtCell(row, column);
+      if (selectable(i)) return finish(menu_, i);
+    } else {
+      return finish(kMenuEscaped, item_);
+    }
+  } else if (event.isMove()) {
+    // The pointer over the bar opens the menu under it, over an item highlights it.
+    if (row == 1) {
+      int target = menuUnderBarPixel(menus_, event.x);
+      if (target != menu_) open(target, 1);
+    } else {
+      int i = itemAtCell(row, column);
+      if (i > 0) highlight(i);
+    }
+  }
+  return kModalGoesOn;
+}
+
+int MenuSession::run(int& menu, int& item) {
+  menuOut_ = &menu;
+  itemOut_ = &item;
+  open(menu >= 0 && menu < count_ ? menu : 0, item);
+  // The menu chooses where the left button comes up and follows the pointer; the presses,
+  // the right button's too, are forgotten when it closes.
+  ModalRules rules;
+  rules.takesReleases = true;
+  rules.takesMoves = true;
+  rules.takesRightButton = false;
+  return runModal(tb_, *this, rules);
 }
 
 }  // namespace

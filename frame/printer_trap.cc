@@ -8,7 +8,8 @@ namespace {
 
 PrintRetry retryOf(ScreenContext ctx) {
   return PrintRetry{ctx.toolbox, ctx.platform.printer, [ctx](int code) {
-                      return ctx.actions.problemReport && ctx.actions.problemReport(code);
+                      return ctx.frame.problemReporter != nullptr &&
+                             ctx.frame.problemReporter->reportProblem(code);
                     }};
 }
 

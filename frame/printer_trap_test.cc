@@ -4,6 +4,7 @@
 
 #include "frame/frame_test_rig.h"
 #include "platform/fault.h"
+#include "tests/support/problem_report_stand_in.h"
 
 namespace vlm {
 namespace {
@@ -11,11 +12,12 @@ namespace {
 TEST(PrinterTrap, OutOfPaperReportsThenSendsTheSameOutputAgain) {
   testing::FrameRig fr;
   std::vector<int> codes;
-  fr.app.actions.problemReport = [&, &a = fr.app](int code) {
+  testing::ProblemReportStandIn problems([&, &a = fr.app](int code) {
     codes.push_back(code);
     a.toolbox.printAtPos(10, 10, "REPORT", 7);
     return true;
-  };
+  });
+  fr.app.frame.problemReporter = &problems;
   fr.app.toolbox.printAtPos(5, 5, "a screen that prints", 0x1E);
   fr.rig.printer.failuresLeft = 2;
   EXPECT_TRUE(printThroughTrap(fr.app, "LINE 1\r\n"));
@@ -28,7 +30,8 @@ TEST(PrinterTrap, OutOfPaperReportsThenSendsTheSameOutputAgain) {
 
 TEST(PrinterTrap, EndingTheProgramAtTheReportStopsPrinting) {
   testing::FrameRig fr;
-  fr.app.actions.problemReport = [](int) { return false; };
+  testing::ProblemReportStandIn problems([](int) { return false; });
+  fr.app.frame.problemReporter = &problems;
   fr.rig.printer.outOfPaper = true;
   EXPECT_FALSE(printThroughTrap(fr.app, "x"));
   EXPECT_TRUE(fr.app.state.quitRequested);

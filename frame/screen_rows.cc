@@ -36,7 +36,7 @@ int ruleAttribute(ScreenContext ctx) {
 
 }  // namespace
 
-std::string modeLabel(int mode) {
+std::string_view modeLabel(int mode) {
   switch (mode) {
     case kModeMainScreen:
       return "   Main Screen   ";
@@ -117,7 +117,7 @@ void drawDoubleRule(ScreenContext ctx) {
 
 void drawModeLabel(ScreenContext ctx) {
   if (ctx.actions.quickViewActive && ctx.actions.quickViewActive()) return;
-  std::string label = modeLabel(ctx.state.screenMode);
+  std::string_view label = modeLabel(ctx.state.screenMode);
   if (label.empty()) return;
   ctx.toolbox.printAtPos(2, 61, label, ruleAttribute(ctx));
 }

@@ -11,7 +11,7 @@
 namespace vlm {
 
 // The 17-character label of a mode code; "" for a code that has none (12 keeps the label).
-std::string modeLabel(int mode);
+std::string_view modeLabel(int mode);
 
 // Column where the framed catalog name starts on row 2 for a name of length chars:
 // 36 - length / 2, a half going to the even neighbour.

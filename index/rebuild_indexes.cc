@@ -42,15 +42,6 @@ bool askToStart(Toolbox& tb) {
   return askYesNo(tb, question) == YesNo::kYes;
 }
 
-// True when ESC is among the keys typed since the last look; other keys are dropped.
-bool escapePressed(Toolbox& tb) {
-  auto& console = tb.console();
-  while (console.keyWaiting()) {
-    if (console.readKey() == "\x1b") return true;
-  }
-  return false;
-}
-
 // Reads the texts of one line from the entries file in large blocks. A record cut short by
 // the end of the file reads as zero bytes, as single reads of it do.
 class LineReader {
@@ -295,7 +286,7 @@ IndexFillProgress indexFillProgress(Toolbox& tb) {
       tb.console().present();
       *shownAt = now;
     }
-    return !escapePressed(tb);
+    return !escapeTyped(tb);
   };
 }
 

@@ -77,6 +77,19 @@ class ProgramWalkOutputs : public ReportWalkOutputs {
   App& p_;
 };
 
+// The report format designer's F7: the catalog utilities' list of report formats.
+class UtilityReportFormatChooser : public ReportFormatChooser {
+ public:
+  explicit UtilityReportFormatChooser(App& p) : p_(p) {}
+
+  Next chooseReportFormat() override {
+    return utilities::runCatalogUtility(p_, kChooseReportFormat);
+  }
+
+ private:
+  App& p_;
+};
+
 // The quick view's list as the key loop pages and asks about it.
 void wireDestinations(App& p) {
   Actions& a = p.actions;
@@ -96,9 +109,6 @@ void wireActions(App& p) {
     if (repairEntryCount(p.catalogFiles, p.catalog, p.toolbox, attr) == RepairResult::kEscape) {
       p.state.quitRequested = true;
     }
-  };
-  a.problemReport = [&p](int code) {
-    return showProblemReport(p, code) == ProblemResult::kContinue;
   };
   a.catalogUtility = [&p](int code) { return utilities::runCatalogUtility(p, code); };
   a.makeIndexes = [&p] { return makeNewIndexes(p); };
@@ -171,6 +181,10 @@ int runVlm(const std::string& commandTail, std::string* farewell) {
   app.entryScreenLinks.walk = &walkAfterSave;
   EntryScreenForEditors memoEntryScreen(app);
   app.editors.entryScreen = &memoEntryScreen;
+  DeskProblemReporter problemReporter(app);
+  app.frame.problemReporter = &problemReporter;
+  UtilityReportFormatChooser formatChooser(app);
+  app.report.formatChooser = &formatChooser;
   StartupHooks hooks = startupHooks(app);
   installStartupActions(app, hooks);
 

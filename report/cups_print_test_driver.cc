@@ -13,6 +13,7 @@
 #include "report/report_walk_outputs.h"
 #include "report/totals.h"
 #include "tests/support/catalog_builder.h"
+#include "tests/support/problem_report_stand_in.h"
 
 int main() {
   using namespace vlm;
@@ -22,10 +23,11 @@ int main() {
   App app(machine);
   ReportShownEntryTotals shownEntryTotals(app);
   app.entryScreenLinks.totals = &shownEntryTotals;
-  app.actions.problemReport = [](int code) {
+  vlm::testing::ProblemReportStandIn problems([](int code) {
     std::fprintf(stderr, "the printer failed (error %d)\n", code);
     return false;
-  };
+  });
+  app.frame.problemReporter = &problems;
 
   CatalogShape shape;
   shape.lines[1] = {"AUTHOR", 2, 12};

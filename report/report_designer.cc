@@ -480,9 +480,9 @@ Outcome Designer::setReportLength() {
 }
 
 Outcome Designer::chooseFormat() {
-  if (!ctx_.actions.catalogUtility) return Outcome::kStay;
+  if (ctx_.report.formatChooser == nullptr) return Outcome::kStay;
   tb_.showCursor(false);
-  Next n = ctx_.actions.catalogUtility(kChooseReportFormat);
+  Next n = ctx_.report.formatChooser->chooseReportFormat();
   return n == Next::kMainScreen ? Outcome::kLeave : Outcome::kRestart;
 }
 

@@ -5,12 +5,11 @@
 // The designer edits the program's report layout in place. Leaving without saving keeps
 // the edited layout in memory, not in the file; saving (F5) and the titles switch (Ctrl-T)
 // write the file and start the designer again from it. F7 chooses another format through
-// the catalog utility (code 192) and starts the designer again with it.
+// the report state's format chooser and starts the designer again with it.
 #ifndef VLM_REPORT_REPORT_DESIGNER_H_
 #define VLM_REPORT_REPORT_DESIGNER_H_
 
 #include "frame/state/next.h"
-#include "frame/state/request_codes.h"
 #include "report/report_context.h"
 
 namespace vlm {

@@ -393,14 +393,18 @@ TEST_F(DesignerTest, PreviousAndNextItemSkipLinesWithoutLength) {
 }
 
 TEST_F(DesignerTest, F7ChoosesAnotherFormatOrLeaves) {
-  int calls = 0;
-  app.actions.catalogUtility = [&calls, &a = app](int code) {
-    EXPECT_EQ(code, 192);
-    ++calls;
-    if (calls == 2) return Next::kMainScreen;  // ESC at the name: leave the designer
-    a.catalog.reportFormatName = "OTHER";
-    return Next::kKeyLoop;
-  };
+  struct Chooser : ReportFormatChooser {
+    explicit Chooser(App& app) : a(app) {}
+    Next chooseReportFormat() override {
+      ++calls;
+      if (calls == 2) return Next::kMainScreen;  // ESC at the name: leave the designer
+      a.catalog.reportFormatName = "OTHER";
+      return Next::kKeyLoop;
+    }
+    App& a;
+    int calls = 0;
+  } chooser(app);
+  app.report.formatChooser = &chooser;
   writeFormat("OTHER", layoutWith(1, {{2, {4, 1, 3}}}));
   keys().key(F(7));
   EXPECT_FALSE(run().has_value());
@@ -409,7 +413,7 @@ TEST_F(DesignerTest, F7ChoosesAnotherFormatOrLeaves) {
   app.toolbox.closePopup();
   keys().key(F(7));
   EXPECT_EQ(run(), Next::kMainScreen);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(chooser.calls, 2);
 }
 
 TEST_F(DesignerTest, Clicks) {

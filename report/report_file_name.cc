@@ -66,25 +66,26 @@ void openReportFile(ReportContext ctx, const std::string& dosName) {
 
 namespace {
 
-constexpr size_t kReportWriteBytes = 1 << 16;
+constexpr size_t kReportWriteBytes = size_t{1} << 19;
 
 // Writes out what the report file holds back.
 void flushReportFile(ReportFile& f) {
   if (f.buffered.empty()) return;
-  std::string bytes;
-  bytes.swap(f.buffered);
-  if (platform::Status err = f.file.writeAt(f.written, bytes.data(), bytes.size()); !err.ok()) {
+  // The buffer keeps its room for the bytes that follow; it is empty after a failed write.
+  const auto n = static_cast<int64_t>(f.buffered.size());
+  platform::Status err = f.file.writeAt(f.written, f.buffered.data(), f.buffered.size());
+  f.buffered.clear();
+  if (!err.ok()) {
     f.failed = true;
     platform::raiseFault(err, "writing " + f.dosName);
   }
   // The disk takes the report as it is written: putting it in place at the end then waits
   // for little, however long the report.
-  if (platform::Status err = f.file.writeBackAlong(f.written, static_cast<int64_t>(bytes.size()));
-      !err.ok()) {
+  if (err = f.file.writeBackAlong(f.written, n); !err.ok()) {
     f.failed = true;
     platform::raiseFault(err, "writing " + f.dosName);
   }
-  f.written += static_cast<int64_t>(bytes.size());
+  f.written += n;
 }
 
 }  // namespace
@@ -109,7 +110,7 @@ void closeReportFile(ReportContext ctx) {
       throw;
     }
   }
-  f.buffered.clear();
+  std::string().swap(f.buffered);  // its room goes with the report
   f.file.close();
   if (f.failed) {
     platform::removeHostFile(f.partPath);

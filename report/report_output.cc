@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "frame/fields/fields.h"
@@ -22,6 +23,11 @@ namespace {
 constexpr std::string_view kEndLine = "\r\n";
 constexpr int kScanColumns = 255;  // items beginning beyond it are never printed
 constexpr int kNewSheetTicks = 32;
+// Row 2 from column 50 to the end, as the frame draws it.
+constexpr std::string_view kDoubleRule =
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD";
+static_assert(kDoubleRule.size() == 30);
 // [1..22]; views of texts that stay in place while the block is output.
 using ItemTexts = std::array<std::string_view, kReportItems + 1>;
 
@@ -72,14 +78,17 @@ void send(ReportContext ctx) {
   printThroughTrap(ctx, bytes);
 }
 
-// The entry number as item 22 shows it: a space and the digits, padded to the item's
-// width when shorter.
-std::string entryNumberText(ReportContext ctx) {
-  std::string t = " " + std::to_string(ctx.catalog.currentEntry);
+// Keeps the entry number as item 22 shows it: a space and the digits, padded to the
+// item's width when shorter.
+void setEntryNumberText(ReportContext ctx) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, ctx.catalog.currentEntry).ptr;
+  std::string& t = ctx.report.entryNumberText;
+  t.assign(1, ' ');
+  t.append(digits, end);
   size_t width =
       static_cast<size_t>(std::max<int>(0, ctx.reportLayout.itemWidth[kEntryNumberItem]));
   if (t.size() < width) t.resize(width, ' ');
-  return t;
 }
 
 ItemTexts entryTexts(ReportContext ctx) {
@@ -116,7 +125,11 @@ bool outputRow(ReportContext ctx, const ItemTexts& text, int row) {
   // The items of the row in the order the scan over columns 1-255 meets them: by column,
   // and at one column the first in item order. An item that begins at a column the scan
   // has already passed (inside an item printed before it) is never printed.
-  std::array<std::pair<int, int>, kReportItems> onRow{};
+  struct Placed {
+    int column;
+    int item;
+  };
+  Placed onRow[kReportItems];  // the first `count` are filled
   size_t count = 0;
   for (int i = 1; i <= kReportItems; ++i) {
     int column = lay.itemColumn[static_cast<size_t>(i)];
@@ -124,7 +137,9 @@ bool outputRow(ReportContext ctx, const ItemTexts& text, int row) {
       onRow[count++] = {column, i};
     }
   }
-  std::sort(onRow.begin(), onRow.begin() + static_cast<long>(count));
+  std::sort(onRow, onRow + count, [](const Placed& a, const Placed& b) {
+    return a.column != b.column ? a.column < b.column : a.item < b.item;
+  });
   int p = 1;
   int scanned = 0;  // the last column the scan has passed
   for (size_t k = 0; k < count; ++k) {
@@ -166,7 +181,7 @@ bool outputRow(ReportContext ctx, const ItemTexts& text, int row) {
     // the layout puts it.
     if (itemText.size() < static_cast<size_t>(width)) {
       for (size_t j = k + 1; j < count; ++j) {
-        if (onRow[j].first > std::max(c, last)) {
+        if (onRow[j].column > std::max(c, last)) {
           spaces(ctx, width - static_cast<int>(itemText.size()));
           break;
         }
@@ -203,7 +218,7 @@ void outputBlock(ReportContext ctx, const ItemTexts& text) {
   }
   for (int row = 1; row <= ctx.reportLayout.reportLength; ++row) outputRow(ctx, text, row);
   // The status goes: the double rule of row 2 comes back under it, then the mode label.
-  ctx.toolbox.printAtPos(2, 50, std::string(30, '\xCD'), attr(colours.frameFore, 0));
+  ctx.toolbox.printAtPos(2, 50, kDoubleRule, attr(colours.frameFore, 0));
   drawModeLabel(ctx);
 }
 
@@ -327,7 +342,7 @@ void outputEntry(ReportContext ctx) {
     if (!reportDestination(dest)) return;
     beginReport(ctx, dest);
   }
-  r.entryNumberText = entryNumberText(ctx);
+  setEntryNumberText(ctx);
   outputBlock(ctx, entryTexts(ctx));
   const int pageLength = ctx.catalog.pageLength;
   const int reportLength = ctx.reportLayout.reportLength;
@@ -446,7 +461,7 @@ Next printShownEntry(ReportContext ctx) {
 
   int dest = ctx.state.outputDestination;
   beginReport(ctx, printerDestination(dest) ? dest : kToPrinterContinuous);
-  r.entryNumberText = entryNumberText(ctx);
+  setEntryNumberText(ctx);
   outputBlock(ctx, entryTexts(ctx));
   if (c.pageLength - ctx.reportLayout.reportLength - 1 <= r.lineCounter) endPage(ctx);
   endOpenReport(ctx);

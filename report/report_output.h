@@ -7,7 +7,7 @@
 #ifndef VLM_REPORT_REPORT_OUTPUT_H_
 #define VLM_REPORT_REPORT_OUTPUT_H_
 
-#include "frame/state/actions.h"
+#include "frame/state/destinations.h"
 #include "report/report_context.h"
 
 namespace vlm {

@@ -7,6 +7,7 @@
 #include "platform/fault.h"
 #include "report/report_file_name.h"
 #include "report/report_test_rig.h"
+#include "tests/support/problem_report_stand_in.h"
 
 namespace vlm {
 namespace {
@@ -306,11 +307,12 @@ TEST(ReportOutput, CtrlPIsAReportOfItsOwnEachTime) {
 TEST(ReportOutput, APrinterThatFailsTheJobGetsItAgainAfterTheProblemReport) {
   ReportRig t;
   int reports = 0;
-  t.app.actions.problemReport = [&](int code) {
+  testing::ProblemReportStandIn problems([&](int code) {
     EXPECT_EQ(code, 27);
     ++reports;
     return true;
-  };
+  });
+  t.app.frame.problemReporter = &problems;
   t.r.rig.printer.failuresLeft = 1;
   t.r.rig.printer.jobFailuresLeft = 1;
   t.destination(2);

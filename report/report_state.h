@@ -1,12 +1,13 @@
 // What a running report keeps between its blocks: the lines counted on the page, the top
 // line remembered for the lock-top-line setting, the report file being written and whether
-// a print job is open.
+// a print job is open; and where the designer's F7 chooses another format.
 #ifndef VLM_REPORT_REPORT_STATE_H_
 #define VLM_REPORT_REPORT_STATE_H_
 
 #include <string>
 
 #include "platform/binary_file.h"
+#include "report/report_format_chooser.h"
 
 namespace vlm {
 
@@ -36,6 +37,7 @@ struct ReportState {
   std::string pending;
   bool toFile = false;  // the report goes to the report file, not the printer
   int destination = 0;  // of the report running; 0 when none runs
+  ReportFormatChooser* formatChooser = nullptr;  // the designer's F7
 };
 
 }  // namespace vlm

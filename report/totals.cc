@@ -7,9 +7,9 @@
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
-#include "platform/keys.h"
 #include "report/report_context.h"
 
 namespace vlm {
@@ -38,15 +38,6 @@ void showRunningFigures(ReportContext ctx, const std::array<double, 22>& total) 
     ctx.toolbox.printAtPos(n + 2, kTotalsColumn,
                            formatNumber(total[static_cast<size_t>(n)], " #####,.## "), attr);
   }
-}
-
-// True when ESC is among the keys typed since the last look; the other keys are dropped.
-bool escapePressed(ReportContext ctx) {
-  platform::Console& console = ctx.toolbox.console();
-  while (console.keyWaiting()) {
-    if (console.readKey() == std::string(1, static_cast<char>(key::kEsc))) return true;
-  }
-  return false;
 }
 
 }  // namespace
@@ -146,7 +137,7 @@ Next calculateTotals(ReportContext ctx) {
       if (sinceLook >= kEntriesPerTurn) {
         sinceLook = 0;
         showRunningFigures(ctx, total);
-        if (escapePressed(ctx)) {
+        if (escapeTyped(ctx.toolbox)) {
           tb.printAtPos(24, 30, std::string(20, ' '), attr);
           return Next::kKeyLoop;
         }

@@ -11,6 +11,7 @@
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "index/dbase/db_kit.h"
 #include "index/index_actions.h"
 #include "index/index_keys.h"
@@ -36,7 +37,10 @@ int16_t& lineHandle(SearchContext ctx) {
 int16_t moveIndex(SearchContext ctx, int op, const std::string& seekKey = {}) {
   SearchState& st = ctx.search;
   int16_t status = 0;
-  std::string key = seekKey;
+  // The key of the move comes into room kept from move to move: a walk takes no memory
+  // from the system for each key.
+  static std::string key;
+  key = seekKey;
   double record = 0;
   ctx.indexes.kit.indexMove(lineHandle(ctx), status, key, record, op);
   if (status == 0) {
@@ -178,33 +182,31 @@ Next indexFailure(SearchContext ctx, int status) {
     tb.printAtPos(11, 17, "ESC to Exit or ENTER for New Entry", attr);
     tb.printAtPos(12, 17, "or F8 for non-indexed search...", attr);
     forgetClicks(tb);
-    for (;;) {
-      int button = -1;
-      std::string k = waitKeyOrClick(tb, &button);
-      if (k.empty()) {
-        if (button != 1) continue;
-        tb.closePopup();
-        return endScreen(ctx, false);
-      }
-      if (k.size() != 1) continue;
-      int code = static_cast<unsigned char>(k[0]);
-      if (code == key::kEsc) {
-        tb.closePopup();
-        return endScreen(ctx, false);
-      }
-      if (ModeStep step = endStep(code); isEntryScreenStep(step)) {
-        tb.closePopup();
+    enum Choice { kEnd, kStep, kNewEntry, kSequential };
+    ModeStep step{};
+    auto answer = [&](const ModalEvent& e) {
+      if (!e.isKey()) return e.isPress(1) ? modalDone(kEnd) : kModalGoesOn;
+      if (e.key.size() != 1) return kModalGoesOn;
+      int code = static_cast<unsigned char>(e.key[0]);
+      if (code == key::kEsc) return modalDone(kEnd);
+      step = endStep(code);
+      if (isEntryScreenStep(step)) return modalDone(kStep);
+      if (code == key::kEnter) return modalDone(kNewEntry);
+      if (code == kKeyF8) return modalDone(kSequential);
+      return kModalGoesOn;
+    };
+    int choice = runModal(tb, answer);
+    tb.closePopup();
+    switch (choice) {
+      case kStep:
         return entryScreenStep(ctx, step);
-      }
-      if (code == key::kEnter) {
-        tb.closePopup();
+      case kNewEntry:
         return becomeNewEntry(ctx);
-      }
-      if (code == kKeyF8) {
-        tb.closePopup();
+      case kSequential:
         st.walk = Walk::kNone;
         return startSequentialSearch(ctx);
-      }
+      default:
+        return endScreen(ctx, false);
     }
   }
   tb.printAtPos(12, 17, " Push any key... ", attr);

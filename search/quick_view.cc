@@ -8,7 +8,7 @@
 #include "frame/text/byte_fields.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
-#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/keys.h"
 #include "search/search_context.h"
 #include "search/walk_outputs.h"
@@ -255,48 +255,48 @@ Browse onLeftClick(SearchContext ctx, int x, int y) {
   return Browse::kStay;
 }
 
-// Waits for a key or a press of either button.
-Browse nextInput(SearchContext ctx) {
-  Toolbox& tb = ctx.toolbox;
-  platform::Console& console = tb.console();
-  for (;;) {
-    if (tb.mousePresent() && !console.mouse.visible()) tb.showPointer();
-    if (console.keyWaiting()) {
-      std::string k = console.readKey();
-      if (tb.mousePresent()) tb.hidePointer();
-      return onKey(ctx, k);
-    }
-    if (tb.mousePresent()) {
-      if (console.mouse.presses(1).count > 0) {
-        tb.hidePointer();
-        waitForRelease(tb);
-        return Browse::kLeave;
-      }
-      platform::PressCount p = console.mouse.presses(0);
-      if (p.count > 0) {
-        tb.hidePointer();
-        Browse b = onLeftClick(ctx, p.x, p.y);
-        // A click that opens the entry ends with its release, there and not on the entry.
-        if (b != Browse::kStay) waitForRelease(tb);
-        return b;
-      }
-      console.mouse.releases(0);
-    }
-    console.waitInput(-1);
+// The list as a modal screen: keys and presses of either button (the right one leaves),
+// with the pointer shown while it waits.
+class BrowseScreen : public ModalScreen {
+ public:
+  explicit BrowseScreen(SearchContext ctx) : ctx_(ctx), tb_(ctx.toolbox) {}
+
+  ModalAnswer ready() override {
+    if (tb_.mousePresent() && !tb_.console().mouse.visible()) tb_.showPointer();
+    return kModalGoesOn;
   }
-}
+
+  ModalAnswer answer(const ModalEvent& event) override {
+    if (tb_.mousePresent()) tb_.hidePointer();
+    Browse b = Browse::kLeave;
+    if (event.isKey()) {
+      b = onKey(ctx_, event.key);
+    } else if (event.isPress(0)) {
+      // A click that opens the entry ends with its release, there and not on the entry.
+      b = onLeftClick(ctx_, event.x, event.y);
+    }
+    return b == Browse::kStay ? kModalGoesOn : modalDone(static_cast<int>(b));
+  }
+
+  // The releases of presses that moved the highlight are not left for the entry screen.
+  void idle() override {
+    if (tb_.mousePresent()) tb_.console().mouse.releases(0);
+  }
+
+ private:
+  SearchContext ctx_;
+  Toolbox& tb_;
+};
 
 Next browse(SearchContext ctx) {
-  for (;;) {
-    switch (nextInput(ctx)) {
-      case Browse::kStay:
-        break;
-      case Browse::kOpen:
-        return openEntry(ctx);
-      case Browse::kLeave:
-        return leave(ctx);
-    }
+  BrowseScreen screen(ctx);
+  ModalRules rules;
+  rules.rightButtonFirst = true;
+  rules.releaseBeforeAnswer = false;
+  if (static_cast<Browse>(runModal(ctx.toolbox, screen, rules)) == Browse::kOpen) {
+    return openEntry(ctx);
   }
+  return leave(ctx);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "frame/state/mode_keys.h"
 #include "frame/state/next.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
@@ -151,11 +152,8 @@ void clearWalkTotals(SearchContext ctx) {
 void waitKeyOrLeftClick(SearchContext ctx) {
   Toolbox& tb = ctx.toolbox;
   forgetClicks(tb);
-  for (;;) {
-    int button = -1;
-    std::string k = waitKeyOrClick(tb, &button);
-    if (!k.empty() || button == 0) return;
-  }
+  // A right click is waited for and passed over.
+  runModal(tb, [](const ModalEvent& e) { return e.isPress(1) ? kModalGoesOn : modalDone(0); });
 }
 
 void pushAnyKey(SearchContext ctx, int row, int column) {

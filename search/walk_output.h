@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/state/actions.h"
+#include "frame/state/destinations.h"
 #include "frame/state/modes.h"
 #include "frame/toolbox/function_keys.h"
 #include "search/search_context.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "frame/state/actions.h"
+#include "frame/state/destinations.h"
 #include "frame/state/next.h"
 
 namespace vlm {

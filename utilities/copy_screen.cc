@@ -2,6 +2,7 @@
 
 #include "frame/text/byte_fields.h"
 #include "frame/text/number_format.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/mouse_input.h"
 #include "frame/toolbox/yes_no_question.h"
@@ -149,9 +150,7 @@ bool CopyScreen::progress(int32_t count) {
   shownAt_ = now;
   con.present();
   // Keys typed meanwhile are dropped up to an ESC; what follows it answers the question.
-  bool escape = false;
-  while (!escape && con.keyWaiting()) escape = con.readKey() == std::string(1, key::kEsc);
-  if (!escape) return true;
+  if (!escapeTyped(tb_)) return true;
   const std::string question = "Do you want to quit (Y/N)? ";
   tb_.printAtPos(25, 1, question, attr_);
   YesNoQuestion keysOnly;

@@ -60,27 +60,33 @@ bool sameLetters(const std::string& a, const std::string& b) { return upper(a) =
 
 // "E", "B" or "R" by key or click.
 char chooseWork(Toolbox& tb) {
-  for (;;) {
-    UserInput in = waitKeyOrPress(tb);
+  auto answer = [](const ModalEvent& e) {
+    UserInput in = userInputOf(e);
     char k = in.key.size() == 1
                  ? static_cast<char>(std::toupper(static_cast<unsigned char>(in.key[0])))
                  : '\0';
-    if (k == 'E' || in.button == 1 || leftClickOn(in, 12, 13, 20)) return 'E';
-    if (k == 'B' || leftClickOn(in, 12, 28, 37)) return 'B';
-    if (k == 'R' || leftClickOn(in, 12, 46, 56)) return 'R';
-  }
+    if (k == 'E' || in.button == 1 || leftClickOn(in, 12, 13, 20)) return modalDone('E');
+    if (k == 'B' || leftClickOn(in, 12, 28, 37)) return modalDone('B');
+    if (k == 'R' || leftClickOn(in, 12, 46, 56)) return modalDone('R');
+    return kModalGoesOn;
+  };
+  return static_cast<char>(runModal(tb, answer, keyOrPressRules()));
 }
 
 // The drive letter as typed ("A", "a", "B" or "b"; a click gives the capital), or 0 when
 // the user left with the right button.
 char chooseDrive(Toolbox& tb) {
-  for (;;) {
-    UserInput in = waitKeyOrPress(tb);
-    if (in.key == "A" || in.key == "a" || in.key == "B" || in.key == "b") return in.key[0];
-    if (in.button == 1) return 0;
-    if (leftClickOn(in, 12, 13, 30)) return 'A';
-    if (leftClickOn(in, 12, 39, 56)) return 'B';
-  }
+  auto answer = [](const ModalEvent& e) {
+    UserInput in = userInputOf(e);
+    if (in.key == "A" || in.key == "a" || in.key == "B" || in.key == "b") {
+      return modalDone(in.key[0]);
+    }
+    if (in.button == 1) return modalDone(0);
+    if (leftClickOn(in, 12, 13, 30)) return modalDone('A');
+    if (leftClickOn(in, 12, 39, 56)) return modalDone('B');
+    return kModalGoesOn;
+  };
+  return static_cast<char>(runModal(tb, answer, keyOrPressRules()));
 }
 
 bool writeBatch(platform::DosFiles& files, const std::vector<std::string>& lines) {
@@ -613,8 +619,9 @@ Next runFloppyBackup(BackupContext ctx) {
   int row = 7;
   for (const char* line : kIntroduction) tb.printAtPos(row++, 10, line, attr);
   // A key or a left click goes on; a right click does not.
-  while (waitKeyOrPress(tb).button == 1) {
-  }
+  runModal(
+      tb, [](const ModalEvent& e) { return e.isPress(1) ? kModalGoesOn : modalDone(0); },
+      keyOrPressRules());
   tb.closePopup();
 
   tb.openPopup(kBackupRect);

@@ -15,6 +15,7 @@
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/mouse_input.h"
 #include "index/index_stale.h"
@@ -431,16 +432,10 @@ void FormatSetup::save() {
   tb_.printAtPos(10, 10,
                  "There are " + formatNumber(count, "#######,") + " entries in the catalog.", 7);
   tb_.printAtPos(12, 10, "Adjusting entry: ", 7);
-  platform::Console& con = tb_.console();
   auto progress = [&](int32_t n, int32_t) {
     tb_.printAtPos(12, 27, formatNumber(n, "#######,") + " ", 7);
     // The keyboard is looked at every so many entries; only ESC stops.
-    if (n % 64 == 1) {
-      while (con.keyWaiting()) {
-        if (con.readKey() == std::string(1, key::kEsc)) return false;
-      }
-    }
-    return true;
+    return n % 64 != 1 || !escapeTyped(tb_);
   };
   adjustEntries(job, progress);
   tb_.closePopup();

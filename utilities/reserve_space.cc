@@ -6,7 +6,7 @@
 
 #include "frame/state/next.h"
 #include "frame/text/number_format.h"
-#include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/keys.h"
@@ -71,16 +71,21 @@ Next runReserveSpace(UtilityContext ctx) {
   tb.printAtPos(11, 10, "WHICH TO RESERVE SPACE: ", 7);
   std::string typed;
   int32_t x = 0;
-  for (;;) {
-    tb.printAtPos(11, 43, formatNumber(x, "####### "), 7);
-    std::string k = waitForKey(tb);
-    if (k == std::string(1, key::kEsc)) {
-      tb.closePopup();
-      return Next::kMainScreen;
-    }
-    if (k == std::string(1, key::kEnter)) break;
-    typed += k;
+  auto show = [&] { tb.printAtPos(11, 43, formatNumber(x, "####### "), 7); };
+  show();
+  ModalRules keysOnly;
+  keysOnly.takesPresses = false;
+  auto answer = [&](const ModalEvent& e) {
+    if (e.key == std::string(1, key::kEsc)) return modalDone(false);
+    if (e.key == std::string(1, key::kEnter)) return modalDone(true);
+    typed += e.key;
     x = reservedNumber(typed);
+    show();
+    return kModalGoesOn;
+  };
+  if (!runModal(tb, answer, keysOnly)) {
+    tb.closePopup();
+    return Next::kMainScreen;
   }
   // Entry numbers stay within seven digits.
   x = std::min(x, kMaxEntryNumber - count);

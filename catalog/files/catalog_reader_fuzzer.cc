@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as a catalog: the input is split into a format file and an entries
 // file (the first byte gives the share of the format file in 16-byte records), the catalog
-// is read and every entry it holds decoded. Nothing may crash, hang or change either file.
+// is read, every entry it holds decoded and the sort chain's record read back as the sort
+// reads it. Nothing may crash, hang or change either file.
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -66,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
     files.readMemoCounter();
+    vlm::ChainRecord chain = files.readChainRecord();
+    (void)chain;
   } catch (const vlm::platform::Fault&) {
     // A host failure is reported, never a crash.
   }

@@ -1,5 +1,8 @@
 #include "catalog/files/chain_record.h"
 
+#include <cmath>
+#include <limits>
+
 #include "catalog/files/catalog_description.h"
 #include "catalog/files/format_record.h"
 #include "frame/text/mbf_single.h"
@@ -7,10 +10,22 @@
 #include "platform/fault.h"
 
 namespace vlm {
+namespace {
+
+// A stored entry number cut to a whole number (towards 0) and held within the int32 range:
+// a garbled record reads as a number like any other, never as an overflow.
+int32_t cutEntryNumber(double stored) {
+  if (std::isnan(stored)) return 0;
+  if (stored >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+  if (stored <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(stored);
+}
+
+}  // namespace
 
 ChainRecord decodeChainRecord(const RecordBuffer& record) {
-  return ChainRecord{formatSingle(record, 0), static_cast<int32_t>(formatSingle(record, 1)),
-                     static_cast<int32_t>(formatSingle(record, 2))};
+  return ChainRecord{formatSingle(record, 0), cutEntryNumber(formatSingle(record, 1)),
+                     cutEntryNumber(formatSingle(record, 2))};
 }
 
 void encodeChainRecord(const ChainRecord& chain, RecordBuffer& record) {

@@ -22,7 +22,8 @@ struct ChainRecord {
   int32_t first = 0;
 };
 
-// The record as stored (the entry numbers cut to whole numbers, not checked).
+// The record as stored: the entry numbers cut to whole numbers towards 0 and held within the
+// int32 range (a garbled one reads as the nearest end of it), not checked otherwise.
 ChainRecord decodeChainRecord(const RecordBuffer& record);
 // Sets the three singles; the fourth keeps what the buffer held.
 void encodeChainRecord(const ChainRecord& chain, RecordBuffer& record);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -301,6 +302,33 @@ TEST_F(CatalogFixture, ChainWritesKeepWhatTheyDoNotSet) {
   EXPECT_EQ(back.flag, 1);
   EXPECT_EQ(back.last, 3);
   EXPECT_EQ(back.first, 12);
+}
+
+// The sort reads the record back whole to switch the chain off: whatever the file holds, the
+// ends come back as whole numbers within the int32 range.
+TEST_F(CatalogFixture, ChainEndsReadBackCutAndHeldInRange) {
+  struct Case {
+    const char* what;
+    string stored;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {"whole", kTwelve, 12},
+      {"fraction cut towards 0", string("\x00\x00\x30\x82", 4), 2},                // 2.75
+      {"negative fraction", string("\x00\x00\xB0\x82", 4), -2},                    // -2.75
+      {"one beyond the largest int32", string("\x00\x00\x00\xA0", 4), INT32_MAX},  // 2^31
+      {"smallest int32", string("\x00\x00\x80\xA0", 4), INT32_MIN},                // -2^31
+      {"largest single", string("\xFF\xFF\x7F\xFF", 4), INT32_MAX},
+      {"most negative single", string("\xFF\xFF\xFF\xFF", 4), INT32_MIN},
+  };
+  for (const auto& c : cases) {
+    writeFormat({{26, kOne + c.stored + c.stored + kZero}});
+    writeEntries(kZero);
+    read();
+    ChainRecord back = files.readChainRecord();
+    EXPECT_EQ(back.last, c.want) << c.what;
+    EXPECT_EQ(back.first, c.want) << c.what;
+  }
 }
 
 TEST_F(CatalogFixture, SortLevelsAreRead) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "frame/fields/fields.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/keys.h"
@@ -40,48 +41,38 @@ int answerCharacters(ModalField& field, const std::string& text) {
 
 }  // namespace
 
-namespace {
+ModalAnswer FieldScreen::ready() {
+  showLockIndicators(tb_, shown_);
+  if (field_.pastEnd()) return modalDone(kFieldDone);
+  field_.placeCursor();
+  return kModalGoesOn;
+}
 
-// A field as the modal driver runs it: presses go to the field at once, and one that ends
-// the field takes its release.
-class FieldScreen : public ModalScreen {
- public:
-  FieldScreen(Toolbox& tb, LockIndicators& shown, ModalField& field)
-      : tb_(tb), shown_(shown), field_(field) {}
-
-  ModalAnswer ready() override {
-    showLockIndicators(tb_, shown_);
-    if (field_.pastEnd()) return modalDone(kFieldDone);
-    field_.placeCursor();
-    return kModalGoesOn;
+ModalAnswer FieldScreen::answer(const ModalEvent& event) {
+  int exit = kFieldGoesOn;
+  if (event.isPress(0)) {
+    exit = field_.leftButton(event.x, event.y);
+  } else if (event.isPress(1)) {
+    exit = kFieldCancelled;
+  } else {
+    exit = key::isExtended(event.key) ? answerExtended(field_, key::scanOf(event.key))
+                                      : answerCharacters(field_, event.key);
   }
+  if (exit == kFieldGoesOn) return kModalGoesOn;
+  if (event.kind != ModalEvent::kPress) return modalDone(exit);
+  waitForRelease(tb_);
+  return modalDoneReleased(exit);
+}
 
-  ModalAnswer answer(const ModalEvent& event) override {
-    int exit = kFieldGoesOn;
-    if (event.isPress(0)) {
-      exit = field_.leftButton(event.x, event.y);
-    } else if (event.isPress(1)) {
-      exit = kFieldCancelled;
-    } else {
-      exit = key::isExtended(event.key) ? answerExtended(field_, key::scanOf(event.key))
-                                        : answerCharacters(field_, event.key);
-    }
-    return exit == kFieldGoesOn ? kModalGoesOn : modalDone(exit);
-  }
-
- private:
-  Toolbox& tb_;
-  LockIndicators& shown_;
-  ModalField& field_;
-};
-
-}  // namespace
+ModalRules fieldRules() {
+  ModalRules rules;
+  rules.releaseBeforeAnswer = false;
+  return rules;
+}
 
 int runModalField(Toolbox& tb, LockIndicators& shown, ModalField& field) {
   FieldScreen screen(tb, shown, field);
-  ModalRules rules;
-  rules.releaseBeforeAnswer = false;
-  return runModal(tb, screen, rules);
+  return runModal(tb, screen, fieldRules());
 }
 
 FieldPlace::FieldPlace(Toolbox& tb) : tb_(tb), row_(tb.cursorRow()), column_(tb.cursorColumn()) {}

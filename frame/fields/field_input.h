@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frame/fields/lock_indicators.h"
+#include "frame/toolbox/modal_driver.h"
 
 namespace vlm {
 
@@ -32,13 +33,31 @@ class ModalField {
   virtual int character(unsigned char c) = 0;
 };
 
-// Runs a field on the modal driver: keeps the lock indicators up to date and hands the
-// field what the user does, until it ends; returns the exit code. A press reaches the field
-// at once; one that ends the field takes its release. The answers
-// every field shares come first: the right button and ESC cancel, Shift-TAB and Up go back,
-// Down, TAB and ENTER are done, and a field whose cursor went past its end is done. Every
-// character of a key that delivers several counts as typed, up to the one that ends the
-// field or moves its cursor past its end.
+// A field as the modal driver runs it, alone or as the part of a screen of its own that
+// goes from one field to the next. It keeps the lock indicators up to date and hands the
+// field what the user does, until the field ends with its exit code. A press reaches the
+// field at once; one that ends the field has taken its release when the answer comes back.
+// The answers every field shares come first: the right button and ESC cancel, Shift-TAB
+// and Up go back, Down, TAB and ENTER are done, and a field whose cursor went past its end
+// is done. Every character of a key that delivers several counts as typed, up to the one
+// that ends the field or moves its cursor past its end.
+class FieldScreen : public ModalScreen {
+ public:
+  FieldScreen(Toolbox& tb, LockIndicators& shown, ModalField& field)
+      : tb_(tb), shown_(shown), field_(field) {}
+  ModalAnswer ready() override;
+  ModalAnswer answer(const ModalEvent& event) override;
+
+ private:
+  Toolbox& tb_;
+  LockIndicators& shown_;
+  ModalField& field_;
+};
+
+// The rules a field runs by: presses at once.
+ModalRules fieldRules();
+
+// Runs a field alone on the modal driver (a FieldScreen) and returns its exit code.
 int runModalField(Toolbox& tb, LockIndicators& shown, ModalField& field);
 
 // A field's place on screen: the cell of the cursor when the editor started, counted

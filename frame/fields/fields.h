@@ -13,9 +13,11 @@
 #ifndef VLM_FRAME_FIELDS_FIELDS_H_
 #define VLM_FRAME_FIELDS_FIELDS_H_
 
+#include <memory>
 #include <string>
 
 #include "frame/fields/lock_indicators.h"
+#include "frame/toolbox/modal_driver.h"
 
 namespace vlm {
 
@@ -44,6 +46,36 @@ inline constexpr const char* kRefusalTune = "L16O3EC";
 // "both off" for this call.
 void editText(Toolbox& tb, std::string& text, int maxLength, bool upperCase, int& digitsOnly,
               int& exitCode, int& attribute, LockIndicators* locks = nullptr);
+
+// The text field of editText as a modal screen, for a screen of its own that edits several
+// fields one after another without leaving the modal driver (a list whose lines are edited
+// in turn): it hands the field its ready() and answer() until the field is done, with the
+// exit code as the result, then takes the text from finish(). Constructed, the field is
+// drawn at the cursor and the cursor shown, as editText starts it; a press that ends it has
+// taken its release. A text longer than maxLength is done at once and comes back unchanged.
+class TextFieldEditor : public ModalScreen {
+ public:
+  TextFieldEditor(Toolbox& tb, const std::string& text, int maxLength, int attribute,
+                  LockIndicators& locks, bool upperCase = false, bool digitsOnly = false);
+  ~TextFieldEditor() override;
+  TextFieldEditor(const TextFieldEditor&) = delete;
+  TextFieldEditor& operator=(const TextFieldEditor&) = delete;
+
+  ModalAnswer ready() override;
+  ModalAnswer answer(const ModalEvent& event) override;
+  // Runs the field alone on the modal driver and returns its exit code.
+  int run();
+  // Once the field is done: its text; the cursor is hidden.
+  std::string finish();
+  // Where the left button was pressed, in pixels, when that ended the field (exit code 5).
+  int pressX() const;
+  int pressY() const;
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;  // none for a text too long for the field
+  std::string tooLong_;
+};
 
 // Edits a number right-justified in a field of `width` characters at the cursor, with
 // `decimals` places after the point (0 = whole numbers). `value` holds a single's value and

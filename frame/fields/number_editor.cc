@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "frame/fields/editing_keys.h"
 #include "frame/fields/field_input.h"
 #include "frame/fields/fields.h"
 #include "frame/fields/number_text.h"
@@ -77,9 +78,19 @@ class NumberField : public ModalField {
   int leftButton(int, int) override { return kFieldGoesOn; }
 
   int extendedKey(int scan) override {
-    if (scan == key::kLeft) left();
-    if (scan == key::kRight) right();
-    if (scan == key::kDel) blank();
+    switch (editKeyOf(scan)) {
+      case EditKey::kLeft:
+        left();
+        break;
+      case EditKey::kRight:
+        right();
+        break;
+      case EditKey::kDelete:
+        blank();  // the digits keep their places
+        break;
+      default:
+        break;  // Home, End, the word moves and Ins do nothing in a number
+    }
     if (scan == key::altScan('C')) {
       start(0);
       cleared_ = true;

@@ -114,6 +114,7 @@ class TextField : public ModalField {
     return work_.substr(0, static_cast<size_t>(length_));
   }
 
+  Toolbox& toolbox() const { return tb_; }
   int pressX() const { return pressX_; }
   int pressY() const { return pressY_; }
 
@@ -197,17 +198,51 @@ class TextField : public ModalField {
 
 }  // namespace
 
-void editText(Toolbox& tb, std::string& text, int maxLength, bool upperCase, int& digitsOnly,
-              int& exitCode, int& attribute, LockIndicators* locks) {
-  exitCode = kFieldDone;
-  if (static_cast<int>(text.size()) > maxLength) return;
-  LockIndicators fresh;
-  LockIndicators& shown = locks ? *locks : fresh;
+struct TextFieldEditor::Parts {
+  Parts(Toolbox& tb, const std::string& text, int maxLength, int attribute, LockIndicators& locks,
+        bool upperCase, bool digitsOnly)
+      : field(tb, text, maxLength, attribute, upperCase, digitsOnly), screen(tb, locks, field) {}
+  TextField field;
+  FieldScreen screen;
+};
 
-  TextField field(tb, text, maxLength, attribute, upperCase, digitsOnly != 0);
+TextFieldEditor::TextFieldEditor(Toolbox& tb, const std::string& text, int maxLength, int attribute,
+                                 LockIndicators& locks, bool upperCase, bool digitsOnly) {
+  if (static_cast<int>(text.size()) > maxLength) {
+    tooLong_ = text;
+    return;
+  }
+  parts_ = std::make_unique<Parts>(tb, text, maxLength, attribute, locks, upperCase, digitsOnly);
   tb.showCursor(true);
   showPointerOnce(tb);
-  exitCode = runModalField(tb, shown, field);
+}
+
+TextFieldEditor::~TextFieldEditor() = default;
+
+ModalAnswer TextFieldEditor::ready() {
+  return parts_ ? parts_->screen.ready() : modalDone(kFieldDone);
+}
+
+ModalAnswer TextFieldEditor::answer(const ModalEvent& event) {
+  return parts_ ? parts_->screen.answer(event) : modalDone(kFieldDone);
+}
+
+int TextFieldEditor::run() {
+  if (!parts_) return kFieldDone;  // nothing to wait for
+  return runModal(parts_->field.toolbox(), *this, fieldRules());
+}
+
+std::string TextFieldEditor::finish() { return parts_ ? parts_->field.finish() : tooLong_; }
+
+int TextFieldEditor::pressX() const { return parts_ ? parts_->field.pressX() : 0; }
+int TextFieldEditor::pressY() const { return parts_ ? parts_->field.pressY() : 0; }
+
+void editText(Toolbox& tb, std::string& text, int maxLength, bool upperCase, int& digitsOnly,
+              int& exitCode, int& attribute, LockIndicators* locks) {
+  LockIndicators fresh;
+  TextFieldEditor field(tb, text, maxLength, attribute, locks ? *locks : fresh, upperCase,
+                        digitsOnly != 0);
+  exitCode = field.run();
   if (exitCode == kFieldMouse) {
     digitsOnly = field.pressX();
     attribute = field.pressY();

@@ -12,13 +12,6 @@
 
 namespace vlm {
 
-// The walk a report belongs to: it decides what the report asks for and prints first.
-enum class ReportWalk {
-  kSearch,        // sequential, index and global search
-  kEntryRange,    // listing by entry numbers
-  kAlphabetical,  // alphabetical listing
-};
-
 // What the key bar and row 1 need to know about the open catalog.
 struct CatalogView {
   int currentEntry = 1;
@@ -55,9 +48,6 @@ struct Actions {
   std::function<void()> restart;
   // Closes every file and index before the program ends.
   std::function<void()> endProgram;
-  // The problem screen for a run-time error code; returns false when the user chose to end
-  // the program there.
-  std::function<bool(int)> problemReport;
 
   // --- The entry screen ---
   std::function<void()> drawForm;

@@ -1,8 +1,9 @@
 // Where the searches, listings and reports send their entries (outputDestination). One
 // descriptor per destination holds what the program keeps about it: its label, its place
-// on the chooser, whether a search to it runs on its own, and the sink the walks hand its
-// entries to. Adding a destination is one descriptor, and one sink when none of the kinds
-// below fits.
+// on the chooser, whether a search to it runs on its own, the sink the walks hand its
+// entries to, how a report to it is laid out and what F2 and going to an entry do with it.
+// Adding a destination is one descriptor, and one sink when none of the kinds below fits.
+// The walk a report belongs to is named here too.
 #ifndef VLM_FRAME_STATE_DESTINATIONS_H_
 #define VLM_FRAME_STATE_DESTINATIONS_H_
 
@@ -40,6 +41,13 @@ enum class ReportForm {
   kLabels,           // the printer, blocks only: no title, headings or totals
 };
 
+// The walk a report belongs to: it decides what the report asks for and prints first.
+enum class ReportWalk {
+  kSearch,        // sequential, index and global search
+  kEntryRange,    // listing by entry numbers
+  kAlphabetical,  // alphabetical listing
+};
+
 struct DestinationDescriptor {
   Destination code;
   const char* label;   // 10 characters: the Reports menu and row 2 while a search runs
@@ -52,6 +60,8 @@ struct DestinationDescriptor {
   bool slicedInSearches;  // a search to it advances a slice per pass of the key loop
   OutputSink sink;
   ReportForm report;
+  bool mainF2BrowsesList;   // F2 on the main screen opens the quick view's list browser
+  bool monitorOnGoToEntry;  // going to an entry by its number sets the monitor instead
 };
 
 inline constexpr int kLeftOfChooser = std::numeric_limits<int>::min();
@@ -60,19 +70,19 @@ inline constexpr int kRightOfChooser = std::numeric_limits<int>::max();
 // In the order of their codes, which is the chooser's TAB order.
 inline constexpr DestinationDescriptor kDestinations[] = {
     {kToMonitor, " MONITOR  ", "Monitor", 8, 10, kLeftOfChooser, 299, false, OutputSink::kShown,
-     ReportForm::kNone},
+     ReportForm::kNone, false, false},
     {kToPrinterContinuous, "PRINTER -C", "Printer - Continuous Paper", 9, 10, kLeftOfChooser, 299,
-     true, OutputSink::kReport, ReportForm::kContinuousPaper},
+     true, OutputSink::kReport, ReportForm::kContinuousPaper, false, false},
     {kToPrinterSheets, "PRINTER -S", "Printer - Single Sht. Feed", 10, 10, kLeftOfChooser, 299,
-     true, OutputSink::kReport, ReportForm::kSingleSheets},
+     true, OutputSink::kReport, ReportForm::kSingleSheets, false, false},
     {kToFile, "ASCII File", "ASCII (document) file", 11, 10, kLeftOfChooser, 299, true,
-     OutputSink::kReport, ReportForm::kDocumentFile},
+     OutputSink::kReport, ReportForm::kDocumentFile, false, false},
     {kToDbase, "dBase File", "DBase File", 8, 46, 351, kRightOfChooser, true,
-     OutputSink::kDbaseTable, ReportForm::kNone},
+     OutputSink::kDbaseTable, ReportForm::kNone, false, false},
     {kToQuickView, "QUICK VIEW", "Quick View", 9, 46, 351, kRightOfChooser, true,
-     OutputSink::kQuickView, ReportForm::kNone},
+     OutputSink::kQuickView, ReportForm::kNone, false, false},
     {kToLabels, " LABELS   ", "Labels", 10, 46, 351, kRightOfChooser, false, OutputSink::kLabels,
-     ReportForm::kLabels},
+     ReportForm::kLabels, true, true},
 };
 inline constexpr int kDestinationCount = static_cast<int>(std::size(kDestinations));
 
@@ -102,6 +112,20 @@ constexpr bool showsEachEntry(int destination) {
 constexpr bool gathersInQuickView(int destination) {
   const DestinationDescriptor* d = destinationOf(destination);
   return d != nullptr && d->sink == OutputSink::kQuickView;
+}
+
+// True when F2 on the main screen opens the quick view's list browser while it is chosen
+// (whether or not a list was gathered); false for an unknown code.
+constexpr bool browsesListOnF2(int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  return d != nullptr && d->mainF2BrowsesList;
+}
+
+// True when going to an entry by its number sets the monitor in its place; false for an
+// unknown code.
+constexpr bool givesWayOnGoToEntry(int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  return d != nullptr && d->monitorOnGoToEntry;
 }
 
 // How a report to it is laid out; none for an unknown code.

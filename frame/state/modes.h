@@ -41,18 +41,17 @@ constexpr bool isActivityMode(int mode) {
 // True while a walk to its destination advances one slice per pass of the key loop (it does
 // not wait on an entry shown).
 constexpr bool outputRunning(int mode, int destination) {
+  const DestinationDescriptor* d = destinationOf(destination);
+  if (d == nullptr) return false;
   switch (mode) {
     case kModeSearch:
-    case kModeAlphaSearch: {
-      const DestinationDescriptor* d = destinationOf(destination);
-      return d != nullptr && d->slicedInSearches;
-    }
+    case kModeAlphaSearch:
+      return d->slicedInSearches;
     case kModeListing:
     case kModeGlobalSearch:
-      // With the monitor the walk waits on the entry shown.
-      return destination > kToMonitor;
     case kModeAlphaListing:
-      return destination > kToMonitor && destinationOf(destination) != nullptr;
+      // With the monitor the walk waits on the entry shown.
+      return d->sink != OutputSink::kShown;
     default:
       return false;
   }

@@ -2,6 +2,7 @@
 
 #include "frame/toolbox/modal_driver.h"
 #include "frame/toolbox/toolbox.h"
+#include "platform/keys.h"
 
 namespace vlm {
 
@@ -34,6 +35,14 @@ std::string waitForKey(Toolbox& tb) {
   ModalRules keysOnly;
   keysOnly.takesPresses = false;
   return waitModalEvent(tb, keysOnly).key;
+}
+
+bool escapeTyped(Toolbox& tb) {
+  platform::Console& console = tb.console();
+  while (console.keyWaiting()) {
+    if (console.readKey() == std::string(1, key::kEsc)) return true;
+  }
+  return false;
 }
 
 }  // namespace vlm

@@ -27,6 +27,11 @@ std::string waitKeyOrClick(Toolbox& tb, int* button = nullptr, int* x = nullptr,
 // Clicks meanwhile stay counted for the screen after it.
 std::string waitForKey(Toolbox& tb);
 
+// The look of a long piece of work at the keyboard between two stretches of it: true when
+// ESC is among the keys typed since the last look. The keys up to the ESC are dropped, those
+// after it stay for whoever reads next. Never waits.
+bool escapeTyped(Toolbox& tb);
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_TOOLBOX_INPUT_WAIT_H_

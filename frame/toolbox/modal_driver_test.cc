@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/toolbox.h"
 #include "platform/headless/headless_platform.h"
 
@@ -107,6 +110,30 @@ TEST(ModalDriver, WithoutAMousePressesAreNotHandedOn) {
   EXPECT_EQ(waitModalEvent(g.tb).key, "k");
 }
 
+TEST(ModalDriver, TheScreenIsToldWhenNothingWaitsBeforeTheDriverBlocks) {
+  // Drops the releases of the presses it acts on, as a list that moves on a press does.
+  class DropsReleases : public Recorder {
+   public:
+    using Recorder::Recorder;
+    Toolbox* tb = nullptr;
+    void idle() override {
+      seen.push_back("idle");
+      tb->console().mouse.releases(0);
+    }
+  };
+  DriverRig g;
+  g.rig.console.keyboard.push("a");
+  g.rig.console.mouseAt(8, 8, 1).pause(1).mouseAt(8, 8, 0).pause(1).key("b");
+  DropsReleases screen(g.tb, 3);
+  screen.tb = &g.tb;
+  ModalRules rules;
+  rules.releaseBeforeAnswer = false;
+  EXPECT_EQ(runModal(g.tb, screen, rules), 5);
+  // Never while a key or a press waits: only before each wait for the release and the key.
+  EXPECT_EQ(screen.seen, (std::vector<std::string>{"key a", "left held", "idle", "idle", "key b"}));
+  EXPECT_EQ(g.rig.console.mouse.releases(0).count, 0);
+}
+
 TEST(ModalDriver, AScreenCanEndBeforeAnythingIsTakenAndWaitingDoesNotSpin) {
   DriverRig g;
   g.rig.console.keyboard.push("x");
@@ -117,6 +144,111 @@ TEST(ModalDriver, AScreenCanEndBeforeAnythingIsTakenAndWaitingDoesNotSpin) {
   // Nothing scripted: the driver blocks on the device, which ends the test's script.
   Recorder waits(g.tb, 1);
   EXPECT_THROW(runModal(g.tb, waits, {}), platform::ScriptExhausted);
+}
+
+// Records every event with the cell it names, and is done at a given key.
+class CellRecorder : public ModalScreen {
+ public:
+  explicit CellRecorder(std::string last) : last_(std::move(last)) {}
+  std::vector<std::string> seen;
+  ModalAnswer answer(const ModalEvent& e) override {
+    if (e.isKey()) {
+      seen.push_back("key " + e.key);
+      return e.key == last_ ? modalDone(1) : kModalGoesOn;
+    }
+    std::string kind = e.isMove() ? "move " : e.isRelease(0) ? "release " : "press ";
+    seen.push_back(kind + std::to_string(e.y / 8 + 1) + "," + std::to_string(e.x / 8 + 1));
+    return kModalGoesOn;
+  }
+
+ private:
+  std::string last_;
+};
+
+TEST(ModalDriver, AScreenThatFollowsThePointerGetsReleasesAndMovesToAnotherCell) {
+  DriverRig g;
+  g.rig.console.mouse.report(8, 8, 0);  // on row 2, column 2 when the screen starts
+  g.rig.console
+      .mouseAt(8, 8, 0)  // no move: the same cell
+      .mouseAt(16, 8, 0)
+      .pause(1)
+      .key("a")
+      .mouseAt(24, 8, 1)  // pressed on another cell: the move, not the press
+      .pause(1)
+      .mouseAt(40, 16, 0)  // let go elsewhere: the release, then the move, in one turn
+      .pause(1)
+      .key("b");
+  CellRecorder screen("b");
+  ModalRules rules;
+  rules.takesReleases = true;
+  rules.takesMoves = true;
+  rules.takesRightButton = false;
+  EXPECT_EQ(runModal(g.tb, screen, rules), 1);
+  EXPECT_EQ(screen.seen, (std::vector<std::string>{"move 2,3", "key a", "move 2,4", "release 3,6",
+                                                   "move 3,6", "key b"}));
+  EXPECT_EQ(g.rig.console.mouse.presses(0).count, 1) << "the press stays counted";
+
+  // Without a mouse the pointer is not followed.
+  DriverRig none;
+  none.tb.setMousePresent(false);
+  none.rig.console.mouseAt(40, 16, 0).clickCell(5, 5).key("b");
+  CellRecorder keysOnly("b");
+  EXPECT_EQ(runModal(none.tb, keysOnly, rules), 1);
+  EXPECT_EQ(keysOnly.seen, (std::vector<std::string>{"key b"}));
+}
+
+// Notes the clock each time it is asked whether it is ready; done at the first key.
+class ClockWatcher : public ModalScreen {
+ public:
+  explicit ClockWatcher(Toolbox& tb) : tb_(tb) {}
+  std::vector<uint32_t> asked;
+  ModalAnswer ready() override {
+    asked.push_back(tb_.console().ticks());
+    return kModalGoesOn;
+  }
+  ModalAnswer answer(const ModalEvent&) override { return modalDone(0); }
+
+ private:
+  Toolbox& tb_;
+};
+
+TEST(ModalDriver, AScreenIsAskedAgainAfterItsWaitTicksWhileNothingComes) {
+  struct Case {
+    int waitTicks;
+    std::vector<uint32_t> asked;
+  } cases[] = {
+      {-1, {0, 20}},
+      {9, {0, 9, 18, 20}},
+  };
+  for (const auto& c : cases) {
+    DriverRig g;
+    g.rig.console.pause(20).key("x");
+    ClockWatcher screen(g.tb);
+    ModalRules rules;
+    rules.waitTicks = c.waitTicks;
+    runModal(g.tb, screen, rules);
+    EXPECT_EQ(screen.asked, c.asked) << c.waitTicks;
+  }
+}
+
+TEST(EscapeTyped, DropsTheKeysUpToEscAndLeavesTheOnesAfterIt) {
+  struct Case {
+    std::vector<std::string> typed;
+    bool escape;
+    std::vector<std::string> left;
+  } cases[] = {
+      {{}, false, {}},
+      {{"a", "b"}, false, {}},
+      {{"a", "\x1b", "y", "\x1b"}, true, {"y", "\x1b"}},
+  };
+  for (const auto& c : cases) {
+    DriverRig g;
+    for (const std::string& k : c.typed) g.rig.console.keyboard.push(k);
+    EXPECT_EQ(escapeTyped(g.tb), c.escape) << c.typed.size();
+    std::vector<std::string> left;
+    while (!g.rig.console.keyboard.empty()) left.push_back(g.rig.console.keyboard.pop());
+    EXPECT_EQ(left, c.left) << c.typed.size();
+  }
 }
 
 }  // namespace

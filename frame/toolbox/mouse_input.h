@@ -30,15 +30,24 @@ struct UserInput {
   int column = 0;
 };
 
-// Blocks until the user does something: a key first, then a right press, then a left one.
-// A press is returned once its release came too (waitForRelease).
-inline UserInput waitKeyOrPress(Toolbox& tb) {
+// How the utility screens take the user's input: a key first, then a right press, then a
+// left one, a press handed on once its release came too (waitForRelease).
+inline ModalRules keyOrPressRules() {
   ModalRules rules;
   rules.rightButtonFirst = true;
-  ModalEvent event = waitModalEvent(tb, rules);
+  return rules;
+}
+
+// What the driver handed on, as the utility screens take it.
+inline UserInput userInputOf(const ModalEvent& event) {
   if (event.isKey()) return UserInput{event.key};
   if (event.button == 1) return UserInput{"", 1};
   return UserInput{"", 0, event.y / 8 + 1, event.x / 8 + 1};
+}
+
+// Blocks until the user does something, taken by those rules.
+inline UserInput waitKeyOrPress(Toolbox& tb) {
+  return userInputOf(waitModalEvent(tb, keyOrPressRules()));
 }
 
 // A left press right on the cell (row, column).

@@ -1,6 +1,9 @@
 #include "frame/toolbox/toolbox.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace vlm {
 
@@ -93,7 +96,25 @@ void Toolbox::printAt(std::string_view text, int attribute, int /*page*/) {
     for (size_t i = 0; i < n; ++i) cell[i].ch = static_cast<uint8_t>(from[i]);
   } else {
     const auto a = static_cast<uint8_t>(attribute);
-    for (size_t i = 0; i < n; ++i) {
+    size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little && sizeof(Cell) == 2) {
+      // Eight cells at a time: the eight characters spread into the low bytes of eight
+      // 16-bit cells, the attribute in every high byte.
+      const uint64_t high = uint64_t{a} * 0x0100010001000100ULL;
+      for (; i + 8 <= n; i += 8) {
+        uint64_t chars = 0;
+        std::memcpy(&chars, from + i, 8);
+        uint64_t spread[2];
+        for (int half = 0; half < 2; ++half) {
+          uint64_t v = (chars >> (32 * half)) & 0xffffffffULL;
+          v = (v | v << 16) & 0x0000ffff0000ffffULL;
+          v = (v | v << 8) & 0x00ff00ff00ff00ffULL;
+          spread[half] = v | high;
+        }
+        std::memcpy(cell + i, spread, sizeof spread);
+      }
+    }
+    for (; i < n; ++i) {
       cell[i].ch = static_cast<uint8_t>(from[i]);
       cell[i].attr = a;
     }
