@@ -7,7 +7,8 @@
 // loaded into a SQLite table, and CREATE INDEX on both columns is timed by the sqlite3
 // shell itself (.timer on) and as the whole sqlite3 process. Printed: the times, the ratio
 // to SQLite's own timing, the index bytes per key, the peak resident memory of the rebuild
-// and the resident memory once it is over.
+// and the resident memory once it is over. With REBUILD_BENCH_KEEP=<folder> the index files
+// made are copied there; REBUILD_BENCH_OURS=1 leaves SQLite out.
 #include <unistd.h>
 
 #include <cstdio>
@@ -119,6 +120,13 @@ int main(int argc, char** argv) {
     if (result != vlm::RebuildResult::kDone) {
       std::printf("the rebuild failed\n");
       return 1;
+    }
+    if (const char* keep = std::getenv("REBUILD_BENCH_KEEP")) {
+      // The index files made are kept there, to be compared with those of another build.
+      for (const char* f : {"BENCHX01.NDX", "BENCHX02.NDX"}) {
+        std::filesystem::copy_file(machine.path(f), std::string(keep) + "/" + std::to_string(n) + f,
+                                   std::filesystem::copy_options::overwrite_existing);
+      }
     }
     double bytes = 0;
     for (const char* f : {"BENCHX01.NDX", "BENCHX02.NDX"}) {

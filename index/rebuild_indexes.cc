@@ -17,7 +17,7 @@
 #include "index/index_messages.h"
 #include "index/index_names.h"
 #include "index/index_stale.h"
-#include "index/record_sorter.h"
+#include "index/rebuild_key_sort.h"
 #include "platform/binary_file.h"
 #include "platform/fault.h"
 #include "platform/poll_clock.h"
@@ -89,19 +89,29 @@ class LineReader {
 class KeyRun {
  public:
   KeyRun(size_t keyLength, size_t keysInMemory, const std::string& scratchFolder)
-      : keyLength_(keyLength),
-        record_(keyLength + 4, 0),
-        sorter_(keyLength + 4, keysInMemory * (keyLength + 4 + 32), scratchFolder) {}
-  // Room for the key of the next entry; add() then takes it.
-  char* keyRoom() { return reinterpret_cast<char*>(record_.data()); }
-  void add(int32_t r) {
+      : keyLength_(keyLength), sorter_(keyLength + 4, keyLength, keysInMemory, scratchFolder) {}
+  // Called now and then while a memoryful of keys is put in order on the way to the
+  // scratch file; it cannot stop that.
+  void setPace(std::function<void()> pace) {
+    if (!pace) {
+      sorter_.setPace(nullptr);
+      return;
+    }
+    sorter_.setPace([pace = std::move(pace)] {
+      pace();
+      return true;
+    });
+  }
+  // Room for the key of entry r, which goes after it.
+  char* keyRoom(int32_t r) {
+    uint8_t* p = sorter_.room();
     auto n = static_cast<uint32_t>(r);
-    uint8_t* p = record_.data() + keyLength_;
-    p[0] = static_cast<uint8_t>(n >> 24);
-    p[1] = static_cast<uint8_t>(n >> 16);
-    p[2] = static_cast<uint8_t>(n >> 8);
-    p[3] = static_cast<uint8_t>(n);
-    sorter_.add(record_.data());
+    uint8_t* q = p + keyLength_;
+    q[0] = static_cast<uint8_t>(n >> 24);
+    q[1] = static_cast<uint8_t>(n >> 16);
+    q[2] = static_cast<uint8_t>(n >> 8);
+    q[3] = static_cast<uint8_t>(n);
+    return reinterpret_cast<char*>(p);
   }
   // Called now and then while the keys are put in order (the records handed to the index
   // so far, 0 while they are being ordered) and after every few thousand keys added; false
@@ -112,37 +122,40 @@ class KeyRun {
   int16_t flush(dbase::DbKit& kit, int16_t handle, const Step& step, bool* stopped) {
     *stopped = false;
     const size_t kl = keyLength_;
-    std::string chunkKeys;
-    std::vector<uint32_t> chunkRecords;
-    chunkKeys.reserve(kChunk * kl);
-    chunkRecords.reserve(kChunk);
-    int16_t status = 0;
-    if (step) sorter_.setPace([&step](uint64_t) { return step(0); });
-    sorter_.startPass(0);
+    const size_t rs = kl + 4;
+    if (step) sorter_.setPace([&step] { return step(0); });
+    sorter_.finish();
     sorter_.setPace(nullptr);
     if (sorter_.stopped()) {
       *stopped = true;
       sorter_.release();
       return 0;
     }
+    std::string chunkKeys;
+    std::vector<uint32_t> chunkRecords;
+    chunkKeys.resize(kChunk * kl);
+    chunkRecords.reserve(kChunk);
+    int16_t status = 0;
     int64_t added = 0;
-    auto add = [&]() {
-      if (!chunkRecords.empty() && status == 0)
-        kit.indexAddKeys(handle, status, chunkKeys, chunkRecords);
-      added += static_cast<int64_t>(chunkRecords.size());
-      if (status == 0 && !chunkRecords.empty() && step && !step(added)) *stopped = true;
-      chunkKeys.clear();
+    const uint8_t* recs = nullptr;
+    while (size_t n = sorter_.next(&recs, kChunk)) {
       chunkRecords.clear();
-    };
-    while (const uint8_t* rec = sorter_.next()) {
-      chunkKeys.append(reinterpret_cast<const char*>(rec), kl);
-      const uint8_t* p = rec + kl;
-      chunkRecords.push_back(static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
-                             static_cast<uint32_t>(p[2]) << 8 | p[3]);
-      if (chunkRecords.size() >= kChunk) add();
-      if (status != 0 || *stopped) break;
+      for (size_t i = 0; i < n; ++i) {
+        const uint8_t* rec = recs + i * rs;
+        std::memcpy(chunkKeys.data() + i * kl, rec, kl);
+        const uint8_t* p = rec + kl;
+        chunkRecords.push_back(static_cast<uint32_t>(p[0]) << 24 |
+                               static_cast<uint32_t>(p[1]) << 16 |
+                               static_cast<uint32_t>(p[2]) << 8 | p[3]);
+      }
+      kit.indexAddKeys(handle, status, std::string_view(chunkKeys.data(), n * kl), chunkRecords);
+      if (status != 0) break;
+      added += static_cast<int64_t>(n);
+      if (step && !step(added)) {
+        *stopped = true;
+        break;
+      }
     }
-    if (!*stopped) add();
     sorter_.release();
     return status;
   }
@@ -150,8 +163,7 @@ class KeyRun {
  private:
   static constexpr size_t kChunk = 4096;  // keys handed to the kit in one call
   size_t keyLength_;
-  std::vector<uint8_t> record_;
-  RecordSorter sorter_;
+  RebuildKeySorter sorter_;
 };
 
 }  // namespace
@@ -176,17 +188,28 @@ IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
     LineReader reader(entriesPath, catalog, line);
     KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
                platform::hostFolderOf(entriesPath));
-    for (int32_t r = 1; r <= catalog.entryCount; ++r) {
-      buildIndexKeyInto(catalog, line, reader.text(r), run.keyRoom());
-      run.add(r);
-      // The progress is shown on the first entry, at most every 50 ms and on the last.
-      if (!progress || (r != 1 && r != catalog.entryCount && !poll.due())) continue;
-      if (!progress(r)) {
-        // The index keeps the entries up to this one, and its mark.
-        fill.stopped = true;
-        break;
-      }
+    // A memoryful of keys put in order on the way to the scratch file shows the entry
+    // reached, and ESC then stops after it.
+    int32_t r = 0;
+    bool stopAsked = false;
+    if (progress) {
+      run.setPace([&] {
+        if (poll.due() && !progress(r)) stopAsked = true;
+      });
     }
+    for (r = 1; r <= catalog.entryCount; ++r) {
+      char* room = run.keyRoom(r);
+      buildIndexKeyInto(catalog, line, reader.text(r), room);
+      // The progress is shown on the first entry, at most every 50 ms and on the last.
+      if (!stopAsked &&
+          (!progress || (r != 1 && r != catalog.entryCount && !poll.due()) || progress(r))) {
+        continue;
+      }
+      // The index keeps the entries up to this one, and its mark.
+      fill.stopped = true;
+      break;
+    }
+    run.setPace(nullptr);
     // While the keys are put in order and go into the index, the count of keys in it shows
     // where the entry numbers were; a stop then keeps the keys added so far.
     KeyRun::Step step;

@@ -46,6 +46,18 @@ void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
   held_ = 0;
 }
 
+void RecordSorter::writeFirstHeld(size_t n) {
+  // The n records added first go out as a run; those after them move to the front.
+  const size_t keep = held_ - std::min(n, held_);
+  held_ -= keep;
+  writeHeldRun(firstFrom_, runs_);
+  if (stopped_) return;
+  if (keep > 0) {
+    std::memmove(memory_.data(), memory_.data() + n * recordSize_, keep * recordSize_);
+  }
+  held_ = keep;
+}
+
 void RecordSorter::add(const uint8_t* record) {
   if (stopped_) return;
   if (held_ == capacity_) {
@@ -55,7 +67,7 @@ void RecordSorter::add(const uint8_t* record) {
       nextBounds_.clear();
       runsFrom_ = firstFrom_;
     }
-    writeHeldRun(firstFrom_, runs_);
+    writeFirstHeld(std::max<size_t>(1, capacity_ / runParts_));
     if (stopped_) return;
   }
   size_t at = held_ * recordSize_;
@@ -151,6 +163,8 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
                                8);
           }
           k->prefix = prefixAt(base + static_cast<size_t>(k->index) * recordSize_, len, depth + 8);
+          // A large group (keys that all begin alike) keeps the pace as well.
+          if (((k - i) & (kPaceRecords - 1)) == kPaceRecords - 1 && !paced(kPaceRecords, 0)) return;
         }
         sortRange(i, j, depth + 8);
         if (stopped_) return;
@@ -179,7 +193,15 @@ void RecordSorter::resort(const std::vector<std::pair<uint64_t, uint64_t>>& inpu
   for (const auto& b : input) end = std::max(end, b.second);
   for (uint64_t at = 0; at < end;) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(capacity_, (end - at) / recordSize_));
-    platform::raiseIfFailed(runs_.readAt(at, memory_.data(), n * recordSize_), "sort scratch file");
+    // Read a part at a time, keeping the pace.
+    for (size_t r = 0; r < n;) {
+      const size_t part = std::min(n - r, kPaceRecords * 16);
+      platform::raiseIfFailed(
+          runs_.readAt(at + r * recordSize_, memory_.data() + r * recordSize_, part * recordSize_),
+          "sort scratch file");
+      r += part;
+      if (!paced(part, 0)) return;
+    }
     at += n * recordSize_;
     held_ = n;
     writeHeldRun(from_, other_);
@@ -314,6 +336,22 @@ const uint8_t* RecordSorter::next() {
   if (r.held == 0) return nullptr;
   advancePending_ = true;
   return r.buffer + r.at * recordSize_;
+}
+
+bool RecordSorter::releaseSome(uint64_t bytes) {
+  std::vector<uint8_t>().swap(memory_);
+  std::vector<Item>().swap(items_);
+  std::vector<Item>().swap(spare_);
+  merge_.clear();
+  tree_.clear();
+  for (platform::ScratchFile* f : {&runs_, &other_}) {
+    if (!f->isOpen() || f->size() == 0) continue;
+    // A file that cannot be cut is closed, which gives it back all at once.
+    if (!f->shrinkTo(f->size() > bytes ? f->size() - bytes : 0).ok()) f->close();
+    return false;
+  }
+  release();
+  return true;
 }
 
 void RecordSorter::release() {

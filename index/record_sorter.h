@@ -11,6 +11,7 @@
 #ifndef VLM_INDEX_RECORD_SORTER_H_
 #define VLM_INDEX_RECORD_SORTER_H_
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -40,6 +41,11 @@ class RecordSorter {
   // long sort can show its progress and look at the keyboard. Returning false stops the
   // work: the pass then gives no more records, and stopped() is true until release().
   using Pace = std::function<bool(uint64_t done)>;
+  // Records are added in parts: once the memory is full, the records added first, a
+  // parts-th of the memory, go to the scratch file as a run, and the adding goes on. More
+  // parts make shorter stops while adding (and more runs to merge); 1, the default, sends
+  // the whole memory each time.
+  void setRunParts(size_t parts) { runParts_ = std::max<size_t>(parts, 1); }
   void setPace(Pace pace) { pace_ = std::move(pace); }
   bool stopped() const { return stopped_; }
 
@@ -50,6 +56,11 @@ class RecordSorter {
 
   // Gives back the memory and the scratch files; the sorter is empty afterwards.
   void release();
+  // Gives back the same a part at a time: the memory at once, then the scratch files cut
+  // from their ends by up to `bytes` a call, so that removing a large file never holds up
+  // a caller that shows its progress between the calls. True once all is given back (the
+  // sorter is then empty, as after release()).
+  bool releaseSome(uint64_t bytes);
 
  private:
   struct Item {
@@ -70,6 +81,7 @@ class RecordSorter {
   void sortByPrefix(Item* first, Item* last);
   void openScratch(platform::ScratchFile& f);
   void writeHeldRun(size_t from, platform::ScratchFile& to);
+  void writeFirstHeld(size_t n);
   void resort(const std::vector<std::pair<uint64_t, uint64_t>>& input);
   bool less(size_t a, size_t b) const;  // heap entries
   void fill(Run& r);
@@ -83,6 +95,7 @@ class RecordSorter {
   static constexpr size_t kPaceRecords = 4096;
   size_t recordSize_;
   size_t capacity_;  // records held in memory at once
+  size_t runParts_ = 1;
   std::string folder_;
   std::vector<uint8_t> memory_;
   size_t held_ = 0;

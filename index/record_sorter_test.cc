@@ -15,7 +15,8 @@ namespace {
 using Record = std::vector<uint8_t>;
 
 // Every pass of the sorter against a stable sort of the same records by the same bytes,
-// in memory and spilled to scratch runs of a few records each.
+// in memory and spilled to scratch runs of a few records each, whole memoryfuls or parts
+// of one; the sorter given back at once or a part at a time.
 TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
   const std::string folder = std::filesystem::temp_directory_path().string();
   struct Case {
@@ -24,12 +25,17 @@ TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
     bool unique;  // records end in their own number
     size_t memoryBytes;
     std::vector<size_t> passes;
+    size_t runParts = 1;
+    bool releaseInParts = false;
   } cases[] = {
       {"in memory", 14, true, 1 << 20, {10, 0, 5}},
       {"runs, first pass as gathered", 14, true, 600, {10, 5, 0, 10}},
       {"runs, first pass in another order", 14, true, 2000, {0, 10}},
       {"equal records keep the order of adding", 3, false, 300, {0}},
       {"equal records in memory", 3, false, 1 << 20, {1}},
+      {"half memoryfuls", 14, true, 2000, {10, 0}, 2, true},
+      {"thirds, equal records keep the order of adding", 3, false, 400, {0}, 3, true},
+      {"parts, in memory", 14, true, 1 << 20, {0}, 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -46,6 +52,7 @@ TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
       records.push_back(r);
     }
     RecordSorter sorter(c.recordSize, c.memoryBytes, folder, c.passes.front());
+    sorter.setRunParts(c.runParts);
     for (const Record& r : records) sorter.add(r.data());
     EXPECT_EQ(sorter.spilled(), c.memoryBytes < 3000 * c.recordSize);
     for (size_t from : c.passes) {
@@ -60,8 +67,16 @@ TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
       while (const uint8_t* r = sorter.next()) got.emplace_back(r, r + c.recordSize);
       EXPECT_TRUE(got == want);
     }
-    sorter.release();
+    if (c.releaseInParts) {
+      int calls = 1;
+      while (!sorter.releaseSome(4096)) ++calls;
+      // A spilled sorter cuts its scratch files a part at a time.
+      EXPECT_EQ(calls > 1, c.memoryBytes < 3000 * c.recordSize);
+    } else {
+      sorter.release();
+    }
     EXPECT_EQ(sorter.count(), 0u);
+    EXPECT_FALSE(sorter.spilled());
   }
 }
 

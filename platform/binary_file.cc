@@ -1,6 +1,7 @@
 #include "platform/binary_file.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -16,6 +17,15 @@
 #include "platform/disk_space.h"
 
 namespace vlm::platform {
+
+namespace {
+
+void* closeDescriptor(void* fd) {
+  ::close(static_cast<int>(reinterpret_cast<intptr_t>(fd)));
+  return nullptr;
+}
+
+}  // namespace
 
 BinaryFile::~BinaryFile() { close(); }
 
@@ -222,6 +232,44 @@ Status BinaryFile::writeBackAlong(int64_t offset, int64_t n) {
   (void)n;
 #endif
   return Status::done();
+}
+
+Status BinaryFile::dropCached(int64_t offset, int64_t n) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+#if defined(POSIX_FADV_DONTNEED)
+  // posix_fadvise reports its error as its result, not through errno.
+  if (int r = ::posix_fadvise(fd_, offset, n, POSIX_FADV_DONTNEED); r != 0 && r != ESPIPE) {
+    return Status::fromErrno(r);
+  }
+#else
+  (void)offset;
+  (void)n;
+#endif
+  return Status::done();
+}
+
+Status BinaryFile::linkCount(int* out) const {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return Status::fromErrno(errno);
+  *out = static_cast<int>(st.st_nlink);
+  return Status::done();
+}
+
+void BinaryFile::closeInBackground() {
+  if (fd_ < 0) return;
+  const int fd = std::exchange(fd_, -1);
+  path_.clear();
+  pthread_attr_t attr;
+  pthread_t thread;
+  bool started = false;
+  if (pthread_attr_init(&attr) == 0) {
+    started = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED) == 0 &&
+              pthread_create(&thread, &attr, closeDescriptor,
+                             reinterpret_cast<void*>(static_cast<intptr_t>(fd))) == 0;
+    pthread_attr_destroy(&attr);
+  }
+  if (!started) ::close(fd);  // no thread to be had: closed here
 }
 
 Status BinaryFile::close() {

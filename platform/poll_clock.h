@@ -10,12 +10,14 @@ namespace vlm::platform {
 
 class PollClock {
  public:
-  explicit PollClock(std::chrono::milliseconds interval = std::chrono::milliseconds(50))
-      : interval_(interval) {}
+  // The clock is read only every callsPerRead calls: reading it costs more than the work
+  // between two calls of a fast loop. A loop whose every step takes long reads it at
+  // every call (1).
+  explicit PollClock(std::chrono::milliseconds interval = std::chrono::milliseconds(50),
+                     int callsPerRead = 64)
+      : interval_(interval), callsPerRead_(callsPerRead) {}
   bool due() {
-    // The clock is read only every so many calls: reading it costs more than the
-    // work between two calls of a fast loop.
-    if (++calls_ < kCallsPerRead && started_) return false;
+    if (++calls_ < callsPerRead_ && started_) return false;
     calls_ = 0;
     auto now = std::chrono::steady_clock::now();
     if (started_ && now - last_ < interval_) return false;
@@ -25,8 +27,8 @@ class PollClock {
   }
 
  private:
-  static constexpr int kCallsPerRead = 64;
   std::chrono::milliseconds interval_;
+  int callsPerRead_;
   std::chrono::steady_clock::time_point last_{};
   bool started_ = false;
   int calls_ = 0;

@@ -121,6 +121,14 @@ Status ScratchFile::reset() {
   return Status::fromErrno(::ftruncate(fd_, 0) == 0 ? 0 : errno);
 }
 
+Status ScratchFile::shrinkTo(uint64_t size) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  const uint64_t written = size_ - pending_.size();
+  pending_.clear();
+  size_ = size < written ? size : written;
+  return Status::fromErrno(::ftruncate(fd_, static_cast<off_t>(size_)) == 0 ? 0 : errno);
+}
+
 void releaseFreeMemory() {
 #if defined(__GLIBC__)
   ::malloc_trim(0);

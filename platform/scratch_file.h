@@ -34,6 +34,9 @@ class ScratchFile {
   Status readAt(uint64_t offset, void* data, size_t n);
   // Empties the file.
   Status reset();
+  // Cuts the file to its first `size` bytes (bytes appended but not yet written go), so a
+  // large file can be given back a part at a time.
+  Status shrinkTo(uint64_t size);
   // Trades files with other.
   void swap(ScratchFile& other) noexcept {
     std::swap(fd_, other.fd_);

@@ -186,6 +186,8 @@ TEST_F(QuickViewTest, ClicksMoveTheHighlightAndAHeldButtonOpens) {
   browse();
   EXPECT_EQ(r.app.quickView.selection, 2);
   EXPECT_TRUE(highlighted(3));
+  // Its release is not left for the screen after the list (a menu chooses on a release).
+  EXPECT_EQ(r.rig.console.mouse.releases(0).count, 0);
   discard();
 
   // A press held over the 4 ticks on row 5 opens entry 4 (once the button is let go).

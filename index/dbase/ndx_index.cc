@@ -14,6 +14,25 @@ struct InteriorNode {
   int count() const { return static_cast<int>(children.size()) - 1; }
 };
 
+// Keys that come in key order all go to the right edge of the tree: the rightmost page of
+// each level is the only one that still changes. Those pages are held here; a page left
+// behind is done and goes to the file, through a window of neighbouring pages written in
+// one piece. The pages and their numbers are the ones that adding the keys one by one at
+// the right edge gives: a full leaf stays as it is and the key starts the next leaf; a
+// full interior page keeps all its children but the last, whose key moves up.
+struct NdxIndex::Build {
+  static constexpr uint32_t kWindowPages = 8192;  // 4 MB
+  struct Open {
+    uint32_t page = 0;
+    int count = 0;  // keys
+    std::array<uint8_t, kNdxPageSize> data{};
+  };
+  std::vector<Open> levels;     // [0] the rightmost leaf, then the interior pages above it
+  std::vector<uint8_t> window;  // pages windowFirst on, as far as one has been put there
+  uint32_t windowFirst = 1;
+};
+
+NdxIndex::NdxIndex() = default;
 NdxIndex::~NdxIndex() { abandon(); }
 
 void NdxIndex::abandon() {
@@ -23,6 +42,7 @@ void NdxIndex::abandon() {
   }
   file_.close();
   platform::removeHostFile(tmpPath_);
+  build_.reset();
   cache_.clear();
   freePages_.clear();
   headerDirty_ = false;
@@ -54,8 +74,15 @@ int NdxIndex::create(const std::string& hostPath, std::string_view expression, i
   changed_ = true;
   cache_.attach(&file_);
   cache_.setWriteBack(mode == WriteMode::kAtClose);
-  cache_.fresh(1);
-  cache_.markDirty(1);
+  if (mode == WriteMode::kAtClose) {
+    // Page 1, the empty root leaf, is where a build from the bottom up starts.
+    build_ = std::make_unique<Build>();
+    build_->levels.resize(1);
+    build_->levels[0].page = 1;
+  } else {
+    cache_.fresh(1);
+    cache_.markDirty(1);
+  }
   touchHeader();
   ++generation_;
   return finishChange(kDbOk);
@@ -104,8 +131,8 @@ int NdxIndex::open(const std::string& hostPath) {
 
 int NdxIndex::close() {
   if (!file_.isOpen()) return kDbOk;
-  int st = kDbOk;
-  if (!readOnly_) {
+  int st = settleBuild();
+  if (!readOnly_ && st == kDbOk) {
     if (headerDirty_) st = writeHeader();
     int w = cache_.writeDirty();
     if (st == kDbOk) st = w;
@@ -120,6 +147,7 @@ int NdxIndex::close() {
     // A build that could not be finished leaves the old index, and nothing beside it.
     if (st != kDbOk) platform::removeHostFile(tmpPath_);
   }
+  build_.reset();
   cache_.clear();
   freePages_.clear();
   headerDirty_ = false;
@@ -281,6 +309,7 @@ void NdxIndex::placeCursor(NdxCursor* cursor, int status, NdxCursor::State endSt
 }
 
 int NdxIndex::first(NdxCursor* cursor) {
+  if (int st = settleBuild(); st != kDbOk) return st;
   if (int st = cache_.trim(); st != kDbOk) return st;
   cursor->path.assign(1, {header_.rootPage, 0});
   int st = normalizeForward(&cursor->path);
@@ -289,6 +318,7 @@ int NdxIndex::first(NdxCursor* cursor) {
 }
 
 int NdxIndex::last(NdxCursor* cursor) {
+  if (int st = settleBuild(); st != kDbOk) return st;
   if (int st = cache_.trim(); st != kDbOk) return st;
   cursor->path.assign(1, {header_.rootPage, kFromRight});
   int st = normalizeBackward(&cursor->path);
@@ -304,6 +334,7 @@ int NdxIndex::releaseCache() {
 }
 
 int NdxIndex::next(NdxCursor* cursor) {
+  if (int st = settleBuild(); st != kDbOk) return st;
   // Walks hold no page pointers between moves, so the cache is kept to its size here too.
   if (int st = cache_.trim(); st != kDbOk) return st;
   bool fresh = cursor->generation == generation_;
@@ -318,6 +349,7 @@ int NdxIndex::next(NdxCursor* cursor) {
 }
 
 int NdxIndex::previous(NdxCursor* cursor) {
+  if (int st = settleBuild(); st != kDbOk) return st;
   if (int st = cache_.trim(); st != kDbOk) return st;
   bool fresh = cursor->generation == generation_;
   if (fresh && cursor->state == NdxCursor::State::kBeforeFirst) return kDbEndOfIndex;
@@ -331,6 +363,7 @@ int NdxIndex::previous(NdxCursor* cursor) {
 }
 
 int NdxIndex::seek(std::string_view prefix, NdxCursor* cursor) {
+  if (int st = settleBuild(); st != kDbOk) return st;
   if (int st = cache_.trim(); st != kDbOk) return st;
   size_t n = std::min(prefix.size(), static_cast<size_t>(header_.keyLength));
   int st = descend(reinterpret_cast<const uint8_t*>(prefix.data()), n, false, &cursor->path);
@@ -340,6 +373,7 @@ int NdxIndex::seek(std::string_view prefix, NdxCursor* cursor) {
 }
 
 int NdxIndex::current(const NdxCursor& cursor, std::string* key, uint32_t* recordNumber) {
+  if (int st = settleBuild(); st != kDbOk) return st;
   if (cursor.state != NdxCursor::State::kAt || cursor.generation != generation_ ||
       cursor.path.empty()) {
     return kDbEndOfIndex;
@@ -457,7 +491,8 @@ int NdxIndex::addKey(std::string_view key, uint32_t recordNumber) {
   if (readOnly_) return kDbReadOnly;
   if (key.size() != static_cast<size_t>(header_.keyLength)) return kDbBadKeyLength;
   if (recordNumber == 0) return kDbBadRecordNumber;
-  int st = cache_.trim();
+  int st = settleBuild();
+  if (st == kDbOk) st = cache_.trim();
   if (st != kDbOk) return st;
   return finishChange(insertKey(reinterpret_cast<const uint8_t*>(key.data()), recordNumber));
 }
@@ -468,19 +503,168 @@ int NdxIndex::addKeys(std::string_view keys, const uint32_t* recordNumbers, size
   if (readOnly_) return kDbReadOnly;
   const size_t kl = static_cast<size_t>(header_.keyLength);
   if (keys.size() != count * kl) return kDbBadKeyLength;
+  const auto* k = reinterpret_cast<const uint8_t*>(keys.data());
+  size_t i = 0;
+  if (build_) {
+    if (count > 0) {
+      ++generation_;
+      changed_ = true;
+    }
+    for (; i < count; ++i) {
+      if (recordNumbers[i] == 0) return kDbBadRecordNumber;
+      const Build::Open& leaf = build_->levels[0];
+      if (leaf.count > 0 && std::memcmp(leaf.data.data() + 4 + (leaf.count - 1) * recordSize_ + 8,
+                                        k + i * kl, kl) > 0) {
+        break;  // out of order: the rest go in one by one
+      }
+      if (int st = buildAppend(k + i * kl, recordNumbers[i]); st != kDbOk) return st;
+      ++*added;
+    }
+    if (i == count) return kDbOk;
+    if (int st = settleBuild(); st != kDbOk) return st;
+  }
   int st = kDbOk;
-  for (size_t i = 0; i < count && st == kDbOk; ++i) {
+  for (; i < count && st == kDbOk; ++i) {
     if (recordNumbers[i] == 0) {
       st = kDbBadRecordNumber;
       break;
     }
     if (i % 1024 == 0) st = cache_.trim();
-    if (st == kDbOk) {
-      st = insertKey(reinterpret_cast<const uint8_t*>(keys.data()) + i * kl, recordNumbers[i]);
-    }
+    if (st == kDbOk) st = insertKey(k + i * kl, recordNumbers[i]);
     if (st == kDbOk) ++*added;
   }
   return finishChange(st);
+}
+
+int NdxIndex::buildAppend(const uint8_t* key, uint32_t recordNumber) {
+  Build::Open& leaf = build_->levels[0];
+  const auto kl = static_cast<size_t>(header_.keyLength);
+  auto put = [&](int at) {
+    uint8_t* e = leaf.data.data() + 4 + at * recordSize_;
+    putLe32(e + 4, recordNumber);
+    std::memcpy(e + 8, key, kl);
+  };
+  if (leaf.count < leafCapacity_) {
+    put(leaf.count);
+    putLe32(leaf.data.data(), static_cast<uint32_t>(++leaf.count));
+    return kDbOk;
+  }
+  // The full leaf is done; its highest key parts it from the next leaf, which takes this key.
+  uint32_t right = 0;
+  if (int st = newPage(&right); st != kDbOk) return st;
+  std::array<uint8_t, kNdxMaxKeyLength> sep{};
+  std::memcpy(sep.data(), leaf.data.data() + 4 + (leaf.count - 1) * recordSize_ + 8, kl);
+  const uint32_t left = leaf.page;
+  if (int st = buildPut(left, leaf.data.data()); st != kDbOk) return st;
+  leaf.page = right;
+  leaf.data.fill(0);
+  put(0);
+  leaf.count = 1;
+  putLe32(leaf.data.data(), 1);
+  return buildPromote(1, sep.data(), left, right);
+}
+
+int NdxIndex::buildPromote(size_t level, const uint8_t* sep, uint32_t left, uint32_t right) {
+  const auto kl = static_cast<size_t>(header_.keyLength);
+  std::vector<Build::Open>& levels = build_->levels;
+  auto entryAt = [this](Build::Open& o, int i) { return o.data.data() + 4 + i * recordSize_; };
+  if (level == levels.size()) {
+    // The old root was split: a new root above the two.
+    uint32_t rootPage = 0;
+    if (int st = newPage(&rootPage); st != kDbOk) return st;
+    Build::Open root;
+    root.page = rootPage;
+    root.count = 1;
+    putLe32(root.data.data(), 1);
+    putLe32(entryAt(root, 0), left);
+    std::memcpy(entryAt(root, 0) + 8, sep, kl);
+    putLe32(entryAt(root, 1), right);
+    levels.push_back(root);
+    header_.rootPage = rootPage;
+    touchHeader();
+    return kDbOk;
+  }
+  Build::Open& node = levels[level];
+  const int n = node.count;  // its last child, entry n, is `left`
+  if (n < interiorCapacity_) {
+    std::memcpy(entryAt(node, n) + 8, sep, kl);
+    putLe32(entryAt(node, n + 1), right);
+    node.count = n + 1;
+    putLe32(node.data.data(), static_cast<uint32_t>(n + 1));
+    return kDbOk;
+  }
+  // Full: the page keeps its children but the last, and the key of the one before moves
+  // up; the last child and `right` start the next page, parted by sep.
+  uint32_t high = 0;
+  if (int st = newPage(&high); st != kDbOk) return st;
+  std::array<uint8_t, kNdxMaxKeyLength> up{};
+  std::memcpy(up.data(), entryAt(node, n - 1) + 8, kl);
+  std::memset(entryAt(node, n - 1) + 8, 0, kl);
+  std::memset(entryAt(node, n), 0, static_cast<size_t>(recordSize_));
+  node.count = n - 1;
+  putLe32(node.data.data(), static_cast<uint32_t>(n - 1));
+  const uint32_t low = node.page;
+  if (int st = buildPut(low, node.data.data()); st != kDbOk) return st;
+  node.page = high;
+  node.data.fill(0);
+  node.count = 1;
+  putLe32(node.data.data(), 1);
+  putLe32(entryAt(node, 0), left);
+  std::memcpy(entryAt(node, 0) + 8, sep, kl);
+  putLe32(entryAt(node, 1), right);
+  return buildPromote(level + 1, up.data(), low, high);
+}
+
+int NdxIndex::buildPut(uint32_t page, const uint8_t* data) {
+  Build& b = *build_;
+  if (page < b.windowFirst) {
+    // A page written before, as a gap of the window, while it was still changing.
+    platform::Status err =
+        file_.writeAt(static_cast<int64_t>(page) * kNdxPageSize, data, kNdxPageSize);
+    return err.ok() ? static_cast<int>(kDbOk) : statusOf(err);
+  }
+  if (page >= b.windowFirst + Build::kWindowPages) {
+    if (int st = buildFlushWindow(); st != kDbOk) return st;
+    b.windowFirst = page;
+  }
+  const size_t at = static_cast<size_t>(page - b.windowFirst) * kNdxPageSize;
+  if (b.window.size() < at + kNdxPageSize) {
+    if (b.window.capacity() == 0) b.window.reserve(size_t{Build::kWindowPages} * kNdxPageSize);
+    b.window.resize(at + kNdxPageSize);
+  }
+  std::memcpy(b.window.data() + at, data, kNdxPageSize);
+  return kDbOk;
+}
+
+int NdxIndex::buildFlushWindow() {
+  // The window goes out whole: the gaps in it, pages still changing, are written again
+  // when they are done.
+  Build& b = *build_;
+  if (b.window.empty()) return kDbOk;
+  const int64_t offset = static_cast<int64_t>(b.windowFirst) * kNdxPageSize;
+  const auto bytes = static_cast<int64_t>(b.window.size());
+  platform::Status err = file_.writeAt(offset, b.window.data(), b.window.size());
+  if (err.ok()) err = file_.writeBackAlong(offset, bytes);
+  if (!err.ok()) return statusOf(err);
+  b.windowFirst += static_cast<uint32_t>(b.window.size() / kNdxPageSize);
+  b.window.clear();
+  return kDbOk;
+}
+
+int NdxIndex::settleBuild() {
+  if (!build_) return kDbOk;
+  int st = buildFlushWindow();
+  if (st == kDbOk) {
+    for (const Build::Open& o : build_->levels) {
+      std::memcpy(cache_.fresh(o.page), o.data.data(), kNdxPageSize);
+      cache_.markDirty(o.page);
+    }
+  }
+  build_.reset();
+  path_.clear();
+  rightEdgeGeneration_ = 0;
+  ++generation_;
+  return st;
 }
 
 int NdxIndex::insertKey(const uint8_t* k, uint32_t recordNumber) {
@@ -690,7 +874,8 @@ int NdxIndex::fixUnderflow(Path& path, int level, InteriorNode& node) {
 int NdxIndex::deleteKey(std::string_view key, uint32_t recordNumber) {
   if (readOnly_) return kDbReadOnly;
   if (key.size() != static_cast<size_t>(header_.keyLength)) return kDbBadKeyLength;
-  int st = cache_.trim();
+  int st = settleBuild();
+  if (st == kDbOk) st = cache_.trim();
   if (st != kDbOk) return st;
   const uint8_t* k = reinterpret_cast<const uint8_t*>(key.data());
   Path path;

@@ -4,6 +4,7 @@
 #define VLM_INDEX_DBASE_NDX_INDEX_H_
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,7 +39,7 @@ class NdxIndex {
                // replaces it only when complete
   };
 
-  NdxIndex() = default;
+  NdxIndex();
   NdxIndex(const NdxIndex&) = delete;
   NdxIndex& operator=(const NdxIndex&) = delete;
   ~NdxIndex();
@@ -76,7 +77,10 @@ class NdxIndex {
   int deleteKey(std::string_view key, uint32_t recordNumber);
   // Adds count keys, laid end to end in keys, with their record numbers, as that many
   // addKey calls would; changed pages are written once, at the end. *added receives how
-  // many were added before any failure.
+  // many were added before any failure. An index built beside the old one takes keys that
+  // come in key order from its first on straight into its pages, from the bottom up: each
+  // page is written once, when full, in large writes, and the file is the one the same
+  // addKey calls would make.
   int addKeys(std::string_view keys, const uint32_t* recordNumbers, size_t count, size_t* added);
 
   int first(NdxCursor* cursor);
@@ -92,6 +96,16 @@ class NdxIndex {
  private:
   using Path = std::vector<NdxCursor::Step>;
   static constexpr int kFromRight = -0x7fffffff;
+
+  // The bottom-up build of an index built beside the old one (see addKeys).
+  struct Build;
+  int buildAppend(const uint8_t* key, uint32_t recordNumber);
+  int buildPromote(size_t level, const uint8_t* sep, uint32_t left, uint32_t right);
+  int buildPut(uint32_t page, const uint8_t* data);
+  int buildFlushWindow();
+  // Hands the pages of a bottom-up build to the cache, so that every other operation finds
+  // the index as addKey calls would have left it. Returns a kit status.
+  int settleBuild();
 
   int loadNode(uint32_t page, uint8_t** data);
   int insertKey(const uint8_t* key, uint32_t recordNumber);
@@ -138,6 +152,7 @@ class NdxIndex {
   int interiorCapacity_ = 0;  // keys; one pointer more than that
   uint64_t generation_ = 1;
   std::vector<uint32_t> freePages_;
+  std::unique_ptr<Build> build_;
   std::vector<uint8_t> scratch_;
   Path path_;  // reused by insertKey
   // The generation at which path_ led to the end of the rightmost leaf (0: it does not).

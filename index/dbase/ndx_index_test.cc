@@ -410,6 +410,62 @@ TEST_F(IndexTest, AddingKeysInOneCallMatchesAddingThemOneByOne) {
   EXPECT_EQ(checkNdxFile(drive.host("PART.NDX")).keys, (KeyList{{"AA", 1}}));
 }
 
+// An index built beside the old one from keys in key order is built from the bottom up; the
+// file must be the very one that adding the keys one by one makes, at page sizes from 42 keys
+// down to 4 and at sizes past the pages written in one piece, also when keys out of order
+// or a walk come in between and the index goes on the usual way.
+TEST_F(IndexTest, KeysInOrderBuiltBesideTheOldIndexMakeTheFileOfAddingOneByOne) {
+  struct Case {
+    int keyLength;
+    uint32_t count;
+    uint32_t outOfOrderAt;  // 0: every key in order
+    bool walkBetween;
+  } cases[] = {
+      {2, 1, 0, false},     {2, 42, 0, false},     {2, 43, 0, false},
+      {8, 5000, 0, false},  {25, 20000, 0, false}, {100, 40000, 0, false},
+      {100, 4, 0, false},   {100, 17, 0, true},    {14, 3000, 2500, false},
+      {14, 3000, 1, false}, {32, 3000, 0, true},   {100, 40000, 39000, false},
+  };
+  int name = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.keyLength << " " << c.count << " " << c.outOfOrderAt);
+    std::mt19937 rng(static_cast<unsigned>(c.count));
+    std::vector<std::string> keys;
+    for (uint32_t r = 0; r < c.count; ++r) keys.push_back(randomKey(rng, c.keyLength, 3));
+    std::sort(keys.begin(), keys.end());
+    if (c.outOfOrderAt > 0) keys[c.outOfOrderAt] = std::string(c.keyLength, ' ');
+    const std::string single = "S" + std::to_string(++name);
+    const std::string built = "B" + std::to_string(name);
+    int16_t h = create(single, c.keyLength);
+    for (uint32_t r = 0; r < c.count; ++r) add(h, keys[r], r + 1);
+    close(h);
+    h = create(built, c.keyLength, kIndexCreateDeferred);
+    const uint32_t half = c.count / 2;
+    // Calls of changing sizes, so that pages fill across calls.
+    for (uint32_t from = 0, step = 1; from < c.count; from += step, step = step * 3 % 1000 + 1) {
+      const uint32_t to = std::min(c.count, from + step);
+      std::string chunk;
+      std::vector<uint32_t> records;
+      for (uint32_t r = from; r < to; ++r) {
+        chunk += keys[r];
+        records.push_back(r + 1);
+      }
+      int16_t st = -1;
+      kit.indexAddKeys(h, st, chunk, records);
+      ASSERT_EQ(st, 0);
+      if (c.walkBetween && from <= half && half < to) {
+        KeyList sofar;
+        for (uint32_t r = 0; r < to; ++r) sofar.emplace_back(keys[r], r + 1);
+        EXPECT_EQ(walkForward(h), sofar);
+      }
+    }
+    close(h);
+    EXPECT_EQ(testing::readBytes(drive.host(built + ".NDX")),
+              testing::readBytes(drive.host(single + ".NDX")));
+    EXPECT_EQ(checkNdxFile(drive.host(built + ".NDX")).problem, "");
+  }
+}
+
 TEST_F(IndexTest, SmallCacheGivesTheSameIndex) {
   kit.setIndexCacheCapacity(64);
   int16_t h = create("SMALL", 10);

@@ -130,8 +130,12 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       const size_t n = static_cast<size_t>(end - e) * recordLength;
       block.assign(n, 0);
       size_t got = 0;
-      if (from < inSize)
+      if (from < inSize) {
         platform::raiseIfFailed(in.readAt(from, block.data(), n, &got), "entries file");
+        // Each part of the file is read here once: its cache goes as the copy goes on, not
+        // all at once when the copy takes the file's place.
+        (void)in.dropCached(from, static_cast<int64_t>(n));
+      }
       for (int64_t k = e; linksFit && k < end; ++k) {
         const auto slot = static_cast<size_t>(k - lo);
         if (next[slot] == 0) continue;  // not in the chain: kept as it was

@@ -35,6 +35,8 @@ namespace {
 constexpr const char* kBlankListFile = "SORT.TMP";
 // Keys handed to the index in one call.
 constexpr size_t kKeyChunk = 4096;
+// Bytes of the sorter's scratch files given back at a time.
+constexpr uint64_t kReleaseBytes = uint64_t{32} << 20;
 
 // Units of progress: one per key added and one per link written.
 class Progress {
@@ -125,6 +127,7 @@ class CatalogSort {
   SortOutcome feed(const Level& level, bool counted, bool lastLevel);
   SortOutcome writeChain(int levelsDone);
   void commit(int levelsDone, const ChainRecord& chain);
+  void giveBack(platform::BinaryFile& replaced);
   SortOutcome addChunk();
   bool runaway(int units = 1);
   // The sorter's own work (ordering the keys, writing and reading its runs) looks at the
@@ -184,6 +187,8 @@ CatalogSort::CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
   sorter_.setPace([this](uint64_t done) { return pace(done); });
+  // Half the memory a run: the entry numbers stand still half as long while one is written.
+  sorter_.setRunParts(2);
 }
 
 bool CatalogSort::pace(uint64_t done) {
@@ -214,7 +219,6 @@ SortOutcome CatalogSort::run() {
       return r;
     }
   }
-  sorter_.release();
   return writeChain(count);
 }
 
@@ -392,6 +396,18 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
   return r;
 }
 
+void CatalogSort::giveBack(platform::BinaryFile& replaced) {
+  int links = 1;
+  // The disk space of a file no name leads to any more goes back as it is closed, which
+  // for a large file takes long: that is done beside the sort's end. Another name for it
+  // keeps it, and it is closed here.
+  if (replaced.isOpen() && replaced.linkCount(&links).ok() && links == 0) {
+    replaced.closeInBackground();
+  } else {
+    replaced.close();
+  }
+}
+
 void CatalogSort::commit(int levelsDone, const ChainRecord& chain) {
   OpenCatalog& files = ctx_.catalogFiles;
   for (int i = 0; i < kSortLevels; ++i) {
@@ -412,12 +428,18 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   const int32_t count = ctx_.catalog.entryCount;
   const int64_t blanks = lastBlanks_;
   files.entriesFile().flush();
+  // The sorter's memory goes before the links are worked out, its scratch files as the copy
+  // is written.
+  sorter_.releaseSome(0);
   // Called for every link in chain order, and between blocks of the copy (i < 0, with the
   // first entry of the block, shown as the copy goes on).
+  bool released = false;
   auto step = [&](int64_t i, int32_t entry) {
     if (i < 0) {
-      if (entry > 0) screen_.showLinkNumber(entry);
-      return !screen_.sortingPaused();
+      // The sorter's scratch files go a part before each block, while the screen moves.
+      if (!released) released = sorter_.releaseSome(kReleaseBytes);
+      if (entry > 0) screen_.showBlockLinkNumber(entry);
+      return !screen_.sortingPausedBetweenBlocks();
     }
     // Blank entries lead the chain; the keys follow them.
     if (i == 0 && blanks > 0) screen_.showSortingBlanks();
@@ -435,6 +457,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
     platform::removeHostFile(copy);
     throw;
   }
+  sorter_.release();
   if (!written) {
     platform::removeHostFile(copy);
     files.writeChainRecord(ChainRecord{});
@@ -459,6 +482,10 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   files.formatFile().flush();
   const int recordLength = files.entriesFile().recordLength();
   files.entriesFile().close();
+  // The file being replaced is held open, so that the rename does not give back its disk
+  // space: that goes on once the sort is over (giveBack).
+  platform::BinaryFile replaced;
+  (void)replaced.open(path, platform::BinaryFile::Mode::kReadWrite);
   platform::Status err = platform::commitReplacement(copy, path);
   files.entriesFile().open(path, recordLength);
   if (!err.ok()) {
@@ -467,6 +494,7 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   }
   commit(levelsDone, ChainRecord{1, order_.last(), order_.first()});
   files.formatFile().flush();
+  giveBack(replaced);
   return SortOutcome::kDone;
 }
 

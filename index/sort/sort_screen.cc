@@ -88,16 +88,21 @@ void SortScreen::showLinkNumber(int32_t entry) {
   ctx_.toolbox.printAtPos(17, 39, formatNumber(entry, "########,"), textAttr());
 }
 
-bool SortScreen::timeToLook() {
+void SortScreen::showBlockLinkNumber(int32_t entry) {
+  if (!blockNumberClock_.due()) return;
+  ctx_.toolbox.printAtPos(17, 39, formatNumber(entry, "########,"), textAttr());
+}
+
+bool SortScreen::timeToLook(platform::PollClock& clock) {
   // Keys already taken in are seen at once; the device is asked (which also shows the
   // screen) only every so often.
   if (!ctx_.platform.console.keyboard.empty()) return true;
-  if (!poll_.due()) return false;
+  if (!clock.due()) return false;
   return ctx_.platform.console.keyWaiting();
 }
 
 SortScreen::KeyCheck SortScreen::checkIndexingKeys() {
-  if (!timeToLook()) return KeyCheck::kContinue;
+  if (!timeToLook(poll_)) return KeyCheck::kContinue;
   std::string k = ctx_.platform.console.readKey();
   if (k.size() == 1 && k[0] == key::kEsc) return KeyCheck::kLeave;
   if (k.size() == 1 && static_cast<unsigned char>(k[0]) == kF9) {
@@ -121,8 +126,13 @@ bool SortScreen::f9Pressed() {
   return true;
 }
 
-bool SortScreen::sortingPaused() {
-  if (!timeToLook()) return false;
+bool SortScreen::sortingPaused() { return timeToLook(poll_) && askCancelSorting(); }
+
+bool SortScreen::sortingPausedBetweenBlocks() {
+  return timeToLook(blockPoll_) && askCancelSorting();
+}
+
+bool SortScreen::askCancelSorting() {
   std::string k = ctx_.platform.console.readKey();
   bool pause = (k.size() == 1 && (k[0] == key::kEsc || static_cast<unsigned char>(k[0]) == kF9));
   if (!pause) return false;

@@ -25,6 +25,8 @@ class SortScreen {
   void showSortingBlanks();
   void showSortingCatalog();
   void showLinkNumber(int32_t entry);
+  // The same between blocks of the entries copy, each of which takes long.
+  void showBlockLinkNumber(int32_t entry);
   void showProgress(int percent);
 
   // While keys are added: ESC leaves; F9 asks whether to cancel.
@@ -33,6 +35,8 @@ class SortScreen {
   bool f9Pressed();
   // While links are written: F9 or ESC asks whether to cancel; true when the user said yes.
   bool sortingPaused();
+  // The same between blocks of the entries copy.
+  bool sortingPausedBetweenBlocks();
 
   // Messages that end the sort; each waits for a key.
   void showError(std::string_view message, int status);
@@ -49,13 +53,17 @@ class SortScreen {
  private:
   // Looks at the keyboard at most every 50 ms, so a long sort does not spend its time
   // asking the terminal.
-  bool timeToLook();
+  bool timeToLook(platform::PollClock& clock);
+  bool askCancelSorting();
   int textAttr() const;
   int reverseAttr() const;
 
   IndexContext ctx_;
   platform::PollClock poll_;         // looks at the keyboard
   platform::PollClock numberClock_;  // writes out the entry numbers
+  // The same two for the blocks of the entries copy: their clock is read at every call.
+  platform::PollClock blockPoll_{std::chrono::milliseconds(50), 1};
+  platform::PollClock blockNumberClock_{std::chrono::milliseconds(50), 1};
   int entryColumn_ = 54;
   int lastPercent_ = -1;
 };

@@ -1,0 +1,261 @@
+#include "index/rebuild_key_sort.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "platform/fault.h"
+
+namespace vlm {
+namespace {
+
+constexpr size_t kPaceWork = 16384;  // records of work between two calls of the pace
+constexpr size_t kBlock = 65536;     // records a long pass handles between two looks
+constexpr size_t kInsertion = 16;    // fewer records are sorted by moving each into place
+
+// The first 8 key bytes as one big-endian number; zeros past the key's end.
+inline uint64_t headOf(const uint8_t* key, size_t len) {
+  uint64_t p = 0;
+  for (size_t b = 0; b < 8; ++b) p = p << 8 | (b < len ? key[b] : 0u);
+  return p;
+}
+
+}  // namespace
+
+RebuildKeySorter::RebuildKeySorter(size_t recordSize, size_t keyLength, size_t recordsInMemory,
+                                   std::string scratchFolder)
+    : recordSize_(std::max<size_t>(recordSize, 1)),
+      keyLength_(std::min(keyLength, recordSize_)),
+      capacity_(std::max<size_t>(recordsInMemory, 1)),
+      folder_(std::move(scratchFolder)) {}
+
+bool RebuildKeySorter::paced(size_t work) {
+  credit_ += work;
+  if (credit_ >= kPaceWork) {
+    credit_ = 0;
+    if (pace_ && !pace_()) stopped_ = true;
+  }
+  return !stopped_;
+}
+
+uint8_t* RebuildKeySorter::room() {
+  const size_t rs = recordSize_;
+  if (held_ == capacity_) {
+    // A memoryful goes to the scratch file as a sorted run.
+    if (!runs_.isOpen()) platform::raiseIfFailed(runs_.open(folder_), "sort scratch file");
+    sortHeld();
+    const uint64_t start = runs_.size();
+    platform::raiseIfFailed(runs_.append(data_.data(), held_ * rs), "sort scratch file");
+    bounds_.emplace_back(start, runs_.size());
+    held_ = 0;
+  }
+  if (data_.size() < (held_ + 1) * rs) {
+    // The whole memory is reserved at once, so growing never copies; only the part in use
+    // is ever touched, so a small catalog takes only what it needs.
+    if (data_.capacity() < capacity_ * rs) data_.reserve(capacity_ * rs);
+    size_t want = std::max(data_.size() * 2, (held_ + 1024) * rs);
+    data_.resize(std::min(want, capacity_ * rs));
+  }
+  ++total_;
+  return data_.data() + held_++ * rs;
+}
+
+void RebuildKeySorter::insertionSort(uint8_t* from, size_t n, size_t depth) {
+  const size_t rs = recordSize_;
+  const size_t len = keyLength_ - depth;
+  uint8_t hold[256 + 8];
+  std::vector<uint8_t> big;
+  uint8_t* tmp = hold;
+  if (rs > sizeof hold) {
+    big.resize(rs);
+    tmp = big.data();
+  }
+  for (size_t i = 1; i < n; ++i) {
+    uint8_t* rec = from + i * rs;
+    if (std::memcmp(rec - rs + depth, rec + depth, len) <= 0) continue;
+    std::memcpy(tmp, rec, rs);
+    size_t j = i;
+    do {
+      std::memcpy(from + j * rs, from + (j - 1) * rs, rs);
+      --j;
+    } while (j > 0 && std::memcmp(from + (j - 1) * rs + depth, tmp + depth, len) > 0);
+    std::memcpy(from + j * rs, tmp, rs);
+  }
+}
+
+void RebuildKeySorter::sortKeys(uint8_t* from, uint8_t* other, size_t n, size_t depth,
+                                bool backToFrom) {
+  // Records are spread by the key byte at depth, keeping their order, into the other room;
+  // each group is then sorted by the bytes after it, from there back. Records equal up to
+  // the end of the key keep the order they came in.
+  const size_t rs = recordSize_;
+  for (;;) {
+    if (stopped_) return;
+    if (n <= kInsertion || depth >= keyLength_) {
+      if (depth < keyLength_) insertionSort(from, n, depth);
+      if (!backToFrom) std::memcpy(other, from, n * rs);
+      paced(n);
+      return;
+    }
+    size_t count[256] = {};
+    for (size_t b = 0; b < n; b += kBlock) {
+      const size_t e = std::min(n, b + kBlock);
+      for (size_t i = b; i < e; ++i) ++count[from[i * rs + depth]];
+      if (!paced(e - b)) return;
+    }
+    if (count[from[depth]] == n) {
+      // One byte for all: when the rest of the keys are all the same too, they are done.
+      const uint8_t* first = from + depth;
+      const size_t len = keyLength_ - depth;
+      size_t i = 1;
+      while (i < n && std::memcmp(from + i * rs + depth, first, len) == 0) ++i;
+      if (i == n) {
+        if (!backToFrom) std::memcpy(other, from, n * rs);
+        return;
+      }
+      ++depth;
+      continue;
+    }
+    size_t at[256];
+    size_t sum = 0;
+    for (int c = 0; c < 256; ++c) {
+      at[c] = sum;
+      sum += count[c];
+    }
+    for (size_t b = 0; b < n; b += kBlock) {
+      const size_t e = std::min(n, b + kBlock);
+      for (size_t i = b; i < e; ++i) {
+        const uint8_t* rec = from + i * rs;
+        std::memcpy(other + at[rec[depth]]++ * rs, rec, rs);
+      }
+      if (!paced(e - b)) return;
+    }
+    size_t start = 0;
+    for (size_t c : count) {
+      if (c > 0) sortKeys(other + start * rs, from + start * rs, c, depth + 1, !backToFrom);
+      if (stopped_) return;
+      start += c;
+    }
+    return;
+  }
+}
+
+void RebuildKeySorter::sortHeld() {
+  if (held_ == 0) return;
+  if (other_.size() < held_ * recordSize_) other_.resize(held_ * recordSize_);
+  sortKeys(data_.data(), other_.data(), held_, 0, true);
+}
+
+void RebuildKeySorter::finish() {
+  cursor_ = 0;
+  merge_.clear();
+  tree_.clear();
+  sortHeld();
+  if (stopped_ || bounds_.empty()) return;
+  // The spilled runs share the second room; the last memoryful is a run of its own, in
+  // memory, after them.
+  const size_t rs = recordSize_;
+  const size_t spilled = bounds_.size();
+  const size_t share = std::max<size_t>(1, capacity_ / spilled);
+  other_.resize(share * rs * spilled);
+  shareBytes_ = share * rs;
+  for (size_t i = 0; i < spilled; ++i) {
+    merge_.push_back(
+        Run{bounds_[i].first, bounds_[i].second, other_.data() + i * shareBytes_, 0, 0, 0});
+    fill(merge_.back());
+    if (!paced(share)) return;
+  }
+  if (held_ > 0) {
+    merge_.push_back(Run{0, 0, data_.data(), held_, 0, 0});
+    setHead(merge_.back());
+  }
+  // A tree of losers over the runs: each inner node keeps the run that lost the match
+  // there, node 0 the winner, so the next record costs one match per level of the tree.
+  const auto k = static_cast<uint32_t>(merge_.size());
+  tree_.assign(k, k);  // k stands for a run that wins every match, until all have played
+  for (uint32_t i = k; i-- > 0;) replay(i);
+}
+
+void RebuildKeySorter::fill(Run& r) {
+  size_t n = static_cast<size_t>(std::min<uint64_t>(shareBytes_, r.fileEnd - r.fileAt));
+  if (n > 0) platform::raiseIfFailed(runs_.readAt(r.fileAt, r.buffer, n), "sort scratch file");
+  r.fileAt += n;
+  r.held = n / recordSize_;
+  r.at = 0;
+  setHead(r);
+}
+
+void RebuildKeySorter::setHead(Run& r) const {
+  if (r.at < r.held) r.head = headOf(r.buffer + r.at * recordSize_, keyLength_);
+}
+
+bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
+  const auto k = static_cast<uint32_t>(merge_.size());
+  if (a == k) return true;
+  if (b == k) return false;
+  const Run& x = merge_[a];
+  const Run& y = merge_[b];
+  if (x.held == 0) return false;  // a run that has ended loses every match
+  if (y.held == 0) return true;
+  if (x.head != y.head) return x.head < y.head;
+  if (keyLength_ > 8) {
+    int c = std::memcmp(x.buffer + x.at * recordSize_ + 8, y.buffer + y.at * recordSize_ + 8,
+                        keyLength_ - 8);
+    if (c != 0) return c < 0;
+  }
+  return a < b;  // an earlier run holds records that came earlier
+}
+
+void RebuildKeySorter::replay(uint32_t run) {
+  const auto k = static_cast<uint32_t>(merge_.size());
+  uint32_t winner = run;
+  for (uint32_t t = (run + k) >> 1; t > 0; t >>= 1) {
+    if (beats(tree_[t], winner)) std::swap(tree_[t], winner);
+  }
+  tree_[0] = winner;
+}
+
+size_t RebuildKeySorter::next(const uint8_t** records, size_t most) {
+  if (stopped_ || most == 0) return 0;
+  const size_t rs = recordSize_;
+  if (bounds_.empty()) {
+    size_t n = std::min(most, held_ - cursor_);
+    *records = data_.data() + cursor_ * rs;
+    cursor_ += n;
+    return n;
+  }
+  if (merge_.empty()) return 0;
+  if (out_.size() < most * rs) out_.resize(most * rs);
+  size_t n = 0;
+  while (n < most) {
+    const uint32_t w = tree_[0];
+    Run& r = merge_[w];
+    if (r.held == 0) break;
+    std::memcpy(out_.data() + n * rs, r.buffer + r.at * rs, rs);
+    ++n;
+    if (++r.at >= r.held) {
+      fill(r);
+    } else {
+      setHead(r);
+    }
+    replay(w);
+  }
+  *records = out_.data();
+  return n;
+}
+
+void RebuildKeySorter::release() {
+  std::vector<uint8_t>().swap(data_);
+  std::vector<uint8_t>().swap(other_);
+  std::vector<uint8_t>().swap(out_);
+  merge_.clear();
+  tree_.clear();
+  bounds_.clear();
+  held_ = 0;
+  total_ = 0;
+  cursor_ = 0;
+  runs_.close();
+  stopped_ = false;
+}
+
+}  // namespace vlm
