@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "catalog/entry_context.h"
 #include "editors/memo_open.h"
 #include "frame/fields/editing_keys.h"
+#include "frame/fields/field_input.h"
 #include "frame/fields/fields.h"
 #include "frame/screen_rows.h"
 #include "frame/state/menu_keys.h"
@@ -20,6 +22,7 @@
 #include "frame/text/number_format.h"
 #include "frame/toolbox/function_keys.h"
 #include "frame/toolbox/input_wait.h"
+#include "frame/toolbox/modal_driver.h"
 #include "platform/keys.h"
 #include "utilities/colour_settings.h"
 
@@ -419,47 +422,82 @@ Next nextEntry(EntryContext ctx) {
   return Next::kRedrawKeyBar;
 }
 
-Next goToEntry(EntryContext ctx) {
-  Toolbox& tb = ctx.toolbox;
-  const ColourRoles& c = ctx.state.colours;
-  if (givesWayOnGoToEntry(ctx.state.outputDestination)) ctx.state.outputDestination = kToMonitor;
-  for (;;) {
+namespace {
+
+// "ENTRY NUMBER TO EDIT:": asked again for a number below 1, and after a number beyond the
+// entries once a key says the message was read. Done with the number, or 0 for ESC.
+class EntryNumberQuestion : public FieldSequence {
+ public:
+  explicit EntryNumberQuestion(EntryContext ctx) : ctx_(ctx) { ask(); }
+
+ private:
+  void ask() {
+    Toolbox& tb = ctx_.toolbox;
+    const ColourRoles& c = ctx_.state.colours;
     tb.openPopup(kMessageRect);
     tb.printAtPos(14, 29, "[ ALT-C TO CLEAR ]", attr(c.textBack, c.textFore));
     tb.printAtPos(10, 20, "ENTRY NUMBER TO EDIT: ", 7);
-    double value = 0;
-    int exitCode = 0;
-    for (;;) {
-      tb.locate(10, 42);
-      editNumber(tb, value, 7, 0, exitCode, attr(c.textBack, c.textFore), &ctx.lockIndicators);
-      if (exitCode == kFieldCancelled) {
-        tb.closePopup();
-        return Next::kMainScreen;
-      }
-      if (value >= 1) break;
-    }
-    tb.printAtPos(10, 48, formatNumber(value, "########,"), 7);
-    if (value > ctx.catalog.entryCount) {
-      tb.printAtPos(9, 15, "The number entered is greater than the", 7);
-      // The number shown at column 48 reaches column 56.
-      tb.printAtPos(10, 40, std::string(17, ' '), 7);
-      tb.printAtPos(
-          10, 15,
-          "total number of entries (" + formatNumber(ctx.catalog.entryCount, "########") + ").", 7);
-      tb.printAtPos(11, 15, " Push any key... ", 7);
-      forgetClicks(tb);
-      waitKeyOrClick(tb);
-      tb.closePopup();
-      continue;
-    }
-    ctx.catalog.currentEntry = wholeNumber(value);
-    ctx.state.screenMode = kModeEdit;
-    tb.closePopup();
-    loadEntry(ctx, ctx.catalog.currentEntry);
-    drawModeLabel(ctx);
-    drawEntryNumber(ctx);
-    return Next::kRedrawKeyBar;
+    value_ = 0;
+    openField();
   }
+
+  void openField() {
+    const ColourRoles& c = ctx_.state.colours;
+    ctx_.toolbox.locate(10, 42);
+    field_.emplace(ctx_.toolbox, value_, 7, 0, attr(c.textBack, c.textFore), ctx_.lockIndicators);
+  }
+
+  ModalScreen& field() override { return *field_; }
+
+  bool fieldEnded(int exitCode, int* result) override {
+    value_ = field_->finish();
+    if (exitCode == kFieldCancelled) {
+      *result = 0;
+      return true;
+    }
+    if (value_ < 1) {
+      openField();
+      return false;
+    }
+    Toolbox& tb = ctx_.toolbox;
+    int32_t count = ctx_.catalog.entryCount;
+    tb.printAtPos(10, 48, formatNumber(value_, "########,"), 7);
+    if (value_ <= count) {
+      *result = wholeNumber(value_);
+      return true;
+    }
+    tb.printAtPos(9, 15, "The number entered is greater than the", 7);
+    // The number shown at column 48 reaches column 56.
+    tb.printAtPos(10, 40, std::string(17, ' '), 7);
+    tb.printAtPos(10, 15, "total number of entries (" + formatNumber(count, "########") + ").", 7);
+    tb.printAtPos(11, 15, " Push any key... ", 7);
+    forgetClicks(tb);
+    waitKeyOrClick(tb);
+    tb.closePopup();
+    ask();
+    return false;
+  }
+
+  EntryContext ctx_;
+  double value_ = 0;
+  std::optional<NumberFieldEditor> field_;
+};
+
+}  // namespace
+
+Next goToEntry(EntryContext ctx) {
+  Toolbox& tb = ctx.toolbox;
+  if (givesWayOnGoToEntry(ctx.state.outputDestination)) ctx.state.outputDestination = kToMonitor;
+  EntryNumberQuestion question(ctx);
+  int32_t n = runModal(tb, question, fieldRules());
+  tb.closePopup();
+  if (n == 0) return Next::kMainScreen;
+  ctx.catalog.currentEntry = n;
+  ctx.state.screenMode = kModeEdit;
+  loadEntry(ctx, ctx.catalog.currentEntry);
+  drawModeLabel(ctx);
+  drawEntryNumber(ctx);
+  return Next::kRedrawKeyBar;
 }
 
 }  // namespace vlm

@@ -84,26 +84,12 @@ class MacroScreen {
 
 // The list as the modal driver runs it: the current line is edited in a text field, and
 // as the field ends the list takes its text and moves to the line the user went to.
-class MacroList : public ModalScreen {
+class MacroList : public FieldSequence {
  public:
   MacroList(Toolbox& tb, std::array<std::string, kMacroCount>& texts, LockIndicators& locks)
       : tb_(tb), list_(tb, texts), locks_(locks) {
     list_.drawPage();
     openField();
-  }
-
-  ModalAnswer ready() override {
-    for (;;) {
-      ModalAnswer answer = field_->ready();
-      if (!answer.done) return answer;
-      if (fieldEnded(answer.result)) return modalDone(0);
-    }
-  }
-
-  ModalAnswer answer(const ModalEvent& event) override {
-    ModalAnswer answer = field_->answer(event);
-    if (!answer.done || !fieldEnded(answer.result)) return kModalGoesOn;
-    return answer.releaseTaken ? modalDoneReleased(0) : modalDone(0);
   }
 
  private:
@@ -113,9 +99,10 @@ class MacroList : public ModalScreen {
     field_.emplace(tb_, list_.text(), kMacroLength, kCurrentAttribute, locks_);
   }
 
-  // True when the way the field was left closes the editor. ESC drops the line being
-  // edited; every other way keeps it.
-  bool fieldEnded(int exitCode) {
+  ModalScreen& field() override { return *field_; }
+
+  // ESC drops the line being edited; every other way of leaving it keeps it.
+  bool fieldEnded(int exitCode, int*) override {
     std::string edited = field_->finish();
     if (exitCode == kFieldCancelled) return true;
     list_.text() = edited;

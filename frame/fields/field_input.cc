@@ -64,6 +64,23 @@ ModalAnswer FieldScreen::answer(const ModalEvent& event) {
   return modalDoneReleased(exit);
 }
 
+ModalAnswer FieldSequence::ready() {
+  ModalAnswer answer = field().ready();
+  int result = 0;
+  while (answer.done) {
+    if (fieldEnded(answer.result, &result)) return modalDone(result);
+    answer = field().ready();
+  }
+  return answer;
+}
+
+ModalAnswer FieldSequence::answer(const ModalEvent& event) {
+  ModalAnswer answer = field().answer(event);
+  int result = 0;
+  if (!answer.done || !fieldEnded(answer.result, &result)) return kModalGoesOn;
+  return answer.releaseTaken ? modalDoneReleased(result) : modalDone(result);
+}
+
 ModalRules fieldRules() {
   ModalRules rules;
   rules.releaseBeforeAnswer = false;

@@ -54,6 +54,23 @@ class FieldScreen : public ModalScreen {
   ModalField& field_;
 };
 
+// A screen that edits fields one after another without leaving the modal driver (a list
+// whose lines are edited in turn, a question asked again): it hands the field of the moment
+// what the user does, and when the field ends asks fieldEnded what comes next, which opens
+// the next field or ends the screen. Run it by fieldRules().
+class FieldSequence : public ModalScreen {
+ public:
+  ModalAnswer ready() final;
+  ModalAnswer answer(const ModalEvent& event) final;
+
+ protected:
+  // The field being edited.
+  virtual ModalScreen& field() = 0;
+  // The field ended with its exit code: true when that ends the screen too, with *result
+  // as its result; false once the next field is open.
+  virtual bool fieldEnded(int exitCode, int* result) = 0;
+};
+
 // The rules a field runs by: presses at once.
 ModalRules fieldRules();
 

@@ -85,6 +85,32 @@ class TextFieldEditor : public ModalScreen {
 void editNumber(Toolbox& tb, double& value, int width, int decimals, int& exitCode, int attribute,
                 LockIndicators* locks = nullptr);
 
+// The number field of editNumber as a modal screen, for a screen of its own that edits it
+// among other fields (see TextFieldEditor): constructed, it is drawn at the cursor as
+// editNumber starts it; finish() gives the value as editNumber would. A width below 1 is
+// done at once.
+class NumberFieldEditor : public ModalScreen {
+ public:
+  NumberFieldEditor(Toolbox& tb, double value, int width, int decimals, int attribute,
+                    LockIndicators& locks);
+  ~NumberFieldEditor() override;
+  NumberFieldEditor(const NumberFieldEditor&) = delete;
+  NumberFieldEditor& operator=(const NumberFieldEditor&) = delete;
+
+  ModalAnswer ready() override;
+  ModalAnswer answer(const ModalEvent& event) override;
+  // Runs the field alone on the modal driver and returns its exit code.
+  int run();
+  // Once the field is done: its value, the one given when the field was left unchanged;
+  // the cursor is hidden.
+  double finish();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;  // none for a field without room
+  double given_;
+};
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_FIELDS_FIELDS_H_

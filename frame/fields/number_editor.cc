@@ -192,25 +192,59 @@ class NumberField : public ModalField {
 
 }  // namespace
 
-void editNumber(Toolbox& tb, double& value, int width, int decimals, int& exitCode, int attribute,
-                LockIndicators* locks) {
-  exitCode = kFieldDone;
+struct NumberFieldEditor::Parts {
+  Parts(Toolbox& tb, double value, int width, int decimals, int attribute, LockIndicators& locks)
+      : toolbox(tb), field(tb, width, decimals, attribute), screen(tb, locks, field) {
+    field.start(value);
+    untouched = field.text();
+  }
+  Toolbox& toolbox;
+  NumberField field;
+  FieldScreen screen;
+  std::string untouched;
+};
+
+NumberFieldEditor::NumberFieldEditor(Toolbox& tb, double value, int width, int decimals,
+                                     int attribute, LockIndicators& locks)
+    : given_(value) {
   if (width < 1) return;
   // Room for at least one digit before the point.
   if (decimals > width - 2) decimals = width - 2;
   if (decimals < 0) decimals = 0;
-  LockIndicators fresh;
-  LockIndicators& shown = locks ? *locks : fresh;
-
-  NumberField field(tb, width, decimals, attribute);
-  field.start(value);
-  const std::string untouched = field.text();
+  parts_ = std::make_unique<Parts>(tb, value, width, decimals, attribute, locks);
   tb.showCursor(true);
   tb.setCursorShape(false);
   showPointerOnce(tb);
-  exitCode = runModalField(tb, shown, field);
-  tb.showCursor(false);
-  if (field.cleared() || field.text() != untouched) value = numberFromField(field.text());
+}
+
+NumberFieldEditor::~NumberFieldEditor() = default;
+
+ModalAnswer NumberFieldEditor::ready() {
+  return parts_ ? parts_->screen.ready() : modalDone(kFieldDone);
+}
+
+ModalAnswer NumberFieldEditor::answer(const ModalEvent& event) {
+  return parts_ ? parts_->screen.answer(event) : modalDone(kFieldDone);
+}
+
+int NumberFieldEditor::run() {
+  if (!parts_) return kFieldDone;  // nothing to wait for
+  return runModal(parts_->toolbox, *this, fieldRules());
+}
+
+double NumberFieldEditor::finish() {
+  if (!parts_) return given_;
+  parts_->toolbox.showCursor(false);
+  const NumberField& f = parts_->field;
+  return f.cleared() || f.text() != parts_->untouched ? numberFromField(f.text()) : given_;
+}
+
+void editNumber(Toolbox& tb, double& value, int width, int decimals, int& exitCode, int attribute,
+                LockIndicators* locks) {
+  LockIndicators fresh;
+  NumberFieldEditor field(tb, value, width, decimals, attribute, locks ? *locks : fresh);
+  exitCode = field.run();
+  value = field.finish();
 }
 
 }  // namespace vlm
