@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace vlm::platform {
 
@@ -31,40 +33,86 @@ constexpr std::array<char32_t, 256> kCp437 = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+// The UTF-8 bytes of every code, at most 3 each.
+struct Utf8Forms {
+  std::array<std::array<char, 3>, 256> bytes{};
+  std::array<uint8_t, 256> size{};
+  constexpr Utf8Forms() {
+    for (size_t c = 0; c < 256; ++c) {
+      char32_t cp = kCp437[c];
+      auto& b = bytes[c];
+      if (cp < 0x80) {
+        b[0] = static_cast<char>(cp);
+        size[c] = 1;
+      } else if (cp < 0x800) {
+        b[0] = static_cast<char>(0xC0 | (cp >> 6));
+        b[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        size[c] = 2;
+      } else {
+        b[0] = static_cast<char>(0xE0 | (cp >> 12));
+        b[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        b[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        size[c] = 3;
+      }
+    }
   }
+};
+constexpr Utf8Forms kUtf8Forms;
+
+// The code of every Unicode character up to the highest one the table holds; -1 when it has
+// none. Code 0 is left out, so a space is 32.
+struct Cp437Codes {
+  std::vector<int16_t> code;
+  Cp437Codes() {
+    char32_t top = 0;
+    for (size_t c = 1; c < 256; ++c) top = std::max(top, kCp437[c]);
+    code.assign(static_cast<size_t>(top) + 1, -1);
+    for (size_t c = 1; c < 256; ++c) {
+      int16_t& slot = code[kCp437[c]];
+      if (slot < 0) slot = static_cast<int16_t>(c);
+    }
+  }
+};
+
+const Cp437Codes& cp437Codes() {
+  static const Cp437Codes codes;
+  return codes;
 }
+
+void appendForm(std::string& out, uint8_t code) {
+  out.append(kUtf8Forms.bytes[code].data(), kUtf8Forms.size[code]);
+}
+
 }  // namespace
 
 char32_t cp437ToUnicode(uint8_t code) { return kCp437[code]; }
 
 std::string cp437ToUtf8(uint8_t code) {
   std::string out;
-  appendUtf8(out, kCp437[code]);
+  appendForm(out, code);
   return out;
 }
 
-std::string cp437TextToUtf8(std::string_view text) {
-  std::string out;
-  for (char c : text) appendUtf8(out, kCp437[static_cast<uint8_t>(c)]);
-  return out;
+void appendCp437TextAsUtf8(std::string& out, std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    // Printable ASCII goes as it is.
+    size_t j = i;
+    while (j < text.size()) {
+      auto b = static_cast<uint8_t>(text[j]);
+      if (b < 32 || b > 126) break;
+      ++j;
+    }
+    out.append(text.data() + i, j - i);
+    if (j == text.size()) break;
+    appendForm(out, static_cast<uint8_t>(text[j]));
+    i = j + 1;
+  }
 }
 
 int unicodeToCp437(char32_t cp) {
-  if (cp >= 32 && cp < 127) return static_cast<int>(cp);
-  for (int i = 1; i < 256; ++i) {
-    if (kCp437[static_cast<size_t>(i)] == cp) return i;
-  }
-  return -1;
+  const std::vector<int16_t>& codes = cp437Codes().code;
+  return cp < codes.size() ? codes[cp] : -1;
 }
 
 }  // namespace vlm::platform

@@ -1,6 +1,7 @@
 // Catalog text (code page 437) to and from UTF-8, for files other programs read and write.
-// Every code shows as the character the screen shows for it (code 0 as a space); a
-// character code page 437 lacks has no form.
+// Every code shows as the character the screen shows for it (code 0 as a space, codes 1-31
+// as their symbols, which read back as those codes); a character code page 437 lacks has no
+// form. The table is platform/cp437.h.
 #ifndef VLM_CATALOG_CSV_CP437_TEXT_H_
 #define VLM_CATALOG_CSV_CP437_TEXT_H_
 
@@ -8,10 +9,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace vlm::csv {
 
 // Appends the UTF-8 form of code page 437 text.
-void appendUtf8Text(std::string& out, std::string_view cp437);
+inline void appendUtf8Text(std::string& out, std::string_view cp437) {
+  platform::appendCp437TextAsUtf8(out, cp437);
+}
 
 // What turning UTF-8 into code page 437 met.
 struct Cp437Conversion {
