@@ -88,8 +88,10 @@ class LineReader {
 // order leaves it, with every page full, whatever the size of the catalog.
 class KeyRun {
  public:
-  KeyRun(size_t keyLength, size_t keysInMemory, const std::string& scratchFolder)
-      : keyLength_(keyLength), sorter_(keyLength + 4, keyLength, keysInMemory, scratchFolder) {}
+  KeyRun(size_t keyLength, size_t keysInMemory, const std::string& scratchFolder,
+         RebuildKeySorter::Rooms* rooms)
+      : keyLength_(keyLength),
+        sorter_(keyLength + 4, keyLength, keysInMemory, scratchFolder, rooms) {}
   // Called now and then while a memoryful of keys is put in order on the way to the
   // scratch file; it cannot stop that.
   void setPace(std::function<void()> pace) {
@@ -166,11 +168,11 @@ class KeyRun {
   RebuildKeySorter sorter_;
 };
 
-}  // namespace
-
-IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
-                    const std::string& entriesPath, std::string_view catalogName, int line,
-                    const IndexFillProgress& progress, const RebuildOptions& options) {
+// fillIndex, with the keys sorted in `rooms` (which may be null).
+IndexFill fillIndexIn(dbase::DbKit& kit, const CatalogDescription& catalog,
+                      const std::string& entriesPath, std::string_view catalogName, int line,
+                      const IndexFillProgress& progress, const RebuildOptions& options,
+                      RebuildKeySorter::Rooms* rooms) {
   IndexFill fill;
   const platform::DosFiles& files = kit.files();
   int keyLength = indexKeyLength(catalog.lineLength[static_cast<size_t>(line)]);
@@ -187,7 +189,7 @@ IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
     platform::PollClock poll;
     LineReader reader(entriesPath, catalog, line);
     KeyRun run(static_cast<size_t>(keyLength), std::max<size_t>(1, options.runLength),
-               platform::hostFolderOf(entriesPath));
+               platform::hostFolderOf(entriesPath), rooms);
     // A memoryful of keys put in order on the way to the scratch file shows the entry
     // reached, and ESC then stops after it.
     int32_t r = 0;
@@ -236,6 +238,14 @@ IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
   return fill;
 }
 
+}  // namespace
+
+IndexFill fillIndex(dbase::DbKit& kit, const CatalogDescription& catalog,
+                    const std::string& entriesPath, std::string_view catalogName, int line,
+                    const IndexFillProgress& progress, const RebuildOptions& options) {
+  return fillIndexIn(kit, catalog, entriesPath, catalogName, line, progress, options, nullptr);
+}
+
 RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDescription& catalog,
                              OpenCatalog& files, std::string_view catalogName,
                              std::string_view dataFileName, const IndexProblemReport& report,
@@ -252,6 +262,8 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   }
   const std::string entriesPath = files.entriesFile().path();
   dbase::DbKit& kit = indexes.kit;
+  // Every line's keys are sorted in the same memory.
+  RebuildKeySorter::Rooms rooms;
   for (int line = 1; line <= kIndexLines; ++line) {
     if (!isIndexedLine(catalog, line)) continue;
     const std::string& title = catalog.lineTitle[static_cast<size_t>(line)];
@@ -260,8 +272,8 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     int16_t status = 0;
     if (handle != 0) kit.indexClose(handle, status);
     handle = 0;
-    IndexFill fill =
-        fillIndex(kit, catalog, entriesPath, catalogName, line, indexFillProgress(tb), options);
+    IndexFill fill = fillIndexIn(kit, catalog, entriesPath, catalogName, line,
+                                 indexFillProgress(tb), options, &rooms);
     if (fill.openStatus != 0) {
       tb.closePopup();
       reportIndexOpenFailure(tb, fill.openStatus);
@@ -291,6 +303,7 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
   tb.closePopup();
   closeCatalogIndexes(indexes);
   // The memory the keys took goes back to the system.
+  rooms = RebuildKeySorter::Rooms{};
   platform::releaseFreeMemory();
   IndexOpenResult reopened = openCatalogIndexes(tb, indexes, catalog, catalogName, dataFileName,
                                                 false, StaleIndexes::kLeaveClosed);
@@ -330,6 +343,8 @@ int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, Op
   if (lines.empty()) return 0;
   // Marked before the first is made: until each is complete, none is used.
   platform::raiseIfFailed(markIndexesStale(kit.files(), catalogName, lines), "index mark");
+  // Every line's keys are sorted in the same memory.
+  RebuildKeySorter::Rooms rooms;
   for (int line : lines) {
     IndexFillProgress shown;
     if (progress) {
@@ -338,8 +353,8 @@ int16_t makeIndexesAnew(dbase::DbKit& kit, const CatalogDescription& catalog, Op
         return true;
       };
     }
-    IndexFill fill =
-        fillIndex(kit, catalog, files.entriesFile().path(), catalogName, line, shown, options);
+    IndexFill fill = fillIndexIn(kit, catalog, files.entriesFile().path(), catalogName, line, shown,
+                                 options, &rooms);
     if (fill.openStatus != 0) return fill.openStatus;
     if (fill.addStatus != 0) return fill.addStatus;
   }

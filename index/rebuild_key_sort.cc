@@ -1,6 +1,7 @@
 #include "index/rebuild_key_sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -11,7 +12,7 @@ namespace {
 
 constexpr size_t kPaceWork = 16384;  // records of work between two calls of the pace
 constexpr size_t kBlock = 65536;     // records a long pass handles between two looks
-constexpr size_t kInsertion = 16;    // fewer records are sorted by moving each into place
+constexpr size_t kInsertion = 32;    // fewer records are sorted by moving each into place
 
 // The first 8 key bytes as one big-endian number; zeros past the key's end.
 inline uint64_t headOf(const uint8_t* key, size_t len) {
@@ -20,14 +21,37 @@ inline uint64_t headOf(const uint8_t* key, size_t len) {
   return p;
 }
 
+// Compares bytes [from, to) of two keys as unsigned, 8 at a time.
+inline int compareKeys(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
+  size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      if constexpr (std::endian::native == std::endian::little) {
+        x = __builtin_bswap64(x);
+        y = __builtin_bswap64(y);
+      }
+      return x < y ? -1 : 1;
+    }
+  }
+  for (; i < to; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 RebuildKeySorter::RebuildKeySorter(size_t recordSize, size_t keyLength, size_t recordsInMemory,
-                                   std::string scratchFolder)
+                                   std::string scratchFolder, Rooms* rooms)
     : recordSize_(std::max<size_t>(recordSize, 1)),
       keyLength_(std::min(keyLength, recordSize_)),
       capacity_(std::max<size_t>(recordsInMemory, 1)),
-      folder_(std::move(scratchFolder)) {}
+      folder_(std::move(scratchFolder)),
+      rooms_(rooms ? rooms : &ownRooms_) {}
 
 bool RebuildKeySorter::paced(size_t work) {
   credit_ += work;
@@ -45,24 +69,30 @@ uint8_t* RebuildKeySorter::room() {
     if (!runs_.isOpen()) platform::raiseIfFailed(runs_.open(folder_), "sort scratch file");
     sortHeld();
     const uint64_t start = runs_.size();
-    platform::raiseIfFailed(runs_.append(data_.data(), held_ * rs), "sort scratch file");
+    platform::raiseIfFailed(runs_.append(data_, held_ * rs), "sort scratch file");
     bounds_.emplace_back(start, runs_.size());
     held_ = 0;
   }
-  if (data_.size() < (held_ + 1) * rs) {
-    // The whole memory is reserved at once, so growing never copies; only the part in use
-    // is ever touched, so a small catalog takes only what it needs.
-    if (data_.capacity() < capacity_ * rs) data_.reserve(capacity_ * rs);
-    size_t want = std::max(data_.size() * 2, (held_ + 1024) * rs);
-    data_.resize(std::min(want, capacity_ * rs));
+  if (!data_) {
+    // Both rooms are taken whole, but only the part in use is ever touched, so a small
+    // catalog takes only what it needs.
+    Rooms& r = *rooms_;
+    if (r.bytes < capacity_ * rs) {
+      r.data.reset();
+      r.other.reset();
+      r.data.reset(new uint8_t[capacity_ * rs]);
+      r.other.reset(new uint8_t[capacity_ * rs]);
+      r.bytes = capacity_ * rs;
+    }
+    data_ = r.data.get();
+    other_ = r.other.get();
   }
   ++total_;
-  return data_.data() + held_++ * rs;
+  return data_ + held_++ * rs;
 }
 
 void RebuildKeySorter::insertionSort(uint8_t* from, size_t n, size_t depth) {
   const size_t rs = recordSize_;
-  const size_t len = keyLength_ - depth;
   uint8_t hold[256 + 8];
   std::vector<uint8_t> big;
   uint8_t* tmp = hold;
@@ -72,13 +102,13 @@ void RebuildKeySorter::insertionSort(uint8_t* from, size_t n, size_t depth) {
   }
   for (size_t i = 1; i < n; ++i) {
     uint8_t* rec = from + i * rs;
-    if (std::memcmp(rec - rs + depth, rec + depth, len) <= 0) continue;
+    if (compareKeys(rec - rs, rec, depth, keyLength_) <= 0) continue;
     std::memcpy(tmp, rec, rs);
     size_t j = i;
     do {
       std::memcpy(from + j * rs, from + (j - 1) * rs, rs);
       --j;
-    } while (j > 0 && std::memcmp(from + (j - 1) * rs + depth, tmp + depth, len) > 0);
+    } while (j > 0 && compareKeys(from + (j - 1) * rs, tmp, depth, keyLength_) > 0);
     std::memcpy(from + j * rs, tmp, rs);
   }
 }
@@ -97,23 +127,42 @@ void RebuildKeySorter::sortKeys(uint8_t* from, uint8_t* other, size_t n, size_t 
       paced(n);
       return;
     }
-    size_t count[256] = {};
+    // Four counts taken by turns, so that a run of records with the same byte does not
+    // wait on one count.
+    size_t counts[4][256] = {};
     for (size_t b = 0; b < n; b += kBlock) {
       const size_t e = std::min(n, b + kBlock);
-      for (size_t i = b; i < e; ++i) ++count[from[i * rs + depth]];
+      const uint8_t* p = from + b * rs + depth;
+      size_t i = b;
+      for (; i + 4 <= e; i += 4, p += 4 * rs) {
+        ++counts[0][p[0]];
+        ++counts[1][p[rs]];
+        ++counts[2][p[2 * rs]];
+        ++counts[3][p[3 * rs]];
+      }
+      for (; i < e; ++i, p += rs) ++counts[0][*p];
       if (!paced(e - b)) return;
     }
+    size_t count[256];
+    for (int c = 0; c < 256; ++c)
+      count[c] = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
     if (count[from[depth]] == n) {
-      // One byte for all: when the rest of the keys are all the same too, they are done.
-      const uint8_t* first = from + depth;
-      const size_t len = keyLength_ - depth;
-      size_t i = 1;
-      while (i < n && std::memcmp(from + i * rs + depth, first, len) == 0) ++i;
-      if (i == n) {
+      // One byte for all: the bytes all the keys share from here on are passed over at once,
+      // and keys that are the same to their end are done.
+      size_t common = keyLength_;
+      const uint8_t* first = from;
+      for (size_t i = 1; i < n && common > depth + 1; ++i) {
+        const uint8_t* rec = from + i * rs;
+        size_t d = depth + 1;
+        while (d < common && rec[d] == first[d]) ++d;
+        common = d;
+      }
+      if (!paced(n)) return;
+      if (common >= keyLength_) {
         if (!backToFrom) std::memcpy(other, from, n * rs);
         return;
       }
-      ++depth;
+      depth = common;
       continue;
     }
     size_t at[256];
@@ -142,8 +191,7 @@ void RebuildKeySorter::sortKeys(uint8_t* from, uint8_t* other, size_t n, size_t 
 
 void RebuildKeySorter::sortHeld() {
   if (held_ == 0) return;
-  if (other_.size() < held_ * recordSize_) other_.resize(held_ * recordSize_);
-  sortKeys(data_.data(), other_.data(), held_, 0, true);
+  sortKeys(data_, other_, held_, 0, true);
 }
 
 void RebuildKeySorter::finish() {
@@ -157,16 +205,20 @@ void RebuildKeySorter::finish() {
   const size_t rs = recordSize_;
   const size_t spilled = bounds_.size();
   const size_t share = std::max<size_t>(1, capacity_ / spilled);
-  other_.resize(share * rs * spilled);
   shareBytes_ = share * rs;
+  uint8_t* room = other_;
+  if (share * spilled > capacity_) {
+    // More runs than records in memory: each still gets a record's room.
+    mergeRoom_.resize(shareBytes_ * spilled);
+    room = mergeRoom_.data();
+  }
   for (size_t i = 0; i < spilled; ++i) {
-    merge_.push_back(
-        Run{bounds_[i].first, bounds_[i].second, other_.data() + i * shareBytes_, 0, 0, 0});
+    merge_.push_back(Run{bounds_[i].first, bounds_[i].second, room + i * shareBytes_, 0, 0, 0});
     fill(merge_.back());
     if (!paced(share)) return;
   }
   if (held_ > 0) {
-    merge_.push_back(Run{0, 0, data_.data(), held_, 0, 0});
+    merge_.push_back(Run{0, 0, data_, held_, 0, 0});
     setHead(merge_.back());
   }
   // A tree of losers over the runs: each inner node keeps the run that lost the match
@@ -199,8 +251,8 @@ bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
   if (y.held == 0) return true;
   if (x.head != y.head) return x.head < y.head;
   if (keyLength_ > 8) {
-    int c = std::memcmp(x.buffer + x.at * recordSize_ + 8, y.buffer + y.at * recordSize_ + 8,
-                        keyLength_ - 8);
+    int c =
+        compareKeys(x.buffer + x.at * recordSize_, y.buffer + y.at * recordSize_, 8, keyLength_);
     if (c != 0) return c < 0;
   }
   return a < b;  // an earlier run holds records that came earlier
@@ -220,7 +272,7 @@ size_t RebuildKeySorter::next(const uint8_t** records, size_t most) {
   const size_t rs = recordSize_;
   if (bounds_.empty()) {
     size_t n = std::min(most, held_ - cursor_);
-    *records = data_.data() + cursor_ * rs;
+    *records = data_ + cursor_ * rs;
     cursor_ += n;
     return n;
   }
@@ -245,9 +297,11 @@ size_t RebuildKeySorter::next(const uint8_t** records, size_t most) {
 }
 
 void RebuildKeySorter::release() {
-  std::vector<uint8_t>().swap(data_);
-  std::vector<uint8_t>().swap(other_);
+  data_ = nullptr;
+  other_ = nullptr;
+  ownRooms_ = Rooms{};
   std::vector<uint8_t>().swap(out_);
+  std::vector<uint8_t>().swap(mergeRoom_);
   merge_.clear();
   tree_.clear();
   bounds_.clear();

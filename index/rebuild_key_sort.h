@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,18 @@ namespace vlm {
 
 class RebuildKeySorter {
  public:
+  // The two rooms the records take. A caller that sorts several lines in a row can keep
+  // them, so that every sort works in the same memory.
+  struct Rooms {
+    std::unique_ptr<uint8_t[]> data;
+    std::unique_ptr<uint8_t[]> other;
+    size_t bytes = 0;  // of each
+  };
+
   // Records of recordSize bytes, the first keyLength of them the key; recordsInMemory of
-  // them are held at a time (two rooms of that many).
+  // them are held at a time (two rooms of that many), in `rooms` when given.
   RebuildKeySorter(size_t recordSize, size_t keyLength, size_t recordsInMemory,
-                   std::string scratchFolder);
+                   std::string scratchFolder, Rooms* rooms = nullptr);
 
   // Called every few thousand records of the sorter's own work (ordering, writing and
   // reading runs), so that a long sort can show its progress and look at the keyboard.
@@ -45,7 +54,7 @@ class RebuildKeySorter {
   // the last. They stay valid until the next call.
   size_t next(const uint8_t** records, size_t most);
 
-  // Gives back the memory and the scratch file.
+  // Gives back the memory (but rooms given by the caller) and the scratch file.
   void release();
 
  private:
@@ -71,16 +80,19 @@ class RebuildKeySorter {
   size_t keyLength_;
   size_t capacity_;
   std::string folder_;
-  std::vector<uint8_t> data_;   // the records held
-  std::vector<uint8_t> other_;  // the second room
+  Rooms ownRooms_;
+  Rooms* rooms_;
+  uint8_t* data_ = nullptr;   // the records held
+  uint8_t* other_ = nullptr;  // the second room
   size_t held_ = 0;
   uint64_t total_ = 0;
   size_t cursor_ = 0;  // next record given, while nothing was spilled
   platform::ScratchFile runs_;
   std::vector<std::pair<uint64_t, uint64_t>> bounds_;  // where each spilled run lies
   std::vector<Run> merge_;
-  std::vector<uint32_t> tree_;  // the merge's tree of losers
-  std::vector<uint8_t> out_;    // records given by the merge
+  std::vector<uint32_t> tree_;      // the merge's tree of losers
+  std::vector<uint8_t> out_;        // records given by the merge
+  std::vector<uint8_t> mergeRoom_;  // for more runs than records in memory
   size_t shareBytes_ = 0;
   Pace pace_;
   size_t credit_ = 0;

@@ -1,6 +1,7 @@
 #include "index/record_sorter.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -44,6 +45,7 @@ void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
   }
   nextBounds_.emplace_back(start, to.size());
   held_ = 0;
+  sortedFrom_ = kNone;
 }
 
 void RecordSorter::writeFirstHeld(size_t n) {
@@ -60,6 +62,7 @@ void RecordSorter::writeFirstHeld(size_t n) {
 
 void RecordSorter::add(const uint8_t* record) {
   if (stopped_) return;
+  sortedFrom_ = kNone;
   if (held_ == capacity_) {
     // A memoryful goes to the scratch file as a run sorted for the first pass.
     if (!runs_.isOpen()) {
@@ -89,7 +92,8 @@ namespace {
 inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
   uint64_t p = 0;
   if (depth + 8 <= len) {
-    for (size_t b = 0; b < 8; ++b) p = p << 8 | key[depth + b];
+    std::memcpy(&p, key + depth, 8);
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(p);
     return p;
   }
   for (size_t b = 0; b < 8; ++b) p = p << 8 | (depth + b < len ? key[depth + b] : 0u);
@@ -101,7 +105,9 @@ inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
 void RecordSorter::sortByPrefix(Item* first, Item* last) {
   const auto n = static_cast<size_t>(last - first);
   if (n < 4096) {
-    std::sort(first, last, [](const Item& a, const Item& b) { return a.prefix < b.prefix; });
+    std::sort(first, last, [](const Item& a, const Item& b) {
+      return a.prefix != b.prefix ? a.prefix < b.prefix : a.rank < b.rank;
+    });
     return;
   }
   // Many items: a byte at a time from the lowest, each pass keeping the order of the last;
@@ -135,11 +141,11 @@ void RecordSorter::sortByPrefix(Item* first, Item* last) {
 void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
   // Items are ordered 8 bytes at a time: by the 8 bytes at depth, and each group that
   // shares them by the next 8, so keys with long common beginnings cost no long compares.
-  // Sorting by the prefix keeps equal prefixes in the order of their items.
+  // Sorting by the prefix keeps equal prefixes in the order of their ranks.
   sortByPrefix(first, last);
   if (stopped_) return;
   const uint8_t* base = memory_.data() + from_;
-  const size_t len = recordSize_ - from_;
+  const size_t len = to_ - from_;
   size_t sincePace = 0;
   for (Item* i = first; i != last;) {
     Item* j = i + 1;
@@ -151,8 +157,7 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
     }
     if (j - i > 1) {
       if (depth + 8 >= len) {
-        // Wholly equal keys keep the order they were added in.
-        std::sort(i, j, [](const Item& a, const Item& b) { return a.index < b.index; });
+        // Wholly equal keys keep the order the sort started from: they are in it already.
       } else {
         // The records lie anywhere in memory; asking for the ones a few items ahead keeps
         // the reads from waiting on each other.
@@ -176,13 +181,41 @@ void RecordSorter::sortRange(Item* first, Item* last, size_t depth) {
 
 void RecordSorter::sortHeld(size_t from) {
   from_ = from;
+  to_ = recordSize_;
+  sortedFrom_ = kNone;
   const size_t len = recordSize_ - std::min(from, recordSize_);
   const uint8_t* base = memory_.data() + from;
   items_.resize(held_);
   for (size_t i = 0; i < held_; ++i) {
-    items_[i] = Item{prefixAt(base + i * recordSize_, len, 0), static_cast<uint32_t>(i)};
+    const auto at = static_cast<uint32_t>(i);
+    items_[i] = Item{prefixAt(base + i * recordSize_, len, 0), at, at};
   }
   if (!items_.empty()) sortRange(items_.data(), items_.data() + items_.size(), 0);
+  if (!stopped_) sortedFrom_ = from;
+}
+
+void RecordSorter::sortHeldAgain(size_t from) {
+  // The records are in the order of bytes [sortedFrom_, end), from > sortedFrom_ excluded:
+  // ordering them by bytes [from, sortedFrom_) alone, keeping that order among equals,
+  // orders them by [from, end) with equal records in the order they were added.
+  const size_t before = sortedFrom_;
+  from_ = from;
+  to_ = before;
+  sortedFrom_ = kNone;
+  const size_t len = to_ - from_;
+  const uint8_t* base = memory_.data() + from;
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (i + kAhead < items_.size()) {
+      __builtin_prefetch(base + static_cast<size_t>(items_[i + kAhead].index) * recordSize_);
+    }
+    Item& it = items_[i];
+    it.prefix = prefixAt(base + static_cast<size_t>(it.index) * recordSize_, len, 0);
+    it.rank = static_cast<uint32_t>(i);
+    if ((i & (kPaceRecords - 1)) == kPaceRecords - 1 && !paced(kPaceRecords, 0)) return;
+  }
+  if (!items_.empty()) sortRange(items_.data(), items_.data() + items_.size(), 0);
+  if (!stopped_) sortedFrom_ = from;
 }
 
 void RecordSorter::resort(const std::vector<std::pair<uint64_t, uint64_t>>& input) {
@@ -220,7 +253,12 @@ void RecordSorter::startPass(size_t from) {
   merge_.clear();
   tree_.clear();
   if (!spilled()) {
-    sortHeld(from_);
+    // The order of the pass before, by bytes further on, is where this one starts.
+    if (sortedFrom_ != kNone && items_.size() == held_ && from_ < sortedFrom_) {
+      sortHeldAgain(from_);
+    } else if (sortedFrom_ != from_ || items_.size() != held_) {
+      sortHeld(from_);
+    }
     return;
   }
   if (held_ > 0) {
@@ -355,6 +393,7 @@ bool RecordSorter::releaseSome(uint64_t bytes) {
 }
 
 void RecordSorter::release() {
+  sortedFrom_ = kNone;
   std::vector<uint8_t>().swap(memory_);
   std::vector<Item>().swap(items_);
   std::vector<Item>().swap(spare_);

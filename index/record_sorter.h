@@ -66,6 +66,7 @@ class RecordSorter {
   struct Item {
     uint64_t prefix;  // the first 8 compared bytes read as one big-endian number
     uint32_t index;
+    uint32_t rank;  // the place of the record in the order the sort starts from
   };
   struct Run {
     uint64_t fileAt;   // next byte of the run in the run file
@@ -77,6 +78,7 @@ class RecordSorter {
   };
 
   void sortHeld(size_t from);
+  void sortHeldAgain(size_t from);
   void sortRange(Item* first, Item* last, size_t depth);
   void sortByPrefix(Item* first, Item* last);
   void openScratch(platform::ScratchFile& f);
@@ -103,7 +105,12 @@ class RecordSorter {
   std::vector<Item> items_;
   std::vector<Item> spare_;  // room for a radix pass
   size_t from_ = 0;
+  size_t to_ = 0;  // the end of the bytes ordered by
   size_t cursor_ = 0;
+  // The records held are in items_ in the order of a pass by bytes [sortedFrom_, end) (none
+  // when it is kNone).
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t sortedFrom_ = kNone;
   // Once spilled: the sorted runs (in the order of runsFrom_), where each lies, and a
   // second file for sorting them again in another order.
   size_t firstFrom_;

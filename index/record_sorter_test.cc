@@ -29,6 +29,8 @@ TEST(RecordSorterTest, PassesMatchAStableSortInMemoryAndInRuns) {
     bool releaseInParts = false;
   } cases[] = {
       {"in memory", 14, true, 1 << 20, {10, 0, 5}},
+      {"in memory, each pass from the one before", 14, true, 1 << 20, {10, 5, 0, 0, 3}},
+      {"equal records in memory, each pass from the one before", 3, false, 1 << 20, {2, 1, 0}},
       {"runs, first pass as gathered", 14, true, 600, {10, 5, 0, 10}},
       {"runs, first pass in another order", 14, true, 2000, {0, 10}},
       {"equal records keep the order of adding", 3, false, 300, {0}},

@@ -35,9 +35,12 @@ void ChainOrder::add(int32_t entry) {
   }
 }
 
-void ChainOrder::forEach(const std::function<void(int64_t, int32_t)>& visit) {
+void ChainOrder::forEachBlock(const std::function<void(int64_t, const int32_t*, size_t)>& visit) {
   if (!file_.isOpen()) {
-    for (size_t i = 0; i < memory_.size(); ++i) visit(static_cast<int64_t>(i), memory_[i]);
+    for (size_t at = 0; at < memory_.size(); at += kOrderBlock) {
+      visit(static_cast<int64_t>(at), memory_.data() + at,
+            std::min(kOrderBlock, memory_.size() - at));
+    }
     return;
   }
   if (!memory_.empty()) {
@@ -51,7 +54,7 @@ void ChainOrder::forEach(const std::function<void(int64_t, int32_t)>& visit) {
     size_t n = static_cast<size_t>(std::min<uint64_t>(kOrderBlock, total - at));
     platform::raiseIfFailed(file_.readAt(at * sizeof(int32_t), block.data(), n * sizeof(int32_t)),
                             "sort scratch file");
-    for (size_t i = 0; i < n; ++i) visit(static_cast<int64_t>(at + i), block[i]);
+    visit(static_cast<int64_t>(at), block.data(), n);
   }
 }
 
@@ -93,22 +96,22 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
   std::vector<int32_t> previous;
   bool stopped = false;
   bool firstRange = true;
-  RecordBuffer single(4, 0);
   for (int64_t lo = 1; lo <= entryCount && !stopped; lo += static_cast<int64_t>(range)) {
     const int64_t hi = std::min<int64_t>(entryCount + 1, lo + static_cast<int64_t>(range));
     next.assign(static_cast<size_t>(hi - lo), 0);
     previous.assign(static_cast<size_t>(hi - lo), 0);
     int32_t before = 0;
-    order.forEach([&](int64_t i, int32_t e) {
-      if (stopped) return;
-      if (i > 0 && before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = e;
-      if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
-      if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
-      // Later ranges go through the order again without counting it; they keep the pace.
-      if (!firstRange && (i & 0xffff) == 0 && !step(-1, e)) {
-        stopped = true;
+    order.forEachBlock([&](int64_t at, const int32_t* entries, size_t n) {
+      for (size_t j = 0; j < n && !stopped; ++j) {
+        const int64_t i = at + static_cast<int64_t>(j);
+        const int32_t e = entries[j];
+        if (i > 0 && before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = e;
+        if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
+        if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
+        before = e;
       }
-      before = e;
+      // Later ranges go through the order again without counting it; they keep the pace.
+      if (!firstRange && !stopped && !step(-1, before)) stopped = true;
     });
     if (stopped) break;
     if (order.size() > 0) {
@@ -128,10 +131,14 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
       const int64_t end = std::min<int64_t>(hi, e + static_cast<int64_t>(perBlock));
       const auto from = static_cast<int64_t>(e * static_cast<int64_t>(recordLength));
       const size_t n = static_cast<size_t>(end - e) * recordLength;
-      block.assign(n, 0);
+      block.resize(n);
       size_t got = 0;
-      if (from < inSize) {
+      if (from >= inSize) {
+        std::fill(block.begin(), block.end(), 0);
+      } else {
         platform::raiseIfFailed(in.readAt(from, block.data(), n, &got), "entries file");
+        // What lies past the end of the file reads as zeros.
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), 0);
         // Each part of the file is read here once: its cache goes as the copy goes on, not
         // all at once when the copy takes the file's place.
         (void)in.dropCached(from, static_cast<int64_t>(n));
@@ -140,10 +147,8 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
         const auto slot = static_cast<size_t>(k - lo);
         if (next[slot] == 0) continue;  // not in the chain: kept as it was
         uint8_t* rec = block.data() + static_cast<size_t>(k - e) * recordLength + linkAt;
-        putSingle(single, 0, next[slot]);
-        std::memcpy(rec, single.data(), 4);
-        putSingle(single, 0, previous[slot]);
-        std::memcpy(rec + 4, single.data(), 4);
+        wholeToMbf(next[slot], rec);
+        wholeToMbf(previous[slot], rec + 4);
       }
       platform::raiseIfFailed(out.writeAt(from, block.data(), n), "entries file");
       // The disk starts on the copy while the rest is worked out; the sync before the

@@ -24,8 +24,9 @@ class ChainOrder {
   int64_t size() const { return count_; }
   int32_t first() const { return first_; }
   int32_t last() const { return last_; }
-  // Calls visit(i, entry) for every entry in order.
-  void forEach(const std::function<void(int64_t, int32_t)>& visit);
+  // Calls visit(i, entries, n) for the entries in order, a block at a time: entries[0..n)
+  // are those from place i on.
+  void forEachBlock(const std::function<void(int64_t, const int32_t*, size_t)>& visit);
 
  private:
   size_t memoryEntries_;

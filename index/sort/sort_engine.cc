@@ -187,8 +187,9 @@ CatalogSort::CatalogSort(IndexContext ctx, SortScreen& screen, const std::vector
   plain_.sortFlag = 0;
   kit_.setIndexCacheCapacity(memory.indexPages);
   sorter_.setPace([this](uint64_t done) { return pace(done); });
-  // Half the memory a run: the entry numbers stand still half as long while one is written.
-  sorter_.setRunParts(2);
+  // A third of the memory a run: the entry numbers stand still a third as long while one
+  // is written.
+  sorter_.setRunParts(3);
 }
 
 bool CatalogSort::pace(uint64_t done) {

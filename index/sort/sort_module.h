@@ -35,7 +35,7 @@ enum class SortOutcome {
 // The memory a sort works in. Whatever the size of the catalog, the sort holds no more than
 // these; what does not fit goes to unnamed scratch files beside the catalog.
 struct SortMemory {
-  size_t recordBytes = 64u << 20;  // the keys of every level, with their order
+  size_t recordBytes = 96u << 20;  // the keys of every level, with their order
   size_t chainEntries = 1u << 20;  // entries whose links are worked out at a time
   size_t readBytes = 1u << 20;     // entries read or written at a time
   // Pages of the index being filled that stay in memory: keys arrive in key order, so only
