@@ -276,6 +276,11 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     handle = 0;
     IndexFill fill = fillIndexIn(kit, catalog, entriesPath, catalogName, line,
                                  indexFillProgress(tb), options, &rooms);
+    if (fill.openStatus != 0 || fill.addStatus != 0 || fill.stopped) {
+      // Nothing waits with the memory of the keys.
+      rooms = RebuildKeySorter::Rooms{};
+      platform::releaseFreeMemory();
+    }
     if (fill.openStatus != 0) {
       tb.closePopup();
       reportIndexOpenFailure(tb, fill.openStatus);
