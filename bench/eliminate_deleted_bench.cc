@@ -8,7 +8,8 @@
 // entries into a new catalog. Then, on the same catalog with its title and director lines
 // indexed: the elimination as the Utilities menu runs it (the indexes made anew after it),
 // against the sum of the elimination alone and Make new indexes alone on the result. Each
-// is timed three times and the best time kept, as the machine may be busy. Printed: each
+// is timed three times (these last three five times) and the best time kept, as the
+// machine may be busy; a copy made for a timed step is flushed to disk first. Printed: each
 // time and its ratio to cp, and the menu's ratio to that sum with the resident memory it
 // leaves.
 #include <fcntl.h>
@@ -40,11 +41,11 @@ constexpr int kLengths[] = {30, 20, 10, 4, 25, 12, 40};
 
 bool run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
-// The best of three runs; a failed run (-1) fails the whole.
+// The best of `runs` runs; a failed run (-1) fails the whole.
 template <typename F>
-double best(F&& step) {
+double best(F&& step, int runs = 3) {
   double b = 1e30;
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < runs; ++i) {
     double t = step();
     if (t < 0) return -1;
     b = std::min(b, t);
@@ -71,6 +72,7 @@ double timeElimination(vlm::platform::HeadlessPlatform& machine, bool chainOn, i
   if (!run("cp '" + machine.path(master) + "' '" + machine.path("BENCH.DAT") + "'")) {
     return -1;
   }
+  ::sync();  // the copy is on the disk: its write-back does not fall into the time
   vlm::utilities::EliminationJob job;
   job.dataPath = machine.path("BENCH.DAT");
   job.workPath = machine.path(vlm::utilities::kEliminationWorkFile);
@@ -99,6 +101,7 @@ double timeMenuElimination(vlm::platform::HeadlessPlatform& machine, long* resid
   if (!run("cp '" + machine.path("INDEXMASTER.DAT") + "' '" + machine.path("INDEXED.DAT") + "'")) {
     return -1;
   }
+  ::sync();
   vlm::App app(machine.platform);
   app.state.catalogName = "INDEXED";
   app.state.dataFileName = "INDEXED.DAT";
@@ -195,11 +198,13 @@ int main(int argc, char** argv) {
   }
   long idle = vlm::bench::residentKb();
   long residentAfter = 0;
-  double menu = best([&] { return timeMenuElimination(machine, &residentAfter); });
+  // Five runs each: the menu's best is the best of sums of two times that vary with the
+  // disk, which lies above the sum of the two best by more the fewer the runs.
+  double menu = best([&] { return timeMenuElimination(machine, &residentAfter); }, 5);
   // INDEXED.DAT is now as the elimination leaves it: Make new indexes alone runs on that.
-  double alone = best([&] { return timeMakeNewIndexes(machine); });
+  double alone = best([&] { return timeMakeNewIndexes(machine); }, 5);
   double eliminationAlone =
-      best([&] { return timeElimination(machine, false, n, "INDEXMASTER.DAT"); });
+      best([&] { return timeElimination(machine, false, n, "INDEXMASTER.DAT"); }, 5);
   if (menu < 0 || alone < 0 || eliminationAlone < 0) {
     std::printf("a step with indexes failed\n");
     return 1;

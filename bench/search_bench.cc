@@ -8,6 +8,7 @@
 // peak memory during the scan.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -99,27 +100,44 @@ int main(int argc, char** argv) {
     double sqliteSeconds = commandSeconds(sqlite);
     double catSeconds = commandSeconds(cat);
 
-    vlm::App app(machine.platform);
-    vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
-    vlm::showMainScreen(app);
-    auto type = [&](int line, const std::string& text) {
-      for (size_t c = 0; c < text.size(); ++c) {
-        app.entry.grid[static_cast<size_t>(line)][c + 1] = std::string(1, text[c]);
+    // One scan in a program started afresh: its seconds, and the growth of its peak memory.
+    auto scan = [&](long* peak, long* before) {
+      vlm::App app(machine.platform);
+      vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+      vlm::showMainScreen(app);
+      auto type = [&](int line, const std::string& text) {
+        for (size_t c = 0; c < text.size(); ++c) {
+          app.entry.grid[static_cast<size_t>(line)][c + 1] = std::string(1, text[c]);
+        }
+      };
+      type(1, kFirst);
+      type(3, kSecond);
+      type(5, kNever);
+      resetPeak();
+      *before = residentKb();
+      Clock::time_point start = Clock::now();
+      try {
+        vlm::startSequentialSearch(app);
+      } catch (const vlm::platform::ScriptExhausted&) {
+        // The end message waits for a key; the scan is over.
       }
+      double t = seconds(start);
+      *peak = peakKb();
+      return t;
     };
-    type(1, kFirst);
-    type(3, kSecond);
-    type(5, kNever);
-    resetPeak();
-    long before = residentKb();
-    Clock::time_point start = Clock::now();
-    try {
-      vlm::startSequentialSearch(app);
-    } catch (const vlm::platform::ScriptExhausted&) {
-      // The end message waits for a key; the scan is over.
+    long peak = 0;
+    long before = 0;
+    double scanSeconds = scan(&peak, &before);
+    if (const char* r = std::getenv("SEARCH_BENCH_REPEAT")) {
+      // More scans for a profile; the best is shown beside the first.
+      double best = scanSeconds;
+      for (int k = std::atoi(r); k > 0; --k) {
+        long p = 0;
+        long b = 0;
+        best = std::min(best, scan(&p, &b));
+      }
+      std::printf("best of repeats %.4f\n", best);
     }
-    double scanSeconds = seconds(start);
-    long peak = peakKb();
     if (machine.console.textAt(24, 1, 15) != " END OF SEARCH ") {
       std::printf("the scan did not run to the end\n");
       return 1;

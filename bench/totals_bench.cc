@@ -4,9 +4,11 @@
 //
 // The catalog has 1,000,000 entries (or the sizes given on the command line) of a 20-letter
 // text line and a value line of 8 characters holding numbers with two decimals. Printed:
-// the three times and the ratios of ours to cat and to SQLite.
+// the three times and the ratios of ours to cat and to SQLite. With TOTALS_BENCH_REPEAT=n
+// the totals run n times more (for a profile) and the best of those is printed too.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -92,10 +94,20 @@ int main(int argc, char** argv) {
     Clock::time_point start = Clock::now();
     vlm::calculateTotals(app);
     double ours = seconds(start);
+    if (const char* r = std::getenv("TOTALS_BENCH_REPEAT")) {
+      double best = 1e9;
+      for (int k = std::atoi(r); k > 0; --k) {
+        Clock::time_point t = Clock::now();
+        vlm::calculateTotals(app);
+        best = std::min(best, seconds(t));
+      }
+      std::printf("best of repeats %.4f\n", best);
+    }
     std::string shown = machine.console.textAt(4, 69, 11);
     std::printf("%10d %10.4f %10.4f %10.4f %8.2f %8.2f\n", n, ours, cat, sql,
                 cat > 0 ? ours / cat : 0.0, sql > 0 ? ours / sql : 0.0);
-    std::printf("%10s shown \"%s\", SQLite's sum %.2f\n", "", shown.c_str(), sqlSum);
+    std::printf("%10s shown \"%s\", SQLite's sum %.2f, records of %d bytes\n", "", shown.c_str(),
+                sqlSum, app.catalog.recordLength);
   }
   return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,6 +139,44 @@ void FileView::unmap() {
   if (data_ != nullptr) ::munmap(const_cast<uint8_t*>(data_), static_cast<size_t>(size_));
   data_ = nullptr;
   size_ = 0;
+}
+
+namespace {
+
+// Where a read of a view under guard goes back to when a page of it has no file behind it
+// any more; none outside such a read.
+thread_local sigjmp_buf* tGuardedRead = nullptr;
+// The SIGBUS handling in force before the guard was put up.
+struct sigaction gBeforeGuard {};
+
+void onBusError(int, siginfo_t*, void*) {
+  if (tGuardedRead != nullptr) siglongjmp(*tGuardedRead, 1);
+  // Not a read under guard: the handling that was there before takes it, as the
+  // instruction that failed runs again when this handler returns.
+  ::sigaction(SIGBUS, &gBeforeGuard, nullptr);
+}
+
+}  // namespace
+
+bool FileView::readGuarded(void (*read)(void*), void* context) const {
+  struct sigaction guard {};
+  guard.sa_sigaction = onBusError;
+  guard.sa_flags = SA_SIGINFO;
+  sigemptyset(&guard.sa_mask);
+  struct sigaction before {};
+  if (::sigaction(SIGBUS, &guard, &before) != 0) return false;
+  gBeforeGuard = before;
+  sigjmp_buf back;
+  volatile bool whole = true;
+  if (sigsetjmp(back, 1) == 0) {
+    tGuardedRead = &back;
+    read(context);
+  } else {
+    whole = false;
+  }
+  tGuardedRead = nullptr;
+  ::sigaction(SIGBUS, &before, nullptr);
+  return whole;
 }
 
 Status BinaryFile::size(int64_t* out) const {

@@ -64,8 +64,9 @@ class BinaryFile {
 
 // The first bytes of an open file seen as memory, read-only: a pass that reads records
 // from all over a large file takes them from there without a call to the host for each.
-// The view stays valid while it is mapped, whatever happens to the BinaryFile; the file
-// must not shrink meanwhile.
+// The view stays valid while it is mapped, whatever happens to the BinaryFile. Another
+// program may cut the file short meanwhile: the pages past its new end then have nothing
+// behind them, so the view is read only under readGuarded.
 class FileView {
  public:
   FileView() = default;
@@ -78,6 +79,16 @@ class FileView {
   void unmap();
   const uint8_t* data() const { return data_; }
   int64_t size() const { return size_; }
+
+  // Runs `read`, which copies bytes out of the view and holds nothing that needs undoing,
+  // so that a page cut from the file under it ends the read instead of the program. True
+  // when the read ran to its end; false when it was ended so (what it had copied by then
+  // is as the file was) or the guard could not be put up.
+  bool readGuarded(void (*read)(void*), void* context) const;
+  template <typename F>
+  bool readGuarded(F& read) const {
+    return readGuarded([](void* f) { (*static_cast<F*>(f))(); }, &read);
+  }
 
  private:
   const uint8_t* data_ = nullptr;

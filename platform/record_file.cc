@@ -88,23 +88,38 @@ void RecordFile::preload(std::vector<int64_t> records) {
   // The records come from a view of the file, mapped once for the pass and again when the
   // file has grown; taken in ascending order, the pages are brought in in the order they
   // lie. Where no view can be made, each record is read on its own.
+  // Another program that cuts the file short while the records are taken from the view
+  // ends that: the view goes, and the records are read on their own after all.
   const int64_t fileSize = byteSize();
   if (view_.size() != fileSize) view_.map(file_, fileSize);
-  for (uint64_t v : sorted) {
-    const auto record = static_cast<int64_t>(v >> 32);
-    const auto place = static_cast<size_t>(v & 0xffffffffu);
-    uint8_t* to = preloadBytes_.data() + place * buffer_.size();
-    const int64_t at = (record - 1) * length;
-    if (view_.data() != nullptr) {
-      // A record cut short by the end of the file keeps zero bytes for the rest.
-      if (at < view_.size()) {
-        std::memcpy(to, view_.data() + at,
-                    static_cast<size_t>(std::min<int64_t>(length, view_.size() - at)));
+  bool viewed = false;
+  if (view_.data() != nullptr) {
+    auto copy = [&] {
+      for (uint64_t v : sorted) {
+        const auto record = static_cast<int64_t>(v >> 32);
+        const auto place = static_cast<size_t>(v & 0xffffffffu);
+        const int64_t at = (record - 1) * length;
+        // A record cut short by the end of the file keeps zero bytes for the rest.
+        if (at < view_.size()) {
+          std::memcpy(preloadBytes_.data() + place * buffer_.size(), view_.data() + at,
+                      static_cast<size_t>(std::min<int64_t>(length, view_.size() - at)));
+        }
       }
-      continue;
+    };
+    viewed = view_.readGuarded(copy);
+    if (!viewed) {
+      view_.unmap();
+      std::fill(preloadBytes_.begin(), preloadBytes_.end(), 0);
     }
+  }
+  for (size_t k = 0; !viewed && k < sorted.size(); ++k) {
+    const auto record = static_cast<int64_t>(sorted[k] >> 32);
+    const auto place = static_cast<size_t>(sorted[k] & 0xffffffffu);
     size_t got = 0;
-    if (Status r = file_.readAt(at, to, buffer_.size(), &got); !r.ok()) {
+    if (Status r =
+            file_.readAt((record - 1) * length, preloadBytes_.data() + place * buffer_.size(),
+                         buffer_.size(), &got);
+        !r.ok()) {
       raiseFault(r, "read " + file_.path());
     }
   }
@@ -313,6 +328,26 @@ void RecordFile::writeFieldBatch(int offset, size_t width, std::vector<FieldWrit
   writes.clear();
 }
 
+std::vector<std::string> splitTextLines(std::string_view text) {
+  if (auto z = text.find('\x1a'); z != std::string_view::npos) text = text.substr(0, z);
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) {
+    if (line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 Status readTextLines(const std::string& hostPath, std::vector<std::string>* lines) {
   lines->clear();
   BinaryFile f;
@@ -323,22 +358,7 @@ Status readTextLines(const std::string& hostPath, std::vector<std::string>* line
   size_t got = 0;
   if (Status r = f.readAt(0, data.data(), data.size(), &got); !r.ok()) return r;
   data.resize(got);
-  if (auto z = data.find('\x1a'); z != std::string::npos) data.resize(z);
-  std::string line;
-  for (size_t i = 0; i < data.size(); ++i) {
-    char c = data[i];
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines->push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    lines->push_back(std::move(line));
-  }
+  *lines = splitTextLines(data);
   return Status::done();
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -140,6 +141,36 @@ TEST(RecordFile, PreloadedRecordsReadAsWrittenAndAWriteIsSeen) {
   f.dropPreload();
   EXPECT_FALSE(f.preloaded(120));
   EXPECT_EQ(text(5), want[5]);
+}
+
+// Another program cuts the file short under a view of it: a read of the pages past the new
+// end is ended without harm to the program, a read of the pages left goes through, and
+// records preloaded from then on are read as the file now has them.
+TEST(FileView, AFileCutShortUnderItEndsTheReadNotTheProgram) {
+  std::string p = tempPath("CUT.DAT");
+  std::ofstream(p, std::ios::binary) << std::string(3 * 4096, 'a');
+  RecordFile records;
+  records.open(p, 4096);
+  records.preload({1, 3});
+  BinaryFile file;
+  ASSERT_TRUE(file.open(p, BinaryFile::Mode::kReadOnly).ok());
+  FileView view;
+  ASSERT_TRUE(view.map(file, 3 * 4096).ok());
+  fs::resize_file(p, 4096);  // as another program would, through a file of its own
+
+  char got[4] = {};
+  auto readPast = [&] { std::memcpy(got, view.data() + 2 * 4096 + 8, sizeof got); };
+  EXPECT_FALSE(view.readGuarded(readPast));
+  auto readKept = [&] { std::memcpy(got, view.data() + 100, sizeof got); };
+  EXPECT_TRUE(view.readGuarded(readKept));
+  EXPECT_EQ(std::string(got, sizeof got), "aaaa");
+
+  records.preload({3, 1, 2});
+  records.read(3);
+  EXPECT_EQ(records.buffer(), std::vector<uint8_t>(4096, 0));
+  records.read(1);
+  EXPECT_EQ(records.buffer(), std::vector<uint8_t>(4096, 'a'));
+  fs::remove_all(fs::path(p).parent_path());
 }
 
 // A long write that sends its blocks on to the disk as it goes reads back as written, and

@@ -17,9 +17,10 @@ namespace {
 
 constexpr int kTotalsColumn = 69;
 constexpr double kTooBig = 999999;
-// Ctrl-ENTER reads the entries file this many bytes at a time and looks at the keyboard and
-// redraws its figures once per block of entries.
-constexpr size_t kReadBlock = 1 << 20;
+// Ctrl-ENTER reads the entries file this many bytes at a time (a block that stays in the
+// processor's cache while it is added up), and looks at the keyboard and redraws its figures
+// once per turn of entries.
+constexpr size_t kReadBlock = 1 << 17;
 constexpr int32_t kEntriesPerTurn = 4096;
 
 bool valueLine(const CatalogDescription& c, int n) {
@@ -86,10 +87,16 @@ Next calculateTotals(ReportContext ctx) {
   std::array<double, 22> total{};
 
   const CatalogDescription& c = ctx.catalog;
-  std::vector<std::pair<int, size_t>> fields;  // value line, offset in the record
+  struct Field {
+    size_t line;
+    size_t offset;  // in the record
+    size_t width;
+  };
+  std::vector<Field> fields;
   for (int n = 1; n <= kLineCount; ++n) {
     if (valueLine(c, n) && c.lineLength[static_cast<size_t>(n)] > 0) {
-      fields.emplace_back(n, static_cast<size_t>(entryFieldOffset(c, n)));
+      fields.push_back({static_cast<size_t>(n), static_cast<size_t>(entryFieldOffset(c, n)),
+                        static_cast<size_t>(c.lineLength[static_cast<size_t>(n)])});
     }
   }
 
@@ -106,7 +113,8 @@ Next calculateTotals(ReportContext ctx) {
     }
   }
   const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlock / L));
-  std::vector<char> block(static_cast<size_t>(perBlock) * L);
+  // The parser may look at the 8 bytes after a field: the block has them spare.
+  std::vector<char> block(static_cast<size_t>(perBlock) * L + 8);
   int32_t sinceLook = 0;
   for (int32_t first = 1; first <= count && data.isOpen();) {
     int32_t n = std::min(perBlock, count - first + 1);
@@ -117,14 +125,16 @@ Next calculateTotals(ReportContext ctx) {
       platform::raiseFault(err, "totals: reading entries");
     }
     int32_t whole = static_cast<int32_t>(got / L);
-    for (int32_t i = 0; i < whole; ++i) {
-      const char* rec = block.data() + static_cast<size_t>(i) * L;
-      for (const auto& [line, offset] : fields) {
-        size_t width = static_cast<size_t>(c.lineLength[static_cast<size_t>(line)]);
-        total[static_cast<size_t>(line)] +=
-            readLeadingNumber(std::string_view(rec + offset, width));
+    // The records up to the next look at the keyboard are added up a line at a time.
+    for (int32_t i = 0; i < whole;) {
+      int32_t run = std::min(whole - i, kEntriesPerTurn - sinceLook);
+      const char* from = block.data() + static_cast<size_t>(i) * L;
+      for (const Field& f : fields) {
+        addLeadingNumbers(from + f.offset, f.width, L, static_cast<size_t>(run), &total[f.line]);
       }
-      if (++sinceLook >= kEntriesPerTurn) {
+      i += run;
+      sinceLook += run;
+      if (sinceLook >= kEntriesPerTurn) {
         sinceLook = 0;
         showRunningFigures(ctx, total);
         if (escapeTyped(ctx.toolbox)) {

@@ -1,9 +1,11 @@
 #include "frame/text/number_format.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -142,6 +144,128 @@ std::string plainNumber(double value) {
   return (f < 0 ? "-" : " ") + body;
 }
 
+namespace {
+
+// Few enough digits for the digits and the power of ten to be exact doubles: their quotient
+// is the correctly rounded value, as strtod gives it.
+constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kExactDigits = 15;
+
+// Eight bytes of text as one word, the first byte lowest.
+uint64_t load8(const char* p) {
+  uint64_t v = 0;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr uint64_t kSevenBits = 0x7F7F7F7F7F7F7F7FULL;
+
+// The high bit of every byte from `limit` on.
+uint64_t lanesFrom(size_t limit) {
+  return limit >= 8 ? 0 : (~uint64_t{0} << (8 * limit)) & kHighBits;
+}
+
+// The high bit of every byte that is not a digit 0-9, and of those in `beyond`.
+uint64_t nonDigitLanes(uint64_t x, uint64_t beyond) {
+  uint64_t low = x & kSevenBits;
+  uint64_t fromZero = low + 0x5050505050505050ULL;  // high bit set from '0' (0x30) up
+  uint64_t pastNine = low + 0x4646464646464646ULL;  // high bit set from ':' (0x3A) up
+  uint64_t digit = fromZero & ~pastNine & ~x & kHighBits;
+  return (~digit & kHighBits) | beyond;
+}
+
+// The first `count` (0 to 8) bytes of x, all digits, as a whole number.
+uint64_t digitsValue(uint64_t x, size_t count) {
+  if (count == 0) return 0;
+  // Shifted up, the digits come last and the lanes before them read as leading zeros.
+  x = (x << (8 * (8 - count))) & 0x0F0F0F0F0F0F0F0FULL;
+  x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+  x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+  return (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+}
+
+// The number at the start of a text of `width` bytes (with 8 more readable after it) that
+// begins with a digit or a point, when its digits before and after the point each fit in a
+// word: *value receives it and the count of its digits is returned. -1: the text does not
+// begin that way or its number is too long for a word. `beyond` is lanesFrom(width).
+inline __attribute__((always_inline)) int unsignedNumberAt(const char* p, size_t width,
+                                                           uint64_t beyond, double* value) {
+  uint64_t x = load8(p);
+  uint64_t marks = nonDigitLanes(x, beyond);
+  // The first bit of the first byte that is not a digit.
+  auto at = static_cast<size_t>(std::countr_zero(marks)) & ~size_t{7};
+  if (at == 64) return -1;
+  size_t first = at / 8;  // the place of that byte in the text
+  bool point = first < width && ((x >> at) & 0xFF) == '.';
+  if (first == 0 && !point) return -1;
+  uint64_t before = (uint64_t{1} << at) - 1;
+  uint64_t digits = x & before;
+  size_t count = first;
+  size_t decimals = 0;
+  if (point) {
+    // The digits after the point move down a place to follow those before it.
+    uint64_t rest = marks & ~(uint64_t{0x80} << at);
+    auto end = static_cast<size_t>(std::countr_zero(rest)) / 8;
+    if (end == 8) return -1;
+    decimals = end - first - 1;
+    count = end - 1;
+    digits |= (x >> 8) & ~before;
+  }
+  *value = static_cast<double>(digitsValue(digits, count));
+  if (decimals > 0) *value /= kPow10[decimals];
+  return static_cast<int>(count);
+}
+
+// readLeadingNumber of the text at p when it starts with spaces or a sign, or holds a long
+// number: the plain number after them, else the rule read a byte at a time.
+double signedNumberAt(const char* p, size_t width) {
+  if constexpr (std::endian::native == std::endian::little) {
+    size_t i = 0;
+    while (i < width && p[i] == ' ') ++i;
+    bool minus = false;
+    if (i < width && (p[i] == '+' || p[i] == '-')) {
+      minus = p[i] == '-';
+      ++i;
+    }
+    double value = 0;
+    if (int digits = unsignedNumberAt(p + i, width - i, lanesFrom(width - i), &value);
+        digits >= 0) {
+      if (digits == 0) return 0;
+      return minus ? -value : value;
+    }
+  }
+  return readLeadingNumber(std::string_view(p, width));
+}
+
+// The fields from p on that hold a plain number (digits and a point at their start) are
+// added to *sum while they last; returns the first that does not, or end. Kept apart from
+// the rest so that the sum stays in a register through the loop.
+__attribute__((noinline)) const char* addPlainNumbers(const char* p, const char* end, size_t width,
+                                                      size_t stride, double* sum) {
+  double s = *sum;
+  double value = 0;
+  const uint64_t beyond = lanesFrom(width);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; p != end && unsignedNumberAt(p, width, beyond, &value) >= 0; p += stride) s += value;
+  }
+  *sum = s;
+  return p;
+}
+
+}  // namespace
+
+void addLeadingNumbers(const char* p, size_t width, size_t stride, size_t count, double* sum) {
+  const char* end = p + count * stride;
+  for (;;) {
+    p = addPlainNumbers(p, end, width, stride, sum);
+    if (p == end) return;
+    *sum += signedNumberAt(p, width);
+    p += stride;
+  }
+}
+
 double readLeadingNumber(std::string_view text) {
   const char* p = text.data();
   size_t size = text.size();
@@ -171,11 +295,7 @@ double readLeadingNumber(std::string_view text) {
     }
   }
   if (digits == 0) return 0;
-  if (digits <= 15) {
-    // Few enough digits for the digits and the power of ten to be exact doubles: their
-    // quotient is the correctly rounded value, as strtod gives it, without the copy.
-    static constexpr double kPow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (digits <= kExactDigits) {
     auto value = static_cast<double>(whole);
     if (decimals > 0) value /= kPow10[decimals];
     return minus ? -value : value;

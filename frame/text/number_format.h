@@ -16,6 +16,7 @@
 #ifndef VLM_FRAME_TEXT_NUMBER_FORMAT_H_
 #define VLM_FRAME_TEXT_NUMBER_FORMAT_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,12 @@ std::string plainNumber(double value);
 // is the value; a text with no such part gives 0. "12 APPLES" -> 12, "-3.5x" -> -3.5,
 // ".5" -> 0.5, "1,234" -> 1, "1E5" -> 1, "ABC" -> 0, "-" -> 0.
 double readLeadingNumber(std::string_view text);
+
+// Adds to *sum, one after the other, readLeadingNumber of `count` fields of `width` bytes,
+// the first at p and each `stride` bytes after the one before, for passes over many
+// records: the digits are taken eight at a time. The 8 bytes after the last field must be
+// readable too (they are not part of its text).
+void addLeadingNumbers(const char* p, size_t width, size_t stride, size_t count, double* sum);
 
 }  // namespace vlm
 

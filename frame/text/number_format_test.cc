@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace vlm {
 namespace {
@@ -102,6 +107,99 @@ TEST(ReadLeadingNumber, LongestLeadingNumber) {
   for (const auto& [text, value] : cases) EXPECT_EQ(readLeadingNumber(text), value) << text;
   EXPECT_EQ(readLeadingNumber(std::string(400, '9')), std::numeric_limits<double>::max());
   EXPECT_EQ(readLeadingNumber("." + std::string(400, '0') + "1"), 0);
+}
+
+// addLeadingNumbers of one field: the fields lie in a buffer with nothing readable past the
+// 8 spare bytes, so a look past them shows up under the address checker.
+double addedUp(const std::string& text) {
+  std::vector<char> bytes(text.size() + 8, '9');
+  std::copy(text.begin(), text.end(), bytes.begin());
+  double sum = -0.0;  // -0 + x is x, the sign of a zero included
+  addLeadingNumbers(bytes.data(), text.size(), bytes.size(), 1, &sum);
+  return sum;
+}
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+TEST(AddLeadingNumbers, ReadsEveryFieldAsTheLeadingNumberRuleDoes) {
+  // Digits around the point at every length up to a word and past it, what stops a number,
+  // signs and spaces, and digits that end at the field's end with more digits after it.
+  const char* cases[] = {
+      "",
+      "1",
+      "12345678",
+      "123456789",
+      "1234567.8",
+      "1.2345678",
+      "1234567.12",
+      "12345678.1",
+      ".1234567",
+      ".12345678",
+      "0.1",
+      "19.95   ",
+      "9999.99",
+      "12.5.6",
+      "3.",
+      ".",
+      "..5",
+      "-",
+      "+",
+      "-.",
+      "-0",
+      "- 5",
+      "  -12.25",
+      "+7",
+      "   ",
+      "        ",
+      "ABC",
+      "1,234",
+      "1E5",
+      "007",
+      "\x80"
+      "5",
+      "5\xB9",
+      "12\t3",
+      "0000000000.5",
+      "99999999999999",
+      "1.5  x",
+  };
+  for (const char* text : cases) {
+    for (size_t width = 0; width <= std::strlen(text); ++width) {
+      std::string field(text, width);
+      EXPECT_TRUE(sameBits(addedUp(field), readLeadingNumber(field)))
+          << "\"" << field << "\": " << addedUp(field) << " against " << readLeadingNumber(field);
+    }
+  }
+  // A field cut short: the digits after it are not part of the number.
+  EXPECT_EQ(addedUp("12"), 12);
+  EXPECT_EQ(addedUp("1.5"), 1.5);
+}
+
+TEST(AddLeadingNumbers, AgreesWithTheRuleOnMixedTexts) {
+  std::mt19937 random(29);
+  const std::string alphabet = "0123456789012345678901234567890123456789.. +-x";
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(random() % 21, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    ASSERT_TRUE(sameBits(addedUp(text), readLeadingNumber(text))) << "\"" << text << "\"";
+  }
+}
+
+TEST(AddLeadingNumbers, AddsTheFieldsInTheirOrder) {
+  // Records of 12 bytes with the field at 3, plain numbers and others mixed; the sum is the
+  // one a field-by-field addition gives, rounding included.
+  const char* values[] = {"0.1", "0.2", " 0.3", "1e9", "-0.7", "123456789", "0.1", "x"};
+  std::vector<char> records(std::size(values) * 12 + 8, '#');
+  double expected = 0.5;
+  for (size_t i = 0; i < std::size(values); ++i) {
+    std::string field = std::string(values[i]) + std::string(6, ' ');
+    field.resize(6);
+    std::copy(field.begin(), field.end(), records.begin() + static_cast<long>(i * 12 + 3));
+    expected += readLeadingNumber(field);
+  }
+  double sum = 0.5;
+  addLeadingNumbers(records.data() + 3, 6, 12, std::size(values), &sum);
+  EXPECT_TRUE(sameBits(sum, expected)) << sum << " against " << expected;
 }
 
 }  // namespace
