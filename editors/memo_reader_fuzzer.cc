@@ -4,32 +4,14 @@
 // the 20 lines.
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "catalog/files/memo_file.h"
 #include "editors/memo_record.h"
 #include "editors/memo_text.h"
+#include "tests/support/fuzz_files.h"
 
 namespace {
-
-std::string folder() {
-  static std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path().string() + "/vlm-memo-fuzz-" +
-                    std::to_string(std::random_device{}());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void check(const vlm::MemoText& t) {
   if (t.linesInUse() < 0 || t.linesInUse() > vlm::kMemoTextLines) std::abort();
@@ -110,18 +92,15 @@ void play(vlm::MemoText& t, uint8_t b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = folder() + "/CATALOG.MEM";
+  std::string path = vlm::fuzz::scratchFolder("memo") + "/CATALOG.MEM";
   std::string bytes(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  vlm::fuzz::writeFile(path, bytes);
   int record = size > 0 ? 1 + data[0] % 3 : 1;
   vlm::MemoFile memo;
   memo.open(path);
   vlm::MemoTextLines lines = vlm::memoTextOfRecord(memo.read(record));
   memo.close();
-  if (readFile(path) != bytes) std::abort();
+  if (vlm::fuzz::readFile(path) != bytes) std::abort();
 
   vlm::MemoText text(lines);
   check(text);

@@ -1,27 +1,18 @@
-// Fuzzes the help-file reader: any bytes split into lines must parse (or be refused for
-// their marker or a short menu table) without a crash, and the menu table stays within its 17 x 8
-// texts.
+// Fuzzes the help-file reader: any bytes split into lines as the program reads them must parse (or
+// be refused for their marker or a short menu table) without a crash, and the menu table stays
+// within its 17 x 8 texts.
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/help_file.h"
+#include "platform/record_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string text(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : text) {
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  lines.push_back(line);
+  std::vector<std::string> lines =
+      vlm::platform::splitTextLines(std::string_view(reinterpret_cast<const char*>(data), size));
   for (const auto& l : lines) vlm::splitInputFields(l);
   vlm::MenuTable table;
   vlm::parseMenuTable(lines, &table);

@@ -64,12 +64,14 @@ class LineReader {
  private:
   void fill(int32_t r) {
     count_ = static_cast<int32_t>(std::max<size_t>(1, kBlockBytes / recordLength_));
-    block_.assign(static_cast<size_t>(count_) * recordLength_, '\0');
+    block_.resize(static_cast<size_t>(count_) * recordLength_);
     size_t got = 0;
     platform::Status err =
         file_.readAt(static_cast<int64_t>(r) * static_cast<int64_t>(recordLength_), block_.data(),
                      block_.size(), &got);
     if (!err.ok()) platform::raiseFault(err, "entries file");
+    // Past the end of the file, zero bytes.
+    std::memset(block_.data() + got, 0, block_.size() - got);
     first_ = r;
   }
   static constexpr size_t kBlockBytes = 1 << 20;
@@ -274,6 +276,11 @@ RebuildResult rebuildIndexes(Toolbox& tb, IndexState& indexes, const CatalogDesc
     handle = 0;
     IndexFill fill = fillIndexIn(kit, catalog, entriesPath, catalogName, line,
                                  indexFillProgress(tb), options, &rooms);
+    if (fill.openStatus != 0 || fill.addStatus != 0 || fill.stopped) {
+      // Nothing waits with the memory of the keys.
+      rooms = RebuildKeySorter::Rooms{};
+      platform::releaseFreeMemory();
+    }
     if (fill.openStatus != 0) {
       tb.closePopup();
       reportIndexOpenFailure(tb, fill.openStatus);

@@ -43,6 +43,26 @@ inline int compareKeys(const uint8_t* a, const uint8_t* b, size_t from, size_t t
   return 0;
 }
 
+// The first index in [from, to) where two keys differ; to when they do not.
+inline size_t mismatch(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
+  size_t i = from;
+  for (; i + 8 <= to; i += 8) {
+    uint64_t x = 0;
+    uint64_t y = 0;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) {
+      const uint64_t d = x ^ y;
+      return i + static_cast<size_t>(std::endian::native == std::endian::little
+                                         ? std::countr_zero(d)
+                                         : std::countl_zero(d)) /
+                     8;
+    }
+  }
+  while (i < to && a[i] == b[i]) ++i;
+  return i;
+}
+
 }  // namespace
 
 RebuildKeySorter::RebuildKeySorter(size_t recordSize, size_t keyLength, size_t recordsInMemory,
@@ -127,25 +147,30 @@ void RebuildKeySorter::sortKeys(uint8_t* from, uint8_t* other, size_t n, size_t 
       paced(n);
       return;
     }
-    // Four counts taken by turns, so that a run of records with the same byte does not
-    // wait on one count.
-    size_t counts[4][256] = {};
-    for (size_t b = 0; b < n; b += kBlock) {
-      const size_t e = std::min(n, b + kBlock);
-      const uint8_t* p = from + b * rs + depth;
-      size_t i = b;
-      for (; i + 4 <= e; i += 4, p += 4 * rs) {
-        ++counts[0][p[0]];
-        ++counts[1][p[rs]];
-        ++counts[2][p[2 * rs]];
-        ++counts[3][p[3 * rs]];
+    size_t count[256] = {};
+    if (n < 4096) {
+      for (size_t i = 0; i < n; ++i) ++count[from[i * rs + depth]];
+    } else {
+      // Four counts taken by turns, so that a run of records with the same byte does not
+      // wait on one count.
+      uint32_t counts[4][256] = {};
+      for (size_t b = 0; b < n; b += kBlock) {
+        const size_t e = std::min(n, b + kBlock);
+        const uint8_t* p = from + b * rs + depth;
+        size_t i = b;
+        for (; i + 4 <= e; i += 4, p += 4 * rs) {
+          ++counts[0][p[0]];
+          ++counts[1][p[rs]];
+          ++counts[2][p[2 * rs]];
+          ++counts[3][p[3 * rs]];
+        }
+        for (; i < e; ++i, p += rs) ++counts[0][*p];
+        if (!paced(e - b)) return;
       }
-      for (; i < e; ++i, p += rs) ++counts[0][*p];
-      if (!paced(e - b)) return;
+      for (int c = 0; c < 256; ++c) {
+        count[c] = size_t{counts[0][c]} + counts[1][c] + counts[2][c] + counts[3][c];
+      }
     }
-    size_t count[256];
-    for (int c = 0; c < 256; ++c)
-      count[c] = counts[0][c] + counts[1][c] + counts[2][c] + counts[3][c];
     if (count[from[depth]] == n) {
       // One byte for all: the bytes all the keys share from here on are passed over at once,
       // and keys that are the same to their end are done.
@@ -153,9 +178,7 @@ void RebuildKeySorter::sortKeys(uint8_t* from, uint8_t* other, size_t n, size_t 
       const uint8_t* first = from;
       for (size_t i = 1; i < n && common > depth + 1; ++i) {
         const uint8_t* rec = from + i * rs;
-        size_t d = depth + 1;
-        while (d < common && rec[d] == first[d]) ++d;
-        common = d;
+        common = mismatch(first, rec, depth + 1, common);
       }
       if (!paced(n)) return;
       if (common >= keyLength_) {

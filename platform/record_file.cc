@@ -328,6 +328,26 @@ void RecordFile::writeFieldBatch(int offset, size_t width, std::vector<FieldWrit
   writes.clear();
 }
 
+std::vector<std::string> splitTextLines(std::string_view text) {
+  if (auto z = text.find('\x1a'); z != std::string_view::npos) text = text.substr(0, z);
+  std::vector<std::string> lines;
+  std::string line;
+  for (char c : text) {
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) {
+    if (line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
 Status readTextLines(const std::string& hostPath, std::vector<std::string>* lines) {
   lines->clear();
   BinaryFile f;
@@ -338,22 +358,7 @@ Status readTextLines(const std::string& hostPath, std::vector<std::string>* line
   size_t got = 0;
   if (Status r = f.readAt(0, data.data(), data.size(), &got); !r.ok()) return r;
   data.resize(got);
-  if (auto z = data.find('\x1a'); z != std::string::npos) data.resize(z);
-  std::string line;
-  for (size_t i = 0; i < data.size(); ++i) {
-    char c = data[i];
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines->push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) {
-    if (line.back() == '\r') line.pop_back();
-    lines->push_back(std::move(line));
-  }
+  *lines = splitTextLines(data);
   return Status::done();
 }
 

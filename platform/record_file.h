@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/binary_file.h"
@@ -116,6 +117,8 @@ class RecordFile {
 
 // Text files with CR LF line ends (a lone LF is accepted on reading; a Ctrl-Z ends the text).
 Status readTextLines(const std::string& hostPath, std::vector<std::string>* lines);
+// The lines of a text file's bytes as readTextLines gives them.
+std::vector<std::string> splitTextLines(std::string_view text);
 Status writeTextLines(const std::string& hostPath, const std::vector<std::string>& lines);
 // Adds a line at the end, on a line of its own even when the last line has no line end.
 Status appendTextLine(const std::string& hostPath, const std::string& line);

@@ -4,31 +4,17 @@
 // the records the files hold.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "platform/dos_files.h"
 #include "platform/fault.h"
+#include "tests/support/fuzz_files.h"
 #include "utilities/copy_entries.h"
 #include "utilities/eliminate_deleted.h"
 
 namespace {
 
-std::string folder() {
-  static std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path().string() + "/vlm-maintenance-fuzz-" +
-                    std::to_string(std::random_device{}());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t n) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-}
+const std::string& folder() { return vlm::fuzz::scratchFolder("maintenance"); }
 
 }  // namespace
 
@@ -44,8 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   files.mapDrive('D', folder());
   std::filesystem::remove(folder() + "/NEW.DAT");
   std::filesystem::remove(folder() + "/NEW.SET");
-  writeFile(folder() + "/CAT.SET", data, formatBytes);
-  writeFile(folder() + "/CAT.DAT", data + formatBytes, size - formatBytes);
+  vlm::fuzz::writeFile(folder() + "/CAT.SET", data, formatBytes);
+  vlm::fuzz::writeFile(folder() + "/CAT.DAT", data + formatBytes, size - formatBytes);
   try {
     CatalogSide side = readCatalogSide(files, "D:\\CAT");
     EliminationJob job;

@@ -3,25 +3,15 @@
 // new catalog, and must read back the same after being written again.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/record_file.h"
 #include "utilities/rename_journal.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < size; ++i) {
-    char c = static_cast<char>(data[i]);
-    if (c == '\x1a') break;
-    if (c == '\n') {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-      line.clear();
-    } else {
-      line.push_back(c);
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
+  std::vector<std::string> lines =
+      vlm::platform::splitTextLines(std::string_view(reinterpret_cast<const char*>(data), size));
 
   vlm::utilities::RenamePlan plan;
   if (!vlm::utilities::decodeRenamePlan(lines, &plan)) return 0;

@@ -4,36 +4,15 @@
 // reads it. Nothing may crash, hang or change either file.
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "catalog/files/open_catalog.h"
 #include "platform/fault.h"
+#include "tests/support/fuzz_files.h"
 
 namespace {
 
-std::string folder() {
-  static std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path().string() + "/vlm-catalog-fuzz-" +
-                    std::to_string(std::random_device{}());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t n) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+const std::string& folder() { return vlm::fuzz::scratchFolder("catalog"); }
 
 }  // namespace
 
@@ -45,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (formatBytes > size) formatBytes = size;
   std::string set = folder() + "/CATALOG.SET";
   std::string dat = folder() + "/CATALOG.DAT";
-  writeFile(set, data, formatBytes);
-  writeFile(dat, data + formatBytes, size - formatBytes);
+  vlm::fuzz::writeFile(set, data, formatBytes);
+  vlm::fuzz::writeFile(dat, data + formatBytes, size - formatBytes);
   vlm::OpenCatalog files;
   vlm::CatalogDescription cat;
   try {
@@ -73,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A host failure is reported, never a crash.
   }
   files.close();
-  if (readFile(set).size() != formatBytes) __builtin_trap();
-  if (readFile(dat).size() != size - formatBytes) __builtin_trap();
+  if (vlm::fuzz::readFile(set).size() != formatBytes) __builtin_trap();
+  if (vlm::fuzz::readFile(dat).size() != size - formatBytes) __builtin_trap();
   return 0;
 }

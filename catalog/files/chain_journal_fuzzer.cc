@@ -3,29 +3,15 @@
 // afterwards and the entries file never grows.
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 
 #include "catalog/files/chain_journal.h"
 #include "platform/fault.h"
+#include "tests/support/fuzz_files.h"
 
 namespace {
 
-std::string folder() {
-  static std::string dir = [] {
-    std::string d = std::filesystem::temp_directory_path().string() + "/vlm-chain-fuzz-" +
-                    std::to_string(std::random_device{}());
-    std::filesystem::create_directories(d);
-    return d;
-  }();
-  return dir;
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+const std::string& folder() { return vlm::fuzz::scratchFolder("chain"); }
 
 }  // namespace
 
@@ -34,9 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string dat(54 * 3, '\0');
   dat[4] = 10;
   dat[46] = 54;
-  writeFile(folder() + "/CATALOG.DAT", dat);
-  writeFile(folder() + "/CATALOG.SET", std::string(16 * 26, '\0'));
-  writeFile(folder() + "/CATALOG.LNK", std::string(reinterpret_cast<const char*>(data), size));
+  vlm::fuzz::writeFile(folder() + "/CATALOG.DAT", dat);
+  vlm::fuzz::writeFile(folder() + "/CATALOG.SET", std::string(16 * 26, '\0'));
+  vlm::fuzz::writeFile(folder() + "/CATALOG.LNK", data, size);
   vlm::OpenCatalog open;
   vlm::CatalogDescription catalog;
   try {

@@ -4,31 +4,15 @@
 // error trap), and the file is never changed by reading.
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 #include <string>
 
 #include "catalog/files/memo_file.h"
 #include "platform/fault.h"
+#include "tests/support/fuzz_files.h"
 
 namespace {
 
-std::string memoPath() {
-  static std::string path = [] {
-    std::string d = std::filesystem::temp_directory_path().string() + "/vlm-memo-fuzz-" +
-                    std::to_string(std::random_device{}());
-    std::filesystem::create_directories(d);
-    return d + "/CATALOG.MEM";
-  }();
-  return path;
-}
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+std::string memoPath() { return vlm::fuzz::scratchFolder("memo") + "/CATALOG.MEM"; }
 
 void readOne(vlm::MemoFile& memo, int32_t n) {
   try {
@@ -49,10 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int32_t chosen = 0;
   if (size >= 4) std::memcpy(&chosen, data, 4);
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  {
-    std::ofstream out(memoPath(), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  vlm::fuzz::writeFile(memoPath(), bytes);
   vlm::MemoFile memo;
   memo.open(memoPath());
   const int32_t records = static_cast<int32_t>(size / vlm::kMemoRecordLength) + 1;
@@ -60,6 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   readOne(memo, chosen);
   readOne(memo, 0);
   memo.close();
-  if (readFile(memoPath()) != bytes) __builtin_trap();
+  if (vlm::fuzz::readFile(memoPath()) != bytes) __builtin_trap();
   return 0;
 }

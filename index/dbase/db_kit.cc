@@ -60,13 +60,30 @@ int DbKit::freeSlot() const {
   return 0;
 }
 
-DbKit::Slot* DbKit::indexSlot(int16_t handle) {
-  if (handle < 1 || handle > kMaxKitHandles || !slots_[handle].index) return nullptr;
+int DbKit::slotForOpen(bool argumentsTaken, int16_t& handle, int16_t& status) const {
+  handle = 0;
+  if (!argumentsTaken) {
+    status = kDbBadArgument;
+    return 0;
+  }
+  int h = freeSlot();
+  if (h == 0) status = kDbTooManyOpenFiles;
+  return h;
+}
+
+DbKit::Slot* DbKit::indexSlot(int16_t handle, int16_t& status) {
+  if (handle < 1 || handle > kMaxKitHandles || !slots_[handle].index) {
+    status = kDbHandleNotOpen;
+    return nullptr;
+  }
   return &slots_[handle];
 }
 
-DbKit::Slot* DbKit::tableSlot(int16_t handle) {
-  if (handle < 1 || handle > kMaxKitHandles || !slots_[handle].table) return nullptr;
+DbKit::Slot* DbKit::tableSlot(int16_t handle, int16_t& status) {
+  if (handle < 1 || handle > kMaxKitHandles || !slots_[handle].table) {
+    status = kDbHandleNotOpen;
+    return nullptr;
+  }
   return &slots_[handle];
 }
 
@@ -84,17 +101,11 @@ void DbKit::closeAll() {
 void DbKit::indexOpen(int16_t& handle, int16_t& status, std::string_view baseName, int version,
                       int unique, std::string_view keyExpression, int keyLength, int decimals,
                       int mode) {
-  handle = 0;
-  if (version != 3 || unique != 0 || decimals != 0 ||
-      (mode != kIndexOpenExisting && mode != kIndexCreate && mode != kIndexCreateDeferred)) {
-    status = kDbBadArgument;
-    return;
-  }
-  int h = freeSlot();
-  if (h == 0) {
-    status = kDbTooManyOpenFiles;
-    return;
-  }
+  int h = slotForOpen(
+      version == 3 && unique == 0 && decimals == 0 &&
+          (mode == kIndexOpenExisting || mode == kIndexCreate || mode == kIndexCreateDeferred),
+      handle, status);
+  if (h == 0) return;
   std::string path = files_.hostPath(dosFileName(baseName, "NDX"));
   std::shared_ptr<NdxIndex> shared;
   for (Slot& s : slots_) {
@@ -137,11 +148,8 @@ void DbKit::indexOpen(int16_t& handle, int16_t& status, std::string_view baseNam
 }
 
 void DbKit::indexClose(int16_t handle, int16_t& status) {
-  Slot* s = indexSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
   int st = kDbOk;
   if (s->index.use_count() == 1) st = s->index->close();
   s->index.reset();
@@ -151,22 +159,16 @@ void DbKit::indexClose(int16_t handle, int16_t& status) {
 
 void DbKit::indexAddKey(int16_t handle, int16_t& status, std::string_view key,
                         double recordNumber) {
-  Slot* s = indexSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
   uint32_t n = recordNumberOf(recordNumber);
   status = static_cast<int16_t>(n == 0 ? kDbBadRecordNumber : s->index->addKey(key, n));
 }
 
 void DbKit::indexAddKeys(int16_t handle, int16_t& status, std::string_view keys,
                          const std::vector<uint32_t>& recordNumbers) {
-  Slot* s = indexSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
   size_t added = 0;
   status = static_cast<int16_t>(
       s->index->addKeys(keys, recordNumbers.data(), recordNumbers.size(), &added));
@@ -174,22 +176,16 @@ void DbKit::indexAddKeys(int16_t handle, int16_t& status, std::string_view keys,
 
 void DbKit::indexDeleteKey(int16_t handle, int16_t& status, std::string_view key,
                            double recordNumber) {
-  Slot* s = indexSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
   uint32_t n = recordNumberOf(recordNumber);
   status = static_cast<int16_t>(n == 0 ? kDbKeyNotFound : s->index->deleteKey(key, n));
 }
 
 void DbKit::indexMove(int16_t handle, int16_t& status, std::string& key, double& recordNumber,
                       int op) {
-  Slot* s = indexSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
   NdxIndex& index = *s->index;
   int st = kDbBadArgument;
   switch (op) {
@@ -222,11 +218,8 @@ void DbKit::indexMove(int16_t handle, int16_t& status, std::string& key, double&
 void DbKit::indexPeek(int16_t handle, int16_t& status, size_t count, bool backwards,
                       std::vector<uint32_t>* records) {
   records->clear();
-  Slot* s = indexSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
   NdxIndex& index = *s->index;
   NdxCursor cursor = s->cursor;
   std::string key;
@@ -243,16 +236,9 @@ void DbKit::indexPeek(int16_t handle, int16_t& status, size_t count, bool backwa
 
 void DbKit::tableOpen(int16_t& handle, int16_t& status, std::string_view name, int version,
                       int mode) {
-  handle = 0;
-  if (version != 3 || (mode != kTableOpenExisting && mode != kTableCreate)) {
-    status = kDbBadArgument;
-    return;
-  }
-  int h = freeSlot();
-  if (h == 0) {
-    status = kDbTooManyOpenFiles;
-    return;
-  }
+  int h = slotForOpen(version == 3 && (mode == kTableOpenExisting || mode == kTableCreate), handle,
+                      status);
+  if (h == 0) return;
   std::string path = files_.hostPath(dosFileName(name, "DBF"));
   auto table = std::make_unique<DbfTable>();
   int st = mode == kTableCreate ? table->create(path, today()) : table->open(path);
@@ -268,11 +254,8 @@ void DbKit::tableOpen(int16_t& handle, int16_t& status, std::string_view name, i
 void DbKit::tableDefineField(int16_t handle, int16_t& status, int16_t& fieldNumber,
                              std::string_view name, std::string_view type, int width,
                              int decimals) {
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   int n = 0;
   int st = s->table->defineField(name, type, width, decimals, &n);
   if (st == kDbOk) fieldNumber = static_cast<int16_t>(n);
@@ -280,18 +263,15 @@ void DbKit::tableDefineField(int16_t handle, int16_t& status, int16_t& fieldNumb
 }
 
 void DbKit::tableEndDefinition(int16_t handle, int16_t& status) {
-  Slot* s = tableSlot(handle);
-  status = static_cast<int16_t>(s ? s->table->endDefinition() : kDbHandleNotOpen);
+  Slot* s = tableSlot(handle, status);
+  if (s) status = static_cast<int16_t>(s->table->endDefinition());
 }
 
 void DbKit::tableInfo(int16_t handle, int16_t& status, int16_t& version, int16_t& memoFlag,
                       double& recordCount, int16_t& fieldCount, int16_t& recordLength,
                       std::string& updateDate) {
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   const DbfTable& t = *s->table;
   version = static_cast<int16_t>(t.versionByte() & 0x07);
   memoFlag = static_cast<int16_t>((t.versionByte() & 0x80) ? 1 : 0);
@@ -306,22 +286,16 @@ void DbKit::tableInfo(int16_t handle, int16_t& status, int16_t& version, int16_t
 }
 
 void DbKit::tableLanguageDriver(int16_t handle, int16_t& status, int16_t& driver) {
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   driver = s->table->languageDriver();
   status = kDbOk;
 }
 
 void DbKit::tableFieldInfo(int16_t handle, int16_t& status, int fieldNumber, std::string& name,
                            std::string& type, int16_t& width, int16_t& decimals) {
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   const auto& fields = s->table->fields();
   if (fieldNumber < 1 || fieldNumber > static_cast<int>(fields.size())) {
     status = kDbFieldNotFound;
@@ -338,26 +312,23 @@ void DbKit::tableFieldInfo(int16_t handle, int16_t& status, int fieldNumber, std
 void DbKit::tablePutField(int16_t handle, int16_t& status, int fieldNumber,
                           std::string_view fieldName, std::string_view value,
                           std::string& recordBuffer) {
-  Slot* s = tableSlot(handle);
-  status = static_cast<int16_t>(s ? s->table->putField(fieldNumber, fieldName, value, &recordBuffer)
-                                  : kDbHandleNotOpen);
+  Slot* s = tableSlot(handle, status);
+  if (s)
+    status = static_cast<int16_t>(s->table->putField(fieldNumber, fieldName, value, &recordBuffer));
 }
 
 void DbKit::tableGetField(int16_t handle, int16_t& status, int fieldNumber,
                           std::string_view fieldName, std::string& value,
                           const std::string& recordBuffer) {
-  Slot* s = tableSlot(handle);
-  status = static_cast<int16_t>(s ? s->table->getField(fieldNumber, fieldName, recordBuffer, &value)
-                                  : kDbHandleNotOpen);
+  Slot* s = tableSlot(handle, status);
+  if (s)
+    status = static_cast<int16_t>(s->table->getField(fieldNumber, fieldName, recordBuffer, &value));
 }
 
 void DbKit::tableReadRecord(int16_t handle, int16_t& status, double recordNumber,
                             std::string& recordBuffer) {
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   uint32_t n = recordNumberOf(recordNumber);
   status =
       static_cast<int16_t>(n == 0 ? kDbBadRecordNumber : s->table->readRecord(n, &recordBuffer));
@@ -365,11 +336,8 @@ void DbKit::tableReadRecord(int16_t handle, int16_t& status, double recordNumber
 
 void DbKit::tableWriteRecord(int16_t handle, int16_t& status, double recordNumber,
                              const std::string& recordBuffer) {
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   uint32_t n = recordNumberOf(recordNumber);
   status =
       static_cast<int16_t>(n == 0 ? kDbBadRecordNumber : s->table->writeRecord(n, recordBuffer));
@@ -377,11 +345,8 @@ void DbKit::tableWriteRecord(int16_t handle, int16_t& status, double recordNumbe
 
 void DbKit::tableClose(int16_t handle, int16_t& status, int flag) {
   (void)flag;
-  Slot* s = tableSlot(handle);
-  if (!s) {
-    status = kDbHandleNotOpen;
-    return;
-  }
+  Slot* s = tableSlot(handle, status);
+  if (!s) return;
   int st = s->table->close();
   s->table.reset();
   status = static_cast<int16_t>(st);

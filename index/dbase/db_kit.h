@@ -120,8 +120,12 @@ class DbKit {
     std::unique_ptr<DbfTable> table;
   };
   int freeSlot() const;
-  Slot* indexSlot(int16_t handle);
-  Slot* tableSlot(int16_t handle);
+  // The slot an open may take: 0, with the status set, when its arguments are not ones the
+  // kit takes or every slot is in use.
+  int slotForOpen(bool argumentsTaken, int16_t& handle, int16_t& status) const;
+  // The slot of an open index or table; nullptr, with the status set, for a handle not open.
+  Slot* indexSlot(int16_t handle, int16_t& status);
+  Slot* tableSlot(int16_t handle, int16_t& status);
   DbfDate today() const;
 
   const platform::DosFiles& files_;

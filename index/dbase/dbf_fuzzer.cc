@@ -4,10 +4,11 @@
 #include <string>
 
 #include "index/dbase/dbf_table.h"
-#include "index/dbase/fuzz_scratch_file.h"
+#include "tests/support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = vlm::dbase::writeFuzzScratchFile(data, size, ".DBF");
+  const std::string path = vlm::fuzz::scratchFolder("kit") + "/FUZZ.DBF";
+  vlm::fuzz::writeFile(path, data, size);
   vlm::dbase::DbfTable table;
   if (table.open(path) != 0) return 0;
   std::string buffer, value;

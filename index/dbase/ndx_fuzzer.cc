@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string>
 
-#include "index/dbase/fuzz_scratch_file.h"
 #include "index/dbase/ndx_index.h"
+#include "tests/support/fuzz_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = vlm::dbase::writeFuzzScratchFile(data, size, ".NDX");
+  const std::string path = vlm::fuzz::scratchFolder("kit") + "/FUZZ.NDX";
+  vlm::fuzz::writeFile(path, data, size);
   vlm::dbase::NdxIndex index;
   index.setCacheCapacity(64);
   if (index.open(path) != 0) return 0;

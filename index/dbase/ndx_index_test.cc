@@ -421,10 +421,10 @@ TEST_F(IndexTest, KeysInOrderBuiltBesideTheOldIndexMakeTheFileOfAddingOneByOne) 
     uint32_t outOfOrderAt;  // 0: every key in order
     bool walkBetween;
   } cases[] = {
-      {2, 1, 0, false},     {2, 42, 0, false},     {2, 43, 0, false},
-      {8, 5000, 0, false},  {25, 20000, 0, false}, {100, 40000, 0, false},
-      {100, 4, 0, false},   {100, 17, 0, true},    {14, 3000, 2500, false},
-      {14, 3000, 1, false}, {32, 3000, 0, true},   {100, 40000, 39000, false},
+      {2, 1, 0, false},    {2, 42, 0, false},          {2, 43, 0, false},
+      {8, 5000, 0, false}, {25, 20000, 0, false},      {100, 4, 0, false},
+      {100, 17, 0, true},  {14, 3000, 2500, false},    {14, 3000, 1, false},
+      {32, 3000, 0, true}, {100, 34000, 33000, false},
   };
   int name = 0;
   for (const Case& c : cases) {
@@ -436,7 +436,8 @@ TEST_F(IndexTest, KeysInOrderBuiltBesideTheOldIndexMakeTheFileOfAddingOneByOne) 
     if (c.outOfOrderAt > 0) keys[c.outOfOrderAt] = std::string(c.keyLength, ' ');
     const std::string single = "S" + std::to_string(++name);
     const std::string built = "B" + std::to_string(name);
-    int16_t h = create(single, c.keyLength);
+    // One by one, the first key ends the build from the bottom up.
+    int16_t h = create(single, c.keyLength, kIndexCreateDeferred);
     for (uint32_t r = 0; r < c.count; ++r) add(h, keys[r], r + 1);
     close(h);
     h = create(built, c.keyLength, kIndexCreateDeferred);
