@@ -4,16 +4,21 @@
 // in each, and the resident memory of the program after each against the idle program.
 //
 // The catalog: 148-byte entries with catalog-like texts (bench/catalog_texts.h), its title
-// and director indexed, every tenth entry deleted. In turn: Make new indexes; the two-level
-// sort by director, then title; the alphabetical listing of the titles to the report file;
-// eliminating the deleted entries (its indexes made anew). Printed per operation: its time,
-// the longest stretch without output in milliseconds, and the resident memory afterwards
-// minus the idle program's (as it was before the first operation), in MB, with the idle
-// program's itself.
+// and director indexed, its year a value line, every tenth entry deleted. In turn: Make new
+// indexes; the two-level sort by director, then title; a sequential search (F8) for a
+// title no entry has; the totals (Ctrl-ENTER); a global search for a text no entry has; the
+// alphabetical listing of the titles to the report file; copying every entry into a new
+// catalog (its indexes made); importing a CSV file of as many rows as a new catalog through
+// the dBase import; eliminating the deleted entries (its indexes made anew); the floppy
+// backup through the archiver (left out, and said so, when lha is not installed). Printed
+// per operation: its time, the longest stretch without output in milliseconds, and the
+// resident memory afterwards minus the idle program's (as it was before the first
+// operation), in MB, with the idle program's itself.
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -95,6 +100,26 @@ bool utility(TerminalSession& s, const std::string& item) {
   return true;
 }
 
+// Writes a CSV file of n rows with a header: the title, director, year and genre of the
+// benchmark's entries.
+bool writeCsv(const std::string& path, int32_t n) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  std::fputs("Title,Director,Year,Genre\r\n", f);
+  for (int32_t e = 1; e <= n; ++e) {
+    std::string row;
+    for (int line = 1; line <= 4; ++line) {
+      if (line > 1) row += ',';
+      row += vlm::bench::CatalogTexts::text(e, line);
+    }
+    row += "\r\n";
+    std::fwrite(row.data(), 1, row.size(), f);
+  }
+  return std::fclose(f) == 0;
+}
+
+bool haveArchiver() { return std::system("command -v lha > /dev/null 2>&1") == 0; }
+
 void print(const char* what, int32_t n, const Measure& m) {
   std::printf("%10d  %-34s %9.3f %10.0f %10.1f\n", n, what, m.seconds, m.longestGapMs,
               m.residentMb);
@@ -115,10 +140,17 @@ int main(int argc, char** argv) {
     vlm::CatalogShape shape = vlm::bench::CatalogTexts::shape(n);
     shape.text = [](int32_t e, int line) { return vlm::bench::CatalogTexts::text(e, line); };
     shape.status = [](int32_t e) { return e % 10 == 0 ? 9 : 2; };
+    shape.lines[3].code = vlm::kCodeValue;  // the year, for the totals
     vlm::writeCatalogInFolder(dir.path(), "CATALOG", shape);
+    if (!writeCsv(dir.pathOf("ITEMS.CSV"), n)) {
+      std::printf("could not write the CSV file\n");
+      return 1;
+    }
     ::sync();
 
-    TerminalSession s(vlm::e2e::programIn(dir));
+    vlm::e2e::SessionOptions options = vlm::e2e::programIn(dir);
+    options.env["VLM_DRIVE_A"] = dir.makeFolder("FLOPPY");
+    TerminalSession s(options);
     if (!s.started() || !s.waitForText(2, 61, "   Main Screen   ", 600000)) {
       std::printf("VLM did not start: %s\n", s.error().c_str());
       return 1;
@@ -157,6 +189,38 @@ int main(int argc, char** argv) {
     Measure sort = watch(s, [&] { return onMainScreen(s); });
     print("sort, two levels", n, after(sort));
 
+    // A sequential search for a title no entry has: every entry is read.
+    s.sendKeys("Qqqq");
+    if (!s.waitForText(3, 16, "Qqqq")) return 1;
+    s.sendKeys(keys::kF8);
+    Measure sequential =
+        watch(s, [&] { return s.screenDump().find("NO ENTRIES FOUND") != std::string::npos; });
+    s.sendKeys("x");
+    if (!s.waitUntil([&] { return onMainScreen(s); })) return 1;
+    print("sequential search, no match", n, after(sequential));
+
+    // The totals of the value line over the whole catalog.
+    s.sendKeys(keys::ctrl('j'));
+    Measure totals = watch(s, [&] { return s.textAt(24, 30, 20) == "  TOTALS COMPLETE   "; });
+    print("totals (Ctrl-ENTER)", n, after(totals));
+
+    // A global search for a text no entry has.
+    s.sendKeys(keys::alt('s'));
+    if (!s.waitForTextAnywhere("List by entry numbers")) return 1;
+    s.sendKeys("G");
+    s.sendKeys(keys::kEnter);
+    if (!s.waitForText(10, 10, "Enter search criteria: ")) return 1;
+    s.sendKeys("Qqqq");
+    s.sendKeys(keys::kEnter);
+    Measure global = watch(s, [&] {
+      std::string shown = s.screenDump();
+      return shown.find("NO ENTRIES FOUND") != std::string::npos ||
+             shown.find("END OF SEARCH") != std::string::npos;
+    });
+    s.sendKeys("x");
+    if (!s.waitUntil([&] { return onMainScreen(s); })) return 1;
+    print("global search, no match", n, after(global));
+
     // The alphabetical listing of the titles to the report file.
     s.sendKeys(keys::alt('r'));
     if (!s.waitForTextAnywhere("Send To [ MONITOR  ]")) return 1;
@@ -180,6 +244,43 @@ int main(int argc, char** argv) {
     if (!s.waitUntil([&] { return onMainScreen(s); })) return 1;
     print("alphabetical listing to a file", n, after(listing));
 
+    // Every entry copied into a new catalog, whose indexes are then made.
+    auto backOnMainScreen = [&](const std::string& windowText) {
+      return onMainScreen(s) && s.screenDump().find(windowText) == std::string::npos;
+    };
+    if (!utility(s, "Copy a catalog") || !s.waitForTextAnywhere("Select a catalog to copy from")) {
+      return 1;
+    }
+    s.sendKeys(keys::kEsc);
+    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
+    s.sendKeys("CATALOG");
+    s.sendKeys(keys::kEnter);
+    if (!s.waitForTextAnywhere("Select a catalog to copy to")) return 1;
+    s.sendKeys(keys::kEsc);
+    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
+    s.sendKeys("COPY");
+    s.sendKeys(keys::kEnter);
+    if (!s.waitForTextAnywhere(" F6 - START COPYING ")) return 1;
+    s.sendKeys(keys::kF6);
+    Measure copy = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
+    print("copy into a new catalog", n, after(copy));
+
+    // The CSV file imported as a new catalog through the dBase import.
+    if (!utility(s, "Import a dBase file")) {
+      std::printf("no dBase import\n%s\n", s.screenDump().c_str());
+      return 1;
+    }
+    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
+    s.sendKeys("ITEMS.CSV");
+    s.sendKeys(keys::kEnter);
+    if (!s.waitForTextAnywhere(" F6 - START COPYING ")) {
+      std::printf("no import screen\n%s\n", s.screenDump().c_str());
+      return 1;
+    }
+    s.sendKeys(keys::kF6);
+    Measure import = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
+    print("CSV import through the dBase import", n, after(import));
+
     // Eliminating the deleted entries.
     if (!utility(s, "Eliminate deleted entries") ||
         !s.waitForTextAnywhere("Do you want to continue (Y/N)?")) {
@@ -191,6 +292,25 @@ int main(int argc, char** argv) {
     s.sendKeys("x");
     if (!s.waitUntil([&] { return onMainScreen(s); })) return 1;
     print("eliminating deleted entries", n, after(elimination));
+
+    // The floppy backup of the catalog through the archiver.
+    if (haveArchiver()) {
+      s.sendKeys(keys::alt('x'));
+      if (!s.waitForText(6, 50, " Backup to floppy")) return 1;
+      s.sendSgrClick(6, 52);
+      if (!s.waitForText(7, 10, "This function provides")) return 1;
+      s.sendKeys("x");
+      if (!s.waitForText(7, 20, "CATALOG BACKUP AND RECOVERY UTILITY")) return 1;
+      s.sendKeys("b");
+      if (!s.waitForText(12, 13, "A - floppy drive A")) return 1;
+      s.sendKeys("a");
+      Measure backup = watch(s, [&] { return s.textAt(8, 5, 12) == "Backup done:"; });
+      s.sendKeys("x");
+      if (!s.waitUntil([&] { return onMainScreen(s); })) return 1;
+      print("floppy backup through lha", n, after(backup));
+    } else {
+      std::printf("%10d  %-34s (lha is not installed)\n", n, "floppy backup");
+    }
 
     s.sendKeys(keys::alt('x'));
     if (s.waitForText(3, 50, " Exit VLM")) s.sendKeys(keys::kEnter);
