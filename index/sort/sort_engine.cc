@@ -41,21 +41,30 @@ constexpr uint64_t kReleaseBytes = uint64_t{32} << 20;
 // Units of progress: one per key added and one per link written.
 class Progress {
  public:
-  Progress(int levels, int32_t entries) : expected_(levels * static_cast<double>(entries) * 2.04) {}
+  Progress(int levels, int32_t entries)
+      : expected_(levels * static_cast<double>(entries) * 2.04), limit_(expected_ * 1.1) {}
   // False when the count has run past what the sort can need.
   bool count(int units = 1) {
     units_ += units;
-    return expected_ <= 0 || units_ / expected_ <= 1.1;
+    return expected_ <= 0 || units_ <= limit_;
   }
-  int percent() const {
+  int percent() {
     if (expected_ <= 0) return 100;
-    double p = units_ / expected_ * 100.0;
-    return p > 100 ? 100 : static_cast<int>(p);
+    // The percentage is worked out again only once the count may have reached the next.
+    if (units_ >= nextAt_) {
+      double p = units_ / expected_ * 100.0;
+      percent_ = p > 100 ? 100 : static_cast<int>(p);
+      nextAt_ = percent_ >= 100 ? limit_ * 2 + 1 : (percent_ + 1) * expected_ / 100.0 * 0.999;
+    }
+    return percent_;
   }
 
  private:
   double expected_;
+  double limit_;
   double units_ = 0;
+  double nextAt_ = 0;
+  int percent_ = 0;
 };
 
 void setLevelRecord(OpenCatalog& files, int i, const std::string& title, int code) {
