@@ -20,12 +20,7 @@ constexpr size_t kOrderBlock = 1 << 16;  // entry numbers read back at a time
 ChainOrder::ChainOrder(size_t memoryEntries, std::string scratchFolder)
     : memoryEntries_(std::max<size_t>(memoryEntries, 1)), folder_(std::move(scratchFolder)) {}
 
-void ChainOrder::add(int32_t entry) {
-  if (count_ == 0) first_ = entry;
-  last_ = entry;
-  ++count_;
-  memory_.push_back(entry);
-  if (!file_.isOpen() && memory_.size() < memoryEntries_) return;
+void ChainOrder::spill() {
   // Past the limit the numbers go to the scratch file a block at a time.
   if (!file_.isOpen()) platform::raiseIfFailed(file_.open(folder_), "sort scratch file");
   if (memory_.size() >= std::min(kOrderBlock, memoryEntries_)) {

@@ -20,7 +20,14 @@ namespace vlm {
 class ChainOrder {
  public:
   ChainOrder(size_t memoryEntries, std::string scratchFolder);
-  void add(int32_t entry);
+  void add(int32_t entry) {
+    if (count_ == 0) first_ = entry;
+    last_ = entry;
+    ++count_;
+    memory_.push_back(entry);
+    if (!file_.isOpen() && memory_.size() < memoryEntries_) return;
+    spill();
+  }
   int64_t size() const { return count_; }
   int32_t first() const { return first_; }
   int32_t last() const { return last_; }
@@ -29,6 +36,8 @@ class ChainOrder {
   void forEachBlock(const std::function<void(int64_t, const int32_t*, size_t)>& visit);
 
  private:
+  void spill();
+
   size_t memoryEntries_;
   std::string folder_;
   std::vector<int32_t> memory_;

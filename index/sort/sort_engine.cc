@@ -35,6 +35,8 @@ namespace {
 constexpr const char* kBlankListFile = "SORT.TMP";
 // Keys handed to the index in one call.
 constexpr size_t kKeyChunk = 4096;
+// Entries between two looks at the keyboard while keys are gathered and added.
+constexpr int32_t kLookEvery = 64;
 // Bytes of the sorter's scratch files given back at a time.
 constexpr uint64_t kReleaseBytes = uint64_t{32} << 20;
 
@@ -308,7 +310,12 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       platform::raiseFault(err, "entries file");
     }
     for (int32_t entry = first; entry < end; ++entry) {
-      if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
+      // The keyboard and the entry number are looked at for one entry in kLookEvery, which
+      // is still many times a clock tick, and for the last.
+      const bool look = entry % kLookEvery == 1 || entry == count;
+      if (look && screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) {
+        return SortOutcome::kLeft;
+      }
       const uint8_t* rec = block.data() + static_cast<size_t>(entry - first) * recordLength;
       for (size_t i = 0; i < levels_.size(); ++i) {
         const Level& l = levels_[i];
@@ -343,7 +350,7 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       number[3] = static_cast<uint8_t>(entry);
       sorter_.add(record.data());
       if (sorter_.stopped()) return SortOutcome::kLeft;
-      screen_.showEntryNumber(entry);
+      if (look) screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
     }
   }
@@ -370,19 +377,24 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
   ordering_ = false;
   if (sorter_.stopped()) return SortOutcome::kLeft;
   chunkKeys_.reserve(kKeyChunk * level.keyLength);
+  uint32_t taken = 0;
   while (const uint8_t* rec = sorter_.next()) {
     const uint8_t* n = rec + recordSize_ - 4;
     const auto entry =
         static_cast<int32_t>(static_cast<uint32_t>(n[0]) << 24 | static_cast<uint32_t>(n[1]) << 16 |
                              static_cast<uint32_t>(n[2]) << 8 | n[3]);
-    if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
+    // As while the entries are read, one entry in kLookEvery is looked at.
+    const bool look = taken++ % kLookEvery == 0 || entry == ctx_.catalog.entryCount;
+    if (look && screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) {
+      return SortOutcome::kLeft;
+    }
     if (counted) {
       // The later levels take the entries in the order of the level before, as its chain
       // would give them.
-      if (screen_.f9Pressed()) return SortOutcome::kLeft;
-      screen_.showEntryNumber(entry);
+      if (look && screen_.f9Pressed()) return SortOutcome::kLeft;
+      if (look) screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
-    } else {
+    } else if (look) {
       // The first level was counted as its entries were read; its keys going into the
       // index show their entry numbers all the same.
       screen_.showEntryNumber(entry);
