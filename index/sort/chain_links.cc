@@ -102,8 +102,10 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
         const int32_t e = entries[j];
         if (i > 0 && before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = e;
         if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
-        if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
         before = e;
+      }
+      if (firstRange && !stopped && n > 0 && !step(at + static_cast<int64_t>(n) - 1, before)) {
+        stopped = true;
       }
       // Later ranges go through the order again without counting it; they keep the pace.
       if (!firstRange && !stopped && !step(-1, before)) stopped = true;

@@ -455,9 +455,10 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   // The sorter's memory goes before the links are worked out, its scratch files as the copy
   // is written.
   sorter_.releaseSome(0);
-  // Called for every link in chain order, and between blocks of the copy (i < 0, with the
-  // first entry of the block, shown as the copy goes on).
+  // Called as the links are worked out in chain order (with the place reached), and between
+  // blocks of the copy (i < 0, with the first entry of the block, shown as the copy goes on).
   bool released = false;
+  int64_t linked = 0;  // places of the order whose links are counted
   auto step = [&](int64_t i, int32_t entry) {
     if (i < 0) {
       // The sorter's scratch files go a part before each block, while the screen moves.
@@ -465,13 +466,21 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
       if (entry > 0) screen_.showBlockLinkNumber(entry);
       return !screen_.sortingPausedBetweenBlocks();
     }
-    // Blank entries lead the chain; the keys follow them.
-    if (i == 0 && blanks > 0) screen_.showSortingBlanks();
-    if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) screen_.showSortingCatalog();
-    screen_.showLinkNumber(entry);
-    // One chain stands for the chains of every level, so its links count for all of them.
-    if (runaway(static_cast<int>(levels_.size()))) return false;
-    return !screen_.sortingPaused();
+    // The links of the places up to i are worked out. Blank entries lead the chain; the
+    // keys follow them.
+    const int64_t upTo = i + 1;
+    if (linked == 0 && blanks > 0) screen_.showSortingBlanks();
+    if (blanks > 0 && linked < blanks && upTo >= blanks && blanks < order_.size()) {
+      screen_.showSortingCatalog();
+    }
+    screen_.showBlockLinkNumber(entry);
+    if (upTo > linked) {
+      // One chain stands for the chains of every level, so its links count for all of them.
+      const auto units = static_cast<int>((upTo - linked) * static_cast<int64_t>(levels_.size()));
+      linked = upTo;
+      if (runaway(units)) return false;
+    }
+    return !screen_.sortingPausedBetweenBlocks();
   };
   bool written = false;
   try {
