@@ -2,7 +2,6 @@
 // command processor of this machine, the modules wired into the key loop's actions, then
 // the start-up and the one key loop.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "catalog/entry_hooks.h"
@@ -20,7 +19,7 @@
 #include "index/index_actions.h"
 #include "index/sort/sort_module.h"
 #include "platform/fault.h"
-#include "platform/terminal/terminal_console.h"
+#include "platform/terminal/terminal_machine.h"
 #include "programs/app.h"
 #include "report/dbase_output.h"
 #include "report/destination.h"
@@ -161,15 +160,9 @@ StartupHooks startupHooks(App& p) {
 
 // `farewell` receives what to say once the terminal is given back (why the start failed).
 int runVlm(const std::string& commandTail, std::string* farewell) {
-  platform::TerminalConsole console;
-  if (!console.ok()) {
-    std::fprintf(stderr, "VLM: %s\n", console.error().c_str());
-    return 1;
-  }
-  platform::DosFiles files = platform::DosFiles::fromEnvironment();
-  std::unique_ptr<platform::Printer> printer = platform::printerFromEnvironment();
-  platform::HostCommandProcessor commands(console);
-  platform::Platform machine{console, files, *printer, commands};
+  platform::TerminalMachine terminal("VLM");
+  if (!terminal.ok()) return 1;
+  platform::Platform& machine = terminal.platform();
 
   App app(machine);
   wireActions(app);

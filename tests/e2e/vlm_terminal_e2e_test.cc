@@ -13,21 +13,26 @@ namespace vlm::e2e {
 namespace {
 
 TEST(VlmTerminal, ATerminalWithoutCursorAddressingIsRefusedWithTheTermThatWorks) {
-  ScratchDir dir;
-  ASSERT_TRUE(dir.copySupport());
-  SessionOptions o = programIn(dir);
-  o.env["TERM"] = "dumb";
-  TerminalSession s(o);
-  ASSERT_TRUE(s.started()) << s.error();
-  std::optional<int> status = s.waitForExit();
-  ASSERT_TRUE(status.has_value());
-  EXPECT_EQ(*status, 1);
-  const std::string& out = s.rawOutput();
-  EXPECT_NE(out.find("VLM: This terminal (TERM=dumb) cannot run VLM"), std::string::npos) << out;
-  EXPECT_NE(out.find("TERM=xterm-256color"), std::string::npos) << out;
-  EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no cursor addressing sent: " << out;
-  // The catalog was not touched: the program never started.
-  EXPECT_FALSE(dir.exists("PELLMONT.SET"));
+  // Each program that takes the terminal refuses it under its own name.
+  for (const char* program : {"VLM", "VLMMAN", "VLMSETUP"}) {
+    ScratchDir dir;
+    ASSERT_TRUE(dir.copySupport());
+    SessionOptions o = programIn(dir, program);
+    o.env["TERM"] = "dumb";
+    TerminalSession s(o);
+    ASSERT_TRUE(s.started()) << s.error();
+    std::optional<int> status = s.waitForExit();
+    ASSERT_TRUE(status.has_value()) << program;
+    EXPECT_EQ(*status, 1) << program;
+    const std::string& out = s.rawOutput();
+    EXPECT_NE(out.find(std::string(program) + ": This terminal (TERM=dumb) cannot run VLM"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("TERM=xterm-256color"), std::string::npos) << out;
+    EXPECT_EQ(out.find('\x1b'), std::string::npos) << "no cursor addressing sent: " << out;
+    // The catalog was not touched: the program never started.
+    EXPECT_FALSE(dir.exists("PELLMONT.SET")) << program;
+  }
 }
 
 TEST(VlmTerminal, MonochromeShowsTheFieldMarkersOfEveryColourSetting) {
