@@ -5,7 +5,8 @@
 // Sizes: 1,000,000 entries unless sizes are given on the command line. The first two
 // criteria occur in every entry, the third in none, so every entry is tested on all three.
 // Printed: the three times, the scan's ratios to SQLite and to cat, and the growth of the
-// peak memory during the scan.
+// peak memory during the scan. With SEARCH_BENCH_REPEAT=n the scan runs n times more, each in
+// a program started afresh (for a profile), and the best time is printed too.
 #include <unistd.h>
 
 #include <algorithm>

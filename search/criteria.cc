@@ -64,24 +64,30 @@ bool anyLane(Lanes16 v) {
 
 // The search below for haystacks with at least sixteen starting places: sixteen at a time,
 // the last sixteen overlapping the ones before when they do not fit.
+// `first` and `last` hold sixteen copies of the needle's first and last bytes.
 inline __attribute__((always_inline)) bool containsBy16(const char* h, size_t starts,
-                                                        const char* nd, size_t n) {
-  Lanes16 first = Lanes16{} + static_cast<unsigned char>(nd[0]);
-  Lanes16 last = Lanes16{} + static_cast<unsigned char>(nd[n - 1]);
-  Lanes16 found{};
-  for (size_t i = 0;; i += 16) {
-    if (i + 16 > starts) i = starts - 16;
-    auto both =
-        reinterpret_cast<Lanes16>((load16(h + i) == first) & (load16(h + i + n - 1) == last));
-    if (n <= 2) {
-      found |= both;
-    } else if (anyLane(both)) {
-      for (size_t k = i; k < i + 16; ++k) {
-        if (h[k] == nd[0] && std::memcmp(h + k, nd, n) == 0) return true;
-      }
-    }
-    if (i + 16 == starts) return anyLane(found);
+                                                        const char* nd, size_t n, Lanes16 first,
+                                                        Lanes16 last) {
+  // The places where both ends agree, sixteen at a time.
+  auto ends = [&](size_t i) {
+    return reinterpret_cast<Lanes16>((load16(h + i) == first) & (load16(h + i + n - 1) == last));
+  };
+  Lanes16 found = ends(starts - 16);
+  if (starts <= 64) {
+    // A field's places in at most four steps, each on its own (no step waits for another).
+    if (starts > 16) found |= ends(0);
+    if (starts > 32) found |= ends(16);
+    if (starts > 48) found |= ends(32);
+  } else {
+    for (size_t i = 0; i + 16 < starts; i += 16) found |= ends(i);
   }
+  // A needle of one or two bytes is found by its ends alone; a longer one is compared where
+  // they agree, which is seldom.
+  if (n <= 2 || !anyLane(found)) return anyLane(found);
+  for (size_t k = 0; k < starts; ++k) {
+    if (h[k] == nd[0] && std::memcmp(h + k, nd, n) == 0) return true;
+  }
+  return false;
 }
 
 // Whether needle occurs in haystack. Fields are short and the criteria shorter still, so
@@ -101,7 +107,10 @@ inline __attribute__((always_inline)) bool contains(std::string_view haystack,
     }
     return false;
   }
-  if (starts >= 16) return containsBy16(h, starts, nd, n);
+  if (starts >= 16) {
+    return containsBy16(h, starts, nd, n, Lanes16{} + static_cast<unsigned char>(nd[0]),
+                        Lanes16{} + static_cast<unsigned char>(nd[n - 1]));
+  }
   uint64_t first = kLowBits * static_cast<unsigned char>(nd[0]);
   uint64_t last = kLowBits * static_cast<unsigned char>(nd[n - 1]);
   // Eight places at a time; the last eight overlap the ones before when they do not fit.
@@ -124,6 +133,17 @@ inline __attribute__((always_inline)) bool contains(std::string_view haystack,
 }
 
 constexpr uint8_t kActiveBytes[4] = {0, 0, 0, 0x82};  // 2 as a single
+
+// contains() for a field of a record, with the copies of the criterion's end bytes made once
+// for the whole scan.
+inline __attribute__((always_inline)) bool fieldContains(const char* h, size_t size,
+                                                         const std::string& text,
+                                                         const unsigned char* ends) {
+  size_t n = text.size();
+  if (n == 0 || n > size || size - n + 1 < 16) return contains({h, size}, text);
+  return containsBy16(h, size - n + 1, text.data(), n, load16(reinterpret_cast<const char*>(ends)),
+                      load16(reinterpret_cast<const char*>(ends) + 16));
+}
 
 }  // namespace
 
@@ -175,13 +195,28 @@ CriteriaMatcher::CriteriaMatcher(const SearchCriteria& criteria, const CatalogDe
     t.offset = static_cast<size_t>(entryFieldOffset(layout, n));
     t.width = static_cast<size_t>(layout.lineLength[i]);
     t.text = criteria.text[i];
+    if (!t.text.empty()) {
+      std::fill(t.ends, t.ends + 16, static_cast<unsigned char>(t.text.front()));
+      std::fill(t.ends + 16, t.ends + 32, static_cast<unsigned char>(t.text.back()));
+    }
+    fieldsEnd_ = std::max(fieldsEnd_, t.offset + t.width);
     tests_.push_back(std::move(t));
   }
 }
 
 bool CriteriaMatcher::criteriaHold(const uint8_t* record, size_t recordLength) const {
+  if (fold_ || recordLength < fieldsEnd_) return criteriaHoldInCopies(record, recordLength);
+  for (const Test& t : tests_) {
+    if (!fieldContains(reinterpret_cast<const char*>(record) + t.offset, t.width, t.text, t.ends)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool CriteriaMatcher::criteriaHoldInCopies(const uint8_t* record, size_t recordLength) const {
   std::string spill;
-  std::array<char, kMaxLineLength> folded{};
+  std::array<char, kMaxLineLength> folded;  // filled before it is read
   for (const Test& t : tests_) {
     std::string_view field = fieldBytes(record, recordLength, t.offset, t.width, spill);
     if (fold_) {
@@ -192,7 +227,7 @@ bool CriteriaMatcher::criteriaHold(const uint8_t* record, size_t recordLength) c
       }
       field = std::string_view(folded.data(), n);
     }
-    if (!contains(field, t.text)) return false;
+    if (!fieldContains(field.data(), field.size(), t.text, t.ends)) return false;
   }
   return true;
 }

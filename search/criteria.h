@@ -48,8 +48,14 @@ class CriteriaMatcher {
     size_t offset = 0;
     size_t width = 0;
     std::string text;
+    unsigned char ends[32] = {};  // sixteen copies of its first byte, then of its last
   };
+  // criteriaHold on fields copied out of the record: folded, or filled out with spaces where
+  // the record is too short for them.
+  bool criteriaHoldInCopies(const uint8_t* record, size_t recordLength) const;
+
   std::vector<Test> tests_;
+  size_t fieldsEnd_ = 0;  // the end of the last field tested
   bool fold_ = false;
 };
 

@@ -110,8 +110,9 @@ TEST(AnyLineContains, KeepsLetterCase) {
 }
 
 // The search of a field against a plain find, for every field width the search treats in
-// its own way (few places, eight at a time, sixteen at a time, an overlapping last step)
-// and for texts of two letters, where the first and last bytes agree in many places.
+// its own way (few places, eight at a time, sixteen at a time in up to four steps or more,
+// an overlapping last step) and for texts of two letters, where the first and last bytes
+// agree in many places; both as a line search and as a criterion of the sequential search.
 TEST(AnyLineContains, AgreesWithPlainFindAtEveryWidth) {
   uint64_t x = 12345;
   auto letter = [&x] {
@@ -136,9 +137,51 @@ TEST(AnyLineContains, AgreesWithPlainFindAtEveryWidth) {
       for (size_t n = 1; n <= 7; ++n) {
         std::string needle;
         for (size_t k = 0; k < n; ++k) needle += letter();
-        EXPECT_EQ(anyLineContains(r.data(), r.size(), c, needle),
-                  text.find(needle) != std::string::npos)
+        bool found = text.find(needle) != std::string::npos;
+        EXPECT_EQ(anyLineContains(r.data(), r.size(), c, needle), found)
             << "width " << width << " text " << text << " needle " << needle;
+        SearchCriteria cr;
+        cr.text[1] = needle;
+        cr.active[1] = true;
+        EXPECT_EQ(CriteriaMatcher(cr, c, false).matches(r.data(), r.size()), found)
+            << "criterion: width " << width << " text " << text << " needle " << needle;
+      }
+    }
+  }
+}
+
+// A criterion found at each place a field offers it and nowhere else, for every width and
+// for criteria of one, two and more bytes; the same ends around other middle bytes are no
+// match.
+TEST(CriteriaMatcher, FindsACriterionAtEveryPlaceOfTheField) {
+  for (int width = 1; width <= 70; ++width) {
+    CatalogDescription c;
+    c.lineLength.fill(0);
+    c.lineLength[0] = 4;
+    c.lineLength[1] = width;
+    c.lineLength[22] = c.lineLength[23] = c.lineLength[24] = 4;
+    c.recordLength = 4 + width + 12;
+    for (std::string needle : {"X", "XY", "XYZ", "XQQQQY"}) {
+      if (needle.size() > static_cast<size_t>(width)) continue;
+      SearchCriteria cr;
+      cr.text[1] = needle;
+      cr.active[1] = true;
+      CriteriaMatcher m(cr, c, false);
+      std::string nearMiss = needle.size() > 2 ? needle : "";
+      if (!nearMiss.empty()) nearMiss[1] = 'W';
+      for (size_t at = 0; at + needle.size() <= static_cast<size_t>(width); ++at) {
+        for (const std::string& put : {needle, nearMiss}) {
+          if (put.empty()) continue;
+          std::string text(static_cast<size_t>(width), '.');
+          text.replace(at, put.size(), put);
+          Entry e;
+          e.status = 2;
+          e.line[1] = text;
+          RecordBuffer r(static_cast<size_t>(c.recordLength), 0);
+          encodeEntry(e, c, r);
+          EXPECT_EQ(m.matches(r.data(), r.size()), put == needle)
+              << "width " << width << " text " << text << " criterion " << needle;
+        }
       }
     }
   }
