@@ -103,6 +103,17 @@ std::string folderOf(const std::string& hostPath) {
   return slash == std::string::npos ? std::string() : hostPath.substr(0, slash);
 }
 
+// The message that the catalog name given cannot be used and why, shown for a moment.
+void showCatalogNameMessage(ShellContext& ctx, const std::string& name, const std::string& why) {
+  int attr = textAttribute(ctx);
+  Toolbox& tb = ctx.toolbox;
+  tb.openPopup(kMessageRect);
+  tb.printAtPos(9, 14, " Catalog name is set to: " + name, attr);
+  tb.printAtPos(11, 14, why, attr);
+  tb.waitTicks(kNameErrorTicks);
+  tb.closePopup();
+}
+
 // A catalog may be opened where its files are to be made: in the current folder, or in a
 // folder that holds one of its files already.
 bool mayMakeCatalogThere(const platform::DosFiles& files, const ProgramState& state) {
@@ -115,7 +126,6 @@ bool mayMakeCatalogThere(const platform::DosFiles& files, const ProgramState& st
 
 void openCatalog(ShellContext ctx, const StartupHooks& hooks, bool atStart) {
   SettingsFile& settings = ctx.settings;
-  Toolbox& tb = ctx.toolbox;
   if (!settings.isOpen()) settings.open(ctx.platform.files);
 
   // A catalog whose name its indexes refuse is replaced by the one the user chooses then;
@@ -132,21 +142,13 @@ void openCatalog(ShellContext ctx, const StartupHooks& hooks, bool atStart) {
     CatalogNameCheck check =
         checkCatalogName(settings.catalogNameField(), settings.catalogNameFlag());
     if (check.error) {
-      int attr = textAttribute(ctx);
-      tb.openPopup(kMessageRect);
-      tb.printAtPos(9, 14, " Catalog name is set to: " + check.shown, attr);
-      tb.printAtPos(11, 14, " Error in catalog name - setting to default of CATALOG ", attr);
-      tb.waitTicks(kNameErrorTicks);
-      tb.closePopup();
+      showCatalogNameMessage(ctx, check.shown,
+                             " Error in catalog name - setting to default of CATALOG ");
     }
     setCatalogFileNames(ctx.state, check.name);
     if (atStart && round == 0 && !mayMakeCatalogThere(ctx.platform.files, ctx.state)) {
-      int attr = textAttribute(ctx);
-      tb.openPopup(kMessageRect);
-      tb.printAtPos(9, 14, " Catalog name is set to: " + check.name, attr);
-      tb.printAtPos(11, 14, " No such catalog there - setting to default of CATALOG ", attr);
-      tb.waitTicks(kNameErrorTicks);
-      tb.closePopup();
+      showCatalogNameMessage(ctx, check.name,
+                             " No such catalog there - setting to default of CATALOG ");
       setCatalogFileNames(ctx.state, std::string(kDefaultCatalogName));
     }
 

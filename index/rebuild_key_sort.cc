@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <utility>
 
@@ -10,9 +11,10 @@
 namespace vlm {
 namespace {
 
-constexpr size_t kPaceWork = 16384;  // records of work between two calls of the pace
-constexpr size_t kBlock = 65536;     // records a long pass handles between two looks
-constexpr size_t kInsertion = 32;    // fewer records are sorted by moving each into place
+constexpr size_t kPaceWork = 16384;     // records of work between two calls of the pace
+constexpr size_t kBlock = 65536;        // records a long pass handles between two looks
+constexpr size_t kInsertion = 32;       // fewer records are sorted by moving each into place
+constexpr size_t kPackBytes = 1 << 20;  // bytes of a run written to the scratch file at once
 
 // The first 8 key bytes as one big-endian number; zeros past the key's end.
 inline uint64_t headOf(const uint8_t* key, size_t len) {
@@ -88,9 +90,7 @@ uint8_t* RebuildKeySorter::room() {
     // A memoryful goes to the scratch file as a sorted run.
     if (!runs_.isOpen()) platform::raiseIfFailed(runs_.open(folder_), "sort scratch file");
     sortHeld();
-    const uint64_t start = runs_.size();
-    platform::raiseIfFailed(runs_.append(data_, held_ * rs), "sort scratch file");
-    bounds_.emplace_back(start, runs_.size());
+    writeRun();
     held_ = 0;
   }
   if (!data_) {
@@ -217,32 +217,66 @@ void RebuildKeySorter::sortHeld() {
   sortKeys(data_, other_, held_, 0, true);
 }
 
+void RebuildKeySorter::writeRun() {
+  // Each record as the count of key bytes it shares with the one before, then the rest of
+  // its bytes.
+  const size_t rs = recordSize_;
+  const uint64_t start = runs_.size();
+  packed_.resize(kPackBytes + rs + 1);
+  size_t used = 0;
+  const uint8_t* before = nullptr;
+  for (size_t i = 0; i < held_; ++i) {
+    const uint8_t* rec = data_ + i * rs;
+    const size_t shared = before ? mismatch(before, rec, 0, std::min<size_t>(keyLength_, 255)) : 0;
+    packed_[used++] = static_cast<uint8_t>(shared);
+    std::memcpy(packed_.data() + used, rec + shared, rs - shared);
+    used += rs - shared;
+    before = rec;
+    if (used >= kPackBytes) {
+      platform::raiseIfFailed(runs_.append(packed_.data(), used), "sort scratch file");
+      used = 0;
+      paced(kBlock);
+    }
+  }
+  platform::raiseIfFailed(runs_.append(packed_.data(), used), "sort scratch file");
+  bounds_.emplace_back(start, runs_.size());
+}
+
 void RebuildKeySorter::finish() {
   cursor_ = 0;
   merge_.clear();
   tree_.clear();
   sortHeld();
   if (stopped_ || bounds_.empty()) return;
+  std::vector<uint8_t>().swap(packed_);
   // The spilled runs share the second room; the last memoryful is a run of its own, in
   // memory, after them.
   const size_t rs = recordSize_;
   const size_t spilled = bounds_.size();
-  const size_t share = std::max<size_t>(1, capacity_ / spilled);
-  shareBytes_ = share * rs;
+  shareBytes_ = std::max(capacity_ / spilled * rs, 4 * (rs + 1));
   uint8_t* room = other_;
-  if (share * spilled > capacity_) {
-    // More runs than records in memory: each still gets a record's room.
+  if (shareBytes_ * spilled > capacity_ * rs) {
+    // More runs than the room holds: each still gets room for a few records.
     mergeRoom_.resize(shareBytes_ * spilled);
     room = mergeRoom_.data();
   }
+  slots_.resize(spilled * rs);
   for (size_t i = 0; i < spilled; ++i) {
-    merge_.push_back(Run{bounds_[i].first, bounds_[i].second, room + i * shareBytes_, 0, 0, 0});
-    fill(merge_.back());
-    if (!paced(share)) return;
+    Run r;
+    r.fileAt = bounds_[i].first;
+    r.fileEnd = bounds_[i].second;
+    r.buffer = room + i * shareBytes_;
+    r.slot = slots_.data() + i * rs;
+    merge_.push_back(r);
+    advance(merge_.back());
+    if (!paced(capacity_ / spilled)) return;
   }
   if (held_ > 0) {
-    merge_.push_back(Run{0, 0, data_, held_, 0, 0});
-    setHead(merge_.back());
+    Run r;
+    r.memory = data_;
+    r.memoryLeft = held_;
+    merge_.push_back(r);
+    advance(merge_.back());
   }
   // A tree of losers over the runs: each inner node keeps the run that lost the match
   // there, node 0 the winner, so the next record costs one match per level of the tree.
@@ -251,17 +285,41 @@ void RebuildKeySorter::finish() {
   for (uint32_t i = k; i-- > 0;) replay(i);
 }
 
-void RebuildKeySorter::fill(Run& r) {
-  size_t n = static_cast<size_t>(std::min<uint64_t>(shareBytes_, r.fileEnd - r.fileAt));
-  if (n > 0) platform::raiseIfFailed(runs_.readAt(r.fileAt, r.buffer, n), "sort scratch file");
-  r.fileAt += n;
-  r.held = n / recordSize_;
-  r.at = 0;
-  setHead(r);
-}
-
-void RebuildKeySorter::setHead(Run& r) const {
-  if (r.at < r.held) r.head = headOf(r.buffer + r.at * recordSize_, keyLength_);
+void RebuildKeySorter::advance(Run& r) {
+  const size_t rs = recordSize_;
+  if (r.memory) {
+    if (r.memoryLeft == 0) {
+      r.record = nullptr;
+      return;
+    }
+    r.record = r.memory;
+    r.memory += rs;
+    --r.memoryLeft;
+  } else {
+    if (r.bytes - r.at < rs + 1 && r.fileAt < r.fileEnd) {
+      // The bytes left go to the front, and the file fills the rest.
+      const size_t left = r.bytes - r.at;
+      std::memmove(r.buffer, r.buffer + r.at, left);
+      const auto n =
+          static_cast<size_t>(std::min<uint64_t>(shareBytes_ - left, r.fileEnd - r.fileAt));
+      platform::raiseIfFailed(runs_.readAt(r.fileAt, r.buffer + left, n), "sort scratch file");
+      r.fileAt += n;
+      r.bytes = left + n;
+      r.at = 0;
+    }
+    if (r.at >= r.bytes) {
+      r.record = nullptr;
+      return;
+    }
+    const size_t shared = r.buffer[r.at];
+    if (shared > keyLength_ || r.at + 1 + (rs - shared) > r.bytes) {
+      platform::raiseFault(platform::Status::fromErrno(EIO), "sort scratch file");
+    }
+    std::memcpy(r.slot + shared, r.buffer + r.at + 1, rs - shared);
+    r.at += 1 + rs - shared;
+    r.record = r.slot;
+  }
+  r.head = headOf(r.record, keyLength_);
 }
 
 bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
@@ -270,12 +328,11 @@ bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
   if (b == k) return false;
   const Run& x = merge_[a];
   const Run& y = merge_[b];
-  if (x.held == 0) return false;  // a run that has ended loses every match
-  if (y.held == 0) return true;
+  if (!x.record) return false;  // a run that has ended loses every match
+  if (!y.record) return true;
   if (x.head != y.head) return x.head < y.head;
   if (keyLength_ > 8) {
-    int c =
-        compareKeys(x.buffer + x.at * recordSize_, y.buffer + y.at * recordSize_, 8, keyLength_);
+    int c = compareKeys(x.record, y.record, 8, keyLength_);
     if (c != 0) return c < 0;
   }
   return a < b;  // an earlier run holds records that came earlier
@@ -305,14 +362,10 @@ size_t RebuildKeySorter::next(const uint8_t** records, size_t most) {
   while (n < most) {
     const uint32_t w = tree_[0];
     Run& r = merge_[w];
-    if (r.held == 0) break;
-    std::memcpy(out_.data() + n * rs, r.buffer + r.at * rs, rs);
+    if (!r.record) break;
+    std::memcpy(out_.data() + n * rs, r.record, rs);
     ++n;
-    if (++r.at >= r.held) {
-      fill(r);
-    } else {
-      setHead(r);
-    }
+    advance(r);
     replay(w);
   }
   *records = out_.data();
@@ -325,6 +378,8 @@ void RebuildKeySorter::release() {
   ownRooms_ = Rooms{};
   std::vector<uint8_t>().swap(out_);
   std::vector<uint8_t>().swap(mergeRoom_);
+  std::vector<uint8_t>().swap(slots_);
+  std::vector<uint8_t>().swap(packed_);
   merge_.clear();
   tree_.clear();
   bounds_.clear();

@@ -5,8 +5,9 @@
 // Records are sorted where they lie, a byte of the key at a time from the first, into a
 // second room of the same size and back, so that no record is looked for at random. More
 // records than the memory holds go to an unnamed scratch file beside the catalog as sorted
-// runs; the last memoryful stays in memory, and the runs are merged as the records are asked
-// for.
+// runs, each record there written as the number of key bytes it shares with the one before
+// and the bytes after them; the last memoryful stays in memory, and the runs are merged as
+// the records are asked for.
 #ifndef VLM_INDEX_REBUILD_KEY_SORT_H_
 #define VLM_INDEX_REBUILD_KEY_SORT_H_
 
@@ -59,20 +60,24 @@ class RebuildKeySorter {
 
  private:
   struct Run {
-    uint64_t fileAt;   // next byte of the run in the scratch file
-    uint64_t fileEnd;  // end of the run in the scratch file
-    uint8_t* buffer;
-    size_t held;    // records in the buffer
-    size_t at;      // the record under the merge
-    uint64_t head;  // its first 8 key bytes as one big-endian number
+    uint64_t fileAt = 0;              // next byte of the run in the scratch file
+    uint64_t fileEnd = 0;             // end of the run in the scratch file
+    uint8_t* buffer = nullptr;        // bytes of the run read from the file
+    size_t bytes = 0;                 // held in the buffer
+    size_t at = 0;                    // the next of them
+    uint8_t* slot = nullptr;          // where the record under the merge is put together
+    const uint8_t* record = nullptr;  // the record under the merge; null once the run ended
+    const uint8_t* memory = nullptr;  // the run held in memory: its records
+    size_t memoryLeft = 0;
+    uint64_t head = 0;  // the first 8 key bytes of the record as one big-endian number
   };
 
   void sortHeld();
   void sortKeys(uint8_t* from, uint8_t* other, size_t n, size_t depth, bool backToFrom);
   void insertionSort(uint8_t* from, size_t n, size_t depth);
   bool paced(size_t work);
-  void fill(Run& r);
-  void setHead(Run& r) const;
+  void writeRun();
+  void advance(Run& r);
   bool beats(uint32_t a, uint32_t b) const;
   void replay(uint32_t run);
 
@@ -93,6 +98,8 @@ class RebuildKeySorter {
   std::vector<uint32_t> tree_;      // the merge's tree of losers
   std::vector<uint8_t> out_;        // records given by the merge
   std::vector<uint8_t> mergeRoom_;  // for more runs than records in memory
+  std::vector<uint8_t> slots_;      // a record of each run under the merge
+  std::vector<uint8_t> packed_;     // a run on its way to the scratch file
   size_t shareBytes_ = 0;
   Pace pace_;
   size_t credit_ = 0;

@@ -104,7 +104,7 @@ inline uint64_t prefixAt(const uint8_t* key, size_t len, size_t depth) {
 
 void RecordSorter::sortByPrefix(Item* first, Item* last) {
   const auto n = static_cast<size_t>(last - first);
-  if (n < 4096) {
+  if (n < 256) {
     std::sort(first, last, [](const Item& a, const Item& b) {
       return a.prefix != b.prefix ? a.prefix < b.prefix : a.rank < b.rank;
     });
@@ -287,8 +287,8 @@ void RecordSorter::startPass(size_t from) {
   runsFrom_ = from_;
   const std::vector<std::pair<uint64_t, uint64_t>> bounds = nextBounds_;
   held_ = 0;
-  std::vector<Item>().swap(items_);
-  std::vector<Item>().swap(spare_);
+  decltype(items_)().swap(items_);
+  decltype(spare_)().swap(spare_);
   // The merge shares the memory the records took out among the runs.
   size_t share = std::max<size_t>(1, capacity_ / bounds.size());
   memory_.resize(share * recordSize_ * bounds.size());
@@ -377,9 +377,9 @@ const uint8_t* RecordSorter::next() {
 }
 
 bool RecordSorter::releaseSome(uint64_t bytes) {
-  std::vector<uint8_t>().swap(memory_);
-  std::vector<Item>().swap(items_);
-  std::vector<Item>().swap(spare_);
+  decltype(memory_)().swap(memory_);
+  decltype(items_)().swap(items_);
+  decltype(spare_)().swap(spare_);
   merge_.clear();
   tree_.clear();
   for (platform::ScratchFile* f : {&runs_, &other_}) {
@@ -394,9 +394,9 @@ bool RecordSorter::releaseSome(uint64_t bytes) {
 
 void RecordSorter::release() {
   sortedFrom_ = kNone;
-  std::vector<uint8_t>().swap(memory_);
-  std::vector<Item>().swap(items_);
-  std::vector<Item>().swap(spare_);
+  decltype(memory_)().swap(memory_);
+  decltype(items_)().swap(items_);
+  decltype(spare_)().swap(spare_);
   merge_.clear();
   tree_.clear();
   held_ = 0;

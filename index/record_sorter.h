@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +26,26 @@
 namespace vlm {
 
 class RecordSorter {
+  // Leaves the elements a vector grows by unset: the sorter writes every byte it reads.
+  template <typename T>
+  struct Unset : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = Unset<U>;
+    };
+    Unset() = default;
+    template <typename U>
+    Unset(const Unset<U>&) noexcept {}
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+
  public:
   // memoryBytes bounds what the records, their order and the merge buffers take together.
   // firstFrom is the offset the first pass will order by: records that go to the scratch
@@ -99,11 +121,11 @@ class RecordSorter {
   size_t capacity_;  // records held in memory at once
   size_t runParts_ = 1;
   std::string folder_;
-  std::vector<uint8_t> memory_;
+  std::vector<uint8_t, Unset<uint8_t>> memory_;
   size_t held_ = 0;
   uint64_t total_ = 0;
-  std::vector<Item> items_;
-  std::vector<Item> spare_;  // room for a radix pass
+  std::vector<Item, Unset<Item>> items_;
+  std::vector<Item, Unset<Item>> spare_;  // room for a radix pass
   size_t from_ = 0;
   size_t to_ = 0;  // the end of the bytes ordered by
   size_t cursor_ = 0;

@@ -234,20 +234,6 @@ Status BinaryFile::writeBackAlong(int64_t offset, int64_t n) {
   return Status::done();
 }
 
-Status BinaryFile::dropCached(int64_t offset, int64_t n) {
-  if (fd_ < 0) return Status::fromErrno(EBADF);
-#if defined(POSIX_FADV_DONTNEED)
-  // posix_fadvise reports its error as its result, not through errno.
-  if (int r = ::posix_fadvise(fd_, offset, n, POSIX_FADV_DONTNEED); r != 0 && r != ESPIPE) {
-    return Status::fromErrno(r);
-  }
-#else
-  (void)offset;
-  (void)n;
-#endif
-  return Status::done();
-}
-
 Status BinaryFile::linkCount(int* out) const {
   if (fd_ < 0) return Status::fromErrno(EBADF);
   struct stat st {};

@@ -49,10 +49,6 @@ class BinaryFile {
   // its progress on the screen, and a sync at the end has little left to wait for.
   static constexpr int64_t kWriteBackLag = int64_t{8} << 20;
   Status writeBackAlong(int64_t offset, int64_t n);
-  // Lets the system forget its cached copy of bytes [offset, offset + n), for a file read
-  // once from end to end: the cache it takes is given back as the pass goes, not all at
-  // once when the file is removed. Bytes not yet on the disk stay cached.
-  Status dropCached(int64_t offset, int64_t n);
   // The names the file has in its file system (0 once it is removed or replaced).
   Status linkCount(int* out) const;
   Status close();

@@ -139,9 +139,6 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
         platform::raiseIfFailed(in.readAt(from, block.data(), n, &got), "entries file");
         // What lies past the end of the file reads as zeros.
         std::fill(block.begin() + static_cast<std::ptrdiff_t>(got), block.end(), 0);
-        // Each part of the file is read here once: its cache goes as the copy goes on, not
-        // all at once when the copy takes the file's place.
-        (void)in.dropCached(from, static_cast<int64_t>(n));
       }
       for (int64_t k = e; linksFit && k < end; ++k) {
         const auto slot = static_cast<size_t>(k - lo);

@@ -228,8 +228,10 @@ SortOutcome CatalogSort::runLevel(int processed) {
   const int line = level.line;
   const std::string& title = ctx_.catalog.lineTitle[static_cast<size_t>(line)];
   screen_.showLevelHeader(line, includeBlanks_);
-  closeCatalogIndexes(ctx_.indexes);
   screen_.showIndexing(line);
+  // The level's screen is out before its files are touched.
+  ctx_.toolbox.console().present();
+  closeCatalogIndexes(ctx_.indexes);
   // A blank list left by an interrupted sort must never be read as this level's.
   ctx_.platform.files.remove(kBlankListFile);
 
