@@ -1,12 +1,14 @@
 #include "platform/command_processor.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,7 +26,8 @@ std::string programFolder() {
 }
 
 int CommandProcessor::runCollecting(const std::string&, const std::string&,
-                                    const std::vector<std::string>&, std::string& output) {
+                                    const std::vector<std::string>&, std::string& output,
+                                    const GoingOn&) {
   output.clear();
   return -1;
 }
@@ -163,7 +166,8 @@ int HostCommandProcessor::shell(const std::string& banner) {
 }
 
 int HostCommandProcessor::runCollecting(const std::string& folder, const std::string& program,
-                                        const std::vector<std::string>& args, std::string& output) {
+                                        const std::vector<std::string>& args, std::string& output,
+                                        const GoingOn& goingOn) {
   output.clear();
   std::string file = locate(program);
   std::vector<std::string> argv{program};
@@ -210,8 +214,25 @@ int HostCommandProcessor::runCollecting(const std::string& folder, const std::st
     return -1;
   }
 
+  // The output is read as it comes; goingOn is asked between reads, and at least every
+  // kGoingOnMs while the program says nothing. A program told to end gets SIGTERM once.
   char buf[4096];
+  bool ended = false;
+  auto asked = std::chrono::steady_clock::now();
   for (;;) {
+    if (goingOn) {
+      pollfd pfd{out[0], POLLIN, 0};
+      int ready = ::poll(&pfd, 1, kGoingOnMs);
+      auto now = std::chrono::steady_clock::now();
+      if (now - asked >= std::chrono::milliseconds(kGoingOnMs)) {
+        asked = now;
+        if (!ended && !goingOn()) {
+          ::kill(pid, SIGTERM);
+          ended = true;
+        }
+      }
+      if (ready <= 0) continue;
+    }
     ssize_t r = ::read(out[0], buf, sizeof buf);
     if (r < 0 && errno == EINTR) continue;
     if (r <= 0) break;

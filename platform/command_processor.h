@@ -4,6 +4,7 @@
 #ifndef VLM_PLATFORM_COMMAND_PROCESSOR_H_
 #define VLM_PLATFORM_COMMAND_PROCESSOR_H_
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,14 @@ class CommandProcessor {
   virtual int shell(const std::string& banner) = 0;
   // Runs program with args in the host folder `folder` ("" for the current one), its input
   // empty and its output and error text collected into `output` (the last 64 KB) instead
-  // of shown; the console stays with this program. Returns the exit status, 128 + the
-  // signal for a program that was killed, or -1 when it could not be started.
+  // of shown; the console stays with this program. While it runs, goingOn (when given) is
+  // called about every kGoingOnMs; false ends the program. Returns the exit status, 128 +
+  // the signal for a program that was killed, or -1 when it could not be started.
+  static constexpr int kGoingOnMs = 100;
+  using GoingOn = std::function<bool()>;
   virtual int runCollecting(const std::string& folder, const std::string& program,
-                            const std::vector<std::string>& args, std::string& output);
+                            const std::vector<std::string>& args, std::string& output,
+                            const GoingOn& goingOn = {});
 };
 
 // The real one: fork and exec, with the console suspended while the child runs. Programs
@@ -35,7 +40,8 @@ class HostCommandProcessor : public CommandProcessor {
   int run(const std::string& program, const std::vector<std::string>& args) override;
   int shell(const std::string& banner) override;
   int runCollecting(const std::string& folder, const std::string& program,
-                    const std::vector<std::string>& args, std::string& output) override;
+                    const std::vector<std::string>& args, std::string& output,
+                    const GoingOn& goingOn = {}) override;
 
  private:
   Console& console_;

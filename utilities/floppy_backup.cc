@@ -6,11 +6,14 @@
 
 #include "catalog/files/catalog_file_names.h"
 #include "frame/state/next.h"
+#include "frame/text/byte_fields.h"
+#include "frame/toolbox/input_wait.h"
 #include "frame/toolbox/mouse_input.h"
 #include "index/catalog_indexes.h"
 #include "index/index_stale.h"
 #include "platform/binary_file.h"
 #include "platform/host_paths.h"
+#include "platform/scratch_file.h"
 #include "platform/temporary_folder.h"
 #include "utilities/catalog_names.h"
 #include "utilities/line_printer.h"
@@ -161,13 +164,30 @@ LzhListing readArchiveListing(const std::string& hostPath) {
 struct ArchiverRun {
   int status = -1;
   std::string output;
+  bool stopped = false;  // by ESC
 };
 
+// Runs the archiver; while it works, row 25 shows for how long (in tenths of seconds, so
+// that the screen moves) and what ESC does, and ESC stops it.
 ArchiverRun runArchiver(BackupContext ctx, Transcript& transcript, const std::string& shown,
-                        const std::string& folder, const std::vector<std::string>& args) {
+                        const std::string& folder, const std::vector<std::string>& args,
+                        const std::string& escapeLeaves) {
   transcript.command(shown);
   ArchiverRun r;
-  r.status = ctx.platform.commands.runCollecting(folder, kArchiverProgram, args, r.output);
+  Toolbox& tb = ctx.toolbox;
+  platform::Console& console = tb.console();
+  const uint32_t start = console.ticks();
+  auto goingOn = [&] {
+    uint32_t tenths = (console.ticks() - start) * 10 / 18;
+    std::string line = " LHA is at work: " + std::to_string(tenths / 10) + "." +
+                       std::to_string(tenths % 10) + " s.  ESC stops it; " + escapeLeaves;
+    tb.printAtPos(25, 1, fitText(line, 80), Toolbox::makeAttribute(0, 7));
+    console.present();
+    if (escapeTyped(tb)) r.stopped = true;
+    return !r.stopped;
+  };
+  r.status = ctx.platform.commands.runCollecting(folder, kArchiverProgram, args, r.output, goingOn);
+  tb.printAtPos(25, 1, std::string(80, ' '), kTranscriptAttribute);
   transcript.output(r.output);
   return r;
 }
@@ -315,7 +335,8 @@ std::vector<std::string> backUp(BackupContext ctx, char drive, Transcript& trans
     // no folders.
     std::string bare = bareName(hostPaths[i]);
     ArchiverRun r = runArchiver(ctx, transcript, batch[i + 1], platform::hostFolderOf(hostPaths[i]),
-                                {"a", archive, bare});
+                                {"a", archive, bare}, "the previous backup stays.");
+    if (r.stopped) return {"The backup was stopped.", kept};
     if (r.status == -1) return archiverMissing(kept);
     LzhListing listing = readArchiveListing(archive);
     const LzhMember* saved = findMember(listing, bare);
@@ -478,7 +499,9 @@ std::vector<std::string> recover(BackupContext ctx, char drive, Transcript& tran
   removeLeftovers(folder, kRecoveryFolderPrefix, {});
   platform::TemporaryFolder work(folder, kRecoveryFolderPrefix);
   if (!work.ok()) return {"No room to unpack beside the catalog: " + work.error() + ".", unchanged};
-  ArchiverRun r = runArchiver(ctx, transcript, batch[0], work.path(), {"e", archive});
+  ArchiverRun r = runArchiver(ctx, transcript, batch[0], work.path(), {"e", archive},
+                              "the catalog stays as it is.");
+  if (r.stopped) return {"The recovery was stopped.", unchanged};
   if (r.status == -1) return archiverMissing(unchanged);
 
   RecoveryPlan plan;
@@ -666,6 +689,8 @@ Next runFloppyBackup(BackupContext ctx) {
   } else {
     result = backUp(ctx, drive, transcript, saved, batch);
   }
+  // The archive listings read meanwhile took as much memory as the archive: it goes back.
+  platform::releaseFreeMemory();
   // Keys and clicks that came while the archiver ran are not taken as the answer to the
   // message.
   while (tb.console().keyWaiting()) tb.console().readKey();

@@ -259,6 +259,37 @@ TEST_F(FloppyBackupTest, TheArchiverIsRunWithBareNamesInTheCatalogFolder) {
   EXPECT_EQ(text(13, 5, 16), "Push any key... ");
 }
 
+// ESC while the archiver works stops it: the previous backup, or the catalog, stays as it
+// was, and the message says the work was stopped.
+TEST_F(FloppyBackupTest, EscWhileTheArchiverWorksStopsIt) {
+  for (const char* f : kCatalogFiles) rig.writeFile(f, std::string("current ") + f);
+  const std::string previous = storedMember("CATALOG.SET", "s") + storedMember("CATALOG.MEM", "m") +
+                               storedMember("CATALOG.DAT", "d");
+  struct Case {
+    const char* work;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"b", "The backup was stopped.\nThe previous backup A:GOBACKUP.LZH is unchanged.\n"},
+      {"r", "The recovery was stopped.\nThe catalog's files are unchanged.\n"},
+  };
+  rig.commands.goingOnTurns = 3;
+  for (const Case& c : cases) {
+    writeHost(floppy() + "/GOBACKUP.LZH", previous);
+    rig.commands.runs.clear();
+    rig.console.key("x").key(c.work).key("A").key("\x1b");
+    run();
+    EXPECT_EQ(rig.commands.runs.size(), 1u) << c.work;
+    EXPECT_EQ(messageLines(), c.message) << c.work;
+    EXPECT_EQ(readHost(floppy() + "/GOBACKUP.LZH"), previous) << c.work;
+    for (const char* f : kCatalogFiles) {
+      EXPECT_EQ(rig.readFile(f), std::string("current ") + f) << c.work;
+    }
+    EXPECT_EQ(text(25, 1, 20), std::string(20, ' ')) << "the archiver's line goes with it";
+  }
+  EXPECT_EQ(fs::directory_iterator(floppy())->path().filename(), "GOBACKUP.LZH");
+}
+
 TEST_F(FloppyBackupTest, DrivesThatAreNotThere) {
   struct Case {
     const char* keys;

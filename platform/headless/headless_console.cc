@@ -147,10 +147,14 @@ int RecordingCommandProcessor::run(const std::string& program,
 
 int RecordingCommandProcessor::runCollecting(const std::string& folder, const std::string& program,
                                              const std::vector<std::string>& args,
-                                             std::string& output) {
+                                             std::string& output, const GoingOn& goingOn) {
   folders.push_back(folder);
   output = collected;
-  return run(program, args);
+  int status = run(program, args);
+  for (int turn = 0; goingOn && turn < goingOnTurns; ++turn) {
+    if (!goingOn()) return 128 + 15;
+  }
+  return status;
 }
 
 int RecordingCommandProcessor::shell(const std::string& banner) {

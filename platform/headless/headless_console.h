@@ -101,9 +101,13 @@ class RecordingCommandProcessor : public CommandProcessor {
  public:
   int run(const std::string& program, const std::vector<std::string>& args) override;
   int shell(const std::string& banner) override;
-  // Recorded in runs as well; gives back `collected` as the program's output.
+  // Recorded in runs as well; gives back `collected` as the program's output. goingOn is
+  // asked once for each of `goingOnTurns` turns while the program "runs"; false stops it,
+  // and it then ends with status 128 + 15.
   int runCollecting(const std::string& folder, const std::string& program,
-                    const std::vector<std::string>& args, std::string& output) override;
+                    const std::vector<std::string>& args, std::string& output,
+                    const GoingOn& goingOn = {}) override;
+  int goingOnTurns = 0;
   std::vector<std::vector<std::string>> runs;  // program, then its arguments
   std::vector<std::string> folders;            // the folder of each collecting run
   std::string collected;
