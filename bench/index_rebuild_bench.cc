@@ -78,7 +78,8 @@ SqliteTimes sqliteIndexSeconds(const std::string& folder, int32_t n) {
       if (in >> real) t.inside += real;
     }
   }
-  std::remove(db.c_str());
+  // The database stays until the rebuild has been timed too: freeing a large file just
+  // before it would charge the system's giving back of the memory to the rebuild.
   return t;
 }
 
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     double rebuild = seconds(start);
     long peak = peakKb();
     long after = residentKb();
+    std::remove((machine.folder() + "/bench.sqlite").c_str());
     if (result != vlm::RebuildResult::kDone) {
       std::printf("the rebuild failed\n");
       return 1;

@@ -285,16 +285,18 @@ void RebuildKeySorter::finish() {
   for (uint32_t i = k; i-- > 0;) replay(i);
 }
 
-void RebuildKeySorter::advance(Run& r) {
+bool RebuildKeySorter::advance(Run& r) {
   const size_t rs = recordSize_;
   if (r.memory) {
     if (r.memoryLeft == 0) {
       r.record = nullptr;
-      return;
+      return false;
     }
+    const uint8_t* before = r.record;
     r.record = r.memory;
     r.memory += rs;
     --r.memoryLeft;
+    if (before && compareKeys(before, r.record, 0, keyLength_) == 0) return true;
   } else {
     if (r.bytes - r.at < rs + 1 && r.fileAt < r.fileEnd) {
       // The bytes left go to the front, and the file fills the rest.
@@ -309,7 +311,7 @@ void RebuildKeySorter::advance(Run& r) {
     }
     if (r.at >= r.bytes) {
       r.record = nullptr;
-      return;
+      return false;
     }
     const size_t shared = r.buffer[r.at];
     if (shared > keyLength_ || r.at + 1 + (rs - shared) > r.bytes) {
@@ -317,9 +319,13 @@ void RebuildKeySorter::advance(Run& r) {
     }
     std::memcpy(r.slot + shared, r.buffer + r.at + 1, rs - shared);
     r.at += 1 + rs - shared;
+    const bool same = r.record != nullptr && shared >= keyLength_;
     r.record = r.slot;
+    if (same) return true;
+    if (r.record != nullptr && shared >= 8) return false;  // the head stays
   }
   r.head = headOf(r.record, keyLength_);
+  return false;
 }
 
 bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
@@ -365,8 +371,9 @@ size_t RebuildKeySorter::next(const uint8_t** records, size_t most) {
     if (!r.record) break;
     std::memcpy(out_.data() + n * rs, r.record, rs);
     ++n;
-    advance(r);
-    replay(w);
+    // A run whose next key is the same as the one it gave still wins: equal keys of the
+    // other runs came later.
+    if (!advance(r)) replay(w);
   }
   *records = out_.data();
   return n;

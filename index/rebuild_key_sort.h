@@ -77,7 +77,8 @@ class RebuildKeySorter {
   void insertionSort(uint8_t* from, size_t n, size_t depth);
   bool paced(size_t work);
   void writeRun();
-  void advance(Run& r);
+  // The next record of a run; true when its key is the same as the one before.
+  bool advance(Run& r);
   bool beats(uint32_t a, uint32_t b) const;
   void replay(uint32_t run);
 
