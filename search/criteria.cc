@@ -62,15 +62,33 @@ bool anyLane(Lanes16 v) {
   return (half[0] | half[1]) != 0;
 }
 
+// Sixteen bytes with the letters a-z as A-Z.
+Lanes16 foldedLanes(Lanes16 v) {
+  auto lower = reinterpret_cast<Lanes16>((v >= 'a') & (v <= 'z'));
+  return v - (lower & 32);
+}
+char foldedByte(char ch) {
+  return (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
+}
+
 // The search below for haystacks with at least sixteen starting places: sixteen at a time,
-// the last sixteen overlapping the ones before when they do not fit.
-// `first` and `last` hold sixteen copies of the needle's first and last bytes.
+// the last sixteen overlapping the ones before when they do not fit. `first` and `last` hold
+// sixteen copies of the needle's first and last bytes. With kFold the haystack's letters
+// a-z are taken as A-Z.
+template <bool kFold>
 inline __attribute__((always_inline)) bool containsBy16(const char* h, size_t starts,
                                                         const char* nd, size_t n, Lanes16 first,
                                                         Lanes16 last) {
+  auto at = [h](size_t i) {
+    if constexpr (kFold) {
+      return foldedLanes(load16(h + i));
+    } else {
+      return load16(h + i);
+    }
+  };
   // The places where both ends agree, sixteen at a time.
   auto ends = [&](size_t i) {
-    return reinterpret_cast<Lanes16>((load16(h + i) == first) & (load16(h + i + n - 1) == last));
+    return reinterpret_cast<Lanes16>((at(i) == first) & (at(i + n - 1) == last));
   };
   Lanes16 found = ends(starts - 16);
   if (starts <= 64) {
@@ -85,7 +103,13 @@ inline __attribute__((always_inline)) bool containsBy16(const char* h, size_t st
   // they agree, which is seldom.
   if (n <= 2 || !anyLane(found)) return anyLane(found);
   for (size_t k = 0; k < starts; ++k) {
-    if (h[k] == nd[0] && std::memcmp(h + k, nd, n) == 0) return true;
+    if constexpr (kFold) {
+      size_t j = 0;
+      while (j < n && foldedByte(h[k + j]) == nd[j]) ++j;
+      if (j == n) return true;
+    } else {
+      if (h[k] == nd[0] && std::memcmp(h + k, nd, n) == 0) return true;
+    }
   }
   return false;
 }
@@ -108,8 +132,8 @@ inline __attribute__((always_inline)) bool contains(std::string_view haystack,
     return false;
   }
   if (starts >= 16) {
-    return containsBy16(h, starts, nd, n, Lanes16{} + static_cast<unsigned char>(nd[0]),
-                        Lanes16{} + static_cast<unsigned char>(nd[n - 1]));
+    return containsBy16<false>(h, starts, nd, n, Lanes16{} + static_cast<unsigned char>(nd[0]),
+                               Lanes16{} + static_cast<unsigned char>(nd[n - 1]));
   }
   uint64_t first = kLowBits * static_cast<unsigned char>(nd[0]);
   uint64_t last = kLowBits * static_cast<unsigned char>(nd[n - 1]);
@@ -134,15 +158,42 @@ inline __attribute__((always_inline)) bool contains(std::string_view haystack,
 
 constexpr uint8_t kActiveBytes[4] = {0, 0, 0, 0x82};  // 2 as a single
 
+// The letters a-z of n bytes as A-Z in `to`, sixteen at a time where there are sixteen (the
+// last sixteen overlapping the ones before when they do not fit).
+void foldLetters(const char* from, size_t n, char* to) {
+  size_t k = 0;
+  if (n >= 16) {
+    for (;; k += 16) {
+      if (k + 16 > n) k = n - 16;
+      Lanes16 v = foldedLanes(load16(from + k));
+      std::memcpy(to + k, &v, sizeof v);
+      if (k + 16 == n) return;
+    }
+  }
+  for (; k < n; ++k) to[k] = foldedByte(from[k]);
+}
+
 // contains() for a field of a record, with the copies of the criterion's end bytes made once
-// for the whole scan.
+// for the whole scan; with kFold the field's letters a-z are taken as A-Z (the field is at
+// most kMaxLineLength long).
+template <bool kFold>
 inline __attribute__((always_inline)) bool fieldContains(const char* h, size_t size,
                                                          const std::string& text,
                                                          const unsigned char* ends) {
   size_t n = text.size();
-  if (n == 0 || n > size || size - n + 1 < 16) return contains({h, size}, text);
-  return containsBy16(h, size - n + 1, text.data(), n, load16(reinterpret_cast<const char*>(ends)),
-                      load16(reinterpret_cast<const char*>(ends) + 16));
+  if (n == 0 || n > size || size - n + 1 < 16) {
+    if constexpr (kFold) {
+      std::array<char, kMaxLineLength> folded;  // filled before it is read
+      size_t m = std::min(size, folded.size());
+      foldLetters(h, m, folded.data());
+      return contains({folded.data(), m}, text);
+    } else {
+      return contains({h, size}, text);
+    }
+  }
+  return containsBy16<kFold>(h, size - n + 1, text.data(), n,
+                             load16(reinterpret_cast<const char*>(ends)),
+                             load16(reinterpret_cast<const char*>(ends) + 16));
 }
 
 }  // namespace
@@ -200,16 +251,20 @@ CriteriaMatcher::CriteriaMatcher(const SearchCriteria& criteria, const CatalogDe
       std::fill(t.ends + 16, t.ends + 32, static_cast<unsigned char>(t.text.back()));
     }
     fieldsEnd_ = std::max(fieldsEnd_, t.offset + t.width);
+    widest_ = std::max(widest_, t.width);
     tests_.push_back(std::move(t));
   }
 }
 
 bool CriteriaMatcher::criteriaHold(const uint8_t* record, size_t recordLength) const {
-  if (fold_ || recordLength < fieldsEnd_) return criteriaHoldInCopies(record, recordLength);
+  if (recordLength < fieldsEnd_ || (fold_ && widest_ > kMaxLineLength)) {
+    return criteriaHoldInCopies(record, recordLength);
+  }
+  const char* r = reinterpret_cast<const char*>(record);
   for (const Test& t : tests_) {
-    if (!fieldContains(reinterpret_cast<const char*>(record) + t.offset, t.width, t.text, t.ends)) {
-      return false;
-    }
+    bool holds = fold_ ? fieldContains<true>(r + t.offset, t.width, t.text, t.ends)
+                       : fieldContains<false>(r + t.offset, t.width, t.text, t.ends);
+    if (!holds) return false;
   }
   return true;
 }
@@ -221,13 +276,10 @@ bool CriteriaMatcher::criteriaHoldInCopies(const uint8_t* record, size_t recordL
     std::string_view field = fieldBytes(record, recordLength, t.offset, t.width, spill);
     if (fold_) {
       size_t n = std::min(field.size(), folded.size());
-      for (size_t k = 0; k < n; ++k) {
-        char ch = field[k];
-        folded[k] = (ch >= 'a' && ch <= 'z') ? static_cast<char>(ch - 'a' + 'A') : ch;
-      }
+      foldLetters(field.data(), n, folded.data());
       field = std::string_view(folded.data(), n);
     }
-    if (!fieldContains(field.data(), field.size(), t.text, t.ends)) return false;
+    if (!fieldContains<false>(field.data(), field.size(), t.text, t.ends)) return false;
   }
   return true;
 }

@@ -56,6 +56,7 @@ class CriteriaMatcher {
 
   std::vector<Test> tests_;
   size_t fieldsEnd_ = 0;  // the end of the last field tested
+  size_t widest_ = 0;     // the widest field tested
   bool fold_ = false;
 };
 

@@ -94,6 +94,44 @@ TEST(CriteriaMatcher, Cases) {
   }
 }
 
+// With the case flag only a-z read as A-Z, in fields of every width: the bytes just outside
+// the letters ` and { (beside @ and [ once 32 is taken off) and bytes from 128 on stay.
+TEST(CriteriaMatcher, CaseFlagFoldsOnlyLettersAtEveryWidth) {
+  struct Case {
+    const char* criterion;  // as typed, folded by gatherCriteria's rule
+    std::string stored;
+    bool match;
+  } cases[] = {
+      {"az", "az", true},        {"AZ", "az", true}, {"@.", "`.", false},
+      {"[.", "{.", false},       {"@[", "@[", true}, {"A\xe1", "a\xe1", true},
+      {"\xc1", "\xe1", false},   {"Mz", "mZ", true}, {"Smith", "sMiTh", true},
+      {"Smith", "sMoTh", false},
+  };
+  for (int width = 2; width <= 64; ++width) {
+    CatalogDescription c;
+    c.lineLength.fill(0);
+    c.lineLength[0] = 4;
+    c.lineLength[1] = width;
+    c.lineLength[22] = c.lineLength[23] = c.lineLength[24] = 4;
+    c.recordLength = 4 + width + 12;
+    for (const Case& k : cases) {
+      if (k.stored.size() > static_cast<size_t>(width)) continue;
+      SearchCriteria cr;
+      cr.text[1] = upperCaseLetters(k.criterion);
+      cr.active[1] = true;
+      std::string text(static_cast<size_t>(width), '.');
+      text.replace(static_cast<size_t>(width) - k.stored.size(), k.stored.size(), k.stored);
+      Entry e;
+      e.status = 2;
+      e.line[1] = text;
+      RecordBuffer r(static_cast<size_t>(c.recordLength), 0);
+      encodeEntry(e, c, r);
+      EXPECT_EQ(CriteriaMatcher(cr, c, true).matches(r.data(), r.size()), k.match)
+          << "width " << width << " criterion " << k.criterion << " stored " << k.stored;
+    }
+  }
+}
+
 TEST(CriteriaMatcher, ShortRecordReadsSpacesPastItsEnd) {
   SearchCriteria cr;
   gatherCriteria(typed({{3, "  "}, {1, "CAT  "}}), layout(), false, 1, cr, nullptr);
