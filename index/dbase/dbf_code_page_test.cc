@@ -50,6 +50,8 @@ TEST(ToCodePage437, ConvertsWhatCodePage437HasAndMarksTheRest) {
       {"dos eastern europe: c caron, e acute", 852, "\x9F\x82", "?\x82", 1},
       {"dos russian: Cyrillic", 866, "\x80\x81\x82 ok", "??? ok", 3},
       {"dos nordic: a ring", 865, "\x86", "\x86", 0},
+      {"dos nordic: o and O with stroke, currency sign; sharp s as in 437", 865,
+       "\x9B\x9D\xAF\xE1\xB3", "???\xE1\xB3", 3},
       {"windows eastern europe: n acute, e acute", 1250, "\xF1\xE9", "?\x82", 1},
       {"windows russian: Cyrillic, no-break space", 1251, "\xC0\xA0", "?\xFF", 1},
       {"code page 437 as stored", 437, "\x82\x15\xFF", "\x82\x15\xFF", 0},

@@ -20,12 +20,7 @@ constexpr size_t kOrderBlock = 1 << 16;  // entry numbers read back at a time
 ChainOrder::ChainOrder(size_t memoryEntries, std::string scratchFolder)
     : memoryEntries_(std::max<size_t>(memoryEntries, 1)), folder_(std::move(scratchFolder)) {}
 
-void ChainOrder::add(int32_t entry) {
-  if (count_ == 0) first_ = entry;
-  last_ = entry;
-  ++count_;
-  memory_.push_back(entry);
-  if (!file_.isOpen() && memory_.size() < memoryEntries_) return;
+void ChainOrder::spill() {
   // Past the limit the numbers go to the scratch file a block at a time.
   if (!file_.isOpen()) platform::raiseIfFailed(file_.open(folder_), "sort scratch file");
   if (memory_.size() >= std::min(kOrderBlock, memoryEntries_)) {
@@ -107,8 +102,10 @@ bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath
         const int32_t e = entries[j];
         if (i > 0 && before >= lo && before < hi) next[static_cast<size_t>(before - lo)] = e;
         if (e >= lo && e < hi) previous[static_cast<size_t>(e - lo)] = i == 0 ? e : before;
-        if (firstRange && i > 0 && !step(i - 1, before)) stopped = true;
         before = e;
+      }
+      if (firstRange && !stopped && n > 0 && !step(at + static_cast<int64_t>(n) - 1, before)) {
+        stopped = true;
       }
       // Later ranges go through the order again without counting it; they keep the pace.
       if (!firstRange && !stopped && !step(-1, before)) stopped = true;

@@ -20,7 +20,14 @@ namespace vlm {
 class ChainOrder {
  public:
   ChainOrder(size_t memoryEntries, std::string scratchFolder);
-  void add(int32_t entry);
+  void add(int32_t entry) {
+    if (count_ == 0) first_ = entry;
+    last_ = entry;
+    ++count_;
+    memory_.push_back(entry);
+    if (!file_.isOpen() && memory_.size() < memoryEntries_) return;
+    spill();
+  }
   int64_t size() const { return count_; }
   int32_t first() const { return first_; }
   int32_t last() const { return last_; }
@@ -29,6 +36,8 @@ class ChainOrder {
   void forEachBlock(const std::function<void(int64_t, const int32_t*, size_t)>& visit);
 
  private:
+  void spill();
+
   size_t memoryEntries_;
   std::string folder_;
   std::vector<int32_t> memory_;
@@ -42,10 +51,12 @@ class ChainOrder {
 // gets next = the entry after it (the last its own number) and previous = the one before it
 // (the first its own number); all other bytes are copied as they are. The links are worked
 // out for rangeEntries entries at a time, and the file is read and written in blocks of
-// about blockBytes. step(i, entry) is called once for each entry of the order, in order,
-// and step(-1, first) before each block written, first being the block's first entry (and
-// now and then while a later range's links are worked out, with the entry reached);
-// false from it stops the copy, and the result is then false. Host failures raise a Fault.
+// about blockBytes. While the first range's links are worked out, step(i, entry) is called
+// with the place i reached in the order and its entry, every few thousand entries and for
+// the last (the same place may come twice); step(-1, first) before each block written,
+// first being the block's first entry (and now and then while a later range's links are
+// worked out, with the entry reached). False from it stops the copy, and the result is
+// then false. Host failures raise a Fault.
 bool writeLinkedCopy(const std::string& entriesPath, const std::string& copyPath,
                      const CatalogDescription& layout, int32_t entryCount, ChainOrder& order,
                      size_t rangeEntries, size_t blockBytes,

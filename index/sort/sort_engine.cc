@@ -35,27 +35,38 @@ namespace {
 constexpr const char* kBlankListFile = "SORT.TMP";
 // Keys handed to the index in one call.
 constexpr size_t kKeyChunk = 4096;
+// Entries between two looks at the keyboard while keys are gathered and added.
+constexpr int32_t kLookEvery = 64;
 // Bytes of the sorter's scratch files given back at a time.
 constexpr uint64_t kReleaseBytes = uint64_t{32} << 20;
 
 // Units of progress: one per key added and one per link written.
 class Progress {
  public:
-  Progress(int levels, int32_t entries) : expected_(levels * static_cast<double>(entries) * 2.04) {}
+  Progress(int levels, int32_t entries)
+      : expected_(levels * static_cast<double>(entries) * 2.04), limit_(expected_ * 1.1) {}
   // False when the count has run past what the sort can need.
   bool count(int units = 1) {
     units_ += units;
-    return expected_ <= 0 || units_ / expected_ <= 1.1;
+    return expected_ <= 0 || units_ <= limit_;
   }
-  int percent() const {
+  int percent() {
     if (expected_ <= 0) return 100;
-    double p = units_ / expected_ * 100.0;
-    return p > 100 ? 100 : static_cast<int>(p);
+    // The percentage is worked out again only once the count may have reached the next.
+    if (units_ >= nextAt_) {
+      double p = units_ / expected_ * 100.0;
+      percent_ = p > 100 ? 100 : static_cast<int>(p);
+      nextAt_ = percent_ >= 100 ? limit_ * 2 + 1 : (percent_ + 1) * expected_ / 100.0 * 0.999;
+    }
+    return percent_;
   }
 
  private:
   double expected_;
+  double limit_;
   double units_ = 0;
+  double nextAt_ = 0;
+  int percent_ = 0;
 };
 
 void setLevelRecord(OpenCatalog& files, int i, const std::string& title, int code) {
@@ -299,7 +310,12 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       platform::raiseFault(err, "entries file");
     }
     for (int32_t entry = first; entry < end; ++entry) {
-      if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
+      // The keyboard and the entry number are looked at for one entry in kLookEvery, which
+      // is still many times a clock tick, and for the last.
+      const bool look = entry % kLookEvery == 1 || entry == count;
+      if (look && screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) {
+        return SortOutcome::kLeft;
+      }
       const uint8_t* rec = block.data() + static_cast<size_t>(entry - first) * recordLength;
       for (size_t i = 0; i < levels_.size(); ++i) {
         const Level& l = levels_[i];
@@ -334,7 +350,7 @@ SortOutcome CatalogSort::gather(const Level& shown) {
       number[3] = static_cast<uint8_t>(entry);
       sorter_.add(record.data());
       if (sorter_.stopped()) return SortOutcome::kLeft;
-      screen_.showEntryNumber(entry);
+      if (look) screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
     }
   }
@@ -361,19 +377,24 @@ SortOutcome CatalogSort::feed(const Level& level, bool counted, bool lastLevel) 
   ordering_ = false;
   if (sorter_.stopped()) return SortOutcome::kLeft;
   chunkKeys_.reserve(kKeyChunk * level.keyLength);
+  uint32_t taken = 0;
   while (const uint8_t* rec = sorter_.next()) {
     const uint8_t* n = rec + recordSize_ - 4;
     const auto entry =
         static_cast<int32_t>(static_cast<uint32_t>(n[0]) << 24 | static_cast<uint32_t>(n[1]) << 16 |
                              static_cast<uint32_t>(n[2]) << 8 | n[3]);
-    if (screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) return SortOutcome::kLeft;
+    // As while the entries are read, one entry in kLookEvery is looked at.
+    const bool look = taken++ % kLookEvery == 0 || entry == ctx_.catalog.entryCount;
+    if (look && screen_.checkIndexingKeys() == SortScreen::KeyCheck::kLeave) {
+      return SortOutcome::kLeft;
+    }
     if (counted) {
       // The later levels take the entries in the order of the level before, as its chain
       // would give them.
-      if (screen_.f9Pressed()) return SortOutcome::kLeft;
-      screen_.showEntryNumber(entry);
+      if (look && screen_.f9Pressed()) return SortOutcome::kLeft;
+      if (look) screen_.showEntryNumber(entry);
       if (runaway()) return SortOutcome::kFailed;
-    } else {
+    } else if (look) {
       // The first level was counted as its entries were read; its keys going into the
       // index show their entry numbers all the same.
       screen_.showEntryNumber(entry);
@@ -434,9 +455,10 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
   // The sorter's memory goes before the links are worked out, its scratch files as the copy
   // is written.
   sorter_.releaseSome(0);
-  // Called for every link in chain order, and between blocks of the copy (i < 0, with the
-  // first entry of the block, shown as the copy goes on).
+  // Called as the links are worked out in chain order (with the place reached), and between
+  // blocks of the copy (i < 0, with the first entry of the block, shown as the copy goes on).
   bool released = false;
+  int64_t linked = 0;  // places of the order whose links are counted
   auto step = [&](int64_t i, int32_t entry) {
     if (i < 0) {
       // The sorter's scratch files go a part before each block, while the screen moves.
@@ -444,13 +466,21 @@ SortOutcome CatalogSort::writeChain(int levelsDone) {
       if (entry > 0) screen_.showBlockLinkNumber(entry);
       return !screen_.sortingPausedBetweenBlocks();
     }
-    // Blank entries lead the chain; the keys follow them.
-    if (i == 0 && blanks > 0) screen_.showSortingBlanks();
-    if (blanks > 0 && i + 1 == blanks && blanks < order_.size()) screen_.showSortingCatalog();
-    screen_.showLinkNumber(entry);
-    // One chain stands for the chains of every level, so its links count for all of them.
-    if (runaway(static_cast<int>(levels_.size()))) return false;
-    return !screen_.sortingPaused();
+    // The links of the places up to i are worked out. Blank entries lead the chain; the
+    // keys follow them.
+    const int64_t upTo = i + 1;
+    if (linked == 0 && blanks > 0) screen_.showSortingBlanks();
+    if (blanks > 0 && linked < blanks && upTo >= blanks && blanks < order_.size()) {
+      screen_.showSortingCatalog();
+    }
+    screen_.showBlockLinkNumber(entry);
+    if (upTo > linked) {
+      // One chain stands for the chains of every level, so its links count for all of them.
+      const auto units = static_cast<int>((upTo - linked) * static_cast<int64_t>(levels_.size()));
+      linked = upTo;
+      if (runaway(units)) return false;
+    }
+    return !screen_.sortingPausedBetweenBlocks();
   };
   bool written = false;
   try {
