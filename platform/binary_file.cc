@@ -210,6 +210,19 @@ Status BinaryFile::startWriteBack(int64_t offset, int64_t n) {
   return Status::done();
 }
 
+Status BinaryFile::forgetWritten(int64_t offset, int64_t n) {
+  if (fd_ < 0) return Status::fromErrno(EBADF);
+  if (n <= 0) return Status::done();
+#if defined(POSIX_FADV_DONTNEED)
+  int r = ::posix_fadvise(fd_, offset, n, POSIX_FADV_DONTNEED);
+  // A file that is no regular file (a pipe, a device) keeps no copy to drop.
+  if (r != 0 && r != ESPIPE && r != EINVAL) return Status::fromErrno(r);
+#else
+  (void)offset;
+#endif
+  return Status::done();
+}
+
 Status BinaryFile::writeBackAlong(int64_t offset, int64_t n) {
   if (fd_ < 0) return Status::fromErrno(EBADF);
 #if defined(SYNC_FILE_RANGE_WRITE)

@@ -49,6 +49,10 @@ class BinaryFile {
   // its progress on the screen, and a sync at the end has little left to wait for.
   static constexpr int64_t kWriteBackLag = int64_t{8} << 20;
   Status writeBackAlong(int64_t offset, int64_t n);
+  // Lets the system drop its copy of bytes [offset, offset + n) that are on the disk, so
+  // that a long write takes the memory it writes into from what it wrote before rather
+  // than from the rest of the system. Bytes not yet on the disk are kept.
+  Status forgetWritten(int64_t offset, int64_t n);
   // The names the file has in its file system (0 once it is removed or replaced).
   Status linkCount(int* out) const;
   Status close();

@@ -30,6 +30,7 @@ struct NdxIndex::Build {
   std::vector<Open> levels;     // [0] the rightmost leaf, then the interior pages above it
   std::vector<uint8_t> window;  // pages windowFirst on, as far as one has been put there
   uint32_t windowFirst = 1;
+  int64_t forgottenTo = 0;  // the system's copy of the bytes before it was let go
 };
 
 NdxIndex::NdxIndex() = default;
@@ -645,6 +646,13 @@ int NdxIndex::buildFlushWindow() {
   const auto bytes = static_cast<int64_t>(b.window.size());
   platform::Status err = file_.writeAt(offset, b.window.data(), b.window.size());
   if (err.ok()) err = file_.writeBackAlong(offset, bytes);
+  // What writeBackAlong has seen to the disk is let go: a large index takes no more of the
+  // system's memory than its last few windows.
+  const int64_t onDisk = offset + bytes - platform::BinaryFile::kWriteBackLag;
+  if (err.ok() && onDisk > b.forgottenTo) {
+    err = file_.forgetWritten(b.forgottenTo, onDisk - b.forgottenTo);
+    b.forgottenTo = onDisk;
+  }
   if (!err.ok()) return statusOf(err);
   b.windowFirst += static_cast<uint32_t>(b.window.size() / kNdxPageSize);
   b.window.clear();
