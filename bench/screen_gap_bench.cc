@@ -8,12 +8,13 @@
 // indexes; the two-level sort by director, then title; a sequential search (F8) for a
 // title no entry has; the totals (Ctrl-ENTER); a global search for a text no entry has; the
 // alphabetical listing of the titles to the report file; copying every entry into a new
-// catalog (its indexes made); importing a CSV file of as many rows as a new catalog through
-// the dBase import; eliminating the deleted entries (its indexes made anew); the floppy
-// backup through the archiver (left out, and said so, when lha is not installed). Printed
-// per operation: its time, the longest stretch without output in milliseconds, and the
-// resident memory afterwards minus the idle program's (as it was before the first
-// operation), in MB, with the idle program's itself.
+// catalog, then into a catalog of one entry with the same lines indexed (its indexes made
+// anew); importing a CSV file of as many rows as a new catalog through the dBase import;
+// eliminating the deleted entries (its indexes made anew); the floppy backup through the
+// archiver (left out, and said so, when lha is not installed). Printed per operation: its
+// time, the longest stretch without output in milliseconds, and the resident memory
+// afterwards minus the idle program's (as it was before the first operation), in MB, with
+// the idle program's itself.
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +143,9 @@ int main(int argc, char** argv) {
     shape.status = [](int32_t e) { return e % 10 == 0 ? 9 : 2; };
     shape.lines[3].code = vlm::kCodeValue;  // the year, for the totals
     vlm::writeCatalogInFolder(dir.path(), "CATALOG", shape);
+    vlm::CatalogShape target = shape;
+    target.entryCount = 1;
+    vlm::writeCatalogInFolder(dir.path(), "TARGET", target);
     if (!writeCsv(dir.pathOf("ITEMS.CSV"), n)) {
       std::printf("could not write the CSV file\n");
       return 1;
@@ -264,6 +268,25 @@ int main(int argc, char** argv) {
     s.sendKeys(keys::kF6);
     Measure copy = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
     print("copy into a new catalog", n, after(copy));
+
+    // Every entry copied into a catalog of one entry with the same lines indexed, whose
+    // indexes are then made anew.
+    if (!utility(s, "Copy a catalog") || !s.waitForTextAnywhere("Select a catalog to copy from")) {
+      return 1;
+    }
+    s.sendKeys(keys::kEsc);
+    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
+    s.sendKeys("CATALOG");
+    s.sendKeys(keys::kEnter);
+    if (!s.waitForTextAnywhere("Select a catalog to copy to")) return 1;
+    s.sendKeys(keys::kEsc);
+    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
+    s.sendKeys("TARGET");
+    s.sendKeys(keys::kEnter);
+    if (!s.waitForTextAnywhere(" F6 - START COPYING ")) return 1;
+    s.sendKeys(keys::kF6);
+    Measure copyIndexed = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
+    print("copy into an indexed catalog", n, after(copyIndexed));
 
     // The CSV file imported as a new catalog through the dBase import.
     if (!utility(s, "Import a dBase file")) {

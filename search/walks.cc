@@ -95,6 +95,8 @@ Next runGlobalSearch(SearchContext ctx, bool slice) {
       if (slice && count > 0) return Next::kKeyLoop;
       tick = ctx.toolbox.ticks();
       count = 0;
+      // The position moves on the screen while no entry matches, as the scan goes.
+      if (st.nextEntry > 1) showPosition(std::min(st.nextEntry - 1, ctx.catalog.entryCount));
       WalkPoll poll = pollWalkKeys(ctx);
       if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
       if (poll == WalkPoll::kStop) return stopWalk(ctx);

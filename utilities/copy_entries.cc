@@ -259,6 +259,9 @@ void EntryAppender::writeBlock() {
   if (block_.empty()) return;
   int64_t at = static_cast<int64_t>(blockFirst_) * static_cast<int64_t>(recordLength_);
   platform::raiseIfFailed(file_.writeAt(at, block_.data(), block_.size()), "write " + file_.path());
+  // The disk takes the entries as they are written, so the flush that ends the copy is short.
+  platform::raiseIfFailed(file_.writeBackAlong(at, static_cast<int64_t>(block_.size())),
+                          "write " + file_.path());
   blockFirst_ = count_ + 1;
   block_.clear();
 }

@@ -155,8 +155,7 @@ TEST(AddLeadingNumbers, ReadsEveryFieldAsTheLeadingNumberRuleDoes) {
       "1,234",
       "1E5",
       "007",
-      "\x80"
-      "5",
+      "\2005",  // 128, then 5
       "5\xB9",
       "12\t3",
       "0000000000.5",
