@@ -220,18 +220,7 @@ void DbKit::indexPeek(int16_t handle, int16_t& status, size_t count, bool backwa
   records->clear();
   Slot* s = indexSlot(handle, status);
   if (!s) return;
-  NdxIndex& index = *s->index;
-  NdxCursor cursor = s->cursor;
-  std::string key;
-  int st = kDbOk;
-  while (records->size() < count) {
-    uint32_t n = 0;
-    if (index.current(cursor, &key, &n) != kDbOk) break;
-    records->push_back(n);
-    st = backwards ? index.previous(&cursor) : index.next(&cursor);
-    if (st != kDbOk) break;
-  }
-  status = static_cast<int16_t>(st == kDbEndOfIndex ? kDbOk : st);
+  status = static_cast<int16_t>(s->index->peek(s->cursor, count, backwards, records));
 }
 
 void DbKit::tableOpen(int16_t& handle, int16_t& status, std::string_view name, int version,

@@ -195,6 +195,54 @@ TEST_F(KitTest, PeekGivesTheNextRecordsWithoutMoving) {
   kit.indexClose(h, st);
 }
 
+// Across leaf and interior pages of a three-level index (keys repeating, so that equal keys
+// span pages), a peek gives just what that many moves from the same key would give.
+TEST_F(KitTest, PeekAgreesWithMovesAcrossPages) {
+  int16_t h = 0, st = -1;
+  kit.indexOpen(h, st, "D:\\PEEK3", 3, 0, "E", 2, 0, kIndexCreateDeferred);
+  constexpr int kKeys = 3000;
+  for (int i = 0; i < kKeys; ++i) {
+    std::string k = {static_cast<char>('A' + i % 7), static_cast<char>('A' + i % 5)};
+    kit.indexAddKey(h, st, k, i + 1);
+  }
+  ASSERT_EQ(st, 0);
+  std::string key;
+  double rec = 0;
+  std::vector<uint32_t> inOrder;
+  for (kit.indexMove(h, st, key, rec, kMoveFirst); st == 0;
+       kit.indexMove(h, st, key, rec, kMoveNext)) {
+    inOrder.push_back(static_cast<uint32_t>(rec));
+  }
+  ASSERT_EQ(inOrder.size(), static_cast<size_t>(kKeys));
+  struct Case {
+    int from;  // position in key order
+    size_t count;
+    bool backwards;
+  } cases[] = {
+      {0, kKeys + 5, false},  {kKeys - 1, kKeys + 5, true},
+      {1234, 700, false},     {1234, 700, true},
+      {41, 1, false},         {41, 1, true},
+      {kKeys - 3, 10, false}, {2, 10, true},
+  };
+  for (const Case& c : cases) {
+    kit.indexMove(h, st, key, rec, kMoveFirst);
+    for (int i = 0; i < c.from; ++i) kit.indexMove(h, st, key, rec, kMoveNext);
+    std::vector<uint32_t> got;
+    kit.indexPeek(h, st, c.count, c.backwards, &got);
+    EXPECT_EQ(st, 0);
+    std::vector<uint32_t> want;
+    for (int i = c.from; i >= 0 && i < kKeys && want.size() < c.count; i += c.backwards ? -1 : 1)
+      want.push_back(inOrder[static_cast<size_t>(i)]);
+    EXPECT_EQ(got, want) << "from " << c.from << (c.backwards ? " backwards" : " forwards");
+    double now = 0;
+    kit.indexMove(h, st, key, now, kMoveNext);
+    if (c.from + 1 < kKeys) {
+      EXPECT_EQ(now, inOrder[static_cast<size_t>(c.from) + 1]) << "not moved";
+    }
+  }
+  kit.indexClose(h, st);
+}
+
 TEST_F(KitTest, HandleTableFillsUpWithoutHarm) {
   std::vector<int16_t> handles;
   int16_t st = 0;

@@ -388,6 +388,37 @@ int NdxIndex::current(const NdxCursor& cursor, std::string* key, uint32_t* recor
   return kDbOk;
 }
 
+int NdxIndex::peek(const NdxCursor& cursor, size_t count, bool backwards,
+                   std::vector<uint32_t>* records) {
+  if (int st = settleBuild(); st != kDbOk) return st;
+  if (cursor.state != NdxCursor::State::kAt || cursor.generation != generation_ ||
+      cursor.path.empty()) {
+    return kDbOk;
+  }
+  Path path = cursor.path;
+  size_t wanted = records->size() + count;
+  for (;;) {
+    // No page pointer is held from one leaf to the next, so the cache may keep to its size.
+    if (int st = cache_.trim(); st != kDbOk) return st;
+    uint8_t* p = nullptr;
+    if (int st = loadNode(path.back().page, &p); st != kDbOk) return st;
+    const int n = static_cast<int>(getLe32(p));
+    int i = path.back().index;
+    if (backwards) {
+      i = std::min(i, n - 1);
+      for (; i >= 0 && records->size() < wanted; --i) records->push_back(getLe32(entry(p, i) + 4));
+    } else {
+      i = std::max(i, 0);
+      for (; i < n && records->size() < wanted; ++i) records->push_back(getLe32(entry(p, i) + 4));
+    }
+    if (records->size() >= wanted) return kDbOk;
+    path.back().index = i;
+    int st = backwards ? normalizeBackward(&path) : normalizeForward(&path);
+    if (st == kDbEndOfIndex) return kDbOk;
+    if (st != kDbOk) return st;
+  }
+}
+
 int NdxIndex::newPage(uint32_t* page) {
   if (!freePages_.empty()) {
     *page = freePages_.back();

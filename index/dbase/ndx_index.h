@@ -92,6 +92,10 @@ class NdxIndex {
   int seek(std::string_view prefix, NdxCursor* cursor);
   // The key and record number under a cursor that is placed on a key.
   int current(const NdxCursor& cursor, std::string* key, uint32_t* recordNumber);
+  // Appends the record numbers of up to count keys from the cursor's on (its own first),
+  // forwards or backwards, as that many moves would give them, without moving the cursor:
+  // each leaf page is read once and no key is copied. None when the cursor stands on no key.
+  int peek(const NdxCursor& cursor, size_t count, bool backwards, std::vector<uint32_t>* records);
 
  private:
   using Path = std::vector<NdxCursor::Step>;
