@@ -19,6 +19,11 @@ constexpr size_t kPackBytes = 1 << 20;  // bytes of a run written to the scratch
 // The first 8 key bytes as one big-endian number; zeros past the key's end.
 inline uint64_t headOf(const uint8_t* key, size_t len) {
   uint64_t p = 0;
+  if (len >= 8) {
+    std::memcpy(&p, key, 8);
+    if constexpr (std::endian::native == std::endian::little) p = __builtin_bswap64(p);
+    return p;
+  }
   for (size_t b = 0; b < 8; ++b) p = p << 8 | (b < len ? key[b] : 0u);
   return p;
 }
@@ -328,7 +333,7 @@ bool RebuildKeySorter::advance(Run& r) {
   return false;
 }
 
-bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
+inline bool RebuildKeySorter::beats(uint32_t a, uint32_t b) const {
   const auto k = static_cast<uint32_t>(merge_.size());
   if (a == k) return true;
   if (b == k) return false;

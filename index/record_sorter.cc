@@ -48,11 +48,11 @@ void RecordSorter::writeHeldRun(size_t from, platform::ScratchFile& to) {
   sortedFrom_ = kNone;
 }
 
-void RecordSorter::writeFirstHeld(size_t n) {
+void RecordSorter::writeFirstHeld(size_t n, size_t from, platform::ScratchFile& to) {
   // The n records added first go out as a run; those after them move to the front.
   const size_t keep = held_ - std::min(n, held_);
   held_ -= keep;
-  writeHeldRun(firstFrom_, runs_);
+  writeHeldRun(from, to);
   if (stopped_) return;
   if (keep > 0) {
     std::memmove(memory_.data(), memory_.data() + n * recordSize_, keep * recordSize_);
@@ -70,7 +70,7 @@ void RecordSorter::add(const uint8_t* record) {
       nextBounds_.clear();
       runsFrom_ = firstFrom_;
     }
-    writeFirstHeld(std::max<size_t>(1, capacity_ / runParts_));
+    writeFirstHeld(partRecords(), firstFrom_, runs_);
     if (stopped_) return;
   }
   size_t at = held_ * recordSize_;
@@ -220,20 +220,22 @@ void RecordSorter::sortHeldAgain(size_t from) {
 
 void RecordSorter::resort(const std::vector<std::pair<uint64_t, uint64_t>>& input) {
   // Every record of runs_ (input gives where its runs lie) into other_, sorted for from_ a
-  // memoryful at a time; other_ then takes the place of runs_.
-  memory_.resize(capacity_ * recordSize_);
+  // part of the memory at a time (as runs are written while records are added); other_
+  // then takes the place of runs_.
+  const size_t part = partRecords();
+  memory_.resize(part * recordSize_);
   uint64_t end = 0;
   for (const auto& b : input) end = std::max(end, b.second);
   for (uint64_t at = 0; at < end;) {
-    size_t n = static_cast<size_t>(std::min<uint64_t>(capacity_, (end - at) / recordSize_));
+    size_t n = static_cast<size_t>(std::min<uint64_t>(part, (end - at) / recordSize_));
     // Read a part at a time, keeping the pace.
     for (size_t r = 0; r < n;) {
-      const size_t part = std::min(n - r, kPaceRecords * 16);
+      const size_t piece = std::min(n - r, kPaceRecords * 16);
       platform::raiseIfFailed(
-          runs_.readAt(at + r * recordSize_, memory_.data() + r * recordSize_, part * recordSize_),
+          runs_.readAt(at + r * recordSize_, memory_.data() + r * recordSize_, piece * recordSize_),
           "sort scratch file");
-      r += part;
-      if (!paced(part, 0)) return;
+      r += piece;
+      if (!paced(piece, 0)) return;
     }
     at += n * recordSize_;
     held_ = n;
@@ -264,15 +266,16 @@ void RecordSorter::startPass(size_t from) {
   if (held_ > 0) {
     // The last memoryful joins the runs; when the runs are in another order, they are
     // read back a memoryful at a time and sorted again into a second file.
+    // Either way they go a part at a time, as while they were added.
     if (runsFrom_ == from_) {
-      writeHeldRun(from_, runs_);
+      while (held_ > 0 && !stopped_) writeFirstHeld(partRecords(), from_, runs_);
       if (stopped_) return;
     } else {
       openScratch(other_);
       platform::raiseIfFailed(other_.reset(), "sort scratch file");
       std::vector<std::pair<uint64_t, uint64_t>> kept;
       kept.swap(nextBounds_);
-      writeHeldRun(from_, other_);
+      while (held_ > 0 && !stopped_) writeFirstHeld(partRecords(), from_, other_);
       if (stopped_) return;
       resort(kept);
     }

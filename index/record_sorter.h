@@ -64,9 +64,9 @@ class RecordSorter {
   // work: the pass then gives no more records, and stopped() is true until release().
   using Pace = std::function<bool(uint64_t done)>;
   // Records are added in parts: once the memory is full, the records added first, a
-  // parts-th of the memory, go to the scratch file as a run, and the adding goes on. More
-  // parts make shorter stops while adding (and more runs to merge); 1, the default, sends
-  // the whole memory each time.
+  // parts-th of the memory, go to the scratch file as a run, and the adding goes on; runs
+  // sorted again for a later pass are that size too. More parts make shorter stops (and
+  // more runs to merge); 1, the default, sends the whole memory each time.
   void setRunParts(size_t parts) { runParts_ = std::max<size_t>(parts, 1); }
   void setPace(Pace pace) { pace_ = std::move(pace); }
   bool stopped() const { return stopped_; }
@@ -105,7 +105,8 @@ class RecordSorter {
   void sortByPrefix(Item* first, Item* last);
   void openScratch(platform::ScratchFile& f);
   void writeHeldRun(size_t from, platform::ScratchFile& to);
-  void writeFirstHeld(size_t n);
+  void writeFirstHeld(size_t n, size_t from, platform::ScratchFile& to);
+  size_t partRecords() const { return std::max<size_t>(1, capacity_ / runParts_); }
   void resort(const std::vector<std::pair<uint64_t, uint64_t>>& input);
   bool less(size_t a, size_t b) const;  // heap entries
   void fill(Run& r);

@@ -29,7 +29,6 @@ constexpr int kDriveWaitTicks = 6;
 constexpr int kTranscriptAttribute = 7;
 constexpr size_t kLongestWords = 66;
 constexpr size_t kLongestMessage = 71;
-constexpr int64_t kLargestArchive = int64_t{256} * 1024 * 1024;
 // The catalog file names a recovery may restore besides the current catalog's: a name
 // proper of at most 8 characters.
 constexpr size_t kLongestCatalogName = 8;
@@ -156,9 +155,7 @@ std::string lastWords(const std::string& output) {
 }
 
 LzhListing readArchiveListing(const std::string& hostPath) {
-  std::string bytes;
-  if (!platform::readHostFile(hostPath, &bytes, kLargestArchive).ok()) return {};
-  return readLzhListing(bytes);
+  return readLzhListingOfFile(hostPath);
 }
 
 struct ArchiverRun {
@@ -689,7 +686,7 @@ Next runFloppyBackup(BackupContext ctx) {
   } else {
     result = backUp(ctx, drive, transcript, saved, batch);
   }
-  // The archive listings read meanwhile took as much memory as the archive: it goes back.
+  // What the transcript and the archiver's output took goes back.
   platform::releaseFreeMemory();
   // Keys and clicks that came while the archiver ran are not taken as the answer to the
   // message.

@@ -22,6 +22,9 @@ struct LzhListing {
 };
 
 LzhListing readLzhListing(std::string_view bytes);
+// The same for an archive file, of which only the headers are read: its size does not
+// matter. A file that cannot be read gives a listing that is not ok.
+LzhListing readLzhListingOfFile(const std::string& hostPath);
 
 // The member whose name (without folder) is `name`, letter case ignored; nullptr if none.
 const LzhMember* findMember(const LzhListing& listing, std::string_view name);
