@@ -1,12 +1,15 @@
 // Times the sequential search scanning a catalog of 200-byte entries with three active
 // criteria and no match, against SQLite counting the rows where instr() finds the same
-// three texts in the same columns, and against reading the entries file with cat.
+// three texts in the same columns, and against reading the entries file with cat. The scan
+// runs twice: in entry-number order, then along a sort chain that visits the entries in an
+// order shuffled against the file (as a sort leaves it), each against the same cat.
 //
 // Sizes: 1,000,000 entries unless sizes are given on the command line. The first two
 // criteria occur in every entry, the third in none, so every entry is tested on all three.
-// Printed: the three times, the scan's ratios to SQLite and to cat, and the growth of the
-// peak memory during the scan. With SEARCH_BENCH_REPEAT=n the scan runs n times more, each in
-// a program started afresh (for a profile), and the best time is printed too.
+// Printed per order: the three times, the scan's ratios to SQLite and to cat, the growth of
+// the peak memory during the scan and the resident memory after it against before it. With
+// SEARCH_BENCH_REPEAT=n the scan runs n times more, each in a program started afresh (for a
+// profile), and the best time is printed too.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +23,7 @@
 #include "bench/bench_util.h"
 #include "catalog/files/open_catalog.h"
 #include "frame/main_screen.h"
+#include "frame/text/mbf_single.h"
 #include "platform/headless/headless_platform.h"
 #include "programs/app.h"
 #include "search/sequential_search.h"
@@ -59,14 +63,58 @@ std::string lineText(int32_t entry, int line) {
   return t;
 }
 
+// Gives the entries of CATALOG.DAT (records of 200 bytes, entry n at record n + 1) the links
+// of a sort chain through them in a shuffled order; its first and last entries in *first and
+// *last. False when the file cannot be read or written.
+bool writeShuffledChain(const std::string& path, int32_t n, int32_t* first, int32_t* last) {
+  constexpr size_t kRecord = 200;
+  constexpr size_t kNext = 4 + 40 + 40 + 40 + 40 + 23;
+  std::vector<int32_t> order(static_cast<size_t>(n));
+  for (int32_t e = 0; e < n; ++e) order[static_cast<size_t>(e)] = e + 1;
+  uint64_t x = 0x2545F4914F6CDD1DULL;
+  for (size_t i = order.size(); i > 1; --i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    std::swap(order[i - 1], order[static_cast<size_t>(x % i)]);
+  }
+  std::vector<int32_t> place(static_cast<size_t>(n) + 1);
+  for (size_t i = 0; i < order.size(); ++i)
+    place[static_cast<size_t>(order[i])] = static_cast<int32_t>(i);
+  std::FILE* f = std::fopen(path.c_str(), "r+b");
+  if (f == nullptr) return false;
+  constexpr int32_t kBatch = 65536;
+  std::vector<uint8_t> bytes(kRecord * kBatch);
+  bool ok = true;
+  for (int32_t from = 1; ok && from <= n; from += kBatch) {
+    int32_t count = std::min(kBatch, n - from + 1);
+    size_t size = kRecord * static_cast<size_t>(count);
+    long at = static_cast<long>(kRecord) * from;
+    ok = std::fseek(f, at, SEEK_SET) == 0 && std::fread(bytes.data(), 1, size, f) == size;
+    for (int32_t k = 0; ok && k < count; ++k) {
+      auto p = static_cast<size_t>(place[static_cast<size_t>(from + k)]);
+      int32_t next = order[std::min(p + 1, order.size() - 1)];
+      int32_t previous = order[p > 0 ? p - 1 : 0];
+      uint8_t* record = bytes.data() + kRecord * static_cast<size_t>(k);
+      vlm::doubleToMbf(next, record + kNext);
+      vlm::doubleToMbf(previous, record + kNext + 4);
+    }
+    ok = ok && std::fseek(f, at, SEEK_SET) == 0 && std::fwrite(bytes.data(), 1, size, f) == size;
+  }
+  ok = std::fclose(f) == 0 && ok;
+  *first = order.front();
+  *last = order.back();
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<int32_t> sizes;
   for (int i = 1; i < argc; ++i) sizes.push_back(static_cast<int32_t>(std::atol(argv[i])));
   if (sizes.empty()) sizes = {1000000};
-  std::printf("%10s %9s %9s %9s %9s %9s %12s\n", "entries", "scan s", "sqlite s", "cat s",
-              "/sqlite", "/cat", "growth MB");
+  std::printf("%10s %-8s %9s %9s %9s %9s %9s %10s %9s\n", "entries", "order", "scan s", "sqlite s",
+              "cat s", "/sqlite", "/cat", "growth MB", "after MB");
   for (int32_t n : sizes) {
     vlm::platform::HeadlessPlatform machine;
     vlm::CatalogShape shape;
@@ -75,6 +123,12 @@ int main(int argc, char** argv) {
     shape.entryCount = n;
     shape.text = lineText;
     if (!vlm::bench::writeBenchCatalog(machine.files, "CATALOG", shape)) return 1;
+    int32_t chainFirst = 1;
+    int32_t chainLast = 1;
+    if (!writeShuffledChain(machine.path("CATALOG.DAT"), n, &chainFirst, &chainLast)) {
+      std::printf("could not write the sort chain\n");
+      return 1;
+    }
 
     // The same texts in an SQLite table.
     std::string csv = machine.path("texts.csv");
@@ -101,10 +155,18 @@ int main(int argc, char** argv) {
     double sqliteSeconds = commandSeconds(sqlite);
     double catSeconds = commandSeconds(cat);
 
-    // One scan in a program started afresh: its seconds, and the growth of its peak memory.
-    auto scan = [&](long* peak, long* before) {
+    // One scan in a program started afresh: its seconds, the growth of its peak memory and
+    // its resident memory after the scan. Along the chain, the catalog's chain is turned on.
+    bool alongChain = false;
+    auto scan = [&](long* peak, long* before, long* after) {
       vlm::App app(machine.platform);
       vlm::readCatalog(app.catalogFiles, machine.files, "CATALOG.SET", "CATALOG.DAT", app.catalog);
+      if (alongChain) {
+        app.catalog.chainOn = true;
+        app.catalog.chainFirst = chainFirst;
+        app.catalog.chainRestart = chainFirst;
+        app.catalog.chainLast = chainLast;
+      }
       vlm::showMainScreen(app);
       auto type = [&](int line, const std::string& text) {
         for (size_t c = 0; c < text.size(); ++c) {
@@ -124,29 +186,40 @@ int main(int argc, char** argv) {
       }
       double t = seconds(start);
       *peak = peakKb();
+      *after = residentKb();
       return t;
     };
-    long peak = 0;
-    long before = 0;
-    double scanSeconds = scan(&peak, &before);
-    if (const char* r = std::getenv("SEARCH_BENCH_REPEAT")) {
-      // More scans for a profile; the best is shown beside the first.
-      double best = scanSeconds;
-      for (int k = std::atoi(r); k > 0; --k) {
-        long p = 0;
-        long b = 0;
-        best = std::min(best, scan(&p, &b));
+    for (bool chain : {false, true}) {
+      alongChain = chain;
+      long peak = 0;
+      long before = 0;
+      long after = 0;
+      double scanSeconds = scan(&peak, &before, &after);
+      if (const char* r = std::getenv("SEARCH_BENCH_REPEAT")) {
+        // More scans for a profile; the best is shown beside the first.
+        double best = scanSeconds;
+        for (int k = std::atoi(r); k > 0; --k) {
+          long p = 0;
+          long b = 0;
+          long a = 0;
+          best = std::min(best, scan(&p, &b, &a));
+        }
+        std::printf("best of repeats %.4f\n", best);
       }
-      std::printf("best of repeats %.4f\n", best);
+      // Along the chain the end is the "no entries" line; in entry order the end message.
+      bool ended = chain ? machine.console.textAt(25, 1, 17) == " NO ENTRIES FOUND"
+                         : machine.console.textAt(24, 1, 15) == " END OF SEARCH ";
+      if (!ended) {
+        std::printf("the scan did not run to the end\n");
+        return 1;
+      }
+      std::printf("%10d %-8s %9.3f %9.3f %9.3f %9.2f %9.2f %10.1f %9.1f\n", n,
+                  chain ? "chain" : "entries", scanSeconds, sqliteSeconds, catSeconds,
+                  sqliteSeconds > 0 ? scanSeconds / sqliteSeconds : 0.0,
+                  catSeconds > 0 ? scanSeconds / catSeconds : 0.0,
+                  before > 0 && peak > 0 ? (peak - before) / 1024.0 : -1.0,
+                  before > 0 && after > 0 ? (after - before) / 1024.0 : -1.0);
     }
-    if (machine.console.textAt(24, 1, 15) != " END OF SEARCH ") {
-      std::printf("the scan did not run to the end\n");
-      return 1;
-    }
-    std::printf("%10d %9.3f %9.3f %9.3f %9.2f %9.2f %12.1f\n", n, scanSeconds, sqliteSeconds,
-                catSeconds, sqliteSeconds > 0 ? scanSeconds / sqliteSeconds : 0.0,
-                catSeconds > 0 ? scanSeconds / catSeconds : 0.0,
-                before > 0 && peak > 0 ? (peak - before) / 1024.0 : -1.0);
   }
   return 0;
 }

@@ -70,10 +70,25 @@ TEST(Totals, EscDuringCtrlEnterLeavesThePartialFiguresAndClearsTheMessage) {
   ReportRig t(many);
   t.keys().key("\x1b");
   calculateTotals(t.app);
-  std::string shown = t.text(4, 69, 11);
-  EXPECT_NE(shown, "  10,000.00 ") << "stopped before the end";
-  EXPECT_NE(shown, "           ") << "the figures reached are shown";
+  EXPECT_EQ(t.text(4, 69, 11), "  4,096.00 ") << "the keyboard is looked at every 4096 entries";
   EXPECT_EQ(t.text(24, 30, 20), std::string(20, ' '));
+}
+
+TEST(Totals, CtrlEnterAddsEveryRecordOfALargeFileOnce) {
+  // Many blocks of records, more than are read ahead at a time: a block lost, added twice
+  // or taken out of turn changes the figure. The values are quarters, so every order of
+  // adding gives the same exact figure; the header may count records past the file's end.
+  std::vector<Book> many;
+  for (int i = 0; i < 60000; ++i) {
+    many.push_back(Book{"A", std::to_string((i * 7919) % 11 * 0.25), "x"});
+  }
+  for (int32_t header : {60000, 70000}) {
+    ReportRig t(many);
+    t.app.catalog.entryCount = header;
+    calculateTotals(t.app);
+    EXPECT_EQ(t.text(4, 69, 11), " 75,002.50 ") << header;
+    EXPECT_EQ(t.text(24, 30, 20), "  TOTALS COMPLETE   ");
+  }
 }
 
 }  // namespace

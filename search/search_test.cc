@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/state/next.h"
+#include "frame/text/number_format.h"
 #include "search/index_search.h"
 #include "search/search_test_rig.h"
 #include "search/sequential_search.h"
@@ -148,6 +149,57 @@ TEST_F(ChainSearchTest, BackwardsEndsAtTheChainsFirstEntry) {
   EXPECT_EQ(s.current(), 1);
   s.f(1).go();
   EXPECT_EQ(s.current(), 3);
+  s.f(1).go();
+  EXPECT_TRUE(s.noEntriesFound());
+}
+
+// A chain through more entries than a scan reads one by one before it gathers what it
+// needs of them all in one pass: the position shown as the scan goes is the chain's, and
+// matches before and after that point come in the chain's order, both ways.
+TEST(LongChainSearchTest, BeforeAndAfterTheOnePassTheChainsOrderHolds) {
+  constexpr int kEntries = 70000;
+  std::vector<int> order;  // the chain, shuffled against the entry numbers
+  for (int k = 0; k < kEntries; ++k) order.push_back(1 + (k * 7919) % kEntries);
+  const size_t places[] = {10, 69000, kEntries - 1};  // where the matches stand in the chain
+  std::vector<Entry> e(kEntries, testEntry("", "1990", "Comedy"));
+  for (size_t k = 0; k < order.size(); ++k) {
+    Entry& at = e[static_cast<size_t>(order[k] - 1)];
+    at.next = order[std::min(k + 1, order.size() - 1)];
+    at.previous = order[k > 0 ? k - 1 : 0];
+  }
+  Found matches;
+  for (size_t p : places) {
+    e[static_cast<size_t>(order[p] - 1)].line[4] = "Drama";
+    matches.push_back(order[p]);
+  }
+  CatalogShape shape = testing::testCatalogShape();
+  shape.chainOn = true;
+  shape.chainFirst = order.front();
+  shape.chainLast = order.back();
+  SearchRig s;
+  s.open(e, shape);
+
+  // No match: the scan shows where it is every 4,096 entries along the chain.
+  s.form({{kGenre, "Western"}});
+  s.f(8).go();
+  EXPECT_TRUE(s.noEntriesFound());
+  EXPECT_EQ(s.text(1, 69, 9), formatNumber(order[kEntries / 4096 * 4096 - 1], "########,"));
+
+  s.form({{kGenre, "Drama"}});
+  s.r.app.state.screenMode = 5;
+  EXPECT_EQ(s.stepThrough(), matches);
+  EXPECT_TRUE(s.noEntriesFound());
+
+  s.form({{kGenre, "Drama"}});
+  s.r.app.state.screenMode = 5;
+  s.f(8).go();
+  s.f(2).go();
+  s.f(2).go();
+  ASSERT_EQ(s.current(), matches[2]);
+  s.f(1).go();
+  EXPECT_EQ(s.current(), matches[1]);
+  s.f(1).go();
+  EXPECT_EQ(s.current(), matches[0]);
   s.f(1).go();
   EXPECT_TRUE(s.noEntriesFound());
 }

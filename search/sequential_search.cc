@@ -1,13 +1,17 @@
 #include "search/sequential_search.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 #include "catalog/files/catalog_description.h"
+#include "catalog/files/entry_scanner.h"
 #include "frame/screen_rows.h"
 #include "frame/state/modes.h"
 #include "frame/state/next.h"
 #include "frame/text/mbf_single.h"
 #include "frame/text/number_format.h"
+#include "platform/scratch_file.h"
 #include "search/criteria.h"
 #include "search/search_context.h"
 #include "search/walk_output.h"
@@ -122,13 +126,84 @@ Next scanEntryOrder(SearchContext ctx, bool slice) {
   }
 }
 
-Next scanChainOrder(SearchContext ctx, bool slice) {
+// What the scan along the chain needs of each entry, gathered in one pass in entry order
+// once a scan has gone a long way along the chain: its links and whether it matches. The
+// rest of the chain is then followed through memory, without a read of the file for each
+// entry.
+struct ChainDigest {
+  struct Links {
+    int32_t next = 0;
+    int32_t previous = 0;
+  };
+  std::vector<Links> links;       // by entry number
+  std::vector<uint64_t> matches;  // a bit for each entry number
+  bool ready() const { return !links.empty(); }
+  bool matchAt(int32_t r) const {
+    auto n = static_cast<size_t>(r);
+    return ((matches[n >> 6] >> (n & 63)) & 1) != 0;
+  }
+  void clear() {
+    std::vector<Links>().swap(links);
+    std::vector<uint64_t>().swap(matches);
+  }
+};
+
+// How far a scan goes along the chain, reading the entries it comes to, before it gathers
+// the digest: a pass over the whole file costs about what reading this many entries from
+// all over the file does.
+int32_t chainStepsBeforeDigest(int32_t entryCount) { return std::max(65536, entryCount / 16); }
+
+// Gathers the digest, looking at the keyboard and showing how far the pass has gone as the
+// scan does; false when the scan is to leave with *next. Without the entries file the
+// digest stays empty and the scan goes on reading the entries one by one.
+bool gatherDigest(SearchContext ctx, const CriteriaMatcher& matcher, PollClock& clock,
+                  ChainDigest& digest, Next* next) {
+  const CatalogDescription& layout = ctx.catalogFiles.layout();
+  auto length = static_cast<size_t>(layout.recordLength);
+  EntryScanner entries;
+  if (!entries.open(ctx.search.scanner.path(), layout.recordLength).ok()) return true;
+  const int32_t count = ctx.catalog.entryCount;
+  digest.links.resize(static_cast<size_t>(count) + 1);
+  digest.matches.assign(static_cast<size_t>(count) / 64 + 1, 0);
+  for (int32_t e = 1; e <= count; ++e) {
+    const uint8_t* record = entries.entry(e);
+    digest.links[static_cast<size_t>(e)] = {chainField(ctx, record, kNextField),
+                                            chainField(ctx, record, kPreviousField)};
+    if (matcher.matches(record, length)) {
+      digest.matches[static_cast<size_t>(e) >> 6] |= uint64_t{1} << (e & 63);
+    }
+    if ((e & 4095) == 0 && ctx.toolbox.ticks() != clock.tick) {
+      if (!checkpoint(ctx, false, e, next)) {
+        digest.clear();
+        return false;
+      }
+      clock.reset();
+    }
+  }
+  return true;
+}
+
+Next walkChainOrder(SearchContext ctx, bool slice) {
   SearchState& st = ctx.search;
   CatalogDescription& c = ctx.catalog;
   const CatalogDescription& layout = ctx.catalogFiles.layout();
   auto length = static_cast<size_t>(layout.recordLength);
   CriteriaMatcher matcher(ctx.criteria, layout, foldCase(ctx));
   PollClock clock(ctx);
+  // A scan that runs to its end on its own (not a slice at a time, between which the file
+  // may change) gathers the digest after a while.
+  ChainDigest digest;
+  int32_t walked = 0;
+  const int32_t digestAfter = slice ? -1 : chainStepsBeforeDigest(c.entryCount);
+  // The end waits for a key: the view of the entries file and the digest go first.
+  auto end = [&] {
+    st.scanner.followLinks(-1);
+    if (digest.ready()) {
+      digest.clear();
+      platform::releaseFreeMemory();
+    }
+    return endScreen(ctx, true);
+  };
   if (slice) {
     WalkPoll poll = pollWalkKeys(ctx);
     if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
@@ -137,37 +212,64 @@ Next scanChainOrder(SearchContext ctx, bool slice) {
   for (;;) {
     int32_t r = 0;
     if (!st.backwards) {
-      if (st.chainEnded) return endScreen(ctx, true);
+      if (st.chainEnded) return end();
       r = c.chainFirst;
     } else {
       // The chain's first entry ends a backward scan; its previous field holds itself.
       bool atFirst = st.chainExamined == c.chainRestart || st.chainPrevious == st.chainExamined;
-      if (st.chainExamined == 0 || atFirst) return endScreen(ctx, true);
+      if (st.chainExamined == 0 || atFirst) return end();
       r = st.chainPrevious;
     }
     // A chain that leaves the catalog or runs round in circles ends like an exhausted one.
-    if (r < 1 || r > c.entryCount || ++st.chainSteps > c.entryCount + 1) {
-      return endScreen(ctx, true);
+    if (r < 1 || r > c.entryCount || ++st.chainSteps > c.entryCount + 1) return end();
+    bool match = false;
+    if (digest.ready()) {
+      const ChainDigest::Links& links = digest.links[static_cast<size_t>(r)];
+      c.chainFirst = links.next;
+      st.chainPrevious = links.previous;
+      match = digest.matchAt(r);
+    } else {
+      // The entries the links lead to are read ahead, in the direction the scan goes.
+      st.scanner.followLinks(entryFieldOffset(layout, st.backwards ? kPreviousField : kNextField));
+      const uint8_t* record = st.scanner.entry(r);
+      c.chainFirst = chainField(ctx, record, kNextField);
+      st.chainPrevious = chainField(ctx, record, kPreviousField);
+      match = matcher.matches(record, length);
     }
-    const uint8_t* record = st.scanner.entry(r);
-    c.chainFirst = chainField(ctx, record, kNextField);
-    st.chainPrevious = chainField(ctx, record, kPreviousField);
     st.chainExamined = r;
     st.chainEnded = r == c.chainLast;
-    if (matcher.matches(record, length)) {
+    if (match) {
       showScanPosition(ctx, r);
       Next next = passMatch(ctx, r);
       if (st.walk != Walk::kSequential || showsEachEntry(ctx.state.outputDestination)) {
         return next;
       }
     }
-    if (st.chainEnded && !st.backwards) return endScreen(ctx, true);
+    if (st.chainEnded && !st.backwards) return end();
     if (clock.due()) {
       Next next;
       if (!checkpoint(ctx, slice, r, &next)) return next;
       clock.reset();
     }
+    if (++walked == digestAfter) {
+      Next next;
+      if (!gatherDigest(ctx, matcher, clock, digest, &next)) return next;
+      // The chain is followed through the digest from here: the view goes.
+      if (digest.ready()) st.scanner.followLinks(-1);
+    }
   }
+}
+
+// The scan along the sort chain keeps its view of the entries file from one slice to the
+// next, and gives it back when it stops, at an end, or at an entry shown.
+Next scanChainOrder(SearchContext ctx, bool slice) {
+  bool digestAllowed = !slice && ctx.catalog.entryCount >= chainStepsBeforeDigest(0);
+  Next next = walkChainOrder(ctx, slice);
+  // The digest a long scan gathered is given back to the system as well.
+  if (digestAllowed) platform::releaseFreeMemory();
+  bool sliceOver = slice && next == Next::kKeyLoop && ctx.search.walk == Walk::kSequential;
+  if (!sliceOver) ctx.search.scanner.followLinks(-1);
+  return next;
 }
 
 // The end of the start of a search: the key bar, the labels and the scan from the first entry.
