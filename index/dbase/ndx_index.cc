@@ -75,6 +75,7 @@ int NdxIndex::create(const std::string& hostPath, std::string_view expression, i
   changed_ = true;
   cache_.attach(&file_);
   cache_.setWriteBack(mode == WriteMode::kAtClose);
+  cache_.setReadAhead(1);
   if (mode == WriteMode::kAtClose) {
     // Page 1, the empty root leaf, is where a build from the bottom up starts.
     build_ = std::make_unique<Build>();
@@ -118,6 +119,8 @@ int NdxIndex::open(const std::string& hostPath) {
   interiorCapacity_ = header_.keysPerPage - 1;
   cache_.attach(&file_);
   cache_.setWriteBack(false);
+  // A walk reads the leaves of an index made by Make new indexes in file order.
+  cache_.setReadAhead(PageCache::kReadAheadPages);
   uint8_t* root = nullptr;
   int st = loadNode(header_.rootPage, &root);
   if (st != kDbOk) {

@@ -46,14 +46,26 @@ std::unique_ptr<PageCache::Frame> PageCache::take(uint32_t page) {
 int PageCache::get(uint32_t page, uint8_t** data, bool* checked) {
   Frame* f = find(page);
   if (!f) {
-    uint8_t buffer[kNdxPageSize];
+    // Pages read ahead never take the cache past the size trim() lets it grow to.
+    const size_t room = capacity_ + capacity_ / 4 > held_ ? capacity_ + capacity_ / 4 - held_ : 0;
+    uint32_t pages = 1;
+    while (pages < readAhead_ && pages < room && page + pages > page && !find(page + pages))
+      ++pages;
+    run_.resize(static_cast<size_t>(pages) * kNdxPageSize);
     size_t got = 0;
     platform::Status err =
-        file_->readAt(static_cast<int64_t>(page) * kNdxPageSize, buffer, kNdxPageSize, &got);
+        file_->readAt(static_cast<int64_t>(page) * kNdxPageSize, run_.data(), run_.size(), &got);
     if (!err.ok()) return kDbIoError;
-    if (got != kNdxPageSize) return kDbCorruptIndex;
+    if (got < kNdxPageSize) return kDbCorruptIndex;
+    // The pages read with it count as used just before it.
+    for (uint32_t k = 1; k < got / kNdxPageSize; ++k) {
+      Frame* g = make(page + k);
+      std::memcpy(g->data, run_.data() + static_cast<size_t>(k) * kNdxPageSize, kNdxPageSize);
+      g->checked = false;
+      g->lastUse = ++clock_;
+    }
     f = make(page);
-    std::memcpy(f->data, buffer, kNdxPageSize);
+    std::memcpy(f->data, run_.data(), kNdxPageSize);
     f->checked = false;
   }
   f->lastUse = ++clock_;

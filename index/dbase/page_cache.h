@@ -18,6 +18,7 @@ namespace vlm::dbase {
 class PageCache {
  public:
   static constexpr size_t kDefaultCapacity = 16384;  // 8 MB of pages
+  static constexpr uint32_t kReadAheadPages = 16;
 
   // Starts over on a file; the capacity set before stays.
   void attach(platform::BinaryFile* file);
@@ -25,6 +26,10 @@ class PageCache {
   // For a file being built from its start on: the pages written out go on to the disk as
   // they are written, so the flush that ends the build is short.
   void setWriteBack(bool on) { writeBack_ = on; }
+  // A page not held is read together with up to pages - 1 of the pages after it that are
+  // not held either, in one read (1: each page on its own). Only for a file whose pages
+  // change through this cache alone.
+  void setReadAhead(uint32_t pages) { readAhead_ = pages < 1 ? 1 : pages; }
 
   // The page, read from the file when not held. Returns a kit status: a page that lies
   // wholly or partly beyond the end of the file is kDbCorruptIndex. *checked tells whether
@@ -75,6 +80,8 @@ class PageCache {
   platform::BinaryFile* file_ = nullptr;
   size_t capacity_ = kDefaultCapacity;
   bool writeBack_ = false;
+  uint32_t readAhead_ = 1;
+  std::vector<uint8_t> run_;  // the pages of one read
   uint64_t clock_ = 0;
   size_t held_ = 0;
   std::vector<std::unique_ptr<Chunk>> chunks_;  // by page number >> kChunkShift
