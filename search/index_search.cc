@@ -334,6 +334,60 @@ Next runIndexWalk(SearchContext ctx, bool slice) {
 
 namespace {
 
+// While a walk sends its entries to a device or a file, its steps go through the record
+// numbers of the keys ahead, peeked from the index, and the index is moved once, to the key
+// the walk stands on, before anything else looks at the index or the key remembered.
+class StepsAhead {
+ public:
+  StepsAhead(SearchContext ctx, bool on) : ctx_(ctx), on_(on) {}
+  ~StepsAhead() { settle(); }
+  StepsAhead(const StepsAhead&) = delete;
+  StepsAhead& operator=(const StepsAhead&) = delete;
+
+  // One key on in the walk's direction, without moving the index: false when no key ahead
+  // is known (the walk then moves the index itself).
+  bool step() {
+    if (!on_) return false;
+    if (at_ + 1 >= records_.size()) {
+      settle();
+      int16_t status = 0;
+      backwards_ = ctx_.search.backwards;
+      ctx_.indexes.kit.indexPeek(lineHandle(ctx_), status, kEntriesPerPoll + 1, backwards_,
+                                 &records_);
+      if (status != 0 || records_.size() < 2) {
+        records_.clear();
+        return false;
+      }
+    }
+    ++at_;
+    ctx_.search.indexRecord = records_[at_];
+    return true;
+  }
+
+  // Moves the index to the key the walk stands on.
+  void settle() {
+    if (at_ > 0) {
+      static std::string key;
+      double record = 0;
+      int16_t status = 0;
+      ctx_.indexes.kit.indexSkip(lineHandle(ctx_), status, at_, backwards_, key, record);
+      if (status == 0) {
+        ctx_.search.indexKey = key;
+        ctx_.search.indexRecord = record;
+      }
+    }
+    records_.clear();
+    at_ = 0;
+  }
+
+ private:
+  SearchContext ctx_;
+  bool on_;
+  bool backwards_ = false;
+  std::vector<uint32_t> records_;  // records_[0]: the key the index stands on
+  size_t at_ = 0;                  // the key the walk stands on
+};
+
 Next runIndexWalkSteps(SearchContext ctx, bool slice) {
   SearchState& st = ctx.search;
   // Index keys and the texts compared keep letter case.
@@ -345,6 +399,10 @@ Next runIndexWalkSteps(SearchContext ctx, bool slice) {
     if (poll == WalkPoll::kAbandon) return abandonWalk(ctx);
     if (poll == WalkPoll::kStop) return stopWalk(ctx);
   }
+  const int destination = ctx.state.outputDestination;
+  StepsAhead ahead(
+      ctx, st.readAheadOn && !showsEachEntry(destination) && !gathersInQuickView(destination));
+  platform::RecordFile& entries = ctx.catalogFiles.entriesFile();
   for (int count = 1;; ++count) {
     bool rangeTest = true;
     if (st.firstCandidate) {
@@ -354,19 +412,32 @@ Next runIndexWalkSteps(SearchContext ctx, bool slice) {
       st.examineCurrent = false;
     } else {
       st.examineCurrent = false;
-      int16_t status = moveIndex(ctx, st.backwards ? dbase::kMovePrevious : dbase::kMoveNext);
-      if (status != 0) return indexFailure(ctx, status);
+      if (!ahead.step()) {
+        int16_t status = moveIndex(ctx, st.backwards ? dbase::kMovePrevious : dbase::kMoveNext);
+        if (status != 0) return indexFailure(ctx, status);
+      }
     }
+    // Entries not read ahead yet are read ahead from the key the walk stands on.
+    if (st.readAheadOn && !entries.preloaded(static_cast<int64_t>(wholeNumber(st.indexRecord)) + 1))
+      ahead.settle();
     Candidate c = testCandidate(ctx, rangeTest, matcher);
-    if (c == Candidate::kRangeOver) return endOfRange(ctx);
+    if (c == Candidate::kRangeOver) {
+      ahead.settle();
+      return endOfRange(ctx);
+    }
     if (c == Candidate::kMatch) {
+      if (st.startPointRequested) ahead.settle();
       Next next = indexMatch(ctx);
       bool walking = st.walk == Walk::kIndex || st.walk == Walk::kAlphabetical;
-      if (!walking || showsEachEntry(ctx.state.outputDestination)) return next;
+      if (!walking || showsEachEntry(ctx.state.outputDestination)) {
+        ahead.settle();
+        return next;
+      }
     }
     if (count % 256 == 0) {
       uint32_t now = ctx.toolbox.ticks();
       if (now != tick || count >= kEntriesPerPoll) {
+        ahead.settle();
         if (slice) return Next::kKeyLoop;
         tick = now;
         count = 0;

@@ -597,5 +597,42 @@ TEST_F(IndexSearchTest, SavingDuringAnAlphabeticalListingKeepsItsPlace) {
   EXPECT_EQ(s.current(), 2) << "SMITHERS follows SMITH after the save";
 }
 
+// A listing to a file turned back with F1 part way goes back from the key it had reached,
+// key by key, to the first key: the walk's steps through the keys ahead leave the index on
+// the key the listing stands on.
+TEST(IndexWalkToAFile, F1PartWayGoesBackFromTheKeyReached) {
+  auto listing = [](int turnAt) {
+    SearchRig t;
+    FakeWalkOutputs out;
+    Found entries;
+    out.entry = [&, &app = t.r.app]() {
+      entries.push_back(app.catalog.currentEntry);
+      if (static_cast<int>(entries.size()) != turnAt) return;
+      app.toolbox.console().keyboard.pushRaw(fkey(1));
+      t.r.keys().advanceClock(1);  // looked at by the walk's next poll
+    };
+    t.r.app.search.outputs = &out;
+    t.open(testing::films(700));
+    t.r.app.state.outputDestination = kToFile;
+    t.form({}, kTitle);
+    t.call(alphabeticalListing);
+    t.go();
+    return entries;
+  };
+  const Found inKeyOrder = listing(0);
+  ASSERT_EQ(inKeyOrder.size(), 700u);
+  for (int turnAt : {1, 300, 450}) {
+    Found got = listing(turnAt);
+    // Forwards in key order up to where the walk saw F1, then back one key at a time.
+    size_t p = 0;
+    while (p < got.size() && p < inKeyOrder.size() && got[p] == inKeyOrder[p]) ++p;
+    ASSERT_GE(p, static_cast<size_t>(turnAt)) << turnAt;
+    ASSERT_LT(p, inKeyOrder.size()) << turnAt << ": never turned";
+    Found back(got.begin() + static_cast<std::ptrdiff_t>(p), got.end());
+    Found want(inKeyOrder.rend() - static_cast<std::ptrdiff_t>(p) + 1, inKeyOrder.rend());
+    EXPECT_EQ(back, want) << "turned at " << turnAt << ", seen at " << p;
+  }
+}
+
 }  // namespace
 }  // namespace vlm

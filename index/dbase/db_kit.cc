@@ -223,6 +223,24 @@ void DbKit::indexPeek(int16_t handle, int16_t& status, size_t count, bool backwa
   status = static_cast<int16_t>(s->index->peek(s->cursor, count, backwards, records));
 }
 
+void DbKit::indexSkip(int16_t handle, int16_t& status, size_t count, bool backwards,
+                      std::string& key, double& recordNumber) {
+  Slot* s = indexSlot(handle, status);
+  if (!s) return;
+  if (count == 0) {
+    status = kDbBadArgument;
+    return;
+  }
+  NdxIndex& index = *s->index;
+  int st = index.skip(&s->cursor, count, backwards);
+  if (st == kDbOk) {
+    uint32_t n = 0;
+    st = index.current(s->cursor, &key, &n);
+    if (st == kDbOk) recordNumber = n;
+  }
+  status = static_cast<int16_t>(st);
+}
+
 void DbKit::tableOpen(int16_t& handle, int16_t& status, std::string_view name, int version,
                       int mode) {
   int h = slotForOpen(version == 3 && (mode == kTableOpenExisting || mode == kTableCreate), handle,

@@ -71,6 +71,10 @@ class DbKit {
   // of its own. Fewer at the end of the index, none when the handle stands on no key.
   void indexPeek(int16_t handle, int16_t& status, size_t count, bool backwards,
                  std::vector<uint32_t>* records);
+  // The same as count moves (count >= 1) forwards or backwards, in one call: key and
+  // recordNumber receive the key reached; 123 when the moves pass either end.
+  void indexSkip(int16_t handle, int16_t& status, size_t count, bool backwards, std::string& key,
+                 double& recordNumber);
 
   // --- tables ---
   void tableOpen(int16_t& handle, int16_t& status, std::string_view name, int version, int mode);

@@ -196,7 +196,8 @@ TEST_F(KitTest, PeekGivesTheNextRecordsWithoutMoving) {
 }
 
 // Across leaf and interior pages of a three-level index (keys repeating, so that equal keys
-// span pages), a peek gives just what that many moves from the same key would give.
+// span pages), a peek gives just what that many moves from the same key would give, and a
+// skip lands where they would.
 TEST_F(KitTest, PeekAgreesWithMovesAcrossPages) {
   int16_t h = 0, st = -1;
   kit.indexOpen(h, st, "D:\\PEEK3", 3, 0, "E", 2, 0, kIndexCreateDeferred);
@@ -238,6 +239,21 @@ TEST_F(KitTest, PeekAgreesWithMovesAcrossPages) {
     kit.indexMove(h, st, key, now, kMoveNext);
     if (c.from + 1 < kKeys) {
       EXPECT_EQ(now, inOrder[static_cast<size_t>(c.from) + 1]) << "not moved";
+    }
+    // A skip of count keys lands where count moves do, or passes the end as they would.
+    kit.indexMove(h, st, key, rec, kMoveFirst);
+    for (int i = 0; i < c.from; ++i) kit.indexMove(h, st, key, rec, kMoveNext);
+    kit.indexSkip(h, st, c.count, c.backwards, key, now);
+    const int64_t to = c.from + (c.backwards ? -1 : 1) * static_cast<int64_t>(c.count);
+    if (to >= 0 && to < kKeys) {
+      EXPECT_EQ(st, 0);
+      EXPECT_EQ(now, inOrder[static_cast<size_t>(to)]) << "skip from " << c.from;
+      kit.indexMove(h, st, key, now, kMovePrevious);
+      if (to > 0) {
+        EXPECT_EQ(now, inOrder[static_cast<size_t>(to) - 1]) << "from the key reached";
+      }
+    } else {
+      EXPECT_EQ(st, kDbEndOfIndex) << "skip from " << c.from;
     }
   }
   kit.indexClose(h, st);

@@ -422,6 +422,44 @@ int NdxIndex::peek(const NdxCursor& cursor, size_t count, bool backwards,
   }
 }
 
+int NdxIndex::skip(NdxCursor* cursor, size_t count, bool backwards) {
+  if (int st = settleBuild(); st != kDbOk) return st;
+  if (int st = cache_.trim(); st != kDbOk) return st;
+  if (cursor->generation != generation_ || cursor->state != NdxCursor::State::kAt ||
+      cursor->path.empty()) {
+    // Not on a key: the first move places the cursor as next() or previous() would.
+    int st = backwards ? previous(cursor) : next(cursor);
+    if (st != kDbOk || count == 1) return st;
+    return skip(cursor, count - 1, backwards);
+  }
+  size_t left = count;
+  for (;;) {
+    uint8_t* p = nullptr;
+    if (int st = loadNode(cursor->path.back().page, &p); st != kDbOk) return st;
+    const auto n = static_cast<int64_t>(getLe32(p));
+    int64_t i = cursor->path.back().index;
+    // The keys this leaf has left beyond the cursor's, and the step that leaves the leaf.
+    i = backwards ? std::min(i, n - 1) : std::max<int64_t>(i, 0);
+    const auto within =
+        static_cast<size_t>(backwards ? std::max<int64_t>(i, 0) : std::max<int64_t>(n - 1 - i, 0));
+    if (i >= 0 && i < n && left <= within) {
+      const auto moved = static_cast<int64_t>(left);
+      cursor->path.back().index = static_cast<int>(backwards ? i - moved : i + moved);
+      placeCursor(cursor, kDbOk, NdxCursor::State::kAt);
+      return kDbOk;
+    }
+    if (i >= 0 && i < n) left -= within + 1;
+    cursor->path.back().index = static_cast<int>(backwards ? -1 : n);
+    int st = backwards ? normalizeBackward(&cursor->path) : normalizeForward(&cursor->path);
+    if (st != kDbOk || left == 0) {
+      placeCursor(cursor, st,
+                  backwards ? NdxCursor::State::kBeforeFirst : NdxCursor::State::kAfterLast);
+      return st;
+    }
+    if (int t = cache_.trim(); t != kDbOk) return t;
+  }
+}
+
 int NdxIndex::newPage(uint32_t* page) {
   if (!freePages_.empty()) {
     *page = freePages_.back();

@@ -96,6 +96,9 @@ class NdxIndex {
   // forwards or backwards, as that many moves would give them, without moving the cursor:
   // each leaf page is read once and no key is copied. None when the cursor stands on no key.
   int peek(const NdxCursor& cursor, size_t count, bool backwards, std::vector<uint32_t>* records);
+  // Moves count keys on (count >= 1), forwards or backwards: the same as that many next()
+  // or previous() calls, but in one step per leaf page passed.
+  int skip(NdxCursor* cursor, size_t count, bool backwards);
 
  private:
   using Path = std::vector<NdxCursor::Step>;
