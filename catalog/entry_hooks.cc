@@ -9,16 +9,9 @@ namespace vlm {
 
 void installEntryActions(EntryContext ctx) {
   Actions& a = ctx.actions;
-  a.catalogView = [ctx]() {
-    return CatalogView{ctx.catalog.currentEntry, ctx.catalog.entryCount, ctx.catalog.hasFormat};
-  };
   a.drawForm = [ctx]() { drawForm(ctx); };
   a.drawInsertIndicator = [ctx]() { drawInsertIndicator(ctx); };
   a.loadCurrentEntry = [ctx]() { loadEntry(ctx, ctx.catalog.currentEntry); };
-  a.setEditPosition = [ctx](int row, int column) {
-    ctx.entry.editRow = row;
-    ctx.entry.editColumn = column;
-  };
   a.placeCursor = [ctx]() { placeEditCursor(ctx); };
   a.extendedKey = [ctx](int scan) { return handleEntryKey(ctx, scan); };
   a.tab = [ctx]() { return tabKey(ctx); };

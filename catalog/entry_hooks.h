@@ -7,8 +7,7 @@
 namespace vlm {
 
 // The form, the entry shown, the editing keys, clicks in the form, the keys of modes 0 and 1,
-// saving, navigation, copies and delete / undelete; also catalogView (the entry numbers
-// and the format flag of the open catalog).
+// saving, navigation, copies and delete / undelete.
 void installEntryActions(EntryContext ctx);
 
 }  // namespace vlm

@@ -3,6 +3,7 @@
 #ifndef VLM_FRAME_FRAME_TEST_RIG_H_
 #define VLM_FRAME_FRAME_TEST_RIG_H_
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -27,14 +28,24 @@ struct FrameRig {
     app.toolbox.probeMouse();
     fillScreenConfig(app.screenConfig, 6, true);
     loadMenuTexts(app);
-    app.actions.catalogView = [this]() { return view; };
+    setView({6, 5, true});
+  }
+  // The open catalog's entry numbers and format flag.
+  struct View {
+    int32_t currentEntry;
+    int32_t entryCount;
+    bool hasFormat;
+  };
+  void setView(View v) {
+    app.catalog.currentEntry = v.currentEntry;
+    app.catalog.entryCount = v.entryCount;
+    app.catalog.hasFormat = v.hasFormat;
   }
   std::string text(int row, int col, int n) const { return rig.console.textAt(row, col, n); }
   int attr(int row, int col) const { return rig.console.attrAt(row, col); }
 
   platform::HeadlessPlatform rig;
   App app{rig.platform};
-  CatalogView view{6, 5, true};
 };
 
 }  // namespace vlm::testing

@@ -26,8 +26,7 @@ void showMainScreen(ShellContext ctx) {
   if (savedEntryShown) ctx.catalog.currentEntry = shown;
   drawModeLabel(ctx);
   drawEntryNumber(ctx);
-  CatalogView v = a.catalogView ? a.catalogView() : CatalogView{};
-  if (!v.hasFormat) showNoFormatNotice(ctx);
+  if (!ctx.catalog.hasFormat) showNoFormatNotice(ctx);
   drawKeyBar(ctx);
 }
 

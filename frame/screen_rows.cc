@@ -25,10 +25,6 @@ constexpr KeyLabel kKeyLabels[] = {
     {41, "6 Alph"}, {49, "7 Clr "}, {57, "8 Srch"}, {65, "^P PRT"}, {73, "10 Esc"},
 };
 
-CatalogView viewOf(ScreenContext ctx) {
-  return ctx.actions.catalogView ? ctx.actions.catalogView() : CatalogView{};
-}
-
 int barAttribute(ScreenContext ctx) { return Toolbox::makeAttribute(0, ctx.state.colours.barBack); }
 int ruleAttribute(ScreenContext ctx) {
   return Toolbox::makeAttribute(ctx.state.colours.frameFore, 0);
@@ -94,7 +90,7 @@ void drawMenuBar(ScreenContext ctx) {
 }
 
 void drawEntryNumber(ScreenContext ctx) {
-  std::string number = formatNumber(viewOf(ctx).currentEntry, "########,");
+  std::string number = formatNumber(ctx.catalogView.currentEntry, "########,");
   // A number too wide for the pattern comes in its overflow form, "%" and all its digits,
   // wider than the field: nothing of an earlier text may stay beside either form.
   ctx.toolbox.clearRectangle(Rect{1, 61, 1, 80}, barAttribute(ctx));
@@ -116,7 +112,7 @@ void drawDoubleRule(ScreenContext ctx) {
 }
 
 void drawModeLabel(ScreenContext ctx) {
-  if (ctx.actions.quickViewActive && ctx.actions.quickViewActive()) return;
+  if (ctx.state.quickViewCollecting) return;
   std::string_view label = modeLabel(ctx.state.screenMode);
   if (label.empty()) return;
   ctx.toolbox.printAtPos(2, 61, label, ruleAttribute(ctx));
@@ -130,7 +126,7 @@ void drawKeyBar(ScreenContext ctx) {
   Toolbox& tb = ctx.toolbox;
   const ColourRoles& c = ctx.state.colours;
   tb.clearRectangle(Rect{25, 1, 25, 80}, Toolbox::makeAttribute(c.textFore, c.textBack));
-  CatalogView v = viewOf(ctx);
+  const CatalogView& v = ctx.catalogView;
   bool editing = ctx.state.screenMode == kModeEdit;
   bool shown[10] = {
       v.currentEntry != 1,
@@ -155,7 +151,8 @@ void showNoFormatNotice(ScreenContext ctx) {
   int attr = Toolbox::makeAttribute(c.textBack, c.textFore);
   ctx.toolbox.printAtPos(12, 20, " No format set up for this catalog name.    ", attr);
   ctx.toolbox.printAtPos(13, 20, " Push ALT-U and select SETUP NEW CAT. FORMAT ", attr);
-  if (ctx.actions.setEditPosition) ctx.actions.setEditPosition(13, 65);
+  ctx.entry.editRow = 13;
+  ctx.entry.editColumn = 65;
 }
 
 }  // namespace vlm

@@ -44,7 +44,7 @@ TEST(DrawModeLabel, KeptInModeTwelveAndDuringQuickView) {
   f.app.state.screenMode = 12;
   drawModeLabel(f.app);
   EXPECT_EQ(f.text(2, 61, 17), "    Search       ");
-  f.app.actions.quickViewActive = []() { return true; };
+  f.app.state.quickViewCollecting = true;
   f.app.state.screenMode = 11;
   drawModeLabel(f.app);
   EXPECT_EQ(f.text(2, 61, 17), "    Search       ");
@@ -55,7 +55,7 @@ TEST(ShowMainScreen, RowsOneAndTwo) {
   f.app.state.dataFileName = "VIDEOS.DAT";  // 6 characters: column 33
   f.app.state.colours.barBack = 3;
   f.app.state.colours.frameFore = 2;
-  f.view = CatalogView{1234, 1233, true};
+  f.setView({1234, 1233, true});
   showMainScreen(f.app);
   EXPECT_EQ(f.text(1, 1, 80),
             std::string(" Make entries  Edit  Search  Utilities  Reports  eXit  Help") + " " +
@@ -72,11 +72,11 @@ TEST(ShowMainScreen, RowsOneAndTwo) {
 TEST(DrawEntryNumber, OverflowFormLeavesNothingOfAnEarlierText) {
   FrameRig f;
   f.app.toolbox.printAtPos(1, 61, "12345678901234567890", 7);
-  f.view = CatalogView{10000000, 9999999, true};
+  f.setView({10000000, 9999999, true});
   drawEntryNumber(f.app);
   EXPECT_EQ(f.text(1, 61, 20), " ENTRY: %10,000,000 ");
   // And the number after it (F1 from the overflowing new entry) leaves nothing of it.
-  f.view = CatalogView{9999999, 9999999, true};
+  f.setView({9999999, 9999999, true});
   drawEntryNumber(f.app);
   EXPECT_EQ(f.text(1, 61, 20), " ENTRY: 9,999,999   ");
 }
@@ -92,7 +92,7 @@ TEST(ShowMainScreen, NameWithoutExtensionAndFolderKept) {
 TEST(DrawKeyBar, LabelsFollowTheState) {
   struct Case {
     const char* what;
-    CatalogView view;
+    FrameRig::View view;
     int mode;
     const char* bar;
   } cases[] = {
@@ -125,7 +125,7 @@ TEST(DrawKeyBar, LabelsFollowTheState) {
     FrameRig f;
     f.app.state.colours.textBack = 1;
     f.app.state.colours.barBack = 3;
-    f.view = c.view;
+    f.setView(c.view);
     f.app.state.screenMode = static_cast<int16_t>(c.mode);
     redrawKeyBar(f.app);
     EXPECT_EQ(f.text(25, 1, 78), c.bar) << c.what;
@@ -145,20 +145,15 @@ TEST(DrawKeyBar, ProgramsTheFunctionKeys) {
 
 TEST(ShowMainScreen, NoFormatNoticeMovesTheEditPosition) {
   FrameRig f;
-  f.view.hasFormat = false;
+  f.app.catalog.hasFormat = false;
   f.app.state.colours.textFore = 7;
   f.app.state.colours.textBack = 1;
-  int row = 0, column = 0;
-  f.app.actions.setEditPosition = [&](int r, int c) {
-    row = r;
-    column = c;
-  };
   showMainScreen(f.app);
   EXPECT_EQ(f.text(12, 20, 44), " No format set up for this catalog name.    ");
   EXPECT_EQ(f.text(13, 20, 45), " Push ALT-U and select SETUP NEW CAT. FORMAT ");
   EXPECT_EQ(f.attr(12, 20), 0x71) << "text background on text foreground";
-  EXPECT_EQ(row, 13);
-  EXPECT_EQ(column, 65);
+  EXPECT_EQ(f.app.entry.editRow, 13);
+  EXPECT_EQ(f.app.entry.editColumn, 65);
 
   FrameRig g;
   showMainScreen(g.app);

@@ -9,6 +9,7 @@
 #include "frame/fields/lock_indicators.h"
 #include "frame/settings_file.h"
 #include "frame/state/actions.h"
+#include "frame/state/entry_state.h"
 #include "frame/state/frame_state.h"
 #include "frame/state/program_state.h"
 #include "frame/state/screen_config.h"
@@ -29,6 +30,7 @@ struct ShellContext {
         settings(whole.settings),
         catalog(whole.catalog),
         catalogFiles(whole.catalogFiles),
+        entry(whole.entry),
         lockIndicators(whole.lockIndicators),
         actions(whole.actions) {}
 
@@ -40,6 +42,7 @@ struct ShellContext {
   SettingsFile& settings;
   CatalogDescription& catalog;
   OpenCatalog& catalogFiles;
+  EntryState& entry;
   LockIndicators& lockIndicators;
   Actions& actions;
 };

@@ -93,7 +93,6 @@ class UtilityReportFormatChooser : public ReportFormatChooser {
 void wireDestinations(App& p) {
   Actions& a = p.actions;
   a.quickViewPage = [&p](int) { return returnToList(p); };
-  a.quickViewActive = [&p] { return quickViewCollecting(p); };
 }
 
 void wireActions(App& p) {

@@ -118,7 +118,7 @@ void discardList(SearchContext ctx) {
   }
   q.lock.release();
   q.count = 0;
-  q.collecting = false;
+  ctx.state.quickViewCollecting = false;
   q.listScreen.clear();
 }
 
@@ -351,7 +351,7 @@ void openQuickView(SearchContext ctx) {
   q.selection = 0;
   q.capacityReached = false;
   q.unavailable = false;
-  q.collecting = true;
+  ctx.state.quickViewCollecting = true;
 
   int bar = attr(0, c.fieldBack);
   tb.clearRectangle(Rect{1, 1, 25, 80}, normal(ctx));
@@ -404,7 +404,7 @@ bool addToQuickView(SearchContext ctx, int32_t r) {
 Next showQuickViewList(SearchContext ctx) {
   QuickViewState& q = ctx.quickView;
   closeWindows(ctx.toolbox);
-  q.collecting = false;
+  ctx.state.quickViewCollecting = false;
   if (q.unavailable) {
     q.unavailable = false;
     q.count = 0;
@@ -439,11 +439,11 @@ Next returnToList(SearchContext ctx) {
 }
 
 void endQuickView(SearchContext ctx) {
-  if (!ctx.quickView.collecting) return;
+  if (!ctx.state.quickViewCollecting) return;
   discardList(ctx);
   ctx.quickView.capacityReached = false;
 }
 
-bool quickViewCollecting(const SearchContext& ctx) { return ctx.quickView.collecting; }
+bool quickViewCollecting(const SearchContext& ctx) { return ctx.state.quickViewCollecting; }
 
 }  // namespace vlm

@@ -29,7 +29,6 @@ struct QuickViewState {
   int selection = 0;   // the record of the highlighted row
   int viewOffset = 1;  // the first character of the row texts shown
   int width = 0;       // W, the row width
-  bool collecting = false;
   bool capacityReached = false;
   bool unavailable = false;  // another VLM in this folder holds the list file
   std::string header;

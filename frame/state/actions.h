@@ -12,13 +12,6 @@
 
 namespace vlm {
 
-// What the key bar and row 1 need to know about the open catalog.
-struct CatalogView {
-  int currentEntry = 1;
-  int entryCount = 0;
-  bool hasFormat = false;
-};
-
 // The current settings that some menu items show. Filled by the menuSettings hook; the
 // menu texts are built from it when a menu opens.
 struct MenuSettings {
@@ -38,10 +31,7 @@ struct Actions {
   using KeyAction = std::function<Next(const std::string&)>;
 
   // --- The catalog and the program's life ---
-  std::function<CatalogView()> catalogView;
   std::function<MenuSettings()> menuSettings;
-  // True while the quick view shows (the mode label is then left alone).
-  std::function<bool()> quickViewActive;
   // Reload: the main-screen state, the settings and the catalog read again. Restart: the
   // same, after the screen configuration is set up again.
   std::function<void()> reload;
@@ -54,9 +44,8 @@ struct Actions {
   std::function<void()> drawInsertIndicator;
   std::function<void()> loadCurrentEntry;  // mode 1: the saved entry shown
   std::function<void()> repairEntryCount;
-  std::function<void(int, int)> setEditPosition;  // row, column
-  std::function<void()> placeCursor;              // cursor to the edit position
-  CodedAction extendedKey;  // scan code of an extended key the frame does not take
+  std::function<void()> placeCursor;  // cursor to the edit position
+  CodedAction extendedKey;            // scan code of an extended key the frame does not take
   Action tab;
   Action enter;
   Action backspace;

@@ -40,6 +40,9 @@ struct ProgramState {
   ColourRoles colours;
   int colourScheme = 0;  // scheme number s: 0 monochrome, 1..5 colour schemes
 
+  // True while a quick view collects its list (the mode label on row 2 is then left alone).
+  bool quickViewCollecting = false;
+
   // Set by the exit item; the key loop ends the program when it sees it.
   bool quitRequested = false;
 };
