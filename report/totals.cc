@@ -49,37 +49,48 @@ void showRunningFigures(ReportContext ctx, const std::array<double, 22>& total) 
   }
 }
 
-// Reads the records of the entries file, block after block, on a thread of its own while the
-// blocks before them are added up. A block takes microseconds to read or to add up, so a
-// thread that finds nothing to do looks again for a moment before it sleeps. The reading
-// stops after a short or failed read, at the last record, or when the reader is dropped;
-// dropping it waits for the thread. Where no thread can be started, the blocks are read
-// when asked for.
+// A value line's field in the records: where it starts and how many bytes it has.
+struct ValueField {
+  size_t line;
+  size_t offset;
+  size_t width;
+};
+
+// Reads the records of the entries file, block after block, and reads the numbers of their
+// value fields into the block, on threads of their own (of kWorkers threads, each takes every
+// kWorkers-th block) while the blocks before them are added up. A block takes microseconds to
+// read, so a thread that finds nothing to do looks again for a moment before it sleeps. The
+// reading stops after a short or failed read, at the last record, or when the reader is
+// dropped; dropping it waits for the threads. Where the threads cannot be started, the blocks
+// are read when asked for.
 class BlockReadAhead {
  public:
   struct Block {
     std::vector<char> bytes;
+    // The numbers of field j of the whole records read, from values[j * perBlock] on.
+    std::vector<double> values;
     size_t asked = 0;
     size_t got = 0;
     platform::Status err;
+    std::atomic<uint64_t> ready{0};  // 1 + the number of the block last put here
   };
 
-  BlockReadAhead(platform::BinaryFile& file, size_t recordLength, int32_t perBlock, int32_t count)
-      : file_(file), L_(recordLength), perBlock_(perBlock), count_(count) {
-    for (Block& b : blocks_) b.bytes.resize(static_cast<size_t>(perBlock) * recordLength + 8);
+  BlockReadAhead(platform::BinaryFile& file, size_t recordLength, int32_t perBlock, int32_t count,
+                 const std::vector<ValueField>& fields)
+      : file_(file), L_(recordLength), perBlock_(perBlock), count_(count), fields_(fields) {
+    for (Block& b : blocks_) {
+      b.bytes.resize(static_cast<size_t>(perBlock) * recordLength + 8);
+      b.values.resize(static_cast<size_t>(perBlock) * fields.size());
+    }
     if (count <= 0) return;
     try {
-      thread_ = std::thread([this] { run(); });
+      for (size_t w = 0; w < kWorkers; ++w) threads_[w] = std::thread([this, w] { run(w); });
+      threaded_ = true;
     } catch (const std::system_error&) {
-      thread_ = std::thread();
+      stopThreads();
     }
   }
-  ~BlockReadAhead() {
-    if (!thread_.joinable()) return;
-    stop_ = true;
-    wake(waitingForRoom_, freed_);
-    thread_.join();
-  }
+  ~BlockReadAhead() { stopThreads(); }
   BlockReadAhead(const BlockReadAhead&) = delete;
   BlockReadAhead& operator=(const BlockReadAhead&) = delete;
 
@@ -88,10 +99,10 @@ class BlockReadAhead {
   const Block& next(int32_t first, int32_t n) {
     uint64_t k = taken_.load();
     Block& b = blocks_[k % kBlocksAhead];
-    if (!thread_.joinable()) {
-      read(b, first, n);
+    if (!threaded_) {
+      fill(b, first, n);
     } else {
-      await([this, k] { return read_.load() > k; }, waitingForBlock_, filled_);
+      await([&b, k] { return b.ready.load() > k; }, waitingForBlock_, filled_);
     }
     return b;
   }
@@ -102,34 +113,48 @@ class BlockReadAhead {
   }
 
  private:
-  void read(Block& b, int32_t first, int32_t n) {
+  void fill(Block& b, int32_t first, int32_t n) {
     b.asked = static_cast<size_t>(n) * L_;
     b.got = 0;
     b.err = file_.readAt(static_cast<int64_t>(first) * static_cast<int64_t>(L_), b.bytes.data(),
                          b.asked, &b.got);
+    size_t whole = b.got / L_;
+    for (size_t j = 0; j < fields_.size(); ++j) {
+      readLeadingNumbers(b.bytes.data() + fields_[j].offset, fields_[j].width, L_, whole,
+                         b.values.data() + j * static_cast<size_t>(perBlock_));
+    }
   }
 
-  void run() {
-    uint64_t k = 0;
-    for (int32_t first = 1; first <= count_;) {
+  // Worker w fills blocks w, w + kWorkers, ...
+  void run(size_t w) {
+    for (uint64_t k = w;; k += kWorkers) {
+      int64_t first = 1 + static_cast<int64_t>(k) * perBlock_;
+      if (first > count_) return;
       await([this, k] { return stop_.load() || k - taken_.load() < kBlocksAhead; }, waitingForRoom_,
             freed_);
       if (stop_) return;
       Block& b = blocks_[k % kBlocksAhead];
-      int32_t n = std::min(perBlock_, count_ - first + 1);
-      read(b, first, n);
-      read_.store(++k);
+      auto n = static_cast<int32_t>(std::min<int64_t>(perBlock_, count_ - first + 1));
+      fill(b, static_cast<int32_t>(first), n);
+      b.ready.store(k + 1);
       wake(waitingForBlock_, filled_);
       if (!b.err.ok() || b.got < b.asked) return;
-      first += n;
     }
   }
 
-  // Returns once ready() holds. `waiting` is set while the thread sleeps on `cv`; the other
+  void stopThreads() {
+    stop_ = true;
+    wake(waitingForRoom_, freed_);
+    for (std::thread& t : threads_) {
+      if (t.joinable()) t.join();
+    }
+  }
+
+  // Returns once ready() holds. `waiting` counts the threads asleep on `cv`; the other
   // thread changes what ready() reads before it looks at `waiting`, and both are in one
-  // order for the two threads, so a wake-up is never missed.
+  // order for all the threads, so a wake-up is never missed.
   template <typename Ready>
-  void await(Ready ready, std::atomic<bool>& waiting, std::condition_variable& cv) {
+  void await(Ready ready, std::atomic<int>& waiting, std::condition_variable& cv) {
     for (uint32_t i = 0; i < kLooks; ++i) {
       if (ready()) return;
       if (i < kLooks / 2) {
@@ -139,14 +164,14 @@ class BlockReadAhead {
       }
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    waiting = true;
+    waiting.fetch_add(1);
     cv.wait(lock, ready);
-    waiting = false;
+    waiting.fetch_sub(1);
   }
-  void wake(std::atomic<bool>& waiting, std::condition_variable& cv) {
-    if (!waiting) return;
+  void wake(std::atomic<int>& waiting, std::condition_variable& cv) {
+    if (waiting.load() == 0) return;
     std::lock_guard<std::mutex> lock(mutex_);
-    cv.notify_one();
+    cv.notify_all();
   }
   static void pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -159,20 +184,23 @@ class BlockReadAhead {
   // How often a thread with nothing to do looks again before it sleeps: first at once, then
   // after letting other threads run.
   static constexpr uint32_t kLooks = 2048;
+  static constexpr size_t kWorkers = 4;
+  static_assert(kBlocksAhead % kWorkers == 0);
   platform::BinaryFile& file_;
   const size_t L_;
   const int32_t perBlock_;
   const int32_t count_;
+  const std::vector<ValueField>& fields_;
   std::array<Block, kBlocksAhead> blocks_;
-  std::atomic<uint64_t> read_{0};   // blocks read so far
   std::atomic<uint64_t> taken_{0};  // blocks given back so far
   std::atomic<bool> stop_{false};
-  std::atomic<bool> waitingForBlock_{false};
-  std::atomic<bool> waitingForRoom_{false};
+  std::atomic<int> waitingForBlock_{0};
+  std::atomic<int> waitingForRoom_{0};
   std::mutex mutex_;
-  std::condition_variable filled_;  // a block was read
+  std::condition_variable filled_;  // a block was filled
   std::condition_variable freed_;   // a block was given back, or the reading is to stop
-  std::thread thread_;
+  std::array<std::thread, kWorkers> threads_;
+  bool threaded_ = false;
 };
 
 }  // namespace
@@ -222,12 +250,7 @@ Next calculateTotals(ReportContext ctx) {
   std::array<double, 22> total{};
 
   const CatalogDescription& c = ctx.catalog;
-  struct Field {
-    size_t line;
-    size_t offset;  // in the record
-    size_t width;
-  };
-  std::vector<Field> fields;
+  std::vector<ValueField> fields;
   for (int n = 1; n <= kLineCount; ++n) {
     if (valueLine(c, n) && c.lineLength[static_cast<size_t>(n)] > 0) {
       fields.push_back({static_cast<size_t>(n), static_cast<size_t>(entryFieldOffset(c, n)),
@@ -250,7 +273,7 @@ Next calculateTotals(ReportContext ctx) {
   const int32_t perBlock = static_cast<int32_t>(std::max<size_t>(1, kReadBlock / L));
   if (!data.isOpen()) count = 0;
   // The parser may look at the 8 bytes after a field: every block has them spare.
-  BlockReadAhead blocks(data, L, perBlock, count);
+  BlockReadAhead blocks(data, L, perBlock, count, fields);
   int32_t sinceLook = 0;
   for (int32_t first = 1; first <= count;) {
     int32_t n = std::min(perBlock, count - first + 1);
@@ -260,9 +283,12 @@ Next calculateTotals(ReportContext ctx) {
     // The records up to the next look at the keyboard are added up a line at a time.
     for (int32_t i = 0; i < whole;) {
       int32_t run = std::min(whole - i, kEntriesPerTurn - sinceLook);
-      const char* from = block.bytes.data() + static_cast<size_t>(i) * L;
-      for (const Field& f : fields) {
-        addLeadingNumbers(from + f.offset, f.width, L, static_cast<size_t>(run), &total[f.line]);
+      for (size_t j = 0; j < fields.size(); ++j) {
+        const double* v =
+            block.values.data() + j * static_cast<size_t>(perBlock) + static_cast<size_t>(i);
+        double sum = total[fields[j].line];
+        for (int32_t r = 0; r < run; ++r) sum += v[r];
+        total[fields[j].line] = sum;
       }
       i += run;
       sinceLook += run;

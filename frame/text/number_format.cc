@@ -254,7 +254,30 @@ __attribute__((noinline)) const char* addPlainNumbers(const char* p, const char*
   return p;
 }
 
+// The fields from p on that hold a plain number are written to values while they last, as
+// addPlainNumbers would add them; returns the first that does not, or end.
+__attribute__((noinline)) const char* readPlainNumbers(const char* p, const char* end, size_t width,
+                                                       size_t stride, double** values) {
+  double* out = *values;
+  const uint64_t beyond = lanesFrom(width);
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; p != end && unsignedNumberAt(p, width, beyond, out) >= 0; p += stride) ++out;
+  }
+  *values = out;
+  return p;
+}
+
 }  // namespace
+
+void readLeadingNumbers(const char* p, size_t width, size_t stride, size_t count, double* values) {
+  const char* end = p + count * stride;
+  for (;;) {
+    p = readPlainNumbers(p, end, width, stride, &values);
+    if (p == end) return;
+    *values++ = signedNumberAt(p, width);
+    p += stride;
+  }
+}
 
 void addLeadingNumbers(const char* p, size_t width, size_t stride, size_t count, double* sum) {
   const char* end = p + count * stride;

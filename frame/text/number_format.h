@@ -49,6 +49,10 @@ double readLeadingNumber(std::string_view text);
 // readable too (they are not part of its text).
 void addLeadingNumbers(const char* p, size_t width, size_t stride, size_t count, double* sum);
 
+// The same fields read into values[0 .. count): adding them to a sum one after the other
+// gives exactly what addLeadingNumbers adds.
+void readLeadingNumbers(const char* p, size_t width, size_t stride, size_t count, double* values);
+
 }  // namespace vlm
 
 #endif  // VLM_FRAME_TEXT_NUMBER_FORMAT_H_

@@ -121,48 +121,49 @@ double addedUp(const std::string& text) {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
+// Digits around the point at every length up to a word and past it, what stops a number,
+// signs and spaces, and digits that end at the field's end with more digits after it.
+const char* const kTrickyFields[] = {
+    "",
+    "1",
+    "12345678",
+    "123456789",
+    "1234567.8",
+    "1.2345678",
+    "1234567.12",
+    "12345678.1",
+    ".1234567",
+    ".12345678",
+    "0.1",
+    "19.95   ",
+    "9999.99",
+    "12.5.6",
+    "3.",
+    ".",
+    "..5",
+    "-",
+    "+",
+    "-.",
+    "-0",
+    "- 5",
+    "  -12.25",
+    "+7",
+    "   ",
+    "        ",
+    "ABC",
+    "1,234",
+    "1E5",
+    "007",
+    "\2005",  // 128, then 5
+    "5\xB9",
+    "12\t3",
+    "0000000000.5",
+    "99999999999999",
+    "1.5  x",
+};
+
 TEST(AddLeadingNumbers, ReadsEveryFieldAsTheLeadingNumberRuleDoes) {
-  // Digits around the point at every length up to a word and past it, what stops a number,
-  // signs and spaces, and digits that end at the field's end with more digits after it.
-  const char* cases[] = {
-      "",
-      "1",
-      "12345678",
-      "123456789",
-      "1234567.8",
-      "1.2345678",
-      "1234567.12",
-      "12345678.1",
-      ".1234567",
-      ".12345678",
-      "0.1",
-      "19.95   ",
-      "9999.99",
-      "12.5.6",
-      "3.",
-      ".",
-      "..5",
-      "-",
-      "+",
-      "-.",
-      "-0",
-      "- 5",
-      "  -12.25",
-      "+7",
-      "   ",
-      "        ",
-      "ABC",
-      "1,234",
-      "1E5",
-      "007",
-      "\2005",  // 128, then 5
-      "5\xB9",
-      "12\t3",
-      "0000000000.5",
-      "99999999999999",
-      "1.5  x",
-  };
-  for (const char* text : cases) {
+  for (const char* text : kTrickyFields) {
     for (size_t width = 0; width <= std::strlen(text); ++width) {
       std::string field(text, width);
       EXPECT_TRUE(sameBits(addedUp(field), readLeadingNumber(field)))
@@ -199,6 +200,37 @@ TEST(AddLeadingNumbers, AddsTheFieldsInTheirOrder) {
   double sum = 0.5;
   addLeadingNumbers(records.data() + 3, 6, 12, std::size(values), &sum);
   EXPECT_TRUE(sameBits(sum, expected)) << sum << " against " << expected;
+}
+
+TEST(ReadLeadingNumbers, GivesTheValuesAddLeadingNumbersAdds) {
+  // The tricky fields and random ones, in records of 16 bytes with a field of 10 at 2: the
+  // values one by one are the rule's, and added in order they make addLeadingNumbers' sum.
+  std::vector<std::string> fields(std::begin(kTrickyFields), std::end(kTrickyFields));
+  std::mt19937 random(31);
+  const std::string alphabet = "0123456789012345678901234567890123456789.. +-x";
+  for (int i = 0; i < 5000; ++i) {
+    std::string text(random() % 11, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    fields.push_back(text);
+  }
+  constexpr size_t kWidth = 10, kStride = 16;
+  std::vector<char> records(fields.size() * kStride + 8, '7');
+  for (size_t i = 0; i < fields.size(); ++i) {
+    fields[i].resize(std::min<size_t>(fields[i].size(), kWidth));
+    fields[i].resize(kWidth, ' ');
+    std::copy(fields[i].begin(), fields[i].end(),
+              records.begin() + static_cast<long>(i * kStride + 2));
+  }
+  std::vector<double> values(fields.size(), 42);
+  readLeadingNumbers(records.data() + 2, kWidth, kStride, fields.size(), values.data());
+  double sum = 0.25;
+  double added = 0.25;
+  addLeadingNumbers(records.data() + 2, kWidth, kStride, fields.size(), &added);
+  for (size_t i = 0; i < fields.size(); ++i) {
+    ASSERT_TRUE(sameBits(values[i], readLeadingNumber(fields[i]))) << "\"" << fields[i] << "\"";
+    sum += values[i];
+  }
+  EXPECT_TRUE(sameBits(sum, added)) << sum << " against " << added;
 }
 
 }  // namespace
