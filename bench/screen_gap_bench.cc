@@ -248,44 +248,39 @@ int main(int argc, char** argv) {
     if (!s.waitUntil([&] { return onMainScreen(s); })) return 1;
     print("alphabetical listing to a file", n, after(listing));
 
-    // Every entry copied into a new catalog, whose indexes are then made.
     auto backOnMainScreen = [&](const std::string& windowText) {
       return onMainScreen(s) && s.screenDump().find(windowText) == std::string::npos;
     };
-    if (!utility(s, "Copy a catalog") || !s.waitForTextAnywhere("Select a catalog to copy from")) {
-      return 1;
-    }
-    s.sendKeys(keys::kEsc);
-    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
-    s.sendKeys("CATALOG");
-    s.sendKeys(keys::kEnter);
-    if (!s.waitForTextAnywhere("Select a catalog to copy to")) return 1;
-    s.sendKeys(keys::kEsc);
-    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
-    s.sendKeys("COPY");
-    s.sendKeys(keys::kEnter);
-    if (!s.waitForTextAnywhere(" F6 - START COPYING ")) return 1;
-    s.sendKeys(keys::kF6);
-    Measure copy = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
+    // Every entry of CATALOG copied into `into` through the copy screen.
+    auto copyCatalogInto = [&](const char* into, Measure* m) {
+      if (!utility(s, "Copy a catalog") ||
+          !s.waitForTextAnywhere("Select a catalog to copy from")) {
+        return false;
+      }
+      s.sendKeys(keys::kEsc);
+      if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return false;
+      s.sendKeys("CATALOG");
+      s.sendKeys(keys::kEnter);
+      if (!s.waitForTextAnywhere("Select a catalog to copy to")) return false;
+      s.sendKeys(keys::kEsc);
+      if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return false;
+      s.sendKeys(into);
+      s.sendKeys(keys::kEnter);
+      if (!s.waitForTextAnywhere(" F6 - START COPYING ")) return false;
+      s.sendKeys(keys::kF6);
+      *m = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
+      return true;
+    };
+
+    // Every entry copied into a new catalog, whose indexes are then made.
+    Measure copy;
+    if (!copyCatalogInto("COPY", &copy)) return 1;
     print("copy into a new catalog", n, after(copy));
 
     // Every entry copied into a catalog of one entry with the same lines indexed, whose
     // indexes are then made anew.
-    if (!utility(s, "Copy a catalog") || !s.waitForTextAnywhere("Select a catalog to copy from")) {
-      return 1;
-    }
-    s.sendKeys(keys::kEsc);
-    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
-    s.sendKeys("CATALOG");
-    s.sendKeys(keys::kEnter);
-    if (!s.waitForTextAnywhere("Select a catalog to copy to")) return 1;
-    s.sendKeys(keys::kEsc);
-    if (!s.waitForTextAnywhere("Enter new drive, path and filename")) return 1;
-    s.sendKeys("TARGET");
-    s.sendKeys(keys::kEnter);
-    if (!s.waitForTextAnywhere(" F6 - START COPYING ")) return 1;
-    s.sendKeys(keys::kF6);
-    Measure copyIndexed = watch(s, [&] { return backOnMainScreen(" F6 - START COPYING "); });
+    Measure copyIndexed;
+    if (!copyCatalogInto("TARGET", &copyIndexed)) return 1;
     print("copy into an indexed catalog", n, after(copyIndexed));
 
     // The CSV file imported as a new catalog through the dBase import.

@@ -28,28 +28,6 @@ inline uint64_t headOf(const uint8_t* key, size_t len) {
   return p;
 }
 
-// Compares bytes [from, to) of two keys as unsigned, 8 at a time.
-inline int compareKeys(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
-  size_t i = from;
-  for (; i + 8 <= to; i += 8) {
-    uint64_t x = 0;
-    uint64_t y = 0;
-    std::memcpy(&x, a + i, 8);
-    std::memcpy(&y, b + i, 8);
-    if (x != y) {
-      if constexpr (std::endian::native == std::endian::little) {
-        x = __builtin_bswap64(x);
-        y = __builtin_bswap64(y);
-      }
-      return x < y ? -1 : 1;
-    }
-  }
-  for (; i < to; ++i) {
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
-}
-
 // The first index in [from, to) where two keys differ; to when they do not.
 inline size_t mismatch(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
   size_t i = from;
@@ -68,6 +46,13 @@ inline size_t mismatch(const uint8_t* a, const uint8_t* b, size_t from, size_t t
   }
   while (i < to && a[i] == b[i]) ++i;
   return i;
+}
+
+// Compares bytes [from, to) of two keys as unsigned.
+inline int compareKeys(const uint8_t* a, const uint8_t* b, size_t from, size_t to) {
+  const size_t i = mismatch(a, b, from, to);
+  if (i == to) return 0;
+  return a[i] < b[i] ? -1 : 1;
 }
 
 }  // namespace
